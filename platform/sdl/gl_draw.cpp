@@ -293,27 +293,37 @@ const GlDevice::FixedProgram* GlDevice::FixedProgramLocked(PrimitiveType type) {
 void GlDevice::SetFixedUniformsLocked(const FixedProgram& p) {
     const hl::DeviceState& s = state_;
     states_.UseProgram(p.program);
+    // A pair of container shaders has none of the fixed sides' uniforms; only those the program
+    // has are worked out and set.
     const Viewport& v = s.viewport;
     const float w = v.width > 0 ? static_cast<float>(v.width) : 1.0f;
     const float h = v.height > 0 ? static_cast<float>(v.height) : 1.0f;
     if (p.vertex.pretransformed) {
-        glUniform4f(p.screen, 2.0f / w, 2.0f / h, static_cast<float>(v.x), static_cast<float>(v.y));
+        if (p.screen >= 0) glUniform4f(p.screen, 2.0f / w, 2.0f / h, static_cast<float>(v.x), static_cast<float>(v.y));
     } else {
-        glUniform4f(p.screen, 1.0f / w, 1.0f / h, 0.0f, 0.0f);
-        const Matrix4 worldView = Multiply(s.world[0], s.view);
-        const Matrix4 m = Multiply(worldView, s.projection);
-        // The device's row-vector matrix read by columns is the column-vector one.
-        glUniformMatrix4fv(p.transform, 1, GL_FALSE, &m.m[0][0]);
-        glUniformMatrix4fv(p.world, 1, GL_FALSE, &s.world[0].m[0][0]);
-        glUniformMatrix4fv(p.worldView, 1, GL_FALSE, &worldView.m[0][0]);
-        const bool scaled = Rs(s, RenderState::PointScaleEnable) != 0;
-        glUniform4f(p.pointScale, BitsFloat(Rs(s, RenderState::PointScaleA)), BitsFloat(Rs(s, RenderState::PointScaleB)),
-                    BitsFloat(Rs(s, RenderState::PointScaleC)), scaled ? h : 0.0f);
+        if (p.screen >= 0) glUniform4f(p.screen, 1.0f / w, 1.0f / h, 0.0f, 0.0f);
+        if (p.transform >= 0 || p.worldView >= 0) {
+            const Matrix4 worldView = Multiply(s.world[0], s.view);
+            const Matrix4 m = Multiply(worldView, s.projection);
+            // The device's row-vector matrix read by columns is the column-vector one.
+            if (p.transform >= 0) glUniformMatrix4fv(p.transform, 1, GL_FALSE, &m.m[0][0]);
+            if (p.worldView >= 0) glUniformMatrix4fv(p.worldView, 1, GL_FALSE, &worldView.m[0][0]);
+        }
+        if (p.world >= 0) glUniformMatrix4fv(p.world, 1, GL_FALSE, &s.world[0].m[0][0]);
+        if (p.pointScale >= 0) {
+            const bool scaled = Rs(s, RenderState::PointScaleEnable) != 0;
+            glUniform4f(p.pointScale, BitsFloat(Rs(s, RenderState::PointScaleA)),
+                        BitsFloat(Rs(s, RenderState::PointScaleB)), BitsFloat(Rs(s, RenderState::PointScaleC)),
+                        scaled ? h : 0.0f);
+        }
     }
-    glUniform1f(p.alphaRef, static_cast<float>(Rs(s, RenderState::AlphaRef) & 0xFF));
-    const std::uint32_t f = Rs(s, RenderState::TextureFactor);
-    glUniform4f(p.factor, static_cast<float>((f >> 16) & 0xFF) / 255.0f, static_cast<float>((f >> 8) & 0xFF) / 255.0f,
-                static_cast<float>(f & 0xFF) / 255.0f, static_cast<float>((f >> 24) & 0xFF) / 255.0f);
+    if (p.alphaRef >= 0) glUniform1f(p.alphaRef, static_cast<float>(Rs(s, RenderState::AlphaRef) & 0xFF));
+    if (p.factor >= 0) {
+        const std::uint32_t f = Rs(s, RenderState::TextureFactor);
+        glUniform4f(p.factor, static_cast<float>((f >> 16) & 0xFF) / 255.0f,
+                    static_cast<float>((f >> 8) & 0xFF) / 255.0f, static_cast<float>(f & 0xFF) / 255.0f,
+                    static_cast<float>((f >> 24) & 0xFF) / 255.0f);
+    }
 }
 
 void GlDevice::UploadLocked(hl::ObjectBase* texture, GlImage* image) {
