@@ -22,6 +22,9 @@
 // ROAD, RIVER: a ribbon's texel (the road set's stage 0, the river set's stage 4 at the river's
 // second coordinate) times its vertex colour.
 //
+// The ground's light is the same in red, green and blue (terrain.vert): only red is read, so that
+// the rasterizer carries one value of it across each triangle, not three.
+//
 // The territory map holds the force colours as the interface shows them (sRGB bytes, not read
 // as sRGB), so they are brought to linear light before the mix, near enough by squaring them
 // (cheaper than the exact curve on a software rasterizer); the display encodes the result.
@@ -98,7 +101,7 @@ void main() {
 #elif defined(RIVER)
     o_color0 = texture(sRiver, v_texcoord1.xy) * v_color0;
 #elif defined(FAR)
-    vec3 c = texture(sFarGround, v_texcoord0.xy).rgb * v_color0.rgb;
+    vec3 c = texture(sFarGround, v_texcoord0.xy).rgb * v_color0.r;
     c = Tinted(c, texture(sFarRegion, v_texcoord2.xy), sFarTerritory);
     o_color0 = vec4(c, 1.0);
     o_color1 = vec4(v_texcoord6.x / v_texcoord6.y, 0.0, 0.0, 1.0);
@@ -116,7 +119,7 @@ void main() {
 #endif
     vec3 a = texture(sAtlas, v_texcoord0.xy).rgb;
     vec3 b = texture(sAtlas, v_texcoord3.xy).rgb;
-    vec3 c = mix(a, b, 0.5) * (2.0 * texture(sDetail, v_texcoord4.xy).rgb) * v_color0.rgb;
+    vec3 c = mix(a, b, 0.5) * (2.0 * texture(sDetail, v_texcoord4.xy).rgb) * v_color0.r;
     c = Tinted(c, texture(sRegion, v_texcoord2.xy), sTerritory);
 #ifdef SHADOW
     c *= SunLight(v_texcoord5);

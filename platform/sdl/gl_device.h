@@ -188,11 +188,20 @@ private:
         std::uint32_t shadowUnits = 0;  // bit n: ... with depth comparison
         std::array<GLenum, kMaxSamplers> unitTargets{};
     };
-    // What the vertex inputs were last set up from.
+    // The index buffer last drawn from: the revision of its bytes that is up, under that name.
+    struct AppliedIndices {
+        const hl::ObjectBase* buffer = nullptr;
+        std::uint32_t revision = 0;
+        GLuint name = 0;
+    };
+    // What the vertex inputs were last set up from (and the revisions of the buffers' bytes then
+    // up, and the index buffer, which do not change the inputs).
     struct AppliedStreams {
         const hl::DeclarationImpl* declaration = nullptr;
         std::array<hl::StreamBinding, kMaxStreams> streams{};
         std::array<GLuint, kMaxStreams> names{};
+        std::array<std::uint32_t, kMaxStreams> revisions{};
+        AppliedIndices indices;
         bool operator==(const AppliedStreams& o) const {
             if (declaration != o.declaration || names != o.names) return false;
             for (std::size_t i = 0; i < streams.size(); ++i) {

@@ -293,27 +293,37 @@ const GlDevice::FixedProgram* GlDevice::FixedProgramLocked(PrimitiveType type) {
 void GlDevice::SetFixedUniformsLocked(const FixedProgram& p) {
     const hl::DeviceState& s = state_;
     states_.UseProgram(p.program);
+    // A pair of container shaders has none of the fixed sides' uniforms; only those the program
+    // has are worked out and set.
     const Viewport& v = s.viewport;
     const float w = v.width > 0 ? static_cast<float>(v.width) : 1.0f;
     const float h = v.height > 0 ? static_cast<float>(v.height) : 1.0f;
     if (p.vertex.pretransformed) {
-        glUniform4f(p.screen, 2.0f / w, 2.0f / h, static_cast<float>(v.x), static_cast<float>(v.y));
+        if (p.screen >= 0) glUniform4f(p.screen, 2.0f / w, 2.0f / h, static_cast<float>(v.x), static_cast<float>(v.y));
     } else {
-        glUniform4f(p.screen, 1.0f / w, 1.0f / h, 0.0f, 0.0f);
-        const Matrix4 worldView = Multiply(s.world[0], s.view);
-        const Matrix4 m = Multiply(worldView, s.projection);
-        // The device's row-vector matrix read by columns is the column-vector one.
-        glUniformMatrix4fv(p.transform, 1, GL_FALSE, &m.m[0][0]);
-        glUniformMatrix4fv(p.world, 1, GL_FALSE, &s.world[0].m[0][0]);
-        glUniformMatrix4fv(p.worldView, 1, GL_FALSE, &worldView.m[0][0]);
-        const bool scaled = Rs(s, RenderState::PointScaleEnable) != 0;
-        glUniform4f(p.pointScale, BitsFloat(Rs(s, RenderState::PointScaleA)), BitsFloat(Rs(s, RenderState::PointScaleB)),
-                    BitsFloat(Rs(s, RenderState::PointScaleC)), scaled ? h : 0.0f);
+        if (p.screen >= 0) glUniform4f(p.screen, 1.0f / w, 1.0f / h, 0.0f, 0.0f);
+        if (p.transform >= 0 || p.worldView >= 0) {
+            const Matrix4 worldView = Multiply(s.world[0], s.view);
+            const Matrix4 m = Multiply(worldView, s.projection);
+            // The device's row-vector matrix read by columns is the column-vector one.
+            if (p.transform >= 0) glUniformMatrix4fv(p.transform, 1, GL_FALSE, &m.m[0][0]);
+            if (p.worldView >= 0) glUniformMatrix4fv(p.worldView, 1, GL_FALSE, &worldView.m[0][0]);
+        }
+        if (p.world >= 0) glUniformMatrix4fv(p.world, 1, GL_FALSE, &s.world[0].m[0][0]);
+        if (p.pointScale >= 0) {
+            const bool scaled = Rs(s, RenderState::PointScaleEnable) != 0;
+            glUniform4f(p.pointScale, BitsFloat(Rs(s, RenderState::PointScaleA)),
+                        BitsFloat(Rs(s, RenderState::PointScaleB)), BitsFloat(Rs(s, RenderState::PointScaleC)),
+                        scaled ? h : 0.0f);
+        }
     }
-    glUniform1f(p.alphaRef, static_cast<float>(Rs(s, RenderState::AlphaRef) & 0xFF));
-    const std::uint32_t f = Rs(s, RenderState::TextureFactor);
-    glUniform4f(p.factor, static_cast<float>((f >> 16) & 0xFF) / 255.0f, static_cast<float>((f >> 8) & 0xFF) / 255.0f,
-                static_cast<float>(f & 0xFF) / 255.0f, static_cast<float>((f >> 24) & 0xFF) / 255.0f);
+    if (p.alphaRef >= 0) glUniform1f(p.alphaRef, static_cast<float>(Rs(s, RenderState::AlphaRef) & 0xFF));
+    if (p.factor >= 0) {
+        const std::uint32_t f = Rs(s, RenderState::TextureFactor);
+        glUniform4f(p.factor, static_cast<float>((f >> 16) & 0xFF) / 255.0f,
+                    static_cast<float>((f >> 8) & 0xFF) / 255.0f, static_cast<float>(f & 0xFF) / 255.0f,
+                    static_cast<float>((f >> 24) & 0xFF) / 255.0f);
+    }
 }
 
 void GlDevice::UploadLocked(hl::ObjectBase* texture, GlImage* image) {
@@ -512,16 +522,26 @@ GlDevice::GlBuffer* GlDevice::BufferLocked(hl::ObjectBase* object, const std::ve
 bool GlDevice::BindStreamsLocked(bool indexed) {
     if (vertexArray_ == 0) glGenVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);
-    // The inputs stay as they are while the declaration, the streams and their buffers do.
+    // The inputs stay as they are while the declaration, the streams and their buffers do. Each
+    // stream the declaration reads is looked up once; a buffer whose bytes are the ones already
+    // up keeps its name without a look-up.
     AppliedStreams wanted;
     wanted.declaration = declaration_;
-    for (const VertexElement& e : declaration_->elements_) {
-        const hl::StreamBinding& stream = streams_[e.stream];
+    for (std::uint32_t s = 0; s < kMaxStreams; ++s) {
+        if ((declaration_->streamMask_ & (1u << s)) == 0) continue;
+        const hl::StreamBinding& stream = streams_[s];
         if (stream.buffer == nullptr) return false;
-        GlBuffer* buffer = BufferLocked(stream.buffer, stream.buffer->bytes_, stream.buffer->revision_, GL_ARRAY_BUFFER);
-        wanted.streams[e.stream] = stream;
-        wanted.names[e.stream] = buffer->name;
+        wanted.streams[s] = stream;
+        wanted.revisions[s] = stream.buffer->revision_;
+        if (appliedStreams_.streams[s].buffer == stream.buffer && appliedStreams_.names[s] != 0 &&
+            appliedStreams_.revisions[s] == stream.buffer->revision_) {
+            wanted.names[s] = appliedStreams_.names[s];
+            continue;
+        }
+        wanted.names[s] =
+            BufferLocked(stream.buffer, stream.buffer->bytes_, stream.buffer->revision_, GL_ARRAY_BUFFER)->name;
     }
+    wanted.indices = appliedStreams_.indices;
     if (!(wanted == appliedStreams_)) {
         std::uint32_t used = 0;
         for (const VertexElement& e : declaration_->elements_) {
@@ -547,7 +567,17 @@ bool GlDevice::BindStreamsLocked(bool indexed) {
         enabledAttribs_ = used;
         appliedStreams_ = wanted;
     }
-    if (indexed) BufferLocked(indices_, indices_->bytes_, indices_->revision_, GL_ELEMENT_ARRAY_BUFFER);
+    appliedStreams_.revisions = wanted.revisions;
+    if (indexed) {
+        AppliedIndices& applied = appliedStreams_.indices;
+        if (applied.buffer != indices_ || applied.name == 0 || applied.revision != indices_->revision_) {
+            applied.name = BufferLocked(indices_, indices_->bytes_, indices_->revision_, GL_ELEMENT_ARRAY_BUFFER)->name;
+            applied.buffer = indices_;
+            applied.revision = indices_->revision_;
+        } else {
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, applied.name);
+        }
+    }
     return true;
 }
 

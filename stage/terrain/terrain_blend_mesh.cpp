@@ -307,6 +307,7 @@ void CTerrainBlendMesh::ReleaseBlock(std::uint32_t col, std::uint32_t row) {
         if (layer.indices != nullptr) indexBank_.Return(layer.indices);
     }
     *record = STerrainBlockMesh{};
+    turnedAway_[row * kBlendBlocksX + col] = kFacingUnjudged;
 }
 
 void CTerrainBlendMesh::BuildBlock(std::uint32_t col, std::uint32_t row) {
@@ -547,10 +548,10 @@ std::uint32_t CTerrainBlendMesh::CollectDrawBlocks(const vhgl::S_CAMERA* camera,
     const std::uint32_t records = std::min(blockCount_, kBlendBlockCount);
     for (std::uint32_t index = 0; index < records; ++index) {
         if (blocks_[index].positions == nullptr) continue;
-        if (facingEye_ && turnedAway_[index] != 0) continue;
         float distance = 0.0f;
+        if (camera != nullptr && desc_ != nullptr && OutsideView(index, *camera)) continue;
+        if (facingEye_ && TurnedAway(index)) continue;
         if (camera != nullptr && desc_ != nullptr) {
-            if (OutsideView(index, *camera)) continue;
             const float half = static_cast<float>(kBlockCells) / 2.0f;
             const float x = desc_->originX + (static_cast<float>((index % kBlendBlocksX) * kBlockCells) + half) * desc_->cellWidth;
             const float z = desc_->originZ + (static_cast<float>((index / kBlendBlocksX) * kBlockCells) + half) * desc_->cellDepth;
@@ -626,13 +627,20 @@ void CTerrainBlendMesh::DrawLayers(vhgl::CDX9GraphicsDevice* device) {
 void CTerrainBlendMesh::SetFacingEye(const vhgl::S_VECTOR4* eye) {
     facingEye_ = eye != nullptr && blocks_ != nullptr;
     if (!facingEye_) return;
-    for (std::uint32_t r = 0; r < kBlendBlocksZ; ++r) {
-        for (std::uint32_t c = 0; c < kBlendBlocksX; ++c) {
-            const STerrainBlockMesh* block = Record(c, r);
-            const bool built = block != nullptr && block->positions != nullptr;
-            turnedAway_[r * kBlendBlocksX + c] = built && FacesAwayFrom(c, r, *eye) ? 1 : 0;
-        }
+    facingPoint_ = {eye->x, eye->y, eye->z};
+    turnedAway_.fill(kFacingUnjudged);
+}
+
+bool CTerrainBlendMesh::TurnedAway(std::uint32_t index) {
+    std::uint8_t& judged = turnedAway_[index];
+    if (judged == kFacingUnjudged) {
+        const vhgl::S_VECTOR4 eye{facingPoint_[0], facingPoint_[1], facingPoint_[2], 1.0f};
+        const std::uint32_t col = index % kBlendBlocksX;
+        const std::uint32_t row = index / kBlendBlocksX;
+        const STerrainBlockMesh* block = Record(col, row);
+        judged = block != nullptr && block->positions != nullptr && FacesAwayFrom(col, row, eye) ? 1 : 0;
     }
+    return judged != 0;
 }
 
 bool CTerrainBlendMesh::FacesAwayFrom(std::uint32_t col, std::uint32_t row, const vhgl::S_VECTOR4& eye) const {

@@ -174,8 +174,13 @@ private:
     CStageDesc* desc_ = nullptr;
     CStageResource* resources_ = nullptr;
     vhgl::CDX9TexContext* groundTextures_ = nullptr;
-    // Set for the blocks SetFacingEye found turned away; used while facingEye_ is set.
+    // While facingEye_ is set, the eye SetFacingEye was given and what each block was found to
+    // be: judged as a draw first reaches the block (a block wholly outside the pass's view is
+    // never judged), and again after the block is built anew.
+    static constexpr std::uint8_t kFacingUnjudged = 2;
+    [[nodiscard]] bool TurnedAway(std::uint32_t index);
     bool facingEye_ = false;
+    std::array<float, 3> facingPoint_{};
     std::array<std::uint8_t, kBlendBlockCount> turnedAway_{};
     // The lowest and highest point of each built block.
     std::array<std::array<float, 2>, kBlendBlockCount> heightRange_{};

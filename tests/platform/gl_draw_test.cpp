@@ -493,6 +493,32 @@ TEST_F(GlDrawTest, IndexedDrawsWithABaseVertex) {
     Show();
 }
 
+// An index buffer written again between two draws from the same buffers: the second draw takes
+// the new indices.
+TEST_F(GlDrawTest, AnIndexBufferWrittenBetweenDrawsDrawsItsNewIndices) {
+    const std::vector<ScreenVertex> left = Rect(0, 0, 8, 8, 0xFFFF0000u);
+    const std::vector<ScreenVertex> right = Rect(10, 0, 18, 8, 0xFF00FF00u);
+    std::vector<ScreenVertex> vertices = left;
+    vertices.insert(vertices.end(), right.begin(), right.end());
+    Ref<gfx::VertexBuffer> buffer = FilledBuffer(device_.Get(), vertices);
+    ASSERT_TRUE(buffer);
+    ASSERT_EQ(device_->SetStreamSource(0, buffer.Get(), 0, sizeof(ScreenVertex)), Result::Ok);
+    Ref<gfx::IndexBuffer> indices = Ref<gfx::IndexBuffer>::Adopt(
+        device_->CreateIndexBuffer(12, gfx::kUsageDynamic, gfx::IndexFormat::Index16, gfx::Pool::Default));
+    ASSERT_TRUE(indices);
+    ASSERT_EQ(device_->SetIndices(indices.Get()), Result::Ok);
+    for (std::uint16_t first : {0, 6}) {
+        void* data = nullptr;
+        ASSERT_EQ(indices->Lock(0, 0, &data, gfx::kLockDiscard), Result::Ok);
+        for (std::uint16_t i = 0; i < 6; ++i) static_cast<std::uint16_t*>(data)[i] = static_cast<std::uint16_t>(first + i);
+        ASSERT_EQ(indices->Unlock(), Result::Ok);
+        ASSERT_EQ(device_->DrawIndexedPrimitive(gfx::PrimitiveType::TriangleList, 0, 0, 12, 0, 2), Result::Ok);
+    }
+    Show();
+    EXPECT_EQ(BackPixel(4, 4), 0xFFFF0000u);
+    EXPECT_EQ(BackPixel(14, 4), 0xFF00FF00u);
+}
+
 // An indexed strip of pieces joined by repeated indices, as the ground and the roads draw
 // theirs: two squares, each corner its own colour, each square's corners in the order (left,
 // top), (right, top), (left, bottom), (right, bottom) drawn as 0, 2, 1, 3, the second joined by
