@@ -18,7 +18,6 @@
 #include "battle/war_effect_slots.h"
 #include "battle/war_figures.h"
 #include "battle/war_gates.h"
-#include "battle/provisional_heiki_motion.h"
 #include "battle/war_objects.h"
 #include "battle/war_unit.h"
 #include "data/battle.h"
@@ -162,7 +161,6 @@ int GetHeikaDurabilityFor(int unitId, int kind) {
 
 void CWarHeikiManager::Reset() {
     entries.fill(SWarHeikiEntry{});
-    ResetHeikiFigureMotions();
     wallRampCells.fill(SHeikiCell{});
     gateSideCells.fill(SHeikiCell{});
     wallRampCount = 0;
@@ -250,7 +248,6 @@ void CWarHeikiManager::Update(std::uint32_t elapsed) {
             GetBattleRecord().SetWarGroupPosition(static_cast<unsigned>(i), at.x, ground, at.z);
         }
         figures::SetFigurePose(e.figure, vhgl::S_VECTOR4{pose.x, pose.y, pose.z, 1.0f}, angle);
-        StepHeikiFigureMotion(i, elapsed);
         StepWeapon(i, elapsed);
         ResolvePendingShot(i);
     }

@@ -13,7 +13,6 @@
 #include "battle/battle_random.h"
 #include "battle/battle_records.h"
 #include "battle/figures/unit_model_manager.h"
-#include "battle/provisional_heiki_motion.h"
 #include "battle/side_score.h"
 #include "battle/unit_strength.h"
 #include "battle/war_field.h"
@@ -194,7 +193,10 @@ void CWarHeikiManager::StepWeapon(int entry, std::uint32_t elapsed) {
         row.word = 0;
     }
     // 4. The shot-done flag clears as the motion comes back to rest.
-    if (e.shotDone != 0 && (e.figure < 0 || GetHeikiFigureMotionTime(entry) < static_cast<float>(kCombatMotionRest))) e.shotDone = 0;
+    // A fast clock can step past the low times, so a figure that is no longer attacking counts as at rest too.
+    if (e.shotDone != 0 && (e.figure < 0 || figures::GetFigureAction(e.figure) != kCombatAttackAction ||
+                            figures::GetFigureMotionFrame(e.figure) < static_cast<float>(kCombatMotionRest)))
+        e.shotDone = 0;
     if (silenced) return;
     // 5. The target and the kind's behaviour.
     int targetKind = 0;
@@ -207,7 +209,7 @@ void CWarHeikiManager::StepWeapon(int entry, std::uint32_t elapsed) {
     }
     const bool ready = row.word == 0 && targetIndex >= 0;
     auto arm = [&](int reload) {
-        StartHeikiFigureAction(entry, kCombatAttackAction);
+        figures::StartFigureAction(e.figure, kCombatAttackAction);
         e.targetKind = targetKind;
         e.targetIndex = targetIndex;
         row.word = static_cast<std::uint16_t>(reload);
@@ -400,8 +402,8 @@ void CWarHeikiManager::FireVolley(int entry) {
 void CWarHeikiManager::ResolvePendingShot(int entry) {
     if (!IsInUse(entry)) return;
     SWarHeikiEntry& e = entries[static_cast<std::size_t>(entry)];
-    if (e.shotCountdown < 0 || e.figure < 0 || GetHeikiFigureAction(entry) != kCombatAttackAction || e.shotDone != 0) return;
-    if (static_cast<int>(GetHeikiFigureMotionTime(entry)) < e.shotCountdown) return;
+    if (e.shotCountdown < 0 || e.figure < 0 || figures::GetFigureAction(e.figure) != kCombatAttackAction || e.shotDone != 0) return;
+    if (static_cast<int>(figures::GetFigureMotionFrame(e.figure)) < e.shotCountdown) return;
     bool valid = false;
     SWarVec4 at{};
     (void)GetPosition(entry, &at);

@@ -202,8 +202,9 @@ void CUnitMdHeikiAction::Advance(CUnitMdMotionBase& motionComponent, CUnitMdBill
 }
 
 float HeikiFigureSpeed() {
-    if (GetWarField() == nullptr) return 1.0f;
-    return IsBattlePaused() ? 0.0f : 1.0f;
+    const CWarField* root = GetWarField();
+    if (root == nullptr) return 1.0f;
+    return IsBattlePaused() ? 0.0f : static_cast<float>(std::max(root->UpdateSteps(), 0));
 }
 
 // ---- the map units ----

@@ -266,6 +266,21 @@ void PlayFigureAction(int slot, int action) {
     FigureSetAction(FigureAt(slot), action);
 }
 
+void StartFigureAction(int slot, int action) {
+    CUnitDataBase* figure = FigureAt(slot);
+    if (figure == nullptr || action > kFigureLastAction) return;
+    CUnitMdActionBase* actionComponent = figure->GetActionComponent();
+    if (actionComponent->GetActionKind() == action) return;
+    actionComponent->SetActionKind(action);
+    // Until the next frame switches the motion, the old motion's time must not count for the new one.
+    figure->GetMotionComponent()->SetTime(0.0f);
+}
+
+int GetFigureAction(int slot) {
+    CUnitDataBase* figure = FigureAt(slot);
+    return figure != nullptr ? figure->GetActionComponent()->GetActionKind() : -1;
+}
+
 float GetFigureMotionFrame(int slot) {
     const CUnitDataBase* figure = FigureAt(slot);
     return figure != nullptr ? const_cast<CUnitDataBase*>(figure)->GetMotionComponent()->GetTime() : 0.0f;

@@ -167,6 +167,10 @@ void SetFigureHeading(int slot, float heading);
 void SetFigureVisible(int slot, bool visible);
 // Nothing for an action above 49.
 void PlayFigureAction(int slot, int action);
+// Starts a new action, its motion from time 0 (the action playing goes on; nothing above 49).
+void StartFigureAction(int slot, int action);
+// The action the figure plays, -1 for an empty slot.
+[[nodiscard]] int GetFigureAction(int slot);
 [[nodiscard]] float GetFigureMotionFrame(int slot);
 void SetFlagFigureDesign(int slot, int a, int b, int c);
 void AttachFigure(int parentSlot, int childSlot, int node);

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <numbers>
@@ -26,6 +27,12 @@
 #include "battle/siege_queries.h"
 #include "battle/war_block_areas.h"
 #include "battle/war_field_grid.h"
+#include "battle/figures/figure_resources.h"
+#include "battle/figures/unit_model_manager.h"
+#include "engine/io/input_stream.h"
+#include "engine/scene/motion_data.h"
+#include "engine/system/allocator.h"
+#include "tools/databuild/g2a_writer.h"
 #include "battle/war_gates.h"
 #include "battle/war_heiki.h"
 #include "battle/war_field.h"
@@ -585,14 +592,38 @@ TEST_F(SiegeCombatTest, ARamStrikesItsGatePartOnceAReloadAndEveryBlowShowsAndSou
     EffectRings rings;
     ASSERT_TRUE(rings.Ready());
     battle_base_field::SetHeikiGrade(Base(), 1, 0, 1);
+    // The ram's waiting and attack motions (30 frames at 30 a second) on a heap of the test's.
+    alignas(64) static std::array<std::byte, 1 << 16> block{};
+    vhgl::CMemoryAllocator heap;
+    ASSERT_TRUE(heap.InitHeap(block.data(), block.size(), 4, 4, 16));
+    const bool ownSet = GetFigureResourceSet() == nullptr;
+    if (ownSet) CreateFigureResourceSet();
+    const std::array<int, 2> slots = {96, 99};
+    for (int slot : slots) {
+        databuild::G2aMotion motion;
+        motion.framesPerSecond = 30.0f;
+        motion.frameCount = 30;
+        const std::string bytes = databuild::WriteG2a(motion);
+        vhgl::CByteArrayInputStream stream;
+        ASSERT_TRUE(stream.Open(bytes.data(), 0, static_cast<std::uint32_t>(bytes.size())));
+        vhgl::CMotionData2* data = vhgl::ReadMotionData2(&stream, &heap);
+        stream.Reset();
+        ASSERT_NE(data, nullptr);
+        GetFigureResourceSet()->PutMotion(slot, data);
+    }
     ASSERT_TRUE(PlaceGateRamAt(CentreX(120), CentreZ(99), nullptr, 1, 0.0f));
     // Blows at motion time 15 of each attack, the next attack when the 240 frames' reload has run,
-    // with the battle clock running 8 frames a pass as it does at a fast game speed.
+    // with the battle clock running 8 frames a pass as it does at a fast game speed: the figure's
+    // motion steps by the battle's ticks and steps past the low motion times.
+    figures::CUnitModelManager& manager = *figures::GetUnitModelManager();
+    GetWarField()->frameElapsed = 8;
     StartSoundLog();
     int blows = 0;
     int last = 0;
     for (int frame = 0; frame < 600; frame += 8) {
         Weapons().Update(8);
+        manager.BeginFigureFrame();
+        manager.AdvanceFigures(1.0f);
         const int now = GetWarField()->pendingDamage.gates[0];
         if (now > last) ++blows;
         last = now;
@@ -604,6 +635,9 @@ TEST_F(SiegeCombatTest, ARamStrikesItsGatePartOnceAReloadAndEveryBlowShowsAndSou
     EXPECT_EQ(CountLines(log, SoundAt(775, head.x, head.z)), 3) << "every blow sounds at the ram's head";
     EXPECT_EQ(Playing(rings, 166), 3) << "the dust of a grade-1 blow, once a blow";
     EXPECT_EQ(Playing(rings, 165) + Playing(rings, 167), 0);
+    Weapons().Release();
+    for (int slot : slots) GetFigureResourceSet()->PutMotion(slot, nullptr);
+    if (ownSet) DestroyFigureResourceSet();
 }
 
 TEST_F(SiegeCombatTest, AWeaponTurnsHalfADegreeAFrameAndFiresOnceAligned) {
