@@ -13,6 +13,8 @@
 #include "library/social/social_run.h"
 #include "library/social/social_wnd.h"
 #include "lists/info_bushou_list.h"
+#include "lists/info_list.h"
+#include "rules/record_ids.h"
 #include "render/view_module.h"
 #include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"
