@@ -8,6 +8,7 @@
 #include <span>
 
 #include "app/frame_services.h"
+#include "app/run_frame.h"
 #include "events/debate/debate_frame.h"
 #include "data/bushou.h"
 #include "data/play_record.h"
@@ -18,6 +19,7 @@
 #include "events/match/match_windows.h"
 #include "events/story/event_sound.h"
 #include "rules/achievement.h"
+#include "rules/address_forms.h"
 #include "rules/bonds.h"
 #include "rules/bushou_skills.h"
 #include "rules/bushou_values.h"
@@ -71,6 +73,12 @@ constexpr std::size_t kLastRoundHolder = 3;
 constexpr int kGuardName = 42;
 constexpr int kHeavyName = 44;
 constexpr int kSpecialName = 50;
+constexpr std::size_t kVersusHolder = 4;
+constexpr int kDebateVersusEffect = 224;
+constexpr int kDebateVersusTicks = 90;
+constexpr int kDebateFirstLine = 34;
+constexpr int kDebateAnswerLine = 35;
+constexpr int kDebateIntroductionSe = 393;
 
 // The actions of the winner and of a reacting side by (own command, other's command).
 constexpr std::array<std::array<int, kMatchCommandCount>, kMatchCommandCount> kDebateWinnerActions{{
@@ -355,15 +363,7 @@ void CManager::Update() {
 void CManager::StepDebatePhase() {
     const DebateRequest& r = g_CurrentDebateRequest;
     switch (phase) {
-        case DP_DEBATE_START:
-            // The debaters take the hall once its load is done.
-            if (!WaitForDebateSceneLoad()) break;
-            StartSceneEffect(kIntroductionHolder, kDebateIntroductionEffect);
-            SetupDebaters();
-            fadeIn = true;
-            SetPhase(DP_DEBATE_MUSIC);
-            UpdateLamps();
-            break;
+        case DP_DEBATE_START: DebateIntroduction(); break;
         case DP_ADVANTAGE: {
             if (debaters[0].action != kActionIdleA && debaters[0].action != kActionIdleB) break;
             const std::size_t other = debaters[0].officer == r.advantaged ? 1 : 0;
@@ -429,6 +429,48 @@ void CManager::StepDebatePhase() {
         case DP_RESULT_CUTIN: ResultCutIn(); break;
         default: break;
     }
+}
+
+void CManager::DebateIntroduction() {
+    DebateRequest& r = g_CurrentDebateRequest;
+    const bool shown = AreDebateFiguresShown();
+    StartSceneEffect(kVersusHolder, kDebateVersusEffect);
+    versus.Setup(r.first, r.second, false, false);
+    if (shown) {
+        versus.Open();
+        // The window counts two a frame; as many frames as its count at most.
+        for (int n = 0; n < kDebateVersusTicks && versus.tick < kDebateVersusTicks; ++n) {
+            if (RunFrame() != 0 || frame_services::IsQuitRequested()) {
+                left = true;
+                break;
+            }
+        }
+    }
+    // Side A opens when flag B is set, else side B; the other answers.
+    const bool aFirst = r.flagB != 0;
+    Say(-1, aFirst ? r.first : r.second, kDebateFirstLine);
+    Say(-1, aFirst ? r.second : r.first, kDebateAnswerLine);
+    // The debaters take the hall once its load is done.
+    const bool loaded = !left && WaitForDebateSceneLoad();
+    if (shown) versus.Close();
+    if (!loaded) {
+        left = true;
+        return;
+    }
+    // Who argues from the far side follows how the two address each other.
+    const bool known = FindBushou(r.first) != nullptr && FindBushou(r.second) != nullptr;
+    if (known && r.flagB != 0 && GetBushouAddressFormById(static_cast<std::uint32_t>(r.first), static_cast<std::uint32_t>(r.second)) == 0)
+        r.flagB = 0;
+    else if (known && r.flagB == 0 &&
+             GetBushouAddressFormById(static_cast<std::uint32_t>(r.second), static_cast<std::uint32_t>(r.first)) == 0)
+        r.flagB = 1;
+    ReleaseAttachments(&sceneEffects[kVersusHolder], 1);
+    if (shown) (void)PlaySe(kDebateIntroductionSe);
+    StartSceneEffect(kIntroductionHolder, kDebateIntroductionEffect);
+    SetupDebaters();
+    fadeIn = true;
+    SetPhase(DP_DEBATE_MUSIC);
+    UpdateLamps();
 }
 
 void CManager::UpdateDebatePhase() {

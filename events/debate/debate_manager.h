@@ -14,6 +14,7 @@
 #include "events/debate/debate_hall.h"
 #include "events/debate/debate_windows.h"
 #include "events/match/match_effects.h"
+#include "events/match/match_info_windows.h"
 #include "events/match/match_loading_window.h"
 #include "events/match/match_rules.h"
 #include "stage/camera/camera_ctrl.h"
@@ -155,6 +156,10 @@ public:
     // map's camera is the one the first look found. In the shown hall the map's windows come up
     // in their reduced form with the back button, under the map's camera module and lighting.
     void ViewMapFromDebate();
+    // The letter's officer (its fourth word) in a one-row officer list that only shows.
+    void ShowLetterOfficerInfo();
+    // The relationship screen over the officers, on the first of them, under the map's camera.
+    void ShowMissionRelations(const std::vector<int>& officers);
     // The map view's step: back to the kept phase once the back button or the right button is
     // clicked (at once where nobody looks at the map), the hall's camera, windows and lighting
     // put back between two short fades.
@@ -195,8 +200,11 @@ public:
     std::array<int, kLampCount> lampFigures{-1, -1, -1, -1};
     std::array<SEffectAttachment, kLampCount> lampEffects{};
     // The hall's own effects while it shows: the courtyard's (193), the introduction's (269),
-    // the round's (273-277) and the last round's (278).
-    std::array<SEffectAttachment, 4> sceneEffects{};
+    // the round's (273-277), the last round's (278) and the versus picture's (224).
+    std::array<SEffectAttachment, 5> sceneEffects{};
+    // Who meets whom, over the hall before a debate's first words (set up in every debate, shown
+    // in the shown hall only).
+    event_match::CInfoWindow versus;
     // The effect of the kind in the holder, in the shown hall only.
     void StartSceneEffect(std::size_t holder, int kind);
     std::array<std::uint32_t, kLampCount> lampSounds{};
@@ -248,6 +256,8 @@ private:
     // half volume, in the shown hall.
     void PlayMusic(int slot);
     void StepDebatePhase();
+    // Phase 15: the versus picture, the opening lines and the debaters' entry.
+    void DebateIntroduction();
     void UpdateDebatePhase();
     void StepMissionPhase();
     void SetupMissionScene();

@@ -2,11 +2,19 @@
 // camera is the same at every look, and in the shown hall the map's windows come up in their
 // reduced form with the back button while the frame draws the map instead of the hall.
 #include <cstdint>
+#include <vector>
 
 #include "app/frame_services.h"
 #include "app/run_frame.h"
 #include "events/debate/debate_manager.h"
+#include "data/bushou.h"
+#include "data/ninmujou.h"
 #include "events/match/match_entry.h"
+#include "library/social/social_run.h"
+#include "library/social/social_wnd.h"
+#include "lists/info_bushou_list.h"
+#include "lists/info_list.h"
+#include "rules/record_ids.h"
 #include "render/view_module.h"
 #include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"
@@ -50,6 +58,34 @@ void CManager::ViewMapFromDebate() {
     // The hall's lighting gives way to the map's.
     GetStageEnvironment().RestorePreviousSet(0.0f);
     mapShown = true;
+}
+
+void CManager::ShowLetterOfficerInfo() {
+    const DebateRequest& r = g_CurrentDebateRequest;
+    CBushou* officer = r.letter != nullptr ? FindBushou(r.letter->GetTargetWord(3)) : nullptr;
+    // Where nobody looks at the hall only a player standing in for the person sees the list.
+    if (officer == nullptr || (!present && GetInfoBrowseDouble() == nullptr)) return;
+    RunInfoIchiranBushouView({officer}, {}, 0, false);
+    if (frame_services::IsQuitRequested()) left = true;
+}
+
+void CManager::ShowMissionRelations(const std::vector<int>& officers) {
+    if (officers.empty() || (!present && GetSocialWndDouble() == nullptr)) return;
+    CCameraCtrl& camera = GetStage().cameraCtrl;
+    if (!mapCameraSaved) {
+        savedMapCamera = camera.Block();
+        mapCameraSaved = true;
+    } else {
+        camera.SetBlock(savedMapCamera);
+    }
+    if (present) RequestViewModule(kViewModuleMap, false);
+    CSocialWnd& screen = GetSocialWnd();
+    screen.state.debateMode = 1;
+    OpenSocialWndOnList(officers.front(), officers);
+    RunSocialWnd();
+    screen.state.debateMode = 0;
+    if (present) RequestViewModule(kViewModuleDebate, false);
+    if (frame_services::IsQuitRequested()) left = true;
 }
 
 void CManager::CloseMapView() {

@@ -292,6 +292,7 @@ void CManager::MissionChoice(bool companion) {
     if (option == 2) {
         // The letter's officer or the map is looked at; the same choice is asked again.
         if (officerLetter) {
+            ShowLetterOfficerInfo();
             phases.push_back(phase);
             phases.push_back(phase);
         } else {

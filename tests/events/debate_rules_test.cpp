@@ -16,6 +16,7 @@
 #include "events/debate/debate_manager.h"
 #include "events/match/match_entry.h"
 #include "rules/achievement.h"
+#include "rules/address_forms.h"
 #include "tests/events/match_world.h"
 
 namespace {
@@ -303,6 +304,49 @@ TEST_F(DebateRulesTest, TheLampsLightAtALeadOfTwentyNotNineteen) {
     m.debaters[1].points = 80;
     m.UpdateLamps();
     EXPECT_EQ(m.lampStates, (std::array<int, 4>{2, 2, 0, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+class DebateIntroductionTest : public DebateRulesTest {};
+
+// The versus picture holds both debaters as a debate (not a duel); the side that opens follows
+// flag B; flag B then follows how the two address each other: Xun, of humble birth, is spoken to
+// from above by Cao, so Cao argues from the near side whichever way the request put them.
+TEST_F(DebateIntroductionTest, TheVersusPictureTheOpeningLinesAndFlagBByHowTheyAddressEachOther) {
+    world.Officer(W::kXun).kind = 8;
+    ASSERT_EQ(GetBushouAddressFormById(W::kCao, W::kXun), kAddressFromAbove);
+    ASSERT_NE(GetBushouAddressFormById(W::kXun, W::kCao), kAddressFromAbove);
+    struct Case {
+        int first;
+        int second;
+        std::uint8_t flagB;
+        int opener;
+        std::uint8_t revised;
+    };
+    for (const Case c : {Case{W::kCao, W::kXun, 0, W::kXun, 0}, Case{W::kCao, W::kXun, 1, W::kCao, 0},
+                         Case{W::kXun, W::kCao, 0, W::kCao, 1}, Case{W::kXun, W::kCao, 1, W::kXun, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.first << " " << c.second << " flag B " << int{c.flagB});
+        CManager& m = GetDebateManager();
+        m.End();
+        request.Init(c.first, c.second, 0, 1, c.flagB);
+        g_CurrentDebateRequest = request;
+        m.Begin();
+        m.Step();
+        EXPECT_EQ(m.phase, zessen::DP_DEBATE_MUSIC);
+        EXPECT_EQ(m.versus.officers[0].officer, c.first);
+        EXPECT_EQ(m.versus.officers[1].officer, c.second);
+        EXPECT_FALSE(m.versus.params[0].duel);
+        EXPECT_FALSE(m.versus.versus.duelEmblem);
+        ASSERT_GE(m.said.size(), 2u);
+        EXPECT_EQ(m.said[0].speaker, c.opener);
+        EXPECT_EQ(m.said[0].situation, 34);
+        EXPECT_EQ(m.said[1].speaker, c.opener == c.first ? c.second : c.first);
+        EXPECT_EQ(m.said[1].situation, 35);
+        EXPECT_EQ(g_CurrentDebateRequest.flagB, c.revised);
+    }
 }
 
 }  // namespace

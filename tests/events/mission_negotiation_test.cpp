@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <cstring>
 #include <vector>
 
 #include "data/bushou.h"
@@ -21,10 +22,15 @@
 #include "events/debate/mission_outcome.h"
 #include "events/match/match_entry.h"
 #include "rules/bushou_values.h"
+#include "library/social/social_run.h"
+#include "library/social/social_state.h"
+#include "library/social/social_wnd.h"
+#include "lists/info_list.h"
 #include "rules/command_state.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage.h"
 #include "tests/rules/command_fixture.h"
+#include "tests/support/info_browse_notes.h"
 #include "tests/support/manual_clock.h"
 #include "text/message_sources.h"
 #include "ui/system/choice_box.h"
@@ -429,6 +435,67 @@ TEST_F(MissionNegotiationTest, TheNegotiationAndItsDebateRunInTheHallsFrame) {
     zessen::InstallDebateSceneRunner(saved);
     EXPECT_EQ(Trace(), (std::vector<int>{0, 1, 5, 6, 9, 10, 15, 11, 12, 36}));
     EXPECT_EQ(GetDebateManager().phase, -1) << "the hall was put away";
+}
+
+
+// The letter of an officer (kind 31, sub-kind 2) offers his information list in place of the map:
+// a list of him alone that only shows, and the same choice again after it.
+TEST_F(MissionNegotiationTest, TheLettersOfficerIsShownAloneAndTheChoiceIsAskedAgain) {
+    CNinmujou& l = Letter(31, 0);
+    l.SetTargetWord(2, 2);
+    l.SetTargetWord(3, W::kGuan);
+    zorel::test::ScopedInfoBrowseNotes notes;
+    g_negotiationAnswers = {2, 0};
+    Negotiate(l, W::kXun);
+    const std::vector<SInfoBrowseRequest>& shown = zorel::test::ScopedInfoBrowseNotes::Notes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].kind, EInfoListKind::Bushou);
+    EXPECT_EQ(shown[0].rows, (std::vector<int>{W::kGuan}));
+    EXPECT_TRUE(shown[0].direct);
+    EXPECT_EQ(g_negotiationNext, 2u);
+    EXPECT_EQ(GetDebateManager().mission.outcome, kMissionAgreed);
+}
+
+namespace {
+
+struct SRelationsSeen {
+    std::vector<std::int16_t> officers;
+    int centre = -2;
+    int debateMode = -1;
+    int runs = 0;
+};
+SRelationsSeen g_relationsSeen;
+
+void SeeRelations(SocialScreenState& state) {
+    g_relationsSeen.officers = GetSocialWnd().officerSet;
+    g_relationsSeen.centre = state.centre;
+    g_relationsSeen.debateMode = state.debateMode;
+    ++g_relationsSeen.runs;
+    LeaveSocialWndAtOnce(state);
+}
+
+}  // namespace
+
+// The relationship screen over a list opens on its first officer with only the list's officers, in
+// the debate's mode, and the map's camera it looks through is the one the first look kept.
+TEST_F(MissionNegotiationTest, TheRelationsOpenOnTheListsFirstOfficerUnderTheMapsCamera) {
+    const SocialWndDouble saved = GetSocialWndDouble();
+    InstallSocialWndDouble(&SeeRelations);
+    g_relationsSeen = {};
+    CManager& m = GetDebateManager();
+    m.ShowMissionRelations({});
+    EXPECT_EQ(g_relationsSeen.runs, 0);
+    CCameraCtrl& camera = GetStage().cameraCtrl;
+    const SCameraBlock kept = camera.Block();
+    m.ShowMissionRelations({W::kXun, W::kGuan, W::kLiu});
+    EXPECT_EQ(g_relationsSeen.runs, 1);
+    EXPECT_EQ(g_relationsSeen.officers, (std::vector<std::int16_t>{W::kXun, W::kGuan, W::kLiu}));
+    EXPECT_EQ(g_relationsSeen.centre, W::kXun);
+    EXPECT_EQ(g_relationsSeen.debateMode, 1);
+    EXPECT_EQ(GetSocialWnd().state.debateMode, 0);
+    EXPECT_TRUE(m.mapCameraSaved);
+    EXPECT_EQ(std::memcmp(&m.savedMapCamera, &kept, sizeof kept), 0);
+    InstallSocialWndDouble(saved);
 }
 
 }  // namespace

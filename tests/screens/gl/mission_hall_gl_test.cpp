@@ -7,7 +7,8 @@
 // faces; the negotiation runs to its end (the player's side choosing as the automatic commands
 // would) and the map comes back with its focused city as it was. An envoy of the player's who
 // looks at the strategic map from the hall before he answers sees the map drawn in place of the
-// hall with the back button over it, and the back button brings the hall back at the same choice.
+// hall with the back button over it, and the back button brings the hall back at the same choice;
+// one who carries a letter about an officer sees that officer's information over the hall.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +27,9 @@
 #include "events/debate/debate_frame.h"
 #include "events/debate/debate_manager.h"
 #include "events/match/match_entry.h"
+#include "lists/info_bushou_list.h"
+#include "lists/info_list.h"
+#include "lists/list_window.h"
 #include "platform/sdl/test_events.h"
 #include "render/view_set.h"
 #include "rules/bushou_getters.h"
@@ -83,6 +87,9 @@ struct MhScene {
     int cityBefore = -2;
     int cityAfter = -3;
     mapgl::MapFrame keptFrame;
+    bool listShown = false;
+    int listOfficer = -2;
+    bool listClosed = false;
     std::string failure;
 };
 MhScene g_mh;
@@ -237,6 +244,61 @@ void MhQueueTheMapView() {
     });
 }
 
+CInfoIchiranBushouList* MhOfficerList() {
+    for (CCmnControl* control : GetWindowLayers().Layer(kIchiranWindowLayer))
+        if (auto* list = dynamic_cast<CInfoIchiranBushouList*>(control); list != nullptr && list->IsVisible()) return list;
+    return nullptr;
+}
+
+// A letter about an officer: the envoy looks at that officer's information over the hall, then
+// the list is put away and he is asked again.
+void MhQueueTheLettersOfficer() {
+    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    player.Queue(&MhHallSettled);
+    player.Queue([] {
+        if (!mapgl::FrameRead()) return false;
+        g_mh.hallFrame = mapgl::ShownFrame();
+        return true;
+    });
+    player.Queue([] {
+        if (MhOfficerList() == nullptr) {
+            if (++g_mh.frames > kMhWaitFrames) MhFail("the letter's officer was never shown");
+            g_mh.mapFrames = 0;
+            return false;
+        }
+        if (++g_mh.mapFrames < kMhSettleFrames) return false;
+        g_mh.frames = 0;
+        mapgl::AskForFrame();
+        return true;
+    });
+    player.Queue([] {
+        if (!mapgl::FrameRead()) return false;
+        const mapgl::MapFrame& shown = mapgl::ShownFrame();
+        if (mapgl::WritingReferences()) (void)mapgl::KeepFrame(shown, "mission_hall_letter_officer");
+        const CInfoIchiranBushouList* list = MhOfficerList();
+        if (list == nullptr) return true;
+        const SViewRect box = list->GetAbsoluteRect();
+        g_mh.listShown = mapgl::ChangedPoints(g_mh.hallFrame, shown, box) >= 40;
+        g_mh.listOfficer = list->rows.size() == 1 && list->rows[0].record != nullptr ? list->rows[0].record->GetId() : -1;
+        g_mh.clickX = box.x + box.width / 2;
+        g_mh.clickY = box.y + box.height / 2;
+        return true;
+    });
+    // The list is put away as its close does.
+    player.Queue([] {
+        if (CInfoIchiranBushouList* list = MhOfficerList()) list->endNow = true;
+        return true;
+    });
+    player.Queue([] {
+        if (MhOfficerList() != nullptr) {
+            if (++g_mh.frames > kMhWaitFrames) MhFail("the officer's list never closed");
+            return false;
+        }
+        g_mh.listClosed = true;
+        return true;
+    });
+}
+
 void MhQueueTheNegotiation() {
     tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
     // The parties in their seats while the host walks in, before anything covers them.
@@ -381,6 +443,39 @@ void MhAfterPassMapLook() {
     });
 }
 
+// The envoy carries a letter that asks for the host himself.
+void MhAfterPassLetter() {
+    if (!MhOnTheMap()) return;
+    tour::GetScriptedPlayer().Queue([] {
+        if (g_mh.started) return true;
+        g_mh.started = true;
+        MhQueueTheLettersOfficer();
+        CNinmujou& letter = MhLetter(31);
+        letter.SetTargetWord(2, 2);
+        letter.SetTargetWord(3, g_mh.host);
+        DebateRequest r;
+        r.Init(-1, -1, 0, 1, 0);
+        r.parties = {GetPlayerBushouId(), -1, g_mh.host, -1, -1, -1, -1, -1, -1};
+        r.missionValues = {GetPlayerBushouId(), g_mh.host};
+        r.letter = &letter;
+        r.missionKind = letter.letterKind;
+        r.missionDebate = 1;
+        zessen::CManager& m = zessen::GetDebateManager();
+        m.choiceHook = &MhChoose;
+        // The list itself, not the answer of a player who never looks.
+        const InfoBrowseDouble answer = GetInfoBrowseDouble();
+        InstallInfoBrowseDouble(nullptr);
+        MhWithSpeechesShown([&r] { (void)r.StartDebate(); });
+        InstallInfoBrowseDouble(answer);
+        m.choiceHook = nullptr;
+        g_mh.phaseAtEnd = m.phase;
+        g_mh.back = MhHall() == nullptr;
+        g_mh.done = true;
+        frame_services::RequestQuit();
+        return false;
+    });
+}
+
 void MhCheckFrameLimit() {
     if (tour::GetScriptedPlayer().Frames() <= kMhFrameLimit || g_mh.done) return;
     MhFail("the negotiation did not come to its end");
@@ -393,13 +488,16 @@ protected:
         mapgl::MapGameOptions options;
         options.home = "mission_hall_home";
         options.clockSpeed = 0;
-        options.afterPass = MapLook() ? &MhAfterPassMapLook : &MhAfterPass;
+        options.afterPass = MapLook() ? &MhAfterPassMapLook : LetterLook() ? &MhAfterPassLetter : &MhAfterPass;
         options.everyFrame = &MhCheckFrameLimit;
         ASSERT_TRUE(run_.Start(options));
     }
     void TearDown() override { run_.Stop(); }
     [[nodiscard]] static bool MapLook() {
         return std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).find("Map") == 0;
+    }
+    [[nodiscard]] static bool LetterLook() {
+        return std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).find("Letter") == 0;
     }
     mapgl::MapGameRun run_;
 };
@@ -431,6 +529,19 @@ TEST_F(MissionHallGlTest, MapLookedAtFromTheHallIsDrawnInItsPlaceAndTheBackButto
     EXPECT_TRUE(g_mh.hallAgain) << "the back button brings the hall back";
     EXPECT_EQ(g_mh.phaseAfterMap, zessen::DP_MISSION_ENVOY_CHOICE) << "back at the choice the look interrupted";
     EXPECT_EQ(g_mh.mapLooks, 2) << "the choice is asked again after the look";
+    EXPECT_TRUE(g_mh.back) << "the map's frame is current again";
+    EXPECT_EQ(g_mh.phaseAtEnd, -1) << "the hall was put away";
+    EXPECT_TRUE(g_mh.failure.empty()) << g_mh.failure;
+}
+
+TEST_F(MissionHallGlTest, LettersOfficerIsShownOverTheHallAndTheChoiceComesBack) {
+    mapgl::MapGameRun::Play();
+    ASSERT_TRUE(g_mh.onMap) << "the new game never reached the map";
+    ASSERT_TRUE(g_mh.started) << g_mh.failure;
+    EXPECT_TRUE(g_mh.listShown) << "the officer's information list is drawn over the hall";
+    EXPECT_EQ(g_mh.listOfficer, g_mh.host) << "the list shows the letter's officer";
+    EXPECT_TRUE(g_mh.listClosed) << "the list goes away";
+    EXPECT_EQ(g_mh.mapLooks, 2) << "the choice is asked again after the list";
     EXPECT_TRUE(g_mh.back) << "the map's frame is current again";
     EXPECT_EQ(g_mh.phaseAtEnd, -1) << "the hall was put away";
     EXPECT_TRUE(g_mh.failure.empty()) << g_mh.failure;
