@@ -73,7 +73,8 @@ void StartSoundLog();
 [[nodiscard]] std::vector<std::string> TakeSoundLog();
 void StopSoundLog();
 // The music stands as playing, its stream with the state bits for the next `reads` reads of
-// the state (-1: for ever), then silent; and the end of that script.
+// the state (-1: for ever), then silent, its track the last one asked to play; and the end of
+// that script.
 void ScriptBgmStream(std::uint32_t state, int reads);
 void ClearBgmStreamScript();
 // The voice cue that every speaking officer has from now on, in place of his lines (-1: his own
