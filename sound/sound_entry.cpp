@@ -113,9 +113,9 @@ int PlayOfficerVoiceKind(int kind, int speakerId, int listenerId, int* messageId
     return PlayOfficerVoiceIds(kind, speakerId, listenerId, messageId);
 }
 
-int PlayOfficerVoiceBeside(int kind, int speakerId, int listenerId) {
+int PlayOfficerVoiceBeside(int kind, int speakerId, int listenerId, int* messageId) {
     Record("VoiceOver %d %d %d", kind, speakerId, listenerId);
-    return PlayOfficerVoiceOver(kind, speakerId, listenerId, nullptr);
+    return PlayOfficerVoiceOver(kind, speakerId, listenerId, messageId);
 }
 
 int GetOfficerVoiceCueById(int kind, int officerId) {

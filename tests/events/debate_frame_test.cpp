@@ -125,6 +125,31 @@ TEST_F(DebateFrameTest, TheHallPlaysTheDebatesMusicThenTheWinnersTrackAndPutsBac
     EXPECT_EQ(music, expected);
 }
 
+// Each speech with a voice plays the speaker's line toward his listener beside what sounds.
+TEST_F(DebateFrameTest, TheSpeechesPlayTheirVoicesTowardTheirListeners) {
+    SetOfficerVoiceCue(900);
+    StartSoundLog();
+    g_CurrentDebateRequest = Request(2, 1);
+    zessen::RunDebateScene();
+    std::vector<std::string> voices;
+    for (const std::string& line : TakeSoundLog())
+        if (line.rfind("VoiceOver ", 0) == 0) voices.push_back(line);
+    StopSoundLog();
+    SetOfficerVoiceCue(-1);
+    ASSERT_EQ(DebateMatchResult().valid, 1);
+    std::vector<std::string> expected;
+    int ownText = 0;
+    for (const zessen::SDebateSpeech& x : zessen::GetDebateManager().said) {
+        if (x.situation < 0 || x.speaker < 0) continue;
+        expected.push_back("VoiceOver " + std::to_string(x.situation) + " " + std::to_string(x.speaker) + " " +
+                           std::to_string(x.listener));
+        if (x.message < 0) ++ownText;
+    }
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(voices, expected);
+    EXPECT_GT(ownText, 0) << "the winners speak their lines' own texts";
+}
+
 TEST_F(DebateFrameTest, TheHallWaitsForThePlayersCommandAndTakesItFromHisButtons) {
     g_CurrentDebateRequest = Request(3, 0);
     zessen::CFrame frame;
