@@ -23,6 +23,7 @@ struct SBgmStreamScript {
     bool on = false;
     std::uint32_t state = 0;
     int reads = 0;  // -1 for ever
+    int track = -1;  // the last track asked to play while scripted
 };
 SBgmStreamScript g_streamScript;
 
@@ -112,9 +113,9 @@ int PlayOfficerVoiceKind(int kind, int speakerId, int listenerId, int* messageId
     return PlayOfficerVoiceIds(kind, speakerId, listenerId, messageId);
 }
 
-int PlayOfficerVoiceBeside(int kind, int speakerId, int listenerId) {
+int PlayOfficerVoiceBeside(int kind, int speakerId, int listenerId, int* messageId) {
     Record("VoiceOver %d %d %d", kind, speakerId, listenerId);
-    return PlayOfficerVoiceOver(kind, speakerId, listenerId, nullptr);
+    return PlayOfficerVoiceOver(kind, speakerId, listenerId, messageId);
 }
 
 int GetOfficerVoiceCueById(int kind, int officerId) {
@@ -144,6 +145,7 @@ void StopVoice(unsigned channelMask, int fadeMs) {
 
 void PlayBgm(int track, float volume) {
     Record("Bgm %d", track);
+    if (g_streamScript.on) g_streamScript.track = track;
     if (CBgmManager* bgm = GetActiveBgmManager()) (void)bgm->PlayTrack(track, volume);
 }
 
@@ -161,6 +163,7 @@ void SetBgmMasterVolume(float volume) {
 }
 
 int GetCurrentBgm() {
+    if (g_streamScript.on) return ScriptedBgmPlays() ? g_streamScript.track : -1;
     const CBgmManager* bgm = GetActiveBgmManager();
     return bgm != nullptr ? bgm->Current().track : -1;
 }
@@ -187,7 +190,7 @@ std::uint32_t GetBgmStreamState() {
     return player != nullptr ? player->GetState() : 0;
 }
 
-void ScriptBgmStream(std::uint32_t state, int reads) { g_streamScript = SBgmStreamScript{true, state, reads}; }
+void ScriptBgmStream(std::uint32_t state, int reads) { g_streamScript = SBgmStreamScript{true, state, reads, -1}; }
 void ClearBgmStreamScript() { g_streamScript = SBgmStreamScript{}; }
 
 void StopSeCategory(int category, int mode, int fadeMs) {

@@ -36,8 +36,9 @@ int PlayOfficerVoice(int kind, int officer, int otherOfficer, int* messageId);
 // The same (the form that game code names by the kind).
 int PlayOfficerVoiceKind(int kind, int officer, int otherOfficer, int* messageId);
 // The officer's line for the kind beside the voices already playing, none stopped (recorded as
-// "VoiceOver <kind> <officer> <other>"): the channel, -1 without a line.
-int PlayOfficerVoiceBeside(int kind, int officer, int otherOfficer);
+// "VoiceOver <kind> <officer> <other>"): the channel, -1 without a line; *messageId (may be null)
+// as PlayOfficerVoice gives it.
+int PlayOfficerVoiceBeside(int kind, int officer, int otherOfficer, int* messageId = nullptr);
 // The officer's cue for one of the single lookups (kinds 7, 8 and 38): the entry for his voice
 // type in the kind's table, of a pair of tables the one his draw of the day picks; -1 for none.
 [[nodiscard]] int GetOfficerVoiceCueById(int kind, int officerId);
@@ -73,7 +74,8 @@ void StartSoundLog();
 [[nodiscard]] std::vector<std::string> TakeSoundLog();
 void StopSoundLog();
 // The music stands as playing, its stream with the state bits for the next `reads` reads of
-// the state (-1: for ever), then silent; and the end of that script.
+// the state (-1: for ever), then silent, its track the last one asked to play; and the end of
+// that script.
 void ScriptBgmStream(std::uint32_t state, int reads);
 void ClearBgmStreamScript();
 // The voice cue that every speaking officer has from now on, in place of his lines (-1: his own

@@ -27,6 +27,7 @@
 #include "rules/player_record.h"
 #include "rules/random.h"
 #include "rules/record_ids.h"
+#include "sound/officer_voice.h"
 #include "sound/sound_entry.h"
 #include "text/big5_text.h"
 #include "text/message_manager.h"
@@ -166,8 +167,15 @@ void CManager::Say(SDebateSpeech speech) {
     if (speech.fills.officers[0] < 0) speech.fills.officers[0] = speech.speaker;
     said.push_back(speech);
     if (speechHook != nullptr) speechHook(speech);
-    if (!present || speech.message <= 0 || left) return;
-    const char* text = FillDebateMessage(speech.message, speech.fills);
+    if (!present || left) return;
+    // The speaker's line plays beside what already sounds; a speech without a message of its own
+    // shows the line's text.
+    int voiceText = kNoVoiceMessage;
+    if (speech.situation >= 0 && speech.speaker >= 0)
+        (void)PlayOfficerVoiceBeside(speech.situation, speech.speaker, speech.listener, &voiceText);
+    const int message = speech.message > 0 ? speech.message : speech.message < 0 ? voiceText : 0;
+    if (message <= 0 || message == kNoVoiceMessage) return;
+    const char* text = FillDebateMessage(message, speech.fills);
     // A message the tables do not hold shows nothing.
     if (text == nullptr || *text == '\0') return;
     const int face = speech.face ? speech.speaker : -1;

@@ -105,7 +105,11 @@ TEST_F(DebateFrameTest, AnAutomaticDebateIsHeldToItsRecordAndTheHallIsPutAway) {
 
 // The hall plays the debate's music once the debaters stand, and at the end the winner's side's
 // track after the debate's has faded; an even debate ends without one.
-TEST_F(DebateFrameTest, TheHallPlaysTheDebatesMusicThenTheWinnersTrack) {
+// The map's track plays as the debate begins; the hall plays its own and the winner's, and on
+// leaving puts the map's track back.
+TEST_F(DebateFrameTest, TheHallPlaysTheDebatesMusicThenTheWinnersTrackAndPutsBackTheOneBefore) {
+    ScriptBgmStream(0x01, -1);
+    PlayBgm(7, 0.5f);
     StartSoundLog();
     g_CurrentDebateRequest = Request(2, 1);
     zessen::RunDebateScene();
@@ -113,10 +117,37 @@ TEST_F(DebateFrameTest, TheHallPlaysTheDebatesMusicThenTheWinnersTrack) {
     for (const std::string& line : TakeSoundLog())
         if (line.rfind("Bgm ", 0) == 0 || line.rfind("StopBgm ", 0) == 0) music.push_back(line);
     StopSoundLog();
+    ClearBgmStreamScript();
     ASSERT_EQ(DebateMatchResult().valid, 1);
     std::vector<std::string> expected{"Bgm 32", "StopBgm 1000"};
     if (DebateMatchResult().result != 2) expected.push_back(DebateMatchResult().result == 0 ? "Bgm 64" : "Bgm 65");
+    expected.push_back("Bgm 7");
     EXPECT_EQ(music, expected);
+}
+
+// Each speech with a voice plays the speaker's line toward his listener beside what sounds.
+TEST_F(DebateFrameTest, TheSpeechesPlayTheirVoicesTowardTheirListeners) {
+    SetOfficerVoiceCue(900);
+    StartSoundLog();
+    g_CurrentDebateRequest = Request(2, 1);
+    zessen::RunDebateScene();
+    std::vector<std::string> voices;
+    for (const std::string& line : TakeSoundLog())
+        if (line.rfind("VoiceOver ", 0) == 0) voices.push_back(line);
+    StopSoundLog();
+    SetOfficerVoiceCue(-1);
+    ASSERT_EQ(DebateMatchResult().valid, 1);
+    std::vector<std::string> expected;
+    int ownText = 0;
+    for (const zessen::SDebateSpeech& x : zessen::GetDebateManager().said) {
+        if (x.situation < 0 || x.speaker < 0) continue;
+        expected.push_back("VoiceOver " + std::to_string(x.situation) + " " + std::to_string(x.speaker) + " " +
+                           std::to_string(x.listener));
+        if (x.message < 0) ++ownText;
+    }
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(voices, expected);
+    EXPECT_GT(ownText, 0) << "the winners speak their lines' own texts";
 }
 
 TEST_F(DebateFrameTest, TheHallWaitsForThePlayersCommandAndTakesItFromHisButtons) {

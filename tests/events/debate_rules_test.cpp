@@ -17,6 +17,7 @@
 #include "events/match/match_entry.h"
 #include "rules/achievement.h"
 #include "rules/address_forms.h"
+#include "rules/random.h"
 #include "tests/events/match_world.h"
 
 namespace {
@@ -266,6 +267,34 @@ TEST_F(DebateRulesTest, TheOpponentKeepsWhatHeDeclares) {
     }
     m.speechHook = nullptr;
     EXPECT_GT(declared, 0) << "side B declared in some round";
+}
+
+// The declaration's draw: side B declares when his draw is 74 or less, never above. Side B's
+// points are chosen so that the draw falls on each value about the bar.
+TEST_F(DebateRulesTest, SideBDeclaresOnADrawOfSeventyFourOrLess) {
+    CManager& m = GetDebateManager();
+    m.commandHook = nullptr;
+    const struct {
+        int draw;
+        bool declares;
+    } cases[] = {{73, true}, {74, true}, {75, false}, {76, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.draw);
+        m.End();
+        m.Begin();
+        ASSERT_TRUE(RunUntil([](const CManager& x) { return x.phase == zessen::DP_DECLARATION; }, {2, 2, 2, 2, 2}));
+        const auto& b = m.debaters[1];
+        int points = -1;
+        for (int p = 0; p < 100000 && points < 0; ++p)
+            if (SeededRandom(100, 1, p, b.spiritTarget, m.round, b.officer, 0) == c.draw) points = p;
+        ASSERT_GE(points, 0) << "no points give this draw";
+        m.debaters[1].points = points;
+        m.said.clear();
+        m.Step();
+        EXPECT_EQ(m.phase, zessen::DP_CHOOSE);
+        EXPECT_EQ(SaidMessage(13427) || SaidMessage(13429), c.declares);
+        EXPECT_EQ(m.stance != -1, c.declares);
+    }
 }
 
 TEST_F(DebateRulesTest, APlayersWinCountsAndUnlocks) {
