@@ -99,6 +99,9 @@ TEST_F(MatchEntryTest, AMissionDebatePlaysNoIntroductionAndGivesTheMapBack) {
     d.missionDebate = 0;
     EXPECT_EQ(d.StartDebate()->valid, 1);
     EXPECT_EQ(IntroSounds(), 1);
+    // The windows the debate gave back stand in this test's frame: they go before it does.
+    screen.Close();
+    screen.Clear();
 }
 
 }  // namespace
