@@ -32,19 +32,23 @@ namespace {
 constexpr unsigned kMapViewFade = 3;
 constexpr int kMapViewDefaultSet = 33;
 
+// The first look keeps the map's camera as the hall found it; every later look starts there.
+void TakeMapCamera(CCameraCtrl& camera, SCameraBlock& saved, bool& kept) {
+    if (!kept) {
+        saved = camera.Block();
+        kept = true;
+    } else {
+        camera.SetBlock(saved);
+    }
+}
+
 }  // namespace
 
 void CManager::ViewMapFromDebate() {
     savedPhase = phase;
     SetPhase(DP_MAP_VIEW);
-    // The first look keeps the map's camera as the hall found it; every later look starts there.
     CCameraCtrl& camera = GetStage().cameraCtrl;
-    if (!mapCameraSaved) {
-        savedMapCamera = camera.Block();
-        mapCameraSaved = true;
-    } else {
-        camera.SetBlock(savedMapCamera);
-    }
+    TakeMapCamera(camera, savedMapCamera, mapCameraSaved);
     camera.changed = true;
     camera.forceApply = true;
     if (!present) return;
@@ -71,13 +75,7 @@ void CManager::ShowLetterOfficerInfo() {
 
 void CManager::ShowMissionRelations(const std::vector<int>& officers) {
     if (officers.empty() || (!present && GetSocialWndDouble() == nullptr)) return;
-    CCameraCtrl& camera = GetStage().cameraCtrl;
-    if (!mapCameraSaved) {
-        savedMapCamera = camera.Block();
-        mapCameraSaved = true;
-    } else {
-        camera.SetBlock(savedMapCamera);
-    }
+    TakeMapCamera(GetStage().cameraCtrl, savedMapCamera, mapCameraSaved);
     if (present) RequestViewModule(kViewModuleMap, false);
     CSocialWnd& screen = GetSocialWnd();
     screen.state.debateMode = 1;
