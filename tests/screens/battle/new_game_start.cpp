@@ -1,7 +1,10 @@
 #include "tests/screens/battle/new_game_start.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+
+#include <gtest/gtest.h>
 
 #include "app/data_archive.h"
 #include "app/game_steps.h"
@@ -27,12 +30,27 @@ void UseSceneHomeFolders(const std::string& home) {
     ::setenv("XDG_RUNTIME_DIR", (fs::path(home) / "runtime").c_str(), 1);
 }
 
+namespace {
+
+// ctest runs each case of a scene file as a process of its own, side by side with the others, in
+// one working folder: each case keeps folders of its own, so that one case's first start never
+// clears the folders (and the saves) another case is playing in.
+std::string CaseHome(const std::string& home) {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (info == nullptr) return home;
+    std::string name = home + "." + info->test_suite_name() + "." + info->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    return name;
+}
+
+}  // namespace
+
 NewGameStart::NewGameStart() = default;
 NewGameStart::~NewGameStart() = default;
 
 bool NewGameStart::Begin(const NewGameStartOptions& options) {
     // A first start in folders of the scene's own.
-    const std::string home = fs::absolute(options.home).string();
+    const std::string home = fs::absolute(CaseHome(options.home)).string();
     std::error_code error;
     fs::remove_all(home, error);
     UseSceneHomeFolders(home);
