@@ -147,7 +147,9 @@ SMissionDebateMap TakeMapForMissionDebate() {
     SMissionDebateMap kept;
     kept.camera = GetStage().cameraCtrl.Block();
     CStrategyWinMgr& screen = GetStrategyWinMgr();
-    if (screen.m_CityInfoWin.IsVisible() && screen.m_CityInfoWin.city >= 0 && screen.m_CityInfoWin.city < kMatchEntryCityCount)
+    // Open is the window's own state: the command that starts the debate may have faded its
+    // layer out for the while it runs, and the window is open all the same.
+    if (screen.m_CityInfoWin.CCmnView::IsVisible() && screen.m_CityInfoWin.city >= 0 && screen.m_CityInfoWin.city < kMatchEntryCityCount)
         kept.city = screen.m_CityInfoWin.city;
     screen.CloseInfoWindows();
     screen.ShowOnMapInfoWins(false);

@@ -14,6 +14,7 @@
 #include "app/static_init.h"
 #include "data/bushou.h"
 #include "data/butai.h"
+#include "data/city.h"
 #include "data/game.h"
 #include "data/gunzei.h"
 #include "data/environment.h"
@@ -222,8 +223,11 @@ void MapGameRun::Play() {
 
 bool FocusPlayersCity() {
     const CBushou* player = GetPlayerBushou();
-    const int city = player != nullptr ? player->GetPresentCityId() : -1;
-    if (city < 0) return false;
+    return FocusCityClose(player != nullptr ? player->GetPresentCityId() : -1);
+}
+
+bool FocusCityClose(int city) {
+    if (city < 0 || city >= CCity::kCount) return false;
     (void)GetMapFocus().FocusCity(city, 0);
     GetStrategyWinMgr().SetFocusCity(city);
     float cx = 0.0f;

@@ -50,6 +50,8 @@ std::string KeepFrame(const MapFrame& frame, const std::string& name);
 // The player's officer's present city in focus and the camera close over it (zoom level 2):
 // near enough for its buildings, far enough for the land around. False without such a city.
 bool FocusPlayersCity();
+// The same for any city (0-59), as a click on it on the map focuses it; false for no city.
+bool FocusCityClose(int city);
 
 // No city in focus and the camera over the army's figure at the zoom level; false without one.
 bool LookDownOnArmy(int army, int zoomLevel);

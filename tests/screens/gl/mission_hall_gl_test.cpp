@@ -1,14 +1,15 @@
 // A mission debate from the diplomacy command, on SDL's offscreen driver: a plain new game on the
-// map, the player's officer given a letter of goodwill to another force and the command run, as
-// the government office runs it, to put it to that force's ruler in person;
-// the hall comes up with the parties in their seats and, while the two sides negotiate, the
-// presented frame shows the hall, the host's and the envoy's figures where they sit, the
-// speeches in the message window and the negotiation's header with both negotiators' names and
-// faces; the negotiation runs to its end (the player's side choosing as the automatic commands
-// would) and the map comes back with its focused city as it was. An envoy of the player's who
-// looks at the strategic map from the hall before he answers sees the map drawn in place of the
-// hall with the back button over it, and the back button brings the hall back at the same choice;
-// one who carries a letter about an officer sees that officer's information over the hall.
+// map, the player's officer given a letter of goodwill to another force; with that force's
+// capital in focus he clicks the bar's office button and, in its menu, the negotiation, to put
+// the letter to the force's ruler in person. The hall comes up with the parties in their seats
+// and, while the two sides negotiate, the presented frame shows the hall, the host's and the
+// envoy's figures where they sit, the speeches in the message window and the negotiation's header
+// with both negotiators' names and faces; the negotiation runs to its end (the player's side
+// choosing as the automatic commands would) and the map comes back, drawn as it was, with the
+// same city in focus. An envoy of the player's who looks at the strategic map from the hall
+// before he answers sees the map drawn in place of the hall with the back button over it, and the
+// back button brings the hall back at the same choice; one who carries a letter about an officer
+// sees that officer's information over the hall.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,7 +19,7 @@
 
 #include "app/frame_services.h"
 #include "app/frame_stack.h"
-#include "command/koushou_command.h"
+#include "app/main_frame.h"
 #include "data/bushou.h"
 #include "data/environment.h"
 #include "data/force.h"
@@ -32,9 +33,14 @@
 #include "lists/list_window.h"
 #include "platform/sdl/test_events.h"
 #include "render/view_set.h"
+#include "rules/bushou_action_steps.h"
 #include "rules/bushou_getters.h"
 #include "rules/command_state.h"
 #include "rules/player.h"
+#include "screens/commands/command_ids.h"
+#include "screens/commands/main_command_bar.h"
+#include "screens/commands/player_dispatch.h"
+#include "screens/strategy_screen.h"
 #include "stage/camera/map_focus.h"
 #include "tests/screens/gl/map_game_fixture.h"
 #include "tools/tour/scripted_player.h"
@@ -54,6 +60,29 @@ constexpr std::size_t kMhAutoAdvance = 1;
 constexpr std::uint8_t kMhReadOnAfter90 = 2;
 // The hall under the header, between the screen's edges.
 const SViewRect kMhHallArea{60, 300, 900, 400};
+
+// The speeches shown in the hall's message window and read on by themselves while it runs; the
+// reading player's answer and the setting as they were once it is put away.
+struct MhSpeeches {
+    const SMessageWinDouble* noted = nullptr;
+    std::uint8_t readOnBefore = 0;
+    bool shown = false;
+    void Show() {
+        if (shown) return;
+        shown = true;
+        noted = GetMessageWinDouble();
+        InstallMessageWinDouble(nullptr);
+        std::uint8_t& readOn = GetEnvironment().playConfig[kMhAutoAdvance];
+        readOnBefore = readOn;
+        readOn = kMhReadOnAfter90;
+    }
+    void Restore() {
+        if (!shown) return;
+        shown = false;
+        GetEnvironment().playConfig[kMhAutoAdvance] = readOnBefore;
+        InstallMessageWinDouble(noted);
+    }
+};
 
 struct MhScene {
     bool onMap = false;
@@ -86,6 +115,13 @@ struct MhScene {
     int phaseAtEnd = -2;
     int cityBefore = -2;
     int cityAfter = -3;
+    int commandCityBefore = -2;
+    int commandCityAfter = -3;
+    int hostCity = -1;
+    mapgl::MapFrame mapBefore;
+    int offTheMap = -1;
+    int offTheHall = -1;
+    MhSpeeches speeches;
     mapgl::MapFrame keptFrame;
     bool listShown = false;
     int listOfficer = -2;
@@ -133,7 +169,9 @@ bool MhOnTheMap() {
     for (int f = 0; f < CForce::kCount && g_mh.host < 0; ++f) {
         const CForce* force = FindForce(f);
         const int ruler = force != nullptr && f != ownForce ? force->GetRulerId() : -1;
-        if (ruler >= 0 && ruler != self && FindBushou(ruler) != nullptr) g_mh.host = ruler;
+        const CBushou* officer = ruler >= 0 && ruler != self ? FindBushou(ruler) : nullptr;
+        // One at his capital, where an envoy finds him.
+        if (officer != nullptr && officer->GetCityId() >= 0 && officer->GetLocationKind() != bushou_action::kWithArmy) g_mh.host = ruler;
     }
     if (g_mh.host < 0) MhFail("no other force's ruler to visit");
     return g_mh.host >= 0;
@@ -150,19 +188,6 @@ CNinmujou& MhLetter(int kind) {
     letter.SetTargetWord(3, 1);
     FindBushou(GetPlayerBushouId())->ninmujouId = static_cast<std::int16_t>(slot);
     return letter;
-}
-
-// The speeches are shown in the hall's message window and read on by themselves while it runs.
-template <class Run>
-void MhWithSpeechesShown(Run run) {
-    const SMessageWinDouble* noted = GetMessageWinDouble();
-    InstallMessageWinDouble(nullptr);
-    std::uint8_t& readOn = GetEnvironment().playConfig[kMhAutoAdvance];
-    const std::uint8_t readOnBefore = readOn;
-    readOn = kMhReadOnAfter90;
-    run();
-    readOn = readOnBefore;
-    InstallMessageWinDouble(noted);
 }
 
 // The envoy (the player) first looks at the map from the hall, then agrees.
@@ -379,100 +404,183 @@ void MhQueueTheNegotiation() {
     });
 }
 
-void MhAfterPass() {
-    if (!MhOnTheMap()) return;
+// The negotiation entry the office's menu offers (the first meeting's or a later one's), or null.
+const CCmnControl* MhNegotiationEntry() {
+    for (const int id : {cmdid::kOfficeCommandA, cmdid::kOfficeCommandA2})
+        if (const CCmnControl* entry = tour::FindShownControl(id); entry != nullptr && entry->IsEnabled()) return entry;
+    return nullptr;
+}
+
+// A click on the control as the window system reports it, the pointer resting on it first.
+void MhClick(const CCmnControl& control) {
+    const SViewRect r = control.GetAbsoluteRect();
+    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    player.QueueMove(r.x + r.width / 2, r.y + r.height / 2);
+    player.QueueFrames(2);
+    player.QueueClickAt(r.x + r.width / 2, r.y + r.height / 2, 0);
+}
+
+// The hall put away: the map's frame current again, its frame read once it has settled, and
+// compared with the map before the command and with the hall.
+void MhQueueTheReturn() {
     tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
     player.Queue([] {
-        // Inner passes of the hall's own frames find this pass done.
-        if (g_mh.started) return true;
-        g_mh.started = true;
-        MhQueueTheNegotiation();
-        g_mh.cityBefore = GetMapFocus().closeUpCity;
-        // The letter he carries: goodwill to the host's force, put to its ruler in person.
-        (void)MhLetter(kMhGoodwill);
-        char reason[64] = {};
-        if (!CCmdKoushouExec::CanExecute(reason)) {
-            MhFail("the diplomacy command is refused");
-            return false;
-        }
         zessen::CManager& m = zessen::GetDebateManager();
-        m.computerChoices = true;
-        MhWithSpeechesShown([] {
-            CCmdKoushouExec command;
-            command.envoy = GetPlayerBushouId();
-            g_mh.ran = command.Run();
-        });
+        if (MhHall() != nullptr || m.phase != -1) return false;
         m.computerChoices = false;
+        g_mh.speeches.Restore();
         if (!g_mh.read && g_mh.failure.empty()) {
             g_mh.failure = "the negotiation ended before the header was read; its phases:";
             for (const int p : m.phases) g_mh.failure += " " + std::to_string(p);
         }
-        g_mh.phaseAtEnd = zessen::GetDebateManager().phase;
-        g_mh.back = MhHall() == nullptr;
+        g_mh.ran = std::find(m.phases.begin(), m.phases.end(), zessen::DP_MISSION_OPENING) != m.phases.end();
+        g_mh.phaseAtEnd = m.phase;
+        g_mh.back = dynamic_cast<CMainFrame*>(GetCurrentFrame()) != nullptr;
         g_mh.cityAfter = GetMapFocus().closeUpCity;
+        g_mh.commandCityAfter = GetFocusedCommandCity();
+        return true;
+    });
+    player.QueueFrames(kMhSettleFrames);
+    player.Queue([] {
+        mapgl::AskForFrame();
+        return true;
+    });
+    player.Queue([] {
+        if (!mapgl::FrameRead()) return false;
+        const mapgl::MapFrame& shown = mapgl::ShownFrame();
+        if (mapgl::WritingReferences()) (void)mapgl::KeepFrame(shown, "mission_hall_map_again");
+        g_mh.offTheMap = mapgl::ChangedPoints(g_mh.mapBefore, shown, kMhHallArea);
+        g_mh.offTheHall = mapgl::ChangedPoints(g_mh.keptFrame, shown, kMhHallArea);
         g_mh.done = true;
         frame_services::RequestQuit();
+        return true;
+    });
+}
+
+// The office's menu open at the host's capital: he clicks its negotiation entry, and the hall
+// comes up, plays out and is put away.
+void MhPhaseNegotiationEntry() {
+    const CCmnControl* entry = MhNegotiationEntry();
+    if (entry == nullptr) {
+        MhFail("the office's menu offers no negotiation");
+        return;
+    }
+    zessen::GetDebateManager().computerChoices = true;
+    g_mh.speeches.Show();
+    MhClick(*entry);
+    MhQueueTheNegotiation();
+    MhQueueTheReturn();
+}
+
+// The map at rest over the host's capital is read; he clicks the bar's office button.
+void MhPhaseOfficeButton() {
+    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    player.QueueFrames(kMhSettleFrames);
+    player.Queue([] {
+        mapgl::AskForFrame();
+        return true;
+    });
+    player.Queue([] {
+        if (!mapgl::FrameRead()) return false;
+        g_mh.mapBefore = mapgl::ShownFrame();
+        if (mapgl::WritingReferences()) (void)mapgl::KeepFrame(g_mh.mapBefore, "mission_hall_map_before");
+        g_mh.cityBefore = GetMapFocus().closeUpCity;
+        g_mh.commandCityBefore = GetFocusedCommandCity();
+        CCityCmdButton& office = GetStrategyWinMgr().m_MainCmdWin.CityButton(cmdid::kCityOffice);
+        if (!office.IsVisible() || !office.IsEnabled()) {
+            MhFail("the bar offers no office at the host's capital");
+            return true;
+        }
+        MhClick(office);
+        tour::GetScriptedPlayer().Queue([] {
+            if (MhNegotiationEntry() == nullptr) {
+                if (++g_mh.frames > kMhWaitFrames) MhFail("the office's menu never offered the negotiation");
+                return false;
+            }
+            g_mh.frames = 0;
+            return true;
+        });
+        tour::GetScriptedPlayer().QueueFrames(kMhSettleFrames);
+        tour::GetScriptedPlayer().Queue([] {
+            if (!g_mh.done) MhPhaseNegotiationEntry();
+            return true;
+        });
+        return true;
+    });
+}
+
+// The letter of goodwill given to the player's officer, who has come to the host's capital; the
+// capital focused on the map as a click on it focuses it; the command itself is the player's to
+// open.
+void MhAfterPass() {
+    if (!MhOnTheMap()) return;
+    g_mh.started = true;
+    (void)MhLetter(kMhGoodwill);
+    const CBushou* host = FindBushou(g_mh.host);
+    g_mh.hostCity = host != nullptr ? host->GetCityId() : -1;
+    // He has travelled there: the office's commands are for the city he stands in.
+    if (CBushou* envoy = GetPlayerBushou(); envoy != nullptr && g_mh.hostCity >= 0) envoy->SetPresentCityId(g_mh.hostCity);
+    if (!mapgl::FocusCityClose(g_mh.hostCity)) {
+        MhFail("the host has no capital to focus");
+        return;
+    }
+    MhPhaseOfficeButton();
+}
+
+// The envoy of the player's puts his letter to the host in the hall, the choices his hook's; the
+// scene ends with the hall put away.
+void MhHoldInTheHall(const CNinmujou& letter) {
+    DebateRequest r;
+    r.Init(-1, -1, 0, 1, 0);
+    r.parties = {GetPlayerBushouId(), -1, g_mh.host, -1, -1, -1, -1, -1, -1};
+    r.missionValues = {GetPlayerBushouId(), g_mh.host};
+    r.letter = &letter;
+    r.missionKind = letter.letterKind;
+    r.missionDebate = 1;
+    zessen::CManager& m = zessen::GetDebateManager();
+    m.choiceHook = &MhChoose;
+    g_mh.speeches.Show();
+    (void)r.StartDebate();
+    g_mh.speeches.Restore();
+    m.choiceHook = nullptr;
+    g_mh.phaseAtEnd = m.phase;
+    g_mh.back = MhHall() == nullptr;
+    g_mh.done = true;
+    frame_services::RequestQuit();
+}
+
+// Once, from the map's pass (inner passes of the hall's own frames find it started).
+template <class Hold>
+void MhOnce(Hold hold) {
+    if (!MhOnTheMap()) return;
+    tour::GetScriptedPlayer().Queue([hold] {
+        if (g_mh.started) return true;
+        g_mh.started = true;
+        hold();
         return false;
     });
 }
 
 // The player's officer carries a letter of alliance to another force's ruler as its envoy.
 void MhAfterPassMapLook() {
-    if (!MhOnTheMap()) return;
-    tour::GetScriptedPlayer().Queue([] {
-        if (g_mh.started) return true;
-        g_mh.started = true;
+    MhOnce([] {
         MhQueueTheMapView();
-        const CNinmujou& letter = MhLetter(kMhAlliance);
-        DebateRequest r;
-        r.Init(-1, -1, 0, 1, 0);
-        r.parties = {GetPlayerBushouId(), -1, g_mh.host, -1, -1, -1, -1, -1, -1};
-        r.missionValues = {GetPlayerBushouId(), g_mh.host};
-        r.letter = &letter;
-        r.missionKind = letter.letterKind;
-        r.missionDebate = 1;
-        zessen::CManager& m = zessen::GetDebateManager();
-        m.choiceHook = &MhChoose;
-        MhWithSpeechesShown([&r] { (void)r.StartDebate(); });
-        m.choiceHook = nullptr;
-        g_mh.phaseAtEnd = m.phase;
-        g_mh.back = MhHall() == nullptr;
-        g_mh.done = true;
-        frame_services::RequestQuit();
-        return false;
+        MhHoldInTheHall(MhLetter(kMhAlliance));
     });
 }
 
 // The envoy carries a letter that asks for the host himself.
 void MhAfterPassLetter() {
-    if (!MhOnTheMap()) return;
-    tour::GetScriptedPlayer().Queue([] {
-        if (g_mh.started) return true;
-        g_mh.started = true;
+    MhOnce([] {
         MhQueueTheLettersOfficer();
         CNinmujou& letter = MhLetter(31);
         letter.SetTargetWord(2, 2);
         letter.SetTargetWord(3, g_mh.host);
-        DebateRequest r;
-        r.Init(-1, -1, 0, 1, 0);
-        r.parties = {GetPlayerBushouId(), -1, g_mh.host, -1, -1, -1, -1, -1, -1};
-        r.missionValues = {GetPlayerBushouId(), g_mh.host};
-        r.letter = &letter;
-        r.missionKind = letter.letterKind;
-        r.missionDebate = 1;
-        zessen::CManager& m = zessen::GetDebateManager();
-        m.choiceHook = &MhChoose;
         // The list itself, not the answer of a player who never looks.
         const InfoBrowseDouble answer = GetInfoBrowseDouble();
         InstallInfoBrowseDouble(nullptr);
-        MhWithSpeechesShown([&r] { (void)r.StartDebate(); });
+        MhHoldInTheHall(letter);
         InstallInfoBrowseDouble(answer);
-        m.choiceHook = nullptr;
-        g_mh.phaseAtEnd = m.phase;
-        g_mh.back = MhHall() == nullptr;
-        g_mh.done = true;
-        frame_services::RequestQuit();
-        return false;
     });
 }
 
@@ -492,7 +600,10 @@ protected:
         options.everyFrame = &MhCheckFrameLimit;
         ASSERT_TRUE(run_.Start(options));
     }
-    void TearDown() override { run_.Stop(); }
+    void TearDown() override {
+        g_mh.speeches.Restore();
+        run_.Stop();
+    }
     [[nodiscard]] static bool MapLook() {
         return std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).find("Map") == 0;
     }
@@ -502,7 +613,7 @@ protected:
     mapgl::MapGameRun run_;
 };
 
-TEST_F(MissionHallGlTest, TheNegotiationShowsItsHeaderOverTheSeatedHallAndTheMapComesBack) {
+TEST_F(MissionHallGlTest, TheNegotiationFromTheOfficesMenuShowsItsHeaderOverTheSeatedHallAndTheMapComesBack) {
     mapgl::MapGameRun::Play();
     ASSERT_TRUE(g_mh.onMap) << "the new game never reached the map";
     ASSERT_TRUE(g_mh.started) << g_mh.failure;
@@ -513,10 +624,16 @@ TEST_F(MissionHallGlTest, TheNegotiationShowsItsHeaderOverTheSeatedHallAndTheMap
     EXPECT_TRUE(g_mh.facesShown) << "the header shows both negotiators' faces";
     EXPECT_TRUE(g_mh.speechShown) << "a speech of the negotiation is on the screen";
     EXPECT_EQ(g_mh.seatedShown, 2) << "the envoy and the host sit in the hall";
-    EXPECT_TRUE(g_mh.ran) << "the diplomacy command ran";
+    EXPECT_TRUE(g_mh.ran) << "the office's negotiation held the mission debate";
     EXPECT_TRUE(g_mh.back) << "the map's frame is current again";
     EXPECT_EQ(g_mh.phaseAtEnd, -1) << "the hall was put away";
+    // The host's capital stays in focus, and the map, not the hall, is on the screen.
+    EXPECT_EQ(g_mh.cityBefore, g_mh.hostCity);
+    EXPECT_EQ(g_mh.commandCityBefore, g_mh.hostCity);
     EXPECT_EQ(g_mh.cityAfter, g_mh.cityBefore) << "the same city is in focus";
+    EXPECT_EQ(g_mh.commandCityAfter, g_mh.commandCityBefore) << "the bar's commands are for the same city";
+    EXPECT_GE(g_mh.offTheHall, 40) << "the hall is gone from the screen";
+    EXPECT_LT(g_mh.offTheMap * 10, g_mh.offTheHall) << "the map is drawn as it was before the command";
     EXPECT_TRUE(g_mh.failure.empty()) << g_mh.failure;
 }
 
