@@ -21,6 +21,7 @@
 #include "tests/events/match_world.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/match_outcome.h"
+#include "ui/toolkit/anime_window.h"
 
 namespace {
 
@@ -100,6 +101,26 @@ TEST_F(MatchEntryTest, AMissionDebatePlaysNoIntroductionAndGivesTheMapBack) {
     EXPECT_EQ(d.StartDebate()->valid, 1);
     EXPECT_EQ(IntroSounds(), 1);
     // The windows the debate gave back stand in this test's frame: they go before it does.
+    screen.Close();
+    screen.Clear();
+}
+
+// The command that starts the negotiation fades the command layers out while it runs: the city
+// window is still open, and the map comes back focused on its city.
+TEST_F(MatchEntryTest, AMissionDebateRefocusesTheCityWhoseWindowItsCommandFadedOut) {
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    auto& window = screen.m_CityInfoWin;
+    window.city = W::kXuchang;
+    window.SetVisible(true);
+    // As the window's step leaves it once its layer has faded out.
+    static_cast<CAnimeWindowState&>(window).closed = 1;
+    ASSERT_FALSE(window.IsVisible());
+    DebateRequest d;
+    d.Init(W::kCao, W::kXun, 0, 1, 0);
+    d.missionDebate = 1;
+    EXPECT_EQ(d.StartDebate()->valid, 1);
+    EXPECT_EQ(screen.m_FocusCity, W::kXuchang);
+    EXPECT_TRUE(screen.m_CityFocusOn);
     screen.Close();
     screen.Clear();
 }
