@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "app/frame_services.h"
@@ -94,13 +96,9 @@ struct MhScene {
     bool namesShown = false;
     bool facesShown = false;
     bool speechShown = false;
-    int speechFrames = 0;
-    int headerFrames = 0;
-    int seatFrames = 0;
     bool mapShown = false;
     bool backButtonShown = false;
     bool hallAgain = false;
-    int mapFrames = 0;
     int mapLooks = 0;
     int clickX = 0;
     int clickY = 0;
@@ -146,17 +144,27 @@ SViewRect MhSeatBox(int seat) {
 }
 
 
-// Waits for the hall in its opening phase, settled, and asks for the frame.
-bool MhHallSettled() {
-    if (MhHall() == nullptr || zessen::GetDebateManager().phase != zessen::DP_MISSION_OPENING) {
-        if (++g_mh.frames > kMhWaitFrames) MhFail("the hall never came up");
-        g_mh.seatFrames = 0;
-        return false;
-    }
-    if (++g_mh.seatFrames < kMhSettleFrames) return false;
-    g_mh.frames = 0;
-    mapgl::AskForFrame();
-    return true;
+// Waits for the condition (a wait in vain fails the scene with `what`), then for it to hold the
+// frames that let the screen settle, and asks for the next presented frame.
+void MhQueueWaitThenAsk(std::function<bool()> condition, std::string what, int settle = kMhSettleFrames) {
+    auto held = std::make_shared<int>(0);
+    tour::GetScriptedPlayer().Queue([condition, what, settle, held] {
+        if (!condition()) {
+            if (++g_mh.frames > kMhWaitFrames) MhFail(what);
+            *held = 0;
+            return false;
+        }
+        if (++*held < settle) return false;
+        g_mh.frames = 0;
+        mapgl::AskForFrame();
+        return true;
+    });
+}
+
+// The hall in its opening phase, settled, and its frame asked for.
+void MhQueueHallSettled() {
+    MhQueueWaitThenAsk([] { return MhHall() != nullptr && zessen::GetDebateManager().phase == zessen::DP_MISSION_OPENING; },
+                       "the hall never came up");
 }
 
 // On the map, once: the host is another force's ruler; false (the test failed) without one.
@@ -198,24 +206,18 @@ int MhChoose(const zessen::SMissionChoice& /*choice*/) { return g_mh.mapLooks++ 
 void MhQueueTheMapView() {
     tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
     // The hall as it comes up, before he is asked.
-    player.Queue(&MhHallSettled);
+    MhQueueHallSettled();
     player.Queue([] {
         if (!mapgl::FrameRead()) return false;
         g_mh.hallFrame = mapgl::ShownFrame();
         return true;
     });
-    player.Queue([] {
-        const zessen::CManager& m = zessen::GetDebateManager();
-        if (MhHall() == nullptr || m.phase != zessen::DP_MAP_VIEW || !m.mapShown) {
-            if (++g_mh.frames > kMhWaitFrames) MhFail("the map was never shown from the hall");
-            g_mh.mapFrames = 0;
-            return false;
-        }
-        if (++g_mh.mapFrames < kMhSettleFrames) return false;
-        g_mh.frames = 0;
-        mapgl::AskForFrame();
-        return true;
-    });
+    MhQueueWaitThenAsk(
+        [] {
+            const zessen::CManager& m = zessen::GetDebateManager();
+            return MhHall() != nullptr && m.phase == zessen::DP_MAP_VIEW && m.mapShown;
+        },
+        "the map was never shown from the hall");
     player.Queue([] {
         if (!mapgl::FrameRead()) return false;
         g_mh.mapFrame = mapgl::ShownFrame();
@@ -243,22 +245,17 @@ void MhQueueTheMapView() {
     player.Queue([] { return platform::sdl::PushMouseButton(0, true, g_mh.clickX, g_mh.clickY) || true; });
     player.QueueFrames(1);
     player.Queue([] { return platform::sdl::PushMouseButton(0, false, g_mh.clickX, g_mh.clickY) || true; });
-    player.Queue([] {
-        const zessen::CManager& m = zessen::GetDebateManager();
-        if (MhHall() == nullptr || m.mapShown || m.phase == zessen::DP_MAP_VIEW) {
-            if (++g_mh.frames > kMhWaitFrames) MhFail("the back button never brought the hall back");
-            g_mh.mapFrames = 0;
-            return false;
-        }
-        if (g_mh.phaseAfterMap < 0) {
-            const auto look = std::find(m.phases.begin(), m.phases.end(), zessen::DP_MAP_VIEW);
-            if (look != m.phases.end() && look + 1 != m.phases.end()) g_mh.phaseAfterMap = *(look + 1);
-        }
-        if (++g_mh.mapFrames < kMhSettleFrames) return false;
-        g_mh.frames = 0;
-        mapgl::AskForFrame();
-        return true;
-    });
+    MhQueueWaitThenAsk(
+        [] {
+            const zessen::CManager& m = zessen::GetDebateManager();
+            if (MhHall() == nullptr || m.mapShown || m.phase == zessen::DP_MAP_VIEW) return false;
+            if (g_mh.phaseAfterMap < 0) {
+                const auto look = std::find(m.phases.begin(), m.phases.end(), zessen::DP_MAP_VIEW);
+                if (look != m.phases.end() && look + 1 != m.phases.end()) g_mh.phaseAfterMap = *(look + 1);
+            }
+            return true;
+        },
+        "the back button never brought the hall back");
     player.Queue([] {
         if (!mapgl::FrameRead()) return false;
         const mapgl::MapFrame& shown = mapgl::ShownFrame();
@@ -279,23 +276,13 @@ CInfoIchiranBushouList* MhOfficerList() {
 // the list is put away and he is asked again.
 void MhQueueTheLettersOfficer() {
     tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
-    player.Queue(&MhHallSettled);
+    MhQueueHallSettled();
     player.Queue([] {
         if (!mapgl::FrameRead()) return false;
         g_mh.hallFrame = mapgl::ShownFrame();
         return true;
     });
-    player.Queue([] {
-        if (MhOfficerList() == nullptr) {
-            if (++g_mh.frames > kMhWaitFrames) MhFail("the letter's officer was never shown");
-            g_mh.mapFrames = 0;
-            return false;
-        }
-        if (++g_mh.mapFrames < kMhSettleFrames) return false;
-        g_mh.frames = 0;
-        mapgl::AskForFrame();
-        return true;
-    });
+    MhQueueWaitThenAsk([] { return MhOfficerList() != nullptr; }, "the letter's officer was never shown");
     player.Queue([] {
         if (!mapgl::FrameRead()) return false;
         const mapgl::MapFrame& shown = mapgl::ShownFrame();
@@ -327,7 +314,7 @@ void MhQueueTheLettersOfficer() {
 void MhQueueTheNegotiation() {
     tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
     // The parties in their seats while the host walks in, before anything covers them.
-    player.Queue(&MhHallSettled);
+    MhQueueHallSettled();
     player.Queue([] {
         if (!mapgl::FrameRead()) return false;
         g_mh.keptFrame = mapgl::ShownFrame();
@@ -344,20 +331,14 @@ void MhQueueTheNegotiation() {
         return true;
     });
     // A speech of the negotiation in the message window, before the header is probed.
-    player.Queue([] {
-        const zessen::CManager& m = zessen::GetDebateManager();
-        const bool talking = m.phase >= zessen::DP_MISSION_OPENING && m.phase <= zessen::DP_MISSION_CONCLUSION;
-        if (MhHall() == nullptr || !talking || !GetMessageWin().IsVisible()) {
-            if (++g_mh.frames > kMhWaitFrames) MhFail("the negotiation never showed a speech");
-            g_mh.speechFrames = 0;
-            return false;
-        }
-        // The text has faded in.
-        if (++g_mh.speechFrames < kMhSpeechFrames) return false;
-        g_mh.frames = 0;
-        mapgl::AskForFrame();
-        return true;
-    });
+    // The text has faded in.
+    MhQueueWaitThenAsk(
+        [] {
+            const zessen::CManager& m = zessen::GetDebateManager();
+            const bool talking = m.phase >= zessen::DP_MISSION_OPENING && m.phase <= zessen::DP_MISSION_CONCLUSION;
+            return MhHall() != nullptr && talking && GetMessageWin().IsVisible();
+        },
+        "the negotiation never showed a speech", kMhSpeechFrames);
     player.Queue([] {
         if (!mapgl::FrameRead()) return false;
         if (mapgl::WritingReferences()) (void)mapgl::KeepFrame(mapgl::ShownFrame(), "mission_hall_speech");
@@ -370,19 +351,13 @@ void MhQueueTheNegotiation() {
         g_mh.speechShown = speech.misses.empty();
         return true;
     });
-    player.Queue([] {
-        const zessen::CManager& m = zessen::GetDebateManager();
-        if (MhHall() == nullptr || !m.negotiationShown || m.phase > zessen::DP_MISSION_CONCLUSION) {
-            if (++g_mh.frames > kMhWaitFrames) MhFail("the negotiation's header never came up");
-            g_mh.headerFrames = 0;
-            return false;
-        }
-        // The faces have had time to load.
-        if (++g_mh.headerFrames < kMhSettleFrames) return false;
-        g_mh.frames = 0;
-        mapgl::AskForFrame();
-        return true;
-    });
+    // The faces have had time to load.
+    MhQueueWaitThenAsk(
+        [] {
+            const zessen::CManager& m = zessen::GetDebateManager();
+            return MhHall() != nullptr && m.negotiationShown && m.phase <= zessen::DP_MISSION_CONCLUSION;
+        },
+        "the negotiation's header never came up");
     player.Queue([] {
         if (!mapgl::FrameRead()) return false;
         const mapgl::MapFrame& shown = mapgl::ShownFrame();
@@ -411,13 +386,19 @@ const CCmnControl* MhNegotiationEntry() {
     return nullptr;
 }
 
-// A click on the control as the window system reports it, the pointer resting on it first.
-void MhClick(const CCmnControl& control) {
-    const SViewRect r = control.GetAbsoluteRect();
+// After the frames that let the screen settle, the presented frame read and handed on.
+void MhReadSettled(std::function<void(const mapgl::MapFrame&)> read) {
     tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
-    player.QueueMove(r.x + r.width / 2, r.y + r.height / 2);
-    player.QueueFrames(2);
-    player.QueueClickAt(r.x + r.width / 2, r.y + r.height / 2, 0);
+    player.QueueFrames(kMhSettleFrames);
+    player.Queue([] {
+        mapgl::AskForFrame();
+        return true;
+    });
+    player.Queue([read] {
+        if (!mapgl::FrameRead()) return false;
+        read(mapgl::ShownFrame());
+        return true;
+    });
 }
 
 // The hall put away: the map's frame current again, its frame read once it has settled, and
@@ -440,20 +421,12 @@ void MhQueueTheReturn() {
         g_mh.commandCityAfter = GetFocusedCommandCity();
         return true;
     });
-    player.QueueFrames(kMhSettleFrames);
-    player.Queue([] {
-        mapgl::AskForFrame();
-        return true;
-    });
-    player.Queue([] {
-        if (!mapgl::FrameRead()) return false;
-        const mapgl::MapFrame& shown = mapgl::ShownFrame();
+    MhReadSettled([](const mapgl::MapFrame& shown) {
         if (mapgl::WritingReferences()) (void)mapgl::KeepFrame(shown, "mission_hall_map_again");
         g_mh.offTheMap = mapgl::ChangedPoints(g_mh.mapBefore, shown, kMhHallArea);
         g_mh.offTheHall = mapgl::ChangedPoints(g_mh.keptFrame, shown, kMhHallArea);
         g_mh.done = true;
         frame_services::RequestQuit();
-        return true;
     });
 }
 
@@ -467,32 +440,26 @@ void MhPhaseNegotiationEntry() {
     }
     zessen::GetDebateManager().computerChoices = true;
     g_mh.speeches.Show();
-    MhClick(*entry);
+    tour::GetScriptedPlayer().QueueClick(*entry);
     MhQueueTheNegotiation();
     MhQueueTheReturn();
 }
 
 // The map at rest over the host's capital is read; he clicks the bar's office button.
 void MhPhaseOfficeButton() {
-    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
-    player.QueueFrames(kMhSettleFrames);
-    player.Queue([] {
-        mapgl::AskForFrame();
-        return true;
-    });
-    player.Queue([] {
-        if (!mapgl::FrameRead()) return false;
-        g_mh.mapBefore = mapgl::ShownFrame();
-        if (mapgl::WritingReferences()) (void)mapgl::KeepFrame(g_mh.mapBefore, "mission_hall_map_before");
+    MhReadSettled([](const mapgl::MapFrame& shown) {
+        g_mh.mapBefore = shown;
+        if (mapgl::WritingReferences()) (void)mapgl::KeepFrame(shown, "mission_hall_map_before");
         g_mh.cityBefore = GetMapFocus().closeUpCity;
         g_mh.commandCityBefore = GetFocusedCommandCity();
         CCityCmdButton& office = GetStrategyWinMgr().m_MainCmdWin.CityButton(cmdid::kCityOffice);
         if (!office.IsVisible() || !office.IsEnabled()) {
             MhFail("the bar offers no office at the host's capital");
-            return true;
+            return;
         }
-        MhClick(office);
-        tour::GetScriptedPlayer().Queue([] {
+        tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+        player.QueueClick(office);
+        player.Queue([] {
             if (MhNegotiationEntry() == nullptr) {
                 if (++g_mh.frames > kMhWaitFrames) MhFail("the office's menu never offered the negotiation");
                 return false;
@@ -500,12 +467,11 @@ void MhPhaseOfficeButton() {
             g_mh.frames = 0;
             return true;
         });
-        tour::GetScriptedPlayer().QueueFrames(kMhSettleFrames);
-        tour::GetScriptedPlayer().Queue([] {
+        player.QueueFrames(kMhSettleFrames);
+        player.Queue([] {
             if (!g_mh.done) MhPhaseNegotiationEntry();
             return true;
         });
-        return true;
     });
 }
 
