@@ -10,8 +10,9 @@
 // behind it and above: the frame shows the colour that marks the weapon's kind on the top of its
 // figure where the battle puts the weapon, and not to either side of it.
 // In the third he looks at each gate part from the field before it: its gate stands there, the
-// lacquered red of its shut leaves filling the gateway; then the part is broken, the clock runs a
-// moment, and the leaves have swung into the court, so that little of their red still fills it.
+// lacquered red of its shut leaves filling the gateway (or, where a defender stands in it, the
+// leaves open for him); then the parts are broken, the clock runs a moment, and the leaves have
+// swung into the court, so that little of their red still fills the gateway.
 //
 // Each case runs the whole game once: a process of its own (as ctest runs it).
 #include <gtest/gtest.h>
@@ -83,7 +84,8 @@ constexpr float kCsgOffTrail = 24.0f;
 // The camera behind a weapon and above it, and the probe's rectangles on the frame: the one round
 // the marked part of the weapon's figure and two as large, this far off to either side.
 constexpr float kCsgWeaponDistance = 1600.0f;
-constexpr float kCsgWeaponPitch = 0.75f;
+// Steep, so that the crew standing round a low weapon (a thrower's bed) does not hide it.
+constexpr float kCsgWeaponPitch = 1.3f;
 constexpr int kCsgMarkGap = 100;
 
 // The part of each kind's figure in the demo that wears the colour marking the kind (the largest
@@ -616,12 +618,15 @@ TEST_F(CastleSiegeGlTest, TheLoadedSiegeShowsEachGateShutAndItsLeavesSwungOnceIt
         RecordProperty("gate_" + std::to_string(g.part) + "_red_shut", g.shut);
         RecordProperty("gate_" + std::to_string(g.part) + "_red_open", g.open);
         EXPECT_TRUE(g.standing);
-        // A gate a defender stands in is open already at the save.
-        if (g.defended) continue;
-        ++probed;
         ASSERT_GT(g.area, 400) << "the gateway is too small on the frame";
-        EXPECT_GE(5 * g.shut, g.area) << "the shut leaves' red fills the gateway";
-        EXPECT_LE(4 * g.open, g.shut) << "the leaves have not swung out of the gateway";
+        // A gate that a defender stands in is open already at the save, for him.
+        if (g.defended) {
+            EXPECT_LE(3 * g.shut, g.area) << "a defender stands in the gateway, and its leaves are shut";
+            continue;
+        }
+        ++probed;
+        EXPECT_GE(2 * g.shut, g.area) << "the shut leaves' red fills the gateway";
+        EXPECT_LE(3 * g.open, g.shut) << "the leaves have not swung out of the gateway";
     }
     EXPECT_GE(probed, 1) << "no gate stands shut at the save";
 }
