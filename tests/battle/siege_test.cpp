@@ -113,6 +113,12 @@ protected:
         Paint(121, 100, BattleTerrain::kGate0);
         Paint(120, 110, BattleTerrain::kGate0 + 2);
     }
+    // The demo castle's gateways in its northern wall at z 112: part 0 at x 121-123, part 1 at
+    // x 133-135 (demo/stage/battle_castle.txt).
+    void PaintCastleGate() {
+        PaintRow(112, 121, 123, BattleTerrain::kGate0);
+        PaintRow(112, 133, 135, BattleTerrain::kGate0 + 1);
+    }
     CWarGateManager& Gates() {
         CWarGateManager& gates = *GetWarGateManager();
         gates.Build();
@@ -1068,8 +1074,8 @@ TEST_F(BlockAreasTest, BoundsAreInclusiveAndEachTestSeesOnlyItsKinds) {
     areas.Empty();
 }
 
-// The planner on the castle's areas: the gate's two parts (x 112) face the strip of the moat
-// before the wall, the court and the keep stand behind it. The attackers on the ramp ground are
+// The planner on the castle's areas: the gate's two parts (z 112) face the strip of the moat
+// before the northern wall, the court and the keep stand behind it. The attackers on the ramp ground are
 // offered the breach of a gate strip, and the defenders' main camp stands behind the walls; the
 // plain demo areas, every zone of them open, give the attackers no wall to breach.
 TEST_F(SiegeTest, OnTheCastlesAreasTheAttackersBreachAGateAndTheDefendersHoldTheWalls) {
@@ -1081,17 +1087,17 @@ TEST_F(SiegeTest, OnTheCastlesAreasTheAttackersBreachAGateAndTheDefendersHoldThe
         {"the castle's areas", databuild::MakeCastleWarAreas(), true},
         {"the plain areas", databuild::MakeDemoWarAreas(), false},
     };
-    for (int z = 126; z <= 129; ++z) Paint(112, z, BattleTerrain::kGate0 + (z < 128 ? 0 : 1));
-    Paint(150, 128, BattleTerrain::kStart0);
-    Paint(90, 128, BattleTerrain::kStart1);
-    PlaceCamp(0, CentreX(140), CentreZ(128), 1);
-    PlaceCamp(1, CentreX(88), CentreZ(128), 2);
+    PaintCastleGate();
+    Paint(128, 150, BattleTerrain::kStart0);
+    Paint(128, 90, BattleTerrain::kStart1);
+    PlaceCamp(0, CentreX(128), CentreZ(140), 1);
+    PlaceCamp(1, CentreX(128), CentreZ(88), 2);
     (void)Gates();
     world_.SetPlayer(W::kCao);
-    Join(0, W::kCao, 0, CentreX(145), CentreZ(128));
-    Join(1, W::kXun, 0, CentreX(140), CentreZ(120));
-    Join(2, W::kLiu, 1, CentreX(104), CentreZ(126), 2000);
-    Join(3, W::kGuan, 1, CentreX(104), CentreZ(130), 2000);
+    Join(0, W::kCao, 0, CentreX(128), CentreZ(145));
+    Join(1, W::kXun, 0, CentreX(120), CentreZ(140));
+    Join(2, W::kLiu, 1, CentreX(126), CentreZ(104), 2000);
+    Join(3, W::kGuan, 1, CentreX(130), CentreZ(104), 2000);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::vector<std::uint8_t> image = databuild::WriteWarAreas(c.areas);
@@ -1114,8 +1120,8 @@ TEST_F(SiegeTest, OnTheCastlesAreasTheAttackersBreachAGateAndTheDefendersHoldThe
         const int gateStrip = grid.GetCellArea(attackers.cellA);
         EXPECT_GE(grid.areas[static_cast<std::size_t>(gateStrip)].gatePart, 0) << "the breach aims at an area a gate part faces";
         EXPECT_EQ(battle_field::GetSavedPlanGroup(GetBattleRecord(), 1, 0).planKind, PLAN_BREACH_AREA);
-        EXPECT_NE(grid.GetPositionZone(CentreX(112), CentreZ(126)), grid.GetAreaZone(gateStrip)) << "the gate stands in the wall, not before it";
-        EXPECT_NE(grid.GetPositionZone(CentreX(140), CentreZ(128)), 0) << "the defenders' main camp lies behind the walls";
+        EXPECT_NE(grid.GetPositionZone(CentreX(122), CentreZ(112)), grid.GetAreaZone(gateStrip)) << "the gate stands in the wall, not before it";
+        EXPECT_NE(grid.GetPositionZone(CentreX(128), CentreZ(140)), 0) << "the defenders' main camp lies behind the walls";
     }
 }
 
@@ -1123,28 +1129,28 @@ TEST_F(SiegeTest, OnTheCastlesAreasTheAttackersBreachAGateAndTheDefendersHoldThe
 // Before the castle's gate the besiegers' thrower is sent to a firing cell of the gate's area at
 // every step of the breach, with the ram at one part (manned by a footman) and the ramp up on its
 // bank: the area reaches
-// west of the moat, where the ring round the gate finds free cells, so the thrower is never called
+// north of the moat, where the ring round the gate finds free cells, so the thrower is never called
 // away while it builds (a strip along the moat alone, with the ram and the ramp near, left the
 // ring without a free cell at most steps).
 TEST_F(SiegeTest, OnTheCastlesAreasTheThrowerBeforeTheGateHasAFiringCellAtEveryStep) {
-    for (int z = 126; z <= 129; ++z) Paint(112, z, BattleTerrain::kGate0 + (z < 128 ? 0 : 1));
-    for (int z = 110; z <= 146; ++z) Paint(110, z, kRampWall);
-    Paint(107, 112, kRampGround);
-    Paint(107, 144, kRampGround);
-    PlaceCamp(0, CentreX(140), CentreZ(128), 1);
-    PlaceCamp(1, CentreX(88), CentreZ(128), 2);
+    PaintCastleGate();
+    for (int x = 110; x <= 146; ++x) Paint(x, 110, kRampWall);
+    Paint(112, 107, kRampGround);
+    Paint(144, 107, kRampGround);
+    PlaceCamp(0, CentreX(128), CentreZ(140), 1);
+    PlaceCamp(1, CentreX(128), CentreZ(88), 2);
     (void)Gates();
     const std::vector<std::uint8_t> image = databuild::WriteWarAreas(databuild::MakeCastleWarAreas());
     CWarAreaGrid& grid = *GetWarAreaGrid();
     ASSERT_TRUE(ReadWarAreaImage(grid, image.data(), image.size()));
-    const int strip = grid.GetCellAreaAt(111, 126);
+    const int strip = grid.GetCellAreaAt(122, 111);
     ASSERT_EQ(grid.areas[static_cast<std::size_t>(strip)].gatePart, 0);
-    ASSERT_TRUE(PlaceWallRampAt(CentreX(107), CentreZ(112), nullptr, 1, 0.0f));
-    ASSERT_TRUE(PlaceGateRamAt(CentreX(111), CentreZ(126), nullptr, 1, 0.0f));
+    ASSERT_TRUE(PlaceWallRampAt(CentreX(112), CentreZ(107), nullptr, 1, 0.0f));
+    ASSERT_TRUE(PlaceGateRamAt(CentreX(122), CentreZ(111), nullptr, 1, 0.0f));
     GetGameData().heikas[21].attr[6] = 30;
-    // A footman by the ram mans it; the thrower waits west of the moat.
-    (void)Join(1, W::kGuan, 1, CentreX(111), CentreZ(124), 800);
-    CWarUnit& thrower = Join(0, W::kLiu, 1, CentreX(101), CentreZ(124), 800);
+    // A footman by the ram mans it; the thrower waits north of the moat.
+    (void)Join(1, W::kGuan, 1, CentreX(120), CentreZ(111), 800);
+    CWarUnit& thrower = Join(0, W::kLiu, 1, CentreX(120), CentreZ(101), 800);
     thrower.GetButai()->heikaId2 = 21;
     battle_field::SSavedPlanGroup g = battle_field::GetSavedPlanGroup(GetBattleRecord(), 1, 0);
     g.units.fill(-1);

@@ -2,6 +2,7 @@
 // a battle takes, the way there and back, a failed switch, and a map that never had its ground.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,12 +13,15 @@
 #include "data/game.h"
 #include "data/scenario_load.h"
 #include "engine/system/system.h"
+#include "march/ground_height.h"
 #include "render/render_manager.h"
 #include "render/view_module.h"
 #include "render/view_set.h"
 #include "rules/game_start.h"
 #include "stage/core/stage.h"
+#include "stage/objects/battle_object.h"
 #include "stage/scenery/stage_environment.h"
+#include "stage/terrain/terrain_grid.h"
 #include "tests/stage/stage_fixture.h"
 #include "tests/support/demo_archive.h"
 
@@ -215,6 +219,52 @@ TEST_F(StageBattleSwitchTest, ABattleMapAndBackGiveTheLandMapAgain) {
     EXPECT_GT(stage.roadRender.BuildCount(), roadBuilds) << "the roads built again";
     EXPECT_GT(BuiltBlocks(), 0u) << "the land map's blocks";
     for (CEffectSlot* slot : stage.stageEffect.placed) EXPECT_FALSE(slot->IsFree()) << "its effects placed again";
+}
+
+// The castle's two gates stand over their parts in the northern wall, each holding its part's door
+// slot; over the cells a gate covers, the ground stays where the ground is (moat, approach,
+// gateway and court), and only the wall's own cells stand at the top of the wall.
+TEST_F(StageBattleSwitchTest, TheCastlesGatesHoldTheirDoorsAndLeaveTheWayThroughOnTheGround) {
+    SetUpLandMap(false);
+    CStage& stage = GetStage();
+    ASSERT_TRUE(stage.EnterBattleStage(Request(kSwitchCastleStage, 0, 1)));
+    const CStageDesc& desc = stage.desc;
+    const auto centre = [&desc](int c, float origin) { return (static_cast<float>(c) + 0.5f) * CStageDesc::kCellSize + origin; };
+    const struct {
+        int slot;
+        int cx;
+    } gates[] = {{8, 122}, {9, 134}};
+    for (const auto& g : gates) {
+        SCOPED_TRACE(g.slot);
+        const CBattleObject* gate = stage.battleStructures[static_cast<std::size_t>(g.slot)];
+        ASSERT_NE(gate, nullptr);
+        EXPECT_EQ(gate->kind, 21);
+        EXPECT_EQ(gate->gridX, g.cx * 32 + 16);
+        EXPECT_EQ(gate->gridZ, 112 * 32 + 16);
+    }
+    EXPECT_EQ(stage.battleStructures[10], nullptr);
+    EXPECT_EQ(stage.battleStructures[11], nullptr);
+    const CBattleObject& gate0 = *stage.battleStructures[8];
+    const struct {
+        const char* what;
+        int cx;
+        int cz;
+        bool onTheWall;
+    } cells[] = {
+        {"the moat before the wall", 122, 110, false}, {"the approach", 118, 111, false}, {"the gateway", 122, 112, false},
+        {"the court", 126, 114, false},                {"the wall", 118, 112, true},      {"the wall's far end", 127, 112, true},
+    };
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.what);
+        const float x = centre(c.cx, desc.originX);
+        const float z = centre(c.cz, desc.originZ);
+        const float ground = std::max(desc.GetTerrainHeightAt(x, z), GetTerrainCellHeight(desc, x, z));
+        EXPECT_FLOAT_EQ(GetGroundHeight(x, z), c.onTheWall ? gate0.height + 1024.6f : ground);
+    }
+    const float beyond = centre(128, desc.originX);
+    EXPECT_FLOAT_EQ(GetGroundHeight(beyond, centre(112, desc.originZ)),
+                    std::max(desc.GetTerrainHeightAt(beyond, centre(112, desc.originZ)), GetTerrainCellHeight(desc, beyond, centre(112, desc.originZ))))
+        << "the wall between the gates has no gate over it";
 }
 
 TEST_F(StageBattleSwitchTest, AFailedSwitchLeavesTheLandMapAsItWas) {

@@ -156,18 +156,21 @@ TEST(StageDemo, BattleStagesHaveTheirVersionsAndGrounds) {
         std::size_t style;
         std::size_t rivers;
         std::uint32_t trees;
-    } cases[] = {{"stage/battle_castle.txt", "7010", 2, 8, 0}, {"stage/battle_field.txt", "6010", 4, 8, 3},
-                 {"stage/battle_river.txt", "4010", 4, 0, 2}};
+        std::uint32_t structures;  // 15 bytes each
+    } cases[] = {{"stage/battle_castle.txt", "7010", 2, 8, 0, 2}, {"stage/battle_field.txt", "6010", 4, 8, 3, 0},
+                 {"stage/battle_river.txt", "4010", 4, 0, 2, 0}};
     for (const Case& c : cases) {
         const std::string bytes = Built("battle_stage", {c.source, c.version});
         EXPECT_EQ(bytes.substr(0, 4), "BGTS");
         EXPECT_EQ(bytes.substr(4, 4), c.version);
-        ASSERT_EQ(bytes.size(), 8 + c.style + ground + 4 + 4 + 29 * c.trees + c.rivers) << c.source;
+        const std::size_t objects = 15 * std::size_t{c.structures};
+        ASSERT_EQ(bytes.size(), 8 + c.style + ground + 4 + objects + 4 + 29 * c.trees + c.rivers) << c.source;
         EXPECT_EQ(U32(bytes, 8 + c.style), 256u);
-        EXPECT_EQ(U32(bytes, 8 + c.style + ground + 4), c.trees) << c.source;
+        EXPECT_EQ(U32(bytes, 8 + c.style + ground), c.structures) << c.source;
+        EXPECT_EQ(U32(bytes, 8 + c.style + ground + 4 + objects), c.trees) << c.source;
         // The file's trees stand on the map with a model number 0-8 and a size.
         for (std::uint32_t t = 0; t < c.trees; ++t) {
-            const std::size_t at = 8 + c.style + ground + 8 + 29 * std::size_t{t};
+            const std::size_t at = 8 + c.style + ground + 8 + objects + 29 * std::size_t{t};
             EXPECT_LE(U8(bytes, at), 8) << c.source << " tree " << t;
             const float x = std::bit_cast<float>(U32(bytes, at + 1));
             const float z = std::bit_cast<float>(U32(bytes, at + 9));
@@ -191,8 +194,8 @@ TEST(StageDemo, BattleStagesHaveTheirVersionsAndGrounds) {
 }
 
 // The battle stages mark their camps inside the battle area (cells 80-175, where the stage looks
-// for them): each camp kind once, both main camps (16 and 17); the castle also has its four gate
-// parts (26-29).
+// for them): each camp kind once, both main camps (16 and 17); the castle also has its two gate
+// parts (26, 27), three cells each.
 TEST(StageDemo, BattleStagesMarkTheirCampsInsideTheBattleArea) {
     struct Case {
         const char* source;
@@ -200,7 +203,7 @@ TEST(StageDemo, BattleStagesMarkTheirCampsInsideTheBattleArea) {
         std::size_t style;
         std::vector<int> marked;  // the kinds marked, each once or as one gate part
     } cases[] = {{"stage/battle_field.txt", "6010", 4, {16, 17, 18, 19}},
-                 {"stage/battle_castle.txt", "7010", 2, {16, 17, 18, 19, 26, 27, 28, 29}},
+                 {"stage/battle_castle.txt", "7010", 2, {16, 17, 18, 19, 26, 27}},
                  {"stage/battle_river.txt", "4010", 4, {16, 17}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
@@ -215,7 +218,7 @@ TEST(StageDemo, BattleStagesMarkTheirCampsInsideTheBattleArea) {
         std::vector<int> kinds;
         for (const auto& [kind, cells] : found) {
             kinds.push_back(kind);
-            EXPECT_EQ(cells.size(), kind >= 26 ? 2u : 1u) << "kind " << kind;
+            EXPECT_EQ(cells.size(), kind >= 26 ? 3u : 1u) << "kind " << kind;
             for (const auto& [x, z] : cells) {
                 EXPECT_TRUE(x >= 80 && x <= 175 && z >= 80 && z <= 175) << "kind " << kind << " at " << x << ", " << z;
             }
@@ -291,11 +294,16 @@ TEST(StageDemo, AStructureLineStandsItsStructureOnItsCell) {
     ASSERT_EQ(placed.size(), plain.size() + 2 * 15);
     std::size_t at = 0;
     while (at < plain.size() && plain[at] == placed[at]) ++at;
-    ASSERT_EQ(U32(plain, at), 0u) << "the structures' count";
-    EXPECT_EQ(U32(placed, at), 2u);
+    // The castle's own two gates come first.
+    ASSERT_EQ(U32(plain, at), 2u) << "the structures' count";
+    EXPECT_EQ(U32(placed, at), 4u);
     const auto u16 = [&placed](std::size_t i) { return U8(placed, i) | U8(placed, i + 1) << 8; };
     const auto f32 = [&placed](std::size_t i) { return std::bit_cast<float>(U32(placed, i)); };
-    const std::size_t gate = at + 4;
+    EXPECT_EQ(u16(at + 4), 122 * 32 + 16);
+    EXPECT_EQ(u16(at + 4 + 2), 112 * 32 + 16);
+    EXPECT_EQ(U8(placed, at + 4 + 5), 21);
+    EXPECT_EQ(placed.substr(at + 4, 2 * 15), plain.substr(at + 4, 2 * 15));
+    const std::size_t gate = at + 4 + 2 * 15;
     EXPECT_EQ(u16(gate), 120 * 32 + 16);
     EXPECT_EQ(u16(gate + 2), 100 * 32 + 16);
     EXPECT_EQ(U8(placed, gate + 4), 45) << "90 degrees";
@@ -303,7 +311,7 @@ TEST(StageDemo, AStructureLineStandsItsStructureOnItsCell) {
     EXPECT_GT(f32(gate + 7), 0.0f) << "on the castle's rise";
     EXPECT_EQ(f32(gate + 11), 25.0f);
     EXPECT_EQ(U8(placed, gate + 15 + 5), 13);
-    EXPECT_EQ(placed.substr(gate + 30), plain.substr(at + 4)) << "the trees follow unchanged";
+    EXPECT_EQ(placed.substr(gate + 30), plain.substr(at + 4 + 2 * 15)) << "the trees follow unchanged";
 
     for (const char* bad : {"structure 21 120\n", "structure 21 256 100\n", "structure 256 1 1\n", "structure 21 1 1 91\n",
                             "structure 21 1 1 360\n", "structure 21 1 1 0 7\n"}) {

@@ -40,6 +40,8 @@ Vec Normalised(Vec v) {
 
 // Colours as A8R8G8B8 words.
 constexpr std::uint32_t kWallStone = 0xFFB8B0A0u;
+// A battle gate's walls: a warmer, sandier stone than the towns', never the grey of an arrow's trail.
+constexpr std::uint32_t kGateStone = 0xFFB89C70u;
 constexpr std::uint32_t kRoofTile = 0xFF40485Cu;
 constexpr std::uint32_t kPlaster = 0xFFE8E0CCu;
 constexpr std::uint32_t kThatch = 0xFFB08C48u;
@@ -272,6 +274,42 @@ void CityWalls(MeshBuilder& m) {
     m.Building(kHalf, 0.0f, 40.0f, 1100.0f, 90.0f, 20.0f, kWallStone, kRoofTile);
 }
 
+// A battle stage's gate, in model units (10 to a stage cell; the stage draws it 25 times as
+// large) about its middle cell: a wall eleven cells along x, one cell thick and as high as a wall
+// stands on the stage, with a gateway of three cells in the middle between two towers, closed by
+// two lacquered leaves on nodes 2 and 3. Each leaf hangs from its hinge at a gateway post and
+// swings into the court (+z) as its node turns.
+void Gate(MeshBuilder& m) {
+    constexpr float kHalfLength = 55.0f;
+    constexpr float kHalfWay = 15.0f;
+    constexpr float kThick = 10.0f;
+    constexpr float kHigh = 41.0f;
+    constexpr float kLeafHigh = 32.0f;
+    m.Part(0);
+    const float run = kHalfLength - kHalfWay;
+    for (const float side : {-1.0f, 1.0f}) {
+        m.Walls(side * (kHalfWay + run / 2), 0.0f, 0.0f, run, kThick, kHigh, kGateStone);
+        // The walk on top, wound to face up on either side.
+        const float near = side * kHalfWay;
+        const float far = side * kHalfLength;
+        const float a = std::min(near, far);
+        const float b = std::max(near, far);
+        m.Quad({a, kHigh, -kThick / 2}, {a, kHigh, kThick / 2}, {b, kHigh, kThick / 2}, {b, kHigh, -kThick / 2}, kGateStone);
+        m.Building(side * (kHalfWay + 4.0f), 0.0f, 8.0f, 14.0f, kHigh + 8.0f, 8.0f, kGateStone, kRoofTile);
+    }
+    // The lintel over the gateway.
+    m.Walls(0.0f, 0.0f, kLeafHigh, 2 * kHalfWay, kThick, kHigh - kLeafHigh, kGateStone);
+    m.HippedRoof(0.0f, 0.0f, kHigh, 2 * kHalfWay, kThick + 4.0f, 8.0f, kRoofTile);
+    m.Anchor(0.0f, 0.0f, 0.0f);
+    m.Anchor(kHalfWay, 0.0f, -kThick / 2);
+    m.Anchor(-kHalfWay, 0.0f, -kThick / 2);
+    // Node 2's leaf reaches from the right-hand post to the middle, node 3's from the left.
+    m.Part(2);
+    m.Walls(-kHalfWay / 2, 1.0f, 0.0f, kHalfWay, 2.0f, kLeafHigh, kRedLacquer);
+    m.Part(3);
+    m.Walls(kHalfWay / 2, 1.0f, 0.0f, kHalfWay, 2.0f, kLeafHigh, kRedLacquer);
+}
+
 // The battle map's trees, in model units (the battle map draws them 12.75 times as large): a
 // trunk on node 0 and one to three cone crowns on nodes 1-3, bushes and a stand of bamboo. Every
 // trunk is 5 units square and bare up to 8 units.
@@ -330,6 +368,8 @@ std::string Kind(const std::string& kind) {
     if (TreeKind(kind, m)) return m.Model();
     if (kind == "walls") {
         CityWalls(m);
+    } else if (kind == "gate") {
+        Gate(m);
     } else if (kind == "tower") {
         m.Building(0.0f, 0.0f, 160.0f, 100.0f, 180.0f, 70.0f, kWallStone, kRoofTile);
     } else if (kind == "house") {
@@ -444,7 +484,10 @@ bool BuildStageModelsEntry(const std::string&, const std::vector<std::string>& a
         ok = ModelPack(Cycle(46, {"house", "tower", "camp"}), bytes);
     } else if (what == "battle_kind") {
         std::vector<std::string> items;
-        for (const std::string& kind : Cycle(22, {"tower", "camp", "house", "walls"})) items.push_back(Kind(kind));
+        // Item 8 draws structure kind 21, the gate.
+        std::vector<std::string> kinds = Cycle(22, {"tower", "camp", "house", "walls"});
+        kinds[8] = "gate";
+        for (const std::string& kind : kinds) items.push_back(Kind(kind));
         std::string textures;
         ok = TexturePack(4, 3, &textures);
         items.push_back(textures);

@@ -39,19 +39,19 @@ struct CastleArea {
     int area, x0, x1, z0, z1, zone, gatePart;
 };
 
-// The field around the walls (zone 0): west of the ramp ground; the ramp ground, whose two ramp
-// cells (x 107, z 112 and 144) reach the moat three cells on; the strip of the moat before the
-// wall that each of the gate's two parts faces (x 112, z 126-129), with the open ground west of
-// it between the ramp rows, where the besiegers' engines stand before the gate; and north, south
-// and east of the walls. Inside the walls (x 112-164, z 98-158) the court (zone 1) and the keep
-// (zone 2).
+// The field around the walls (zone 0): north of the ramp ground; the ramp ground, whose two ramp
+// cells (z 107, x 112 and 144) reach the moat three cells on; the strip of the moat before the
+// northern wall that each of the gate's two parts faces (part 0 at x 121-123, part 1 at x 133-135,
+// z 112), with the open ground north of it between the ramp columns, where the besiegers' engines
+// stand before the gate; and west, east and south of the walls. Inside the walls (x 98-158,
+// z 112-164) the court (zone 1) and the keep (zone 2).
 constexpr CastleArea kCastleAreas[] = {
-    {0, 80, 99, 80, 111, 0, -1},     {1, 80, 99, 112, 143, 0, -1},    {2, 80, 99, 144, 175, 0, -1},
-    {3, 100, 108, 80, 107, 0, -1},   {4, 100, 108, 108, 117, 0, -1},  {5, 100, 108, 139, 148, 0, -1},
-    {6, 100, 108, 149, 175, 0, -1},  {7, 109, 111, 80, 127, 0, 0},    {7, 100, 108, 118, 127, 0, 0},
-    {8, 109, 111, 128, 175, 0, 1},   {8, 100, 108, 128, 138, 0, 1},   {9, 112, 175, 80, 97, 0, -1},
-    {10, 112, 175, 159, 175, 0, -1}, {11, 165, 175, 98, 158, 0, -1},  {12, 112, 135, 98, 127, 1, -1},
-    {13, 112, 135, 128, 158, 1, -1}, {14, 136, 164, 98, 158, 2, -1},
+    {0, 80, 111, 80, 99, 0, -1},     {1, 112, 143, 80, 99, 0, -1},    {2, 144, 175, 80, 99, 0, -1},
+    {3, 80, 107, 100, 108, 0, -1},   {4, 108, 112, 100, 108, 0, -1},  {5, 144, 148, 100, 108, 0, -1},
+    {6, 149, 175, 100, 108, 0, -1},  {7, 80, 127, 109, 111, 0, 0},    {7, 113, 127, 100, 108, 0, 0},
+    {8, 128, 175, 109, 111, 0, 1},   {8, 128, 143, 100, 108, 0, 1},   {9, 80, 97, 112, 175, 0, -1},
+    {10, 159, 175, 112, 175, 0, -1}, {11, 98, 158, 165, 175, 0, -1},  {12, 98, 127, 112, 135, 1, -1},
+    {13, 128, 158, 112, 135, 1, -1}, {14, 98, 158, 136, 164, 2, -1},
 };
 constexpr int kCastleAreaCount = 15;
 constexpr int kCastleZones = 3;

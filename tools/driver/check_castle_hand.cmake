@@ -1,37 +1,36 @@
-# The castle script with a besieger's unit sent in: after both gate parts broke, the besiegers'
-# unit 4 comes over to the player and is sent to a cell of the court behind the western wall; it
-# stops there, or a cell beside it, inside the wall. Before that the city's stone thrower inside
-# the gate (weapon 22) strikes the besiegers' ram (weapon 10) until the ram falls. Two runs end
-# with the same digests.
+# The castle script with a besieger's unit sent in: after the thrower's shots broke gate part 0,
+# the besiegers' unit 4, north of the moat, comes over to the player and is sent to a cell of the
+# court behind that gateway; it walks in through the broken gate and stops there, or a cell beside
+# it, inside the wall. Before that the city's stone thrower inside the gate (weapon 22) strikes
+# the besiegers' ram until the ram falls. Two runs end with the same digests.
 include(${CMAKE_CURRENT_LIST_DIR}/battle_check_run.cmake)
 run_battle_check(castle_hand 200 "decided")
 run_battle_check(castle_hand_again 200 "decided")
-foreach(part 0 1)
-  string(REGEX MATCH "battle frame ([0-9]+): gate part ${part} is broken\n" broken "${castle_hand_out}")
-  if(NOT broken OR NOT CMAKE_MATCH_1 LESS 8400)
-    message(FATAL_ERROR "gate part ${part} was not broken before the besiegers' unit was sent in")
-  endif()
-endforeach()
-if(NOT castle_hand_out MATCHES "battle frame 8400: unit 4 side 1 is handed to the player\nbattle frame 8400: unit 4 sent to cell 118 116\n")
-  message(FATAL_ERROR "the besiegers' unit 4 was not handed to the player and sent behind the wall at frame 8400")
+string(REGEX MATCH "battle frame ([0-9]+): gate part 0 is broken\n" broken "${castle_hand_out}")
+if(NOT broken OR NOT CMAKE_MATCH_1 LESS 6000)
+  message(FATAL_ERROR "gate part 0 was not broken before the besiegers' unit was sent in")
 endif()
-string(REGEX MATCH "battle frame ([0-9]+): weapon 10 kind 19 side 1 placed" ram "${castle_hand_out}")
+if(NOT castle_hand_out MATCHES "battle frame 6000: unit 4 side 1 is handed to the player\nbattle frame 6000: unit 4 sent to cell 122 118\n")
+  message(FATAL_ERROR "the besiegers' unit 4 was not handed to the player and sent behind the gate at frame 6000")
+endif()
+string(REGEX MATCH "battle frame ([0-9]+): weapon ([0-9]+) kind 19 side 1 placed" ram "${castle_hand_out}")
 set(ram_placed ${CMAKE_MATCH_1})
-string(REGEX MATCH "battle frame ([0-9]+): weapon 22 strikes weapon 10\n" struck "${castle_hand_out}")
+set(ram_weapon ${CMAKE_MATCH_2})
+string(REGEX MATCH "battle frame ([0-9]+): weapon 22 strikes weapon ${ram_weapon}\n" struck "${castle_hand_out}")
 set(ram_struck ${CMAKE_MATCH_1})
-string(REGEX MATCH "battle frame ([0-9]+): weapon 10 kind 19 is gone\n" gone "${castle_hand_out}")
+string(REGEX MATCH "battle frame ([0-9]+): weapon ${ram_weapon} kind 19 is gone\n" gone "${castle_hand_out}")
 if(NOT ram OR NOT struck OR NOT gone OR ram_struck LESS ram_placed OR NOT CMAKE_MATCH_1 GREATER ram_struck)
   message(FATAL_ERROR "the city's stone thrower did not strike the besiegers' ram until it fell")
 endif()
 message("castle_hand: the ram placed at ${ram_placed}, struck from ${ram_struck}, gone at ${CMAKE_MATCH_1}")
-if(NOT castle_hand_out MATCHES "battle frame ([0-9]+): unit 4 stops at cell ([0-9]+) ([0-9]+) \\(sent to 118 116\\)\n")
-  message(FATAL_ERROR "the besiegers' unit sent behind the wall never stopped")
+if(NOT castle_hand_out MATCHES "battle frame ([0-9]+): unit 4 stops at cell ([0-9]+) ([0-9]+) \\(sent to 122 118\\)\n")
+  message(FATAL_ERROR "the besiegers' unit sent behind the gate never stopped")
 endif()
 set(frame ${CMAKE_MATCH_1})
 set(x ${CMAKE_MATCH_2})
 set(z ${CMAKE_MATCH_3})
-if(x LESS 117 OR x GREATER 119 OR z LESS 115 OR z GREATER 117)
-  message(FATAL_ERROR "the besiegers' unit stopped at cell ${x} ${z}, not at the cell behind the wall it was sent to")
+if(x LESS 121 OR x GREATER 123 OR z LESS 117 OR z GREATER 119)
+  message(FATAL_ERROR "the besiegers' unit stopped at cell ${x} ${z}, not at the cell behind the gate it was sent to")
 endif()
 message("castle_hand: unit 4 stops at cell ${x} ${z} at frame ${frame}")
 if(NOT castle_hand_digests STREQUAL castle_hand_again_digests OR NOT castle_hand_end STREQUAL castle_hand_again_end)

@@ -9,6 +9,10 @@
 // In the second case he leaves the clock stopped and looks at each siege weapon that stands, from
 // behind it and above: the frame shows the colour that marks the weapon's kind on the top of its
 // figure where the battle puts the weapon, and not to either side of it.
+// In the third he looks at each gate part from the field before it: its gate stands there, the
+// lacquered red of its shut leaves filling the gateway (or, where a defender stands in it, the
+// leaves open for him); then the parts are broken, the clock runs a moment, and the leaves have
+// swung into the court, so that little of their red still fills the gateway.
 //
 // Each case runs the whole game once: a process of its own (as ctest runs it).
 #include <gtest/gtest.h>
@@ -29,6 +33,8 @@
 #include "battle/figures/unit_model_manager.h"
 #include "battle/war_field.h"
 #include "battle/war_field_grid.h"
+#include "battle/siege_queries.h"
+#include "battle/war_gates.h"
 #include "battle/battle_records.h"
 #include "battle/war_heiki.h"
 #include "battle/war_mode.h"
@@ -40,6 +46,8 @@
 #include "render/view_module_battle.h"
 #include "render/view_set.h"
 #include "setup/start_menu.h"
+#include "stage/core/stage.h"
+#include "stage/objects/battle_object.h"
 #include "tests/screens/gl/map_game_fixture.h"
 #include "tools/tour/scripted_player.h"
 #include "ui/system/save_load_win.h"
@@ -76,7 +84,8 @@ constexpr float kCsgOffTrail = 24.0f;
 // The camera behind a weapon and above it, and the probe's rectangles on the frame: the one round
 // the marked part of the weapon's figure and two as large, this far off to either side.
 constexpr float kCsgWeaponDistance = 1600.0f;
-constexpr float kCsgWeaponPitch = 0.75f;
+// Steep, so that the crew standing round a low weapon (a thrower's bed) does not hide it.
+constexpr float kCsgWeaponPitch = 1.3f;
 constexpr int kCsgMarkGap = 100;
 
 // The part of each kind's figure in the demo that wears the colour marking the kind (the largest
@@ -115,7 +124,33 @@ struct CsgWeaponSeen {
     SWarVec4 node{};
 };
 
-enum class CsgPhase { ToBattle, Watching, Weapons, Done };
+// The gate's leaves in the demo: red lacquer, filling the gateway (30 model units across and 32
+// high, 25 world units to one) on the wall's outer face, 125 world units before its middle.
+constexpr std::uint32_t kCsgDoorColour = 0xa83828;
+constexpr float kCsgDoorHalfWidth = 375.0f;
+constexpr float kCsgDoorHeight = 800.0f;
+constexpr float kCsgDoorFace = -125.0f;
+constexpr float kCsgGateDistance = 1800.0f;
+constexpr float kCsgGatePitch = 0.3f;
+// Frames of running clock after a part breaks: the leaves take 15 updates to swing.
+constexpr int kCsgSwingFrames = 40;
+// A blow above any part's durability (5000 at most).
+constexpr int kCsgBreakBlow = 6000;
+
+struct CsgGateSeen {
+    int part = -1;
+    bool standing = false;
+    // A defender standing in the gateway holds its gate open (the part counts as down for him).
+    bool defended = false;
+    int shut = 0;
+    int open = 0;
+    int area = 0;
+    SViewRect rect{};
+    std::string shutPicture;
+    std::string openPicture;
+};
+
+enum class CsgPhase { ToBattle, Watching, Weapons, Gates, Swinging, Done };
 
 struct CsgScene {
     CsgPhase phase = CsgPhase::ToBattle;
@@ -133,6 +168,10 @@ struct CsgScene {
     // The second case: the weapons looked at one by one with the clock stopped.
     bool lookAtWeapons = false;
     std::vector<CsgWeaponSeen> weapons;
+    // The third: each gate part shut, then broken.
+    bool lookAtGates = false;
+    std::vector<CsgGateSeen> gates;
+    int swingUntil = 0;
 };
 CsgScene g_csg;
 
@@ -365,6 +404,56 @@ void CsgLookAtWeapons() {
     }
 }
 
+// The gateway of a part's gate on the screen, the camera before it in the field looking at its
+// outer face; the red there counted.
+bool CsgFrameGate(int part, CsgGateSeen* seen, int* red, std::string* picture, const char* name) {
+    auto* camera = dynamic_cast<CViewModuleBattle*>(GetCurrentViewModule());
+    const CBattleObject* gate = GetStage().battleStructures[static_cast<std::size_t>(8 + part)];
+    if (camera == nullptr || gate == nullptr) return false;
+    const vhgl::S_MATRIX& m = gate->GetMatrix(0);
+    const float x = m.m[3][0];
+    const float y = m.m[3][1];
+    const float z = m.m[3][2] + kCsgDoorFace;
+    FocusCameraOnPoint(x, y + kCsgDoorHeight / 2, z);
+    camera->Orbit(kCsgGateDistance, std::numbers::pi_v<float>, kCsgGatePitch, kCsgCameraFov);
+    if (!mapgl::ReadFrameAfter(kCsgSettleFrames)) return false;
+    const CView& view = GetMainView();
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (float sx : {-kCsgDoorHalfWidth, kCsgDoorHalfWidth})
+        for (float sy : {0.0f, kCsgDoorHeight}) {
+            const vhgl::S_VECTOR4 p = view.WorldToScreen(vhgl::S_VECTOR4{x + sx, y + sy, z, 1.0f});
+            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        }
+    seen->rect = SViewRect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0) + 1, static_cast<int>(y1 - y0) + 1};
+    seen->area = seen->rect.width * seen->rect.height;
+    *red = CsgMarkIn(mapgl::ShownFrame().Probe(), seen->rect, kCsgDoorColour);
+    *picture = mapgl::KeepFrame(mapgl::ShownFrame(), "castle_gate_" + std::to_string(part) + "_" + name);
+    return true;
+}
+
+// Each part that has a gate, shut: looked at and then broken.
+void CsgLookAtShutGates() {
+    CWarGateManager* gates = GetWarGateManager();
+    if (gates == nullptr) return CsgFail("the battle has no gate");
+    for (int part = 0; part < CWarGateManager::kParts; ++part) {
+        if (GetStage().battleStructures[static_cast<std::size_t>(8 + part)] == nullptr) continue;
+        CsgGateSeen seen;
+        seen.part = part;
+        seen.standing = !gates->IsPartDown(part);
+        seen.defended = IsSide0UnitOnGatePart(part);
+        if (!CsgFrameGate(part, &seen, &seen.shut, &seen.shutPicture, "shut")) return CsgFail("the gate's frame was not read");
+        g_csg.gates.push_back(seen);
+    }
+    for (const CsgGateSeen& seen : g_csg.gates) gates->Damage(seen.part, kCsgBreakBlow);
+}
+
+void CsgLookAtOpenGates() {
+    for (CsgGateSeen& seen : g_csg.gates) {
+        CsgGateSeen again;
+        if (!CsgFrameGate(seen.part, &again, &seen.open, &seen.openPicture, "open")) return CsgFail("the gate's frame was not read");
+    }
+}
+
 // The clock stopped, the camera beside the arrow side on to its flight, the frame read and probed.
 void CsgFrameTheArrow(const CBullet& arrow) {
     ClockPauseFlag = 1;
@@ -393,6 +482,10 @@ void CsgAfterPass() {
             g_csg.phase = CsgPhase::Weapons;
             return;
         }
+        if (g_csg.lookAtGates) {
+            g_csg.phase = CsgPhase::Gates;
+            return;
+        }
         // The player starts the battle's clock.
         ClockPauseFlag = 0;
         g_csg.phase = CsgPhase::Watching;
@@ -419,6 +512,23 @@ void CsgAfterPass() {
         g_csg.phase = CsgPhase::Done;
         RequestQuit();
         return;
+    case CsgPhase::Gates:
+        // Looked at with the clock stopped, then broken and the clock let run while they swing.
+        ClockPauseFlag = 1;
+        CsgLookAtShutGates();
+        if (g_csg.phase == CsgPhase::Done) return;
+        ClockPauseFlag = 0;
+        g_csg.swingUntil = tour::GetScriptedPlayer().Frames() + kCsgSwingFrames;
+        g_csg.phase = CsgPhase::Swinging;
+        return;
+    case CsgPhase::Swinging:
+        if (tour::GetScriptedPlayer().Frames() < g_csg.swingUntil) return;
+        ClockPauseFlag = 1;
+        CsgLookAtOpenGates();
+        if (g_csg.phase == CsgPhase::Done) return;
+        g_csg.phase = CsgPhase::Done;
+        RequestQuit();
+        return;
     case CsgPhase::Done:
         return;
     }
@@ -433,8 +543,9 @@ class CastleSiegeGlTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_csg = CsgScene{};
-        g_csg.lookAtWeapons = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).find("Weapon") !=
-                              std::string::npos;
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        g_csg.lookAtWeapons = name.find("Weapon") != std::string::npos;
+        g_csg.lookAtGates = name.find("Gate") != std::string::npos;
         mapgl::MapGameOptions options;
         options.home = "castle_siege_home";
         options.afterPass = &CsgAfterPass;
@@ -490,6 +601,34 @@ TEST_F(CastleSiegeGlTest, TheLoadedSiegeShowsEachWeaponWhereItStands) {
         EXPECT_NEAR(w.launch.y, w.node.y, 1.0f);
         EXPECT_NEAR(w.launch.z, w.node.z, 1.0f);
     }
+}
+
+TEST_F(CastleSiegeGlTest, TheLoadedSiegeShowsEachGateShutAndItsLeavesSwungOnceItBreaks) {
+    mapgl::MapGameRun::Play();
+    ASSERT_TRUE(g_csg.failure.empty()) << g_csg.failure;
+    EXPECT_EQ(g_csg.stageIndex, 0) << "the siege is fought on the castle stage";
+    // The castle's two gate parts each have their gate, both standing at the save.
+    std::vector<int> parts;
+    for (const CsgGateSeen& g : g_csg.gates) parts.push_back(g.part);
+    EXPECT_EQ(parts, (std::vector<int>{0, 1}));
+    int probed = 0;
+    for (const CsgGateSeen& g : g_csg.gates) {
+        SCOPED_TRACE(testing::Message() << "part " << g.part << " in " << g.shutPicture << " and " << g.openPicture << " at " << g.rect.x << ", "
+                                        << g.rect.y << " size " << g.rect.width << " x " << g.rect.height);
+        RecordProperty("gate_" + std::to_string(g.part) + "_red_shut", g.shut);
+        RecordProperty("gate_" + std::to_string(g.part) + "_red_open", g.open);
+        EXPECT_TRUE(g.standing);
+        ASSERT_GT(g.area, 400) << "the gateway is too small on the frame";
+        // A gate that a defender stands in is open already at the save, for him.
+        if (g.defended) {
+            EXPECT_LE(3 * g.shut, g.area) << "a defender stands in the gateway, and its leaves are shut";
+            continue;
+        }
+        ++probed;
+        EXPECT_GE(2 * g.shut, g.area) << "the shut leaves' red fills the gateway";
+        EXPECT_LE(3 * g.open, g.shut) << "the leaves have not swung out of the gateway";
+    }
+    EXPECT_GE(probed, 1) << "no gate stands shut at the save";
 }
 
 }  // namespace
