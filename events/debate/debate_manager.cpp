@@ -15,6 +15,7 @@
 #include "data/system_data.h"
 #include "events/match/match_camera.h"
 #include "events/match/match_entry.h"
+#include "events/match/match_music.h"
 #include "events/match/match_news.h"
 #include "events/match/match_windows.h"
 #include "events/story/event_sound.h"
@@ -444,8 +445,10 @@ void CManager::DebateIntroduction() {
     const bool shown = AreDebateFiguresShown();
     StartSceneEffect(kVersusHolder, kDebateVersusEffect);
     versus.Setup(r.first, r.second, false, false);
+    if (shown) versus.Open();
+    // Side B's own music while the two are shown to each other.
+    if (present) PlayMatchBgm(r.second);
     if (shown) {
-        versus.Open();
         // The window counts two a frame; as many frames as its count at most.
         for (int n = 0; n < kDebateVersusTicks && versus.tick < kDebateVersusTicks; ++n) {
             if (RunFrame() != 0 || frame_services::IsQuitRequested()) {
@@ -461,6 +464,7 @@ void CManager::DebateIntroduction() {
     // The debaters take the hall once its load is done.
     const bool loaded = !left && WaitForDebateSceneLoad();
     if (shown) versus.Close();
+    if (present) StopBgm(kHallMusicFadeMs);
     if (!loaded) {
         left = true;
         return;

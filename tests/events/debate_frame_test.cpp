@@ -14,6 +14,7 @@
 #include "app/frame_services.h"
 #include "app/frame_stack.h"
 #include "app/run_frame.h"
+#include "data/bushou.h"
 #include "events/debate/debate_frame.h"
 #include "events/debate/debate_manager.h"
 #include "events/match/match_entry.h"
@@ -103,11 +104,14 @@ TEST_F(DebateFrameTest, AnAutomaticDebateIsHeldToItsRecordAndTheHallIsPutAway) {
     EXPECT_EQ(GetStageEnvironment().currentSet, 0) << "the map's set is back";
 }
 
-// The hall plays the debate's music once the debaters stand, and at the end the winner's side's
-// track after the debate's has faded; an even debate ends without one.
-// The map's track plays as the debate begins; the hall plays its own and the winner's, and on
-// leaving puts the map's track back.
+// The map's track plays as the debate begins. While the two are shown to each other side B's
+// own match music plays (Xun's record asks for the second one, Cao's would not) and fades; the
+// hall plays the debate's music once the debaters stand, and at the end the winner's side's
+// track after the debate's has faded (an even debate ends without one); leaving puts the map's
+// track back.
 TEST_F(DebateFrameTest, TheHallPlaysTheDebatesMusicThenTheWinnersTrackAndPutsBackTheOneBefore) {
+    world.Officer(W::kCao).sex = 0;
+    world.Officer(W::kXun).sex = 1;
     ScriptBgmStream(0x01, -1);
     PlayBgm(7, 0.5f);
     StartSoundLog();
@@ -119,7 +123,7 @@ TEST_F(DebateFrameTest, TheHallPlaysTheDebatesMusicThenTheWinnersTrackAndPutsBac
     StopSoundLog();
     ClearBgmStreamScript();
     ASSERT_EQ(DebateMatchResult().valid, 1);
-    std::vector<std::string> expected{"Bgm 32", "StopBgm 1000"};
+    std::vector<std::string> expected{"Bgm 62", "StopBgm 1000", "Bgm 32", "StopBgm 1000"};
     if (DebateMatchResult().result != 2) expected.push_back(DebateMatchResult().result == 0 ? "Bgm 64" : "Bgm 65");
     expected.push_back("Bgm 7");
     EXPECT_EQ(music, expected);
