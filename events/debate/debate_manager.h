@@ -279,6 +279,10 @@ private:
     void MissionToDebate();
     void MissionAfterDebate();
     void MissionConclusion();
+    // After a partial result: the officers of the envoy's force whom the host may court, the
+    // worthiest first; when he is worth more than 100 the host speaks of him and the player sees
+    // their relations, his own officer first.
+    void ShowOfficersTheHostMayCourt();
     [[nodiscard]] int MissionNext(int value) const;
     // The computer's view of the round for the side: the other's command when known, the stance.
     [[nodiscard]] MatchChoice SideChoice(std::size_t self, int known, int ownStance, bool selfBlocked,

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
+#include <vector>
 
 #include "data/bushou.h"
 #include "data/force.h"
@@ -18,9 +19,11 @@
 #include "rules/bushou_values.h"
 #include "rules/command_state.h"
 #include "rules/diplomacy_checks.h"
+#include "rules/diplomacy_missions.h"
 #include "rules/city_values.h"
 #include "rules/ninmujou_targets.h"
 #include "rules/record_ids.h"
+#include "text/column_orderings.h"
 
 namespace {
 
@@ -31,6 +34,8 @@ constexpr int kNegotiationMusic = 33;
 constexpr int kNegotiationGoodwill = 30;
 constexpr int kNegotiationSurrender = 35;
 constexpr int kNegotiationLetterKinds = 60;
+// The worth above which the host speaks of an officer of the envoy's side he would court.
+constexpr int kNegotiationCourtedWorth = 100;
 
 bool NegotiationOfficer(int id) { return id >= 0 && id < kNegotiationOfficerLimit && FindBushou(id) != nullptr; }
 
@@ -516,6 +521,24 @@ void CManager::MissionAfterDebate() {
     SetPhase(DP_MISSION_CONCLUSION);
 }
 
+void CManager::ShowOfficersTheHostMayCourt() {
+    const DebateRequest& r = g_CurrentDebateRequest;
+    const int host = r.parties[kSeatHost];
+    const int envoy = r.parties[kSeatEnvoy];
+    std::vector<CBushou*> courted;
+    ListForceLobbyTargets(&courted, host, NegotiationForceOf(envoy));
+    std::stable_sort(courted.begin(), courted.end(), CompareBushouByWorth);
+    if (courted.empty() || GetBushouWorthScore(courted.front()->id) <= kNegotiationCourtedWorth) return;
+    Say(NegotiationSpeech(12496, -1, envoy, {host, -1, courted.front()->id, envoy}));
+    // The player's officer first, then the officers the host has his eye on.
+    const int player = r.missionValues[0];
+    if (!NegotiationOfficer(player)) return;
+    std::vector<int> shown{player};
+    for (const CBushou* b : courted)
+        if (b->id != player) shown.push_back(b->id);
+    ShowMissionRelations(shown);
+}
+
 void CManager::MissionConclusion() {
     const DebateRequest& r = g_CurrentDebateRequest;
     const int player = r.missionValues[0];
@@ -553,6 +576,7 @@ void CManager::MissionConclusion() {
         (void)seats[kSeatHost].SetAction(7);
         Say(NegotiationSpeech(12495, -1, envoy, {host, envoy}));
         Say(NegotiationSpeech(12497, -1, envoy, {host, envoy}));
+        ShowOfficersTheHostMayCourt();
     }
     ApplyMissionOutcome(mission.officers, result, mission.baseTerms, mission.finalValue, mission.worthTotal, host, envoy,
                         companion, r.letter != nullptr && r.letter->IsValid() ? r.letter : nullptr);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -495,6 +496,57 @@ TEST_F(MissionNegotiationTest, TheRelationsOpenOnTheListsFirstOfficerUnderTheMap
     EXPECT_EQ(GetSocialWnd().state.debateMode, 0);
     EXPECT_TRUE(m.mapCameraSaved);
     EXPECT_EQ(std::memcmp(&m.savedMapCamera, &kept, sizeof kept), 0);
+    InstallSocialWndDouble(saved);
+}
+
+}  // namespace
+
+namespace {
+
+// A partial result: the host who is the player sent the envoy away. The officers of the envoy's
+// force whom the host may court (here by closeness toward him) are named, the worthiest first
+// (Dian's wit makes him worth more than Xun), and the player sees their relations with his own
+// officer first; with nobody to court the host says nothing more and no screen opens.
+TEST_F(MissionNegotiationTest, APartialResultShowsTheHostTheEnvoysOfficersHeMayCourt) {
+    const SocialWndDouble saved = GetSocialWndDouble();
+    InstallSocialWndDouble(&SeeRelations);
+    SetAbilities(W::kDian, 50, 50, 95, 50);
+    SetAbilities(W::kXun, 50, 50, 70, 50);
+    ASSERT_GT(GetBushouWorthScore(W::kDian), GetBushouWorthScore(W::kXun));
+    struct Case {
+        const char* name;
+        int xun, dian;  // their closeness toward Zhang
+        std::vector<std::int16_t> shown;
+    };
+    const Case cases[] = {
+        {"two he may court", 60, 70, {W::kZhang, W::kDian, W::kXun}},
+        {"one he may court", 60, 0, {W::kZhang, W::kXun}},
+        {"closeness just short", 49, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.SetIntimacyMark(W::kXun, W::kZhang, c.xun);
+        world.SetIntimacyMark(W::kDian, W::kZhang, c.dian);
+        g_relationsSeen = {};
+        g_negotiationAnswers = {1};
+        g_negotiationNext = 0;
+        Negotiate(Letter(32, 3500), W::kZhang);
+        CManager& m = GetDebateManager();
+        ASSERT_EQ(m.mission.outcome, kMissionOpen);
+        const auto named = std::find_if(m.said.begin(), m.said.end(), [](const zessen::SDebateSpeech& x) { return x.message == 12496; });
+        if (c.shown.empty()) {
+            EXPECT_EQ(named, m.said.end());
+            EXPECT_EQ(g_relationsSeen.runs, 0);
+        } else {
+            ASSERT_NE(named, m.said.end());
+            EXPECT_EQ(named->speaker, W::kZhang);
+            EXPECT_EQ(named->fills.officers, (std::array<int, 5>{W::kZhang, -1, c.shown[1], W::kCao, -1}));
+            EXPECT_EQ(g_relationsSeen.runs, 1);
+            EXPECT_EQ(g_relationsSeen.officers, c.shown);
+            EXPECT_EQ(g_relationsSeen.centre, W::kZhang);
+        }
+        m.End();
+    }
     InstallSocialWndDouble(saved);
 }
 
