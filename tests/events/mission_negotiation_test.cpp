@@ -28,6 +28,7 @@
 #include "library/social/social_wnd.h"
 #include "lists/info_list.h"
 #include "rules/command_state.h"
+#include "sound/sound_entry.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage.h"
 #include "tests/rules/command_fixture.h"
@@ -548,6 +549,46 @@ TEST_F(MissionNegotiationTest, APartialResultShowsTheHostTheEnvoysOfficersHeMayC
         m.End();
     }
     InstallSocialWndDouble(saved);
+}
+
+}  // namespace
+
+namespace {
+
+// A speech without a message of its own shows the text of the line its speaker says (every voice
+// line here is the same line, message 50184), with the speaker's face: the host's greeting, the
+// companion's word before he debates, the debaters' opening lines and a winner's big line.
+TEST_F(MissionNegotiationTest, ALinesOwnTextReachesTheMessageWindowWithItsSpeakersFace) {
+    std::map<std::uint32_t, std::string> sources;
+    sources[50184] = "line:{o0.6}";
+    LoadMessages(sources);
+    NegotiationNames names;
+    SetMessageRecordSource(&names);
+    SetOfficerVoiceCue(900);
+    g_negotiationAnswers = {1, 0};
+    g_negotiationHostCommand = 4;
+    world.Officer(W::kZhang).ability[2] = 90;
+    CManager& m = GetDebateManager();
+    (void)TakeMessageLog();
+    m.present = true;
+    Negotiate(Letter(35, 3500), W::kCao);
+    m.present = false;
+    SetOfficerVoiceCue(-1);
+    SetMessageRecordSource(nullptr);
+    std::vector<std::string> shown;
+    for (const std::string& line : TakeMessageLog())
+        if (line.rfind("Speaker ", 0) == 0 && line.find(" line:") != std::string::npos) shown.push_back(line);
+    std::vector<std::string> expected;
+    std::vector<int> situations;
+    for (const zessen::SDebateSpeech& x : m.said) {
+        if (x.message >= 0 || x.situation < 0) continue;
+        expected.push_back("Speaker " + std::to_string(x.speaker) + " line:#" + std::to_string(x.speaker));
+        situations.push_back(x.situation);
+    }
+    EXPECT_EQ(shown, expected);
+    EXPECT_GE(shown.size(), 6u);
+    for (const int s : {126, 117, 34, 35, 96})
+        EXPECT_NE(std::find(situations.begin(), situations.end(), s), situations.end()) << "situation " << s;
 }
 
 }  // namespace
