@@ -81,6 +81,17 @@ constexpr int kDebateVersusTicks = 90;
 constexpr int kDebateFirstLine = 34;
 constexpr int kDebateAnswerLine = 35;
 constexpr int kDebateIntroductionSe = 393;
+constexpr int kDebateVoiceFadeMs = 100;
+// The sounds of the rounds: a round begins (the last one with its own), side B declares, a side
+// gains spirit, guards; the hall's loop (the courtyard's, or any other hall's).
+constexpr int kDebateRoundSe = 394;
+constexpr int kDebateLastRoundSe = 395;
+constexpr int kDebateDeclareSe = 396;
+constexpr int kDebateSpiritSe = 7;
+constexpr int kDebateGuardSeA = 389;
+constexpr int kDebateGuardSeB = 512;
+constexpr int kDebateCourtyardLoop = 390;
+constexpr int kDebateHallLoop = 516;
 
 // The actions of the winner and of a reacting side by (own command, other's command).
 constexpr std::array<std::array<int, kMatchCommandCount>, kMatchCommandCount> kDebateWinnerActions{{
@@ -172,8 +183,9 @@ void CManager::Say(SDebateSpeech speech) {
     // The speaker's line plays beside what already sounds; a speech without a message of its own
     // shows the line's text.
     int voiceText = kNoVoiceMessage;
+    int channel = -1;
     if (speech.situation >= 0 && speech.speaker >= 0)
-        (void)PlayOfficerVoiceBeside(speech.situation, speech.speaker, speech.listener, &voiceText);
+        channel = PlayOfficerVoiceBeside(speech.situation, speech.speaker, speech.listener, &voiceText);
     const int message = speech.message > 0 ? speech.message : speech.message < 0 ? voiceText : 0;
     if (message <= 0 || message == kNoVoiceMessage) return;
     const char* text = FillDebateMessage(message, speech.fills);
@@ -183,6 +195,8 @@ void CManager::Say(SDebateSpeech speech) {
     CMessageWin& win = GetMessageWin();
     win.ShowSpeakerMessage(face, text, speech.faceLeft ? kDebateFaceLeft : kDebateFaceRight);
     win.CloseMessage(true);
+    // The line ends with what it says.
+    if (channel == 0 || channel == 1) StopVoice(1u << static_cast<unsigned>(channel), kDebateVoiceFadeMs);
     if (frame_services::IsQuitRequested()) left = true;
 }
 
@@ -275,8 +289,18 @@ void CManager::StartSceneEffect(std::size_t holder, int kind) {
     }
 }
 
+void CManager::PlayHallSe(int id) {
+    if (AreDebateFiguresShown() && !frame_services::IsQuitRequested()) (void)PlaySe(id);
+}
+
+void CManager::StopHallLoop() {
+    if (hallLoop != 0) (void)StopSe(hallLoop, 0);
+    hallLoop = 0;
+}
+
 void CManager::End() {
     if (loading.opened) loading.Close();
+    StopHallLoop();
     CloseMapView();
     ReleaseAttachments(sceneEffects.data(), sceneEffects.size());
     ShowNegotiationWindow(false);
@@ -399,6 +423,9 @@ void CManager::StepDebatePhase() {
             if (mine == MATCH_CHARGE) {
                 const int gain = s == 0 ? outcome.firstGain : outcome.secondGain;
                 u.spiritTarget = std::min(u.spiritMaximum, u.spiritTarget + gain);
+                PlayHallSe(kDebateSpiritSe);
+            } else {
+                PlayHallSe(s == 0 ? kDebateGuardSeA : kDebateGuardSeB);
             }
             Say(Speech(mine == MATCH_CHARGE ? 13459 : 13460, u.officer, debaters[1 - s].officer));
             const int otherSide = static_cast<int>(1 - s);
@@ -422,6 +449,7 @@ void CManager::StepDebatePhase() {
             const std::size_t s = commands[0] == MATCH_GUARD && outcome.firstGain > 0 ? 0 : 1;
             const int gain = s == 0 ? outcome.firstGain : outcome.secondGain;
             debaters[s].spiritTarget = std::min(debaters[s].spiritMaximum, debaters[s].spiritTarget + gain);
+            PlayHallSe(kDebateSpiritSe);
             SetPhase(DP_BOND_A);
             break;
         }
@@ -482,6 +510,9 @@ void CManager::DebateIntroduction() {
     SetupDebaters();
     fadeIn = true;
     SetPhase(DP_DEBATE_MUSIC);
+    StopHallLoop();
+    if (shown && !frame_services::IsQuitRequested())
+        (void)PlaySe(r.kind == 3 ? kDebateCourtyardLoop : kDebateHallLoop, 1.0f, &hallLoop);
     UpdateLamps();
 }
 
@@ -520,6 +551,7 @@ void CManager::FirstRound() {
         u.spiritMaximum = std::max(u.spiritMaximum, spirit);
     }
     StartSceneEffect(kRoundHolder, kDebateRoundEffect);
+    PlayHallSe(kDebateRoundSe);
     SetPhase(DP_DECLARATION);
 }
 
@@ -553,6 +585,7 @@ void CManager::Declare() {
         SeededRandom(100, 1, b.points, b.spiritTarget, round, b.officer, 0) <= kDebateDeclareBar) {
         const int pre = ChooseMatchCommand(SideChoice(1, -1, -1, blocked[1], false));
         stance = pre <= MATCH_GUARD ? 1 : 0;
+        PlayHallSe(kDebateDeclareSe);
         Say(Speech(stance == 1 ? 13429 : 13427, b.officer, a.officer, stance == 1 ? 90 : 91));
     }
     SetPhase(DP_CHOOSE);
@@ -681,6 +714,7 @@ void CManager::NextRound() {
     }
     StartSceneEffect(kRoundHolder, kDebateRoundEffect + round);
     if (round == kMatchRounds - 1) StartSceneEffect(kLastRoundHolder, kDebateLastRoundEffect);
+    PlayHallSe(round == kMatchRounds - 1 ? kDebateLastRoundSe : kDebateRoundSe);
     const int a = commands[0];
     const int b = commands[1];
     if ((a == MATCH_GUARD && outcome.firstGain > 0) || (b == MATCH_GUARD && outcome.secondGain > 0)) {
@@ -738,6 +772,7 @@ void CManager::BondCutIn(int side) {
 }
 
 void CManager::Finish() {
+    StopHallLoop();
     twoViews = false;
     music = -1;
     if (present) StopBgm(kHallMusicFadeMs);

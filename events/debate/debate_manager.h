@@ -208,6 +208,11 @@ public:
     // The effect of the kind in the holder, in the shown hall only.
     void StartSceneEffect(std::size_t holder, int kind);
     std::array<std::uint32_t, kLampCount> lampSounds{};
+    // The hall's loop from the debaters' entry to the end of the exchanges.
+    std::uint32_t hallLoop = 0;
+    // A sound effect of the shown hall.
+    void PlayHallSe(int id);
+    void StopHallLoop();
     SMissionNegotiation mission;
     // The map's camera as the first look from the hall found it.
     SCameraBlock savedMapCamera;

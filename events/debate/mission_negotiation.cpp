@@ -34,6 +34,8 @@ constexpr int kNegotiationMusic = 33;
 constexpr int kNegotiationGoodwill = 30;
 constexpr int kNegotiationSurrender = 35;
 constexpr int kNegotiationLetterKinds = 60;
+// Heard as the value grows.
+constexpr int kNegotiationGainSe = 512;
 // The worth above which the host speaks of an officer of the envoy's side he would court.
 constexpr int kNegotiationCourtedWorth = 100;
 
@@ -361,6 +363,7 @@ void CManager::MissionCount() {
     Say(offer);
     mission.countCopy = 0;
     mission.value = mission.count * kNegotiationCountWorth + mission.baseTerms;
+    PlayHallSe(kNegotiationGainSe);
     SDebateSpeech taken = NegotiationSpeech(12466, 31, envoy, {host});
     taken.fills.numbers[0] = mission.count;
     Say(taken);
@@ -380,6 +383,7 @@ void CManager::MissionOfficers() {
             const int worth = GetBushouWorthScore(b->id);
             mission.value += worth;
             mission.worthTotal += worth;
+            PlayHallSe(kNegotiationGainSe);
             mission.joiners = std::max(0, mission.joiners - 1);
             for (CUnit& seat : seats)
                 if (seat.seat >= 3 && seat.officer == b->id) (void)seat.SetAction(8);
@@ -404,6 +408,7 @@ void CManager::MissionOfficers() {
             const int worth = GetBushouWorthScore(b->id);
             mission.value += worth;
             mission.worthTotal += worth;
+            PlayHallSe(kNegotiationGainSe);
             mission.joiners = std::max(0, mission.joiners - 1);
             if (firstOther < 0) firstOther = b->id;
         }
@@ -510,6 +515,7 @@ void CManager::MissionAfterDebate() {
         (void)seats[kSeatHost].SetAction(7);
         Say(NegotiationSpeech(12486, 90, mission.debater, {host}));
         mission.value = amount;
+        PlayHallSe(kNegotiationGainSe);
     } else if (hostIsPlayer && h == 2) {
         Say(NegotiationSpeech(12488, 30, host, {r.parties[kSeatEnvoy]}));
     } else {

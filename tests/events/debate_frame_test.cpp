@@ -18,6 +18,7 @@
 #include "events/debate/debate_frame.h"
 #include "events/debate/debate_manager.h"
 #include "events/match/match_entry.h"
+#include "events/match/match_rules.h"
 #include "events/match/match_manager.h"
 #include "render/view_module.h"
 #include "sound/sound_entry.h"
@@ -152,6 +153,44 @@ TEST_F(DebateFrameTest, TheSpeechesPlayTheirVoicesTowardTheirListeners) {
     EXPECT_FALSE(expected.empty());
     EXPECT_EQ(voices, expected);
     EXPECT_GT(ownText, 0) << "the winners speak their lines' own texts";
+}
+
+// Both sides' commands round by round: A charges, B guards (no winner); A's quick beats B's
+// heavy; A guards B's quick and gains; even quick blows; B charges into A's quick.
+constexpr int kHallScriptA[5] = {0, 2, 1, 2, 2};
+constexpr int kHallScriptB[5] = {1, 3, 2, 2, 0};
+int HallScript(const MatchChoice& c) {
+    return (c.own == W::kCao ? kHallScriptA : kHallScriptB)[static_cast<std::size_t>(c.round - 1)];
+}
+
+// The hall's sounds: the introduction, then its loop (the courtyard's in kind 3), a sound as each
+// round begins and its own for the last, the spirit a charge or a guard's gain brings, each
+// side's guard; and one declaration sound for every declaration side B makes.
+TEST_F(DebateFrameTest, TheHallSoundsItsLoopItsRoundsAndWhatEachSidePlays) {
+    zessen::CManager& m = zessen::GetDebateManager();
+    m.commandHook = &HallScript;
+    for (const int kind : {2, 3}) {
+        SCOPED_TRACE(kind);
+        StartSoundLog();
+        g_CurrentDebateRequest = Request(kind, 1);
+        zessen::RunDebateScene();
+        std::vector<std::string> heard;
+        int declarations = 0;
+        for (const std::string& line : TakeSoundLog()) {
+            // The header's spirit pips have their own sound.
+            if (line == "Se 396") ++declarations;
+            else if (line.rfind("Se ", 0) == 0 && line != "Se 397") heard.push_back(line.substr(3));
+        }
+        StopSoundLog();
+        ASSERT_EQ(DebateMatchResult().valid, 1);
+        const std::string loop = kind == 3 ? "390" : "516";
+        EXPECT_EQ(heard, (std::vector<std::string>{"393", loop, "394", "7", "512", "394", "394", "389", "394", "7", "395",
+                                                   "7"}));
+        int declared = 0;
+        for (const zessen::SDebateSpeech& x : m.said) declared += x.message == 13427 || x.message == 13429 ? 1 : 0;
+        EXPECT_EQ(declarations, declared);
+    }
+    m.commandHook = nullptr;
 }
 
 TEST_F(DebateFrameTest, TheHallWaitsForThePlayersCommandAndTakesItFromHisButtons) {
