@@ -510,13 +510,18 @@ void CManager::MissionAfterDebate() {
     ShowNegotiationWindow(true);
     UpdateLamps();
     const bool hostWon = hostIsPlayer ? h == 0 : h == 1;
+    // The envoy's side gives way with a gesture of its hall (the companion with the plain one).
+    const int yields = r.kind == 0 ? 13 : 6;
     if (hostWon) {
+        if (mission.debater == r.parties[kSeatEnvoy]) (void)seats[kSeatEnvoy].SetAction(yields);
+        else if (mission.debater == r.parties[kSeatCompanion]) (void)seats[kSeatCompanion].SetAction(6);
         Say(NegotiationSpeech(12485, -1, -1, {mission.debater, host}));
         (void)seats[kSeatHost].SetAction(7);
         Say(NegotiationSpeech(12486, 90, mission.debater, {host}));
         mission.value = amount;
         PlayHallSe(kNegotiationGainSe);
     } else if (hostIsPlayer && h == 2) {
+        (void)seats[kSeatEnvoy].SetAction(yields);
         Say(NegotiationSpeech(12488, 30, host, {r.parties[kSeatEnvoy]}));
     } else {
         Say(NegotiationSpeech(12487, 91, host, {mission.debater}));
@@ -564,6 +569,7 @@ void CManager::MissionConclusion() {
     else result = mission.finalValue < amount ? 1 : 0;
     mission.outcome = result;
     const int addressed = r.missionValues[1];
+    CUnit& envoySeat = seats[kSeatEnvoy];
     if (result == 0) {
         // The agreement names what was agreed: the stores, the officer given back, the city.
         const bool cityNamed = kind == 33 && NegotiationWord(2) >= 0 && NegotiationWord(2) < 60;
@@ -574,10 +580,14 @@ void CManager::MissionConclusion() {
                                                  kind == kNegotiationSurrender ? -1 : 128, host, {envoy, host, third});
         if (kind == 31 && NegotiationWord(2) == 1) agreed.fills.numbers[0] = NegotiationFood();
         Say(agreed);
+        (void)envoySeat.SetAction(r.kind == 0 ? 15 : 10);
     } else if (result == 1) {
+        if (mission.opening == 2) (void)envoySeat.SetAction(r.kind == 0 ? 16 : 11);
+        else (void)envoySeat.SetAction(r.kind == 0 ? 13 : 6);
         Say(NegotiationSpeech(mission.opening == 2 ? 12491 : 12489, mission.opening == 2 ? 129 : -1, host, {envoy, host, addressed}));
         Say(NegotiationSpeech(mission.opening == 2 ? 12492 : 12490, -1, envoy, {host, envoy, addressed}));
     } else {
+        (void)envoySeat.SetAction(r.kind == 0 ? 13 : 6);
         Say(NegotiationSpeech(12493, -1, host, {envoy, host}));
         (void)seats[kSeatHost].SetAction(7);
         Say(NegotiationSpeech(12495, -1, envoy, {host, envoy}));

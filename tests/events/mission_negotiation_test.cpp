@@ -94,10 +94,10 @@ protected:
     }
     // Negotiates the letter with the player's officer (-1 none) to its end.
     void Negotiate(const CNinmujou& letter, int player, const std::vector<CBushou*>* joining = nullptr,
-                   const std::vector<CBushou*>* supporters = nullptr) {
+                   const std::vector<CBushou*>* supporters = nullptr, int hallKind = 1) {
         if (player >= 0) world.SetPlayer(player);
         DebateRequest r;
-        r.Init(-1, -1, 0, 1, 0);
+        r.Init(-1, -1, 0, hallKind, 0);
         r.joining = joining;
         r.supporters = supporters;
         r.parties = {W::kCao, W::kXun, W::kZhang, -1, -1, -1, -1, -1, -1};
@@ -589,6 +589,57 @@ TEST_F(MissionNegotiationTest, ALinesOwnTextReachesTheMessageWindowWithItsSpeake
     EXPECT_GE(shown.size(), 6u);
     for (const int s : {126, 117, 34, 35, 96})
         EXPECT_NE(std::find(situations.begin(), situations.end(), s), situations.end()) << "situation " << s;
+}
+
+}  // namespace
+
+namespace {
+
+// What the envoy's seat is doing as each thing is said.
+std::vector<std::pair<int, int>> g_envoyGestures;
+void NoteEnvoyGesture(const zessen::SDebateSpeech& speech) {
+    g_envoyGestures.emplace_back(speech.message, GetDebateManager().seats[zessen::kSeatEnvoy].action);
+}
+
+// The envoy's seat gives its answer a gesture: he argues or gives way (the hall of kind 0 has its
+// own gestures), and agrees with a bow once his word is said.
+TEST_F(MissionNegotiationTest, TheEnvoysSeatGesturesWithTheConclusion) {
+    struct Case {
+        const char* name;
+        int kind, player, terms, hall;
+        std::vector<int> answers;
+        int message;  // said while the gesture shows (0: the gesture that ends the negotiation)
+        int gesture;
+    };
+    const Case cases[] = {
+        {"he refuses far from the amount", 33, W::kCao, 0, 1, {1}, 12489, 6},
+        {"he refuses in a hall of kind 0", 33, W::kCao, 0, 0, {1}, 12489, 13},
+        {"the host sends him away", 32, W::kZhang, 3500, 1, {1}, 12493, 6},
+        {"the host sends him away from a hall of kind 0", 32, W::kZhang, 3500, 0, {1}, 12493, 13},
+        {"he agrees", 32, W::kCao, 0, 1, {0}, 0, 10},
+        {"he agrees in a hall of kind 0", 32, W::kCao, 0, 0, {0}, 0, 15},
+        {"he loses the debate he argued himself", 32, W::kCao, 3500, 1, {1, 1}, 12485, 6},
+    };
+    CManager& m = GetDebateManager();
+    m.speechHook = &NoteEnvoyGesture;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_envoyGestures.clear();
+        g_negotiationAnswers = c.answers;
+        g_negotiationNext = 0;
+        g_negotiationHostCommand = 2;
+        Negotiate(Letter(c.kind, c.terms), c.player, nullptr, nullptr, c.hall);
+        if (c.message == 0) {
+            EXPECT_EQ(m.seats[zessen::kSeatEnvoy].action, c.gesture);
+        } else {
+            const auto it = std::find_if(g_envoyGestures.begin(), g_envoyGestures.end(),
+                                         [&c](const std::pair<int, int>& g) { return g.first == c.message; });
+            ASSERT_NE(it, g_envoyGestures.end());
+            EXPECT_EQ(it->second, c.gesture);
+        }
+        m.End();
+    }
+    m.speechHook = nullptr;
 }
 
 }  // namespace
