@@ -298,8 +298,13 @@ void CManager::StopHallLoop() {
     hallLoop = 0;
 }
 
+void CManager::PlaceMessageLow(bool low) {
+    if (present) GetMessageWin().SetEventPlacement(low);
+}
+
 void CManager::End() {
     if (loading.opened) loading.Close();
+    PlaceMessageLow(false);
     StopHallLoop();
     CloseMapView();
     ReleaseAttachments(sceneEffects.data(), sceneEffects.size());
@@ -524,6 +529,7 @@ void CManager::UpdateDebatePhase() {
             SetPhase(DP_ADVANTAGE_CHECK);
             break;
         case DP_ADVANTAGE_CHECK:
+            PlaceMessageLow(true);
             opening = true;
             if (r.advantage > 0) {
                 SetPhase(DP_ADVANTAGE);
@@ -809,6 +815,7 @@ void CManager::ResultCutIn() {
                           DebateAbilityOf(debaters[w].officer) - DebateAbilityOf(debaters[1 - w].officer) > kDebateAbilityLead;
     cutInVariant = early || crushing ? 32 : 33;
     SetPhase(DP_RESULT_SHOWN);
+    if (g_CurrentDebateRequest.missionDebate == 0) PlaceMessageLow(false);
     const int player = GetPlayerBushouId();
     for (std::size_t s = 0; s < 2; ++s)
         if (debaters[s].officer >= 0)

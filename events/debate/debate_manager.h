@@ -213,6 +213,9 @@ public:
     // A sound effect of the shown hall.
     void PlayHallSe(int id);
     void StopHallLoop();
+    // The message window near the bottom of the screen while the hall shows the debaters, else at
+    // its standard place (where speeches are shown).
+    void PlaceMessageLow(bool low);
     SMissionNegotiation mission;
     // The map's camera as the first look from the hall found it.
     SCameraBlock savedMapCamera;

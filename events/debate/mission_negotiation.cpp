@@ -170,6 +170,7 @@ void CManager::SetupMissionScene() {
     const int host = r.parties[kSeatHost];
     const bool hostIsPlayer = host == player && player >= 0;
     mission.officers.clear();
+    PlaceMessageLow(true);
     SetupLamps();
     for (std::size_t i = 0; i < seats.size(); ++i) {
         const int officer = r.parties[i];
@@ -483,6 +484,7 @@ void CManager::MissionToDebate() {
     mission.debater = debater;
     for (CUnit& seat : seats) seat.SetFigureVisible(false);
     ShowNegotiationWindow(false);
+    PlaceMessageLow(false);
     debateInMission = true;
     r.first = hostIsPlayer ? host : debater;
     r.second = hostIsPlayer ? debater : host;
@@ -596,6 +598,7 @@ void CManager::MissionConclusion() {
     }
     ApplyMissionOutcome(mission.officers, result, mission.baseTerms, mission.finalValue, mission.worthTotal, host, envoy,
                         companion, r.letter != nullptr && r.letter->IsValid() ? r.letter : nullptr);
+    PlaceMessageLow(false);
     fadeOut = true;
     ShowNegotiationWindow(false);
     // No debate was held: the result is even and valid.

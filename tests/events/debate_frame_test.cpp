@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/background_jobs.h"
@@ -26,6 +27,7 @@
 #include "stage/core/stage.h"
 #include "stage/scenery/stage_environment.h"
 #include "tests/events/match_world.h"
+#include "ui/system/message_win.h"
 #include "tests/support/manual_clock.h"
 
 namespace {
@@ -191,6 +193,34 @@ TEST_F(DebateFrameTest, TheHallSoundsItsLoopItsRoundsAndWhatEachSidePlays) {
         EXPECT_EQ(declarations, declared);
     }
     m.commandHook = nullptr;
+}
+
+// Where the message window stood as each thing was said.
+std::vector<std::pair<int, bool>> g_placedLow;
+void NotePlacement(const zessen::SDebateSpeech& speech) {
+    g_placedLow.emplace_back(speech.situation == 34 || speech.situation == 35 ? -speech.situation : speech.message,
+                             GetMessageWin().eventPlacement);
+}
+
+// The opening lines are read at the message window's standard place; once the debaters stand it
+// moves near the bottom of the screen (the advantage is announced there), and the hall puts it
+// back as it ends.
+TEST_F(DebateFrameTest, TheMessageWindowStandsLowWhileTheDebatersArgue) {
+    zessen::CManager& m = zessen::GetDebateManager();
+    m.speechHook = &NotePlacement;
+    g_placedLow.clear();
+    g_CurrentDebateRequest = Request(1, 1);
+    g_CurrentDebateRequest.advantage = 2;
+    g_CurrentDebateRequest.advantaged = W::kCao;
+    zessen::RunDebateScene();
+    m.speechHook = nullptr;
+    ASSERT_EQ(DebateMatchResult().valid, 1);
+    ASSERT_GE(g_placedLow.size(), 3u);
+    EXPECT_EQ(g_placedLow[0], (std::pair<int, bool>{-34, false}));
+    EXPECT_EQ(g_placedLow[1], (std::pair<int, bool>{-35, false}));
+    EXPECT_EQ(g_placedLow[2], (std::pair<int, bool>{13455, true}));
+    for (std::size_t i = 2; i < g_placedLow.size(); ++i) EXPECT_TRUE(g_placedLow[i].second) << "speech " << g_placedLow[i].first;
+    EXPECT_FALSE(GetMessageWin().eventPlacement);
 }
 
 TEST_F(DebateFrameTest, TheHallWaitsForThePlayersCommandAndTakesItFromHisButtons) {
