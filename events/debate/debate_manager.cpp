@@ -34,6 +34,7 @@
 #include "text/message_manager.h"
 #include "text/text_tables.h"
 #include "ui/system/fade_filter.h"
+#include "ui/system/help_once.h"
 #include "ui/system/choice_box.h"
 #include "ui/system/message_win.h"
 
@@ -82,6 +83,7 @@ constexpr int kDebateFirstLine = 34;
 constexpr int kDebateAnswerLine = 35;
 constexpr int kDebateIntroductionSe = 393;
 constexpr int kDebateVoiceFadeMs = 100;
+constexpr int kDebateHelpTopic = 53;
 // The sounds of the rounds: a round begins (the last one with its own), side B declares, a side
 // gains spirit, guards; the hall's loop (the courtyard's, or any other hall's).
 constexpr int kDebateRoundSe = 394;
@@ -550,6 +552,8 @@ void CManager::UpdateDebatePhase() {
 }
 
 void CManager::FirstRound() {
+    // The first debate the player watches explains itself.
+    if (AreDebateFiguresShown()) ShowHelpOnce(kDebateHelpTopic);
     for (std::size_t s = 0; s < 2; ++s) {
         CUnit& u = debaters[s];
         const int spirit = GetStartingSpirit(u.officer, false);

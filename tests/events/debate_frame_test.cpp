@@ -99,7 +99,11 @@ protected:
 
 TEST_F(DebateFrameTest, AnAutomaticDebateIsHeldToItsRecordAndTheHallIsPutAway) {
     g_CurrentDebateRequest = Request(2, 1);
+    StartCallLog();
     zessen::RunDebateScene();
+    const std::vector<std::string> calls = TakeCallLog();
+    StopCallLog();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "ShowHelpOnce 53"), 1) << "the debate's help, as its first round begins";
     EXPECT_EQ(DebateMatchResult().valid, 1);
     EXPECT_EQ(zessen::GetDebateManager().phase, -1);
     EXPECT_FLOAT_EQ(g_MatchFrameRate, 1.0f);
