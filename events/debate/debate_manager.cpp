@@ -30,6 +30,7 @@
 #include "rules/record_ids.h"
 #include "sound/officer_voice.h"
 #include "sound/sound_entry.h"
+#include "sound/voice_manager.h"
 #include "text/big5_text.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
@@ -37,6 +38,7 @@
 #include "ui/system/help_once.h"
 #include "ui/system/choice_box.h"
 #include "ui/system/message_win.h"
+#include "ui/toolkit/input_state.h"
 
 namespace zessen {
 
@@ -260,6 +262,8 @@ void CManager::Begin() {
     fadeIn = false;
     fadeOut = false;
     linePending = false;
+    voiceChannel = -1;
+    skipLine = false;
     cutIn = -1;
     cutInVariant = -1;
     music = -1;
@@ -298,6 +302,10 @@ void CManager::PlayHallSe(int id) {
 void CManager::StopHallLoop() {
     if (hallLoop != 0) (void)StopSe(hallLoop, 0);
     hallLoop = 0;
+}
+
+bool CManager::WinnersLineSounds() const {
+    return linePending && (IsVoiceChannelBusy(voiceChannel) || IsVoiceChannelLoading(voiceChannel));
 }
 
 void CManager::PlaceMessageLow(bool low) {
@@ -451,6 +459,15 @@ void CManager::StepDebatePhase() {
             break;
         }
         case DP_DECLARATION: Declare(); break;
+        case DP_EXCHANGE: {
+            // A click cuts the winner's line short.
+            const CMouseState* mouse = FindMouseState();
+            if (linePending && !skipLine && mouse != nullptr && mouse->IsClick(kMouseLeft)) {
+                if (voiceChannel == 0 || voiceChannel == 1) StopVoice(1u << static_cast<unsigned>(voiceChannel), kDebateVoiceFadeMs);
+                skipLine = true;
+            }
+            break;
+        }
         case DP_FIRST_ROUND: FirstRound(); break;
         case DP_GUARD_GAIN: {
             const std::size_t s = commands[0] == MATCH_GUARD && outcome.firstGain > 0 ? 0 : 1;
@@ -655,11 +672,17 @@ void CManager::StartExchange() {
         const int own = commands[w];
         const int other = commands[1 - w];
         const int situation = own == MATCH_HEAVY ? 91 : (own == MATCH_SPECIAL ? 28 : 27);
-        Say(-1, debaters[w].officer, situation);
+        // The winner's line sounds over the exchange; the reactions wait for its end (a line
+        // that cannot play has ended).
+        voiceChannel = -1;
+        if (AreDebateFiguresShown() && !frame_services::IsQuitRequested()) {
+            const int cue = GetOfficerVoiceCue(situation, FindBushou(debaters[w].officer), FindBushou(debaters[1 - w].officer), nullptr);
+            if (cue >= 0 && cue <= CVoiceManager::kLastCue) voiceChannel = RequestVoice(cue, 1.0f);
+        }
+        linePending = voiceChannel >= 0;
         (void)debaters[w].SetAction(kDebateWinnerActions[static_cast<std::size_t>(own)][static_cast<std::size_t>(other)]);
     }
-    // No voice line is played here: the line counts as ended.
-    linePending = false;
+    skipLine = false;
     exchangeTimer = 0.0f;
     damageMark = windowMark = -1.0f;
     endMark = -1.0f;
@@ -671,17 +694,23 @@ void CManager::UpdateExchange() {
         twoViews = true;
         const float step = GetMatchStep();
         exchangeTimer += step;
-        if (endMark < 0.0f && !linePending) {
+        if (endMark < 0.0f && (skipLine || !WinnersLineSounds())) {
             for (std::size_t s = 0; s < 2; ++s) {
                 const bool lost = outcome.winner >= 0 && static_cast<std::size_t>(outcome.winner) != s;
                 const int own = commands[s];
                 const int other = commands[1 - s];
                 if (own < 0 || (!lost && own != MATCH_GUARD)) continue;
+                // A guard that met a heavy blow, any other guard, or the loser.
+                const int reaction = own == MATCH_GUARD ? (other == MATCH_HEAVY ? 31 : 29) : 30;
+                if (AreDebateFiguresShown() && !frame_services::IsQuitRequested())
+                    (void)PlayOfficerVoiceBeside(reaction, debaters[s].officer, debaters[1 - s].officer);
                 (void)debaters[s].SetAction(kDebateReactionActions[static_cast<std::size_t>(own)][static_cast<std::size_t>(other)]);
             }
             damageMark = exchangeTimer + 30.0f;
             windowMark = damageMark + 30.0f;
-            endMark = exchangeTimer + 140.0f;
+            endMark = exchangeTimer + (skipLine ? 90.0f : 140.0f);
+            linePending = false;
+            skipLine = false;
         }
         const auto fires = [&](float mark) { return mark >= 0.0f && mark <= exchangeTimer && exchangeTimer < mark + step; };
         if (fires(damageMark)) {

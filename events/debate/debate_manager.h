@@ -180,7 +180,12 @@ public:
     float damageMark = -1.0f;
     float windowMark = -1.0f;
     float endMark = -1.0f;
+    // The winner's line of the exchange: its voice channel, while it sounds, and the click that
+    // cut it short.
     bool linePending = false;
+    int voiceChannel = -1;
+    bool skipLine = false;
+    [[nodiscard]] bool WinnersLineSounds() const;
     std::array<int, kMatchSupporterSlots> usedSupporters{};
     std::array<int, 2> bondKind{};
     std::array<int, 2> bondPartner{-1, -1};

@@ -136,15 +136,23 @@ TEST_F(DebateFrameTest, TheHallPlaysTheDebatesMusicThenTheWinnersTrackAndPutsBac
     EXPECT_EQ(music, expected);
 }
 
-// Each speech with a voice plays the speaker's line toward his listener beside what sounds.
+// Each speech with a voice plays the speaker's line toward his listener beside what sounds. An
+// exchange's winner has his line asked of the voices at full volume, without a text; once it has
+// ended the side that lost, or that guarded, answers with its reaction (29-31) toward the other.
 TEST_F(DebateFrameTest, TheSpeechesPlayTheirVoicesTowardTheirListeners) {
     SetOfficerVoiceCue(900);
     StartSoundLog();
     g_CurrentDebateRequest = Request(2, 1);
     zessen::RunDebateScene();
     std::vector<std::string> voices;
-    for (const std::string& line : TakeSoundLog())
-        if (line.rfind("VoiceOver ", 0) == 0) voices.push_back(line);
+    std::vector<std::string> reactions;
+    int winnersLines = 0;
+    for (const std::string& line : TakeSoundLog()) {
+        if (line == "RequestVoice 900") ++winnersLines;
+        if (line.rfind("VoiceOver ", 0) != 0) continue;
+        const int situation = std::stoi(line.substr(10));
+        (situation >= 29 && situation <= 31 ? reactions : voices).push_back(line);
+    }
     StopSoundLog();
     SetOfficerVoiceCue(-1);
     ASSERT_EQ(DebateMatchResult().valid, 1);
@@ -158,7 +166,18 @@ TEST_F(DebateFrameTest, TheSpeechesPlayTheirVoicesTowardTheirListeners) {
     }
     EXPECT_FALSE(expected.empty());
     EXPECT_EQ(voices, expected);
-    EXPECT_GT(ownText, 0) << "the winners speak their lines' own texts";
+    EXPECT_GT(ownText, 0) << "the opening lines speak their own texts";
+    const std::vector<int>& phases = zessen::GetDebateManager().phases;
+    const auto exchanges = std::count(phases.begin(), phases.end(), zessen::DP_EXCHANGE);
+    EXPECT_GT(winnersLines, 0);
+    EXPECT_LE(winnersLines, exchanges);
+    EXPECT_GE(reactions.size(), static_cast<std::size_t>(winnersLines)) << "every exchange with a winner has a loser";
+    const std::string cao = std::to_string(W::kCao);
+    const std::string xun = std::to_string(W::kXun);
+    for (const std::string& r : reactions) {
+        const bool ok = r.ends_with(" " + cao + " " + xun) || r.ends_with(" " + xun + " " + cao);
+        EXPECT_TRUE(ok) << r;
+    }
 }
 
 // Both sides' commands round by round: A charges, B guards (no winner); A's quick beats B's
@@ -175,14 +194,21 @@ int HallScript(const MatchChoice& c) {
 TEST_F(DebateFrameTest, TheHallSoundsItsLoopItsRoundsAndWhatEachSidePlays) {
     zessen::CManager& m = zessen::GetDebateManager();
     m.commandHook = &HallScript;
+    // Cao's wit wins the even blows.
+    world.Officer(W::kCao).ability[2] = 90;
+    world.Officer(W::kXun).ability[2] = 70;
+    SetOfficerVoiceCue(900);
     for (const int kind : {2, 3}) {
         SCOPED_TRACE(kind);
         StartSoundLog();
         g_CurrentDebateRequest = Request(kind, 1);
         zessen::RunDebateScene();
         std::vector<std::string> heard;
+        std::vector<std::string> reactions;
         int declarations = 0;
         for (const std::string& line : TakeSoundLog()) {
+            for (const char* r : {"VoiceOver 29 ", "VoiceOver 30 ", "VoiceOver 31 "})
+                if (line.rfind(r, 0) == 0) reactions.push_back(line.substr(10));
             // The header's spirit pips have their own sound.
             if (line == "Se 396") ++declarations;
             else if (line.rfind("Se ", 0) == 0 && line != "Se 397") heard.push_back(line.substr(3));
@@ -192,11 +218,14 @@ TEST_F(DebateFrameTest, TheHallSoundsItsLoopItsRoundsAndWhatEachSidePlays) {
         const std::string loop = kind == 3 ? "390" : "516";
         EXPECT_EQ(heard, (std::vector<std::string>{"393", loop, "394", "7", "512", "394", "394", "389", "394", "7", "395",
                                                    "7"}));
+        // Xun loses to the quick blow, Cao's guard meets one, Xun loses the even blow and his charge.
+        EXPECT_EQ(reactions, (std::vector<std::string>{"30 11 10", "29 10 11", "30 11 10", "30 11 10"}));
         int declared = 0;
         for (const zessen::SDebateSpeech& x : m.said) declared += x.message == 13427 || x.message == 13429 ? 1 : 0;
         EXPECT_EQ(declarations, declared);
     }
     m.commandHook = nullptr;
+    SetOfficerVoiceCue(-1);
 }
 
 // Where the message window stood as each thing was said.

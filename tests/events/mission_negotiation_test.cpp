@@ -586,7 +586,7 @@ TEST_F(MissionNegotiationTest, ALinesOwnTextReachesTheMessageWindowWithItsSpeake
         situations.push_back(x.situation);
     }
     EXPECT_EQ(shown, expected);
-    EXPECT_GE(shown.size(), 6u);
+    EXPECT_GE(shown.size(), 5u);
     for (const int s : {126, 117, 34, 35, 96})
         EXPECT_NE(std::find(situations.begin(), situations.end(), s), situations.end()) << "situation " << s;
 }
