@@ -14,10 +14,12 @@
 #include "data/play_record.h"
 #include "data/system_data.h"
 #include "events/match/match_camera.h"
+#include "events/match/match_cut_ins.h"
 #include "events/match/match_entry.h"
 #include "events/match/match_music.h"
 #include "events/match/match_news.h"
 #include "events/match/match_windows.h"
+#include "events/match/result_cut_ins.h"
 #include "events/story/event_sound.h"
 #include "rules/achievement.h"
 #include "rules/address_forms.h"
@@ -86,6 +88,7 @@ constexpr int kDebateAnswerLine = 35;
 constexpr int kDebateIntroductionSe = 393;
 constexpr int kDebateVoiceFadeMs = 100;
 constexpr int kDebateHelpTopic = 53;
+constexpr int kDebateResultPause = 12;
 // The sounds of the rounds: a round begins (the last one with its own), side B declares, a side
 // gains spirit, guards; the hall's loop (the courtyard's, or any other hall's).
 constexpr int kDebateRoundSe = 394;
@@ -425,10 +428,13 @@ void CManager::StepDebatePhase() {
         }
         case DP_BOND_CUTIN_A: BondCutIn(0); break;
         case DP_BOND_CUTIN_B: BondCutIn(1); break;
-        case DP_EX_CUTIN:
-            Say(-1, debaters[static_cast<std::size_t>(outcome.winner)].officer, 96);
+        case DP_EX_CUTIN: {
+            const int winner = debaters[static_cast<std::size_t>(outcome.winner)].officer;
+            Say(-1, winner, 96);
+            if (AreDebateFiguresShown() && !left) event_match::CExCutIn().Run(winner, false);
             StartExchange();
             break;
+        }
         case DP_SPECIAL_A:
         case DP_SPECIAL_B: {
             const std::size_t s = phase == DP_SPECIAL_A ? 0 : 1;
@@ -800,6 +806,7 @@ void CManager::CheckBond(int side) {
 void CManager::BondCutIn(int side) {
     const std::size_t s = static_cast<std::size_t>(side);
     CUnit& u = debaters[s];
+    if (AreDebateFiguresShown()) event_match::CKizunaCutIn().Run(bondPartner[s]);
     if (bondKind[s] == 1) u.points = std::min(u.pointsMaximum, u.points + kDebateSupportPoints);
     if (bondKind[s] == 2) u.spiritTarget = std::min(u.spiritMaximum, u.spiritTarget + 1);
     // The side names the supporter who stepped in.
@@ -847,7 +854,16 @@ void CManager::ResultCutIn() {
     const bool crushing = std::abs(a - b) > kDebateLead &&
                           DebateAbilityOf(debaters[w].officer) - DebateAbilityOf(debaters[1 - w].officer) > kDebateAbilityLead;
     cutInVariant = early || crushing ? 32 : 33;
+    // The winner's, the loser's or the even cut-in, then a short pause.
+    if (AreDebateFiguresShown() && !left) {
+        if (cutIn == 0) event_match::CResultWinCutIn().Run(debaters[0].officer, cutInVariant);
+        else if (cutIn == 1) event_match::CResultLoseCutIn().Run(debaters[1].officer, cutInVariant);
+        else event_match::CResultEvenCutIn().Run();
+    }
     SetPhase(DP_RESULT_SHOWN);
+    if (AreDebateFiguresShown())
+        for (int n = 0; n < kDebateResultPause && !left; ++n)
+            if (RunFrame() != 0 || frame_services::IsQuitRequested()) left = true;
     if (g_CurrentDebateRequest.missionDebate == 0) PlaceMessageLow(false);
     const int player = GetPlayerBushouId();
     for (std::size_t s = 0; s < 2; ++s)

@@ -20,6 +20,7 @@
 #include "events/debate/debate_manager.h"
 #include "events/match/match_entry.h"
 #include "events/match/match_rules.h"
+#include "events/match/result_cut_ins.h"
 #include "events/match/match_manager.h"
 #include "render/view_module.h"
 #include "sound/sound_entry.h"
@@ -226,6 +227,35 @@ TEST_F(DebateFrameTest, TheHallSoundsItsLoopItsRoundsAndWhatEachSidePlays) {
     }
     m.commandHook = nullptr;
     SetOfficerVoiceCue(-1);
+}
+
+// Side B opens with the special blow, then only charges.
+int CutInScript(const MatchChoice& c) { return c.own == W::kCao ? 2 : (c.round == 1 ? 4 : 0); }
+int g_resultCutInAsked = 0;
+
+// A special blow that wins shows its cut-in (with its sound) before the exchange, and the end
+// shows the result's cut-in, which waits for the player's click.
+TEST_F(DebateFrameTest, TheHallShowsTheSpecialBlowsAndTheResultsCutIns) {
+    zessen::CManager& m = zessen::GetDebateManager();
+    m.commandHook = &CutInScript;
+    const event_match::ResultCutInClickDouble saved = event_match::GetResultCutInClickDouble();
+    event_match::InstallResultCutInClickDouble([](int) {
+        ++g_resultCutInAsked;
+        return true;
+    });
+    g_resultCutInAsked = 0;
+    StartSoundLog();
+    g_CurrentDebateRequest = Request(0, 1);
+    zessen::RunDebateScene();
+    const std::vector<std::string> log = TakeSoundLog();
+    StopSoundLog();
+    event_match::InstallResultCutInClickDouble(saved);
+    m.commandHook = nullptr;
+    ASSERT_EQ(DebateMatchResult().valid, 1);
+    const std::vector<int>& phases = m.phases;
+    ASSERT_EQ(std::count(phases.begin(), phases.end(), zessen::DP_EX_CUTIN), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Se 388"), 1) << "the special blow's cut-in";
+    EXPECT_GT(g_resultCutInAsked, 0) << "the result's cut-in asked for the click";
 }
 
 // Where the message window stood as each thing was said.
