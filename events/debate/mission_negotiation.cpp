@@ -24,6 +24,7 @@
 #include "rules/ninmujou_targets.h"
 #include "rules/record_ids.h"
 #include "text/column_orderings.h"
+#include "ui/system/fade_filter.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ constexpr int kNegotiationSurrender = 35;
 constexpr int kNegotiationLetterKinds = 60;
 // Heard as the value grows.
 constexpr int kNegotiationGainSe = 512;
+constexpr std::uint32_t kNegotiationFade = 30;
 // The worth above which the host speaks of an officer of the envoy's side he would court.
 constexpr int kNegotiationCourtedWorth = 100;
 
@@ -482,6 +484,11 @@ void CManager::MissionToDebate() {
         Say(NegotiationSpeech(12483, 96, host, {companion}));
     }
     mission.debater = debater;
+    // The debate is announced as any debate is, and the hall goes dark for it.
+    if (AreDebateFiguresShown() && !left) {
+        PlayDebateIntroduction();
+        FadeOutScreenAndWait(kNegotiationFade);
+    }
     for (CUnit& seat : seats) seat.SetFigureVisible(false);
     ShowNegotiationWindow(false);
     PlaceMessageLow(false);
@@ -511,6 +518,7 @@ void CManager::MissionAfterDebate() {
     for (CUnit& seat : seats) seat.SetFigureVisible(true);
     ShowNegotiationWindow(true);
     UpdateLamps();
+    if (AreDebateFiguresShown() && !left) FadeInScreenAndWait(kNegotiationFade);
     const bool hostWon = hostIsPlayer ? h == 0 : h == 1;
     // The envoy's side gives way with a gesture of its hall (the companion with the plain one).
     const int yields = r.kind == 0 ? 13 : 6;

@@ -433,9 +433,13 @@ TEST_F(MissionNegotiationTest, TheNegotiationAndItsDebateRunInTheHallsFrame) {
     r.missionKind = l.letterKind;
     r.missionDebate = 1;
     g_CurrentDebateRequest = r;
+    StartSoundLog();
     zessen::RunDebateScene();
+    const std::vector<std::string> sounds = TakeSoundLog();
+    StopSoundLog();
     zessen::InstallDebateSceneRunner(saved);
     EXPECT_EQ(Trace(), (std::vector<int>{0, 1, 5, 6, 9, 10, 15, 11, 12, 36}));
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "Se 391"), 1) << "the debate is announced once";
     EXPECT_EQ(GetDebateManager().phase, -1) << "the hall was put away";
 }
 
