@@ -312,13 +312,14 @@ bool CManager::WinnersLineSounds() const {
 }
 
 void CManager::PlaceMessageLow(bool low) {
-    if (present) GetMessageWin().SetEventPlacement(low);
+    if (present || AreDebateFiguresShown()) GetMessageWin().SetEventPlacement(low);
 }
 
 void CManager::End() {
     if (loading.opened) loading.Close();
     PlaceMessageLow(false);
     StopHallLoop();
+    if (AreDebateFiguresShown()) StopBgm(kHallMusicFadeMs);
     CloseMapView();
     ReleaseAttachments(sceneEffects.data(), sceneEffects.size());
     ShowNegotiationWindow(false);

@@ -115,8 +115,8 @@ TEST_F(DebateFrameTest, AnAutomaticDebateIsHeldToItsRecordAndTheHallIsPutAway) {
 // The map's track plays as the debate begins. While the two are shown to each other side B's
 // own match music plays (Xun's record asks for the second one, Cao's would not) and fades; the
 // hall plays the debate's music once the debaters stand, and at the end the winner's side's
-// track after the debate's has faded (an even debate ends without one); leaving puts the map's
-// track back.
+// track after the debate's has faded (an even debate ends without one), which fades as the hall
+// goes; leaving puts the map's track back.
 TEST_F(DebateFrameTest, TheHallPlaysTheDebatesMusicThenTheWinnersTrackAndPutsBackTheOneBefore) {
     world.Officer(W::kCao).sex = 0;
     world.Officer(W::kXun).sex = 1;
@@ -133,6 +133,7 @@ TEST_F(DebateFrameTest, TheHallPlaysTheDebatesMusicThenTheWinnersTrackAndPutsBac
     ASSERT_EQ(DebateMatchResult().valid, 1);
     std::vector<std::string> expected{"Bgm 62", "StopBgm 1000", "Bgm 32", "StopBgm 1000"};
     if (DebateMatchResult().result != 2) expected.push_back(DebateMatchResult().result == 0 ? "Bgm 64" : "Bgm 65");
+    expected.push_back("StopBgm 1000");
     expected.push_back("Bgm 7");
     EXPECT_EQ(music, expected);
 }
