@@ -14,9 +14,12 @@
 #include "data/play_record.h"
 #include "data/system_data.h"
 #include "events/match/match_camera.h"
+#include "events/match/match_cut_ins.h"
 #include "events/match/match_entry.h"
+#include "events/match/match_music.h"
 #include "events/match/match_news.h"
 #include "events/match/match_windows.h"
+#include "events/match/result_cut_ins.h"
 #include "events/story/event_sound.h"
 #include "rules/achievement.h"
 #include "rules/address_forms.h"
@@ -29,12 +32,15 @@
 #include "rules/record_ids.h"
 #include "sound/officer_voice.h"
 #include "sound/sound_entry.h"
+#include "sound/voice_manager.h"
 #include "text/big5_text.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
 #include "ui/system/fade_filter.h"
+#include "ui/system/help_once.h"
 #include "ui/system/choice_box.h"
 #include "ui/system/message_win.h"
+#include "ui/toolkit/input_state.h"
 
 namespace zessen {
 
@@ -80,6 +86,19 @@ constexpr int kDebateVersusTicks = 90;
 constexpr int kDebateFirstLine = 34;
 constexpr int kDebateAnswerLine = 35;
 constexpr int kDebateIntroductionSe = 393;
+constexpr int kDebateVoiceFadeMs = 100;
+constexpr int kDebateHelpTopic = 53;
+constexpr int kDebateResultPause = 12;
+// The sounds of the rounds: a round begins (the last one with its own), side B declares, a side
+// gains spirit, guards; the hall's loop (the courtyard's, or any other hall's).
+constexpr int kDebateRoundSe = 394;
+constexpr int kDebateLastRoundSe = 395;
+constexpr int kDebateDeclareSe = 396;
+constexpr int kDebateSpiritSe = 7;
+constexpr int kDebateGuardSeA = 389;
+constexpr int kDebateGuardSeB = 512;
+constexpr int kDebateCourtyardLoop = 390;
+constexpr int kDebateHallLoop = 516;
 
 // The actions of the winner and of a reacting side by (own command, other's command).
 constexpr std::array<std::array<int, kMatchCommandCount>, kMatchCommandCount> kDebateWinnerActions{{
@@ -171,8 +190,9 @@ void CManager::Say(SDebateSpeech speech) {
     // The speaker's line plays beside what already sounds; a speech without a message of its own
     // shows the line's text.
     int voiceText = kNoVoiceMessage;
+    int channel = -1;
     if (speech.situation >= 0 && speech.speaker >= 0)
-        (void)PlayOfficerVoiceBeside(speech.situation, speech.speaker, speech.listener, &voiceText);
+        channel = PlayOfficerVoiceBeside(speech.situation, speech.speaker, speech.listener, &voiceText);
     const int message = speech.message > 0 ? speech.message : speech.message < 0 ? voiceText : 0;
     if (message <= 0 || message == kNoVoiceMessage) return;
     const char* text = FillDebateMessage(message, speech.fills);
@@ -182,6 +202,8 @@ void CManager::Say(SDebateSpeech speech) {
     CMessageWin& win = GetMessageWin();
     win.ShowSpeakerMessage(face, text, speech.faceLeft ? kDebateFaceLeft : kDebateFaceRight);
     win.CloseMessage(true);
+    // The line ends with what it says.
+    if (channel == 0 || channel == 1) StopVoice(1u << static_cast<unsigned>(channel), kDebateVoiceFadeMs);
     if (frame_services::IsQuitRequested()) left = true;
 }
 
@@ -243,6 +265,8 @@ void CManager::Begin() {
     fadeIn = false;
     fadeOut = false;
     linePending = false;
+    voiceChannel = -1;
+    skipLine = false;
     cutIn = -1;
     cutInVariant = -1;
     music = -1;
@@ -274,8 +298,28 @@ void CManager::StartSceneEffect(std::size_t holder, int kind) {
     }
 }
 
+void CManager::PlayHallSe(int id) {
+    if (AreDebateFiguresShown() && !frame_services::IsQuitRequested()) (void)PlaySe(id);
+}
+
+void CManager::StopHallLoop() {
+    if (hallLoop != 0) (void)StopSe(hallLoop, 0);
+    hallLoop = 0;
+}
+
+bool CManager::WinnersLineSounds() const {
+    return linePending && (IsVoiceChannelBusy(voiceChannel) || IsVoiceChannelLoading(voiceChannel));
+}
+
+void CManager::PlaceMessageLow(bool low) {
+    if (present || AreDebateFiguresShown()) GetMessageWin().SetEventPlacement(low);
+}
+
 void CManager::End() {
     if (loading.opened) loading.Close();
+    PlaceMessageLow(false);
+    StopHallLoop();
+    if (AreDebateFiguresShown()) StopBgm(kHallMusicFadeMs);
     CloseMapView();
     ReleaseAttachments(sceneEffects.data(), sceneEffects.size());
     ShowNegotiationWindow(false);
@@ -385,10 +429,13 @@ void CManager::StepDebatePhase() {
         }
         case DP_BOND_CUTIN_A: BondCutIn(0); break;
         case DP_BOND_CUTIN_B: BondCutIn(1); break;
-        case DP_EX_CUTIN:
-            Say(-1, debaters[static_cast<std::size_t>(outcome.winner)].officer, 96);
+        case DP_EX_CUTIN: {
+            const int winner = debaters[static_cast<std::size_t>(outcome.winner)].officer;
+            Say(-1, winner, 96);
+            if (AreDebateFiguresShown() && !left) event_match::CExCutIn().Run(winner, false);
             StartExchange();
             break;
+        }
         case DP_SPECIAL_A:
         case DP_SPECIAL_B: {
             const std::size_t s = phase == DP_SPECIAL_A ? 0 : 1;
@@ -398,6 +445,9 @@ void CManager::StepDebatePhase() {
             if (mine == MATCH_CHARGE) {
                 const int gain = s == 0 ? outcome.firstGain : outcome.secondGain;
                 u.spiritTarget = std::min(u.spiritMaximum, u.spiritTarget + gain);
+                PlayHallSe(kDebateSpiritSe);
+            } else {
+                PlayHallSe(s == 0 ? kDebateGuardSeA : kDebateGuardSeB);
             }
             Say(Speech(mine == MATCH_CHARGE ? 13459 : 13460, u.officer, debaters[1 - s].officer));
             const int otherSide = static_cast<int>(1 - s);
@@ -416,11 +466,21 @@ void CManager::StepDebatePhase() {
             break;
         }
         case DP_DECLARATION: Declare(); break;
+        case DP_EXCHANGE: {
+            // A click cuts the winner's line short.
+            const CMouseState* mouse = FindMouseState();
+            if (linePending && !skipLine && mouse != nullptr && mouse->IsClick(kMouseLeft)) {
+                if (voiceChannel == 0 || voiceChannel == 1) StopVoice(1u << static_cast<unsigned>(voiceChannel), kDebateVoiceFadeMs);
+                skipLine = true;
+            }
+            break;
+        }
         case DP_FIRST_ROUND: FirstRound(); break;
         case DP_GUARD_GAIN: {
             const std::size_t s = commands[0] == MATCH_GUARD && outcome.firstGain > 0 ? 0 : 1;
             const int gain = s == 0 ? outcome.firstGain : outcome.secondGain;
             debaters[s].spiritTarget = std::min(debaters[s].spiritMaximum, debaters[s].spiritTarget + gain);
+            PlayHallSe(kDebateSpiritSe);
             SetPhase(DP_BOND_A);
             break;
         }
@@ -444,8 +504,10 @@ void CManager::DebateIntroduction() {
     const bool shown = AreDebateFiguresShown();
     StartSceneEffect(kVersusHolder, kDebateVersusEffect);
     versus.Setup(r.first, r.second, false, false);
+    if (shown) versus.Open();
+    // Side B's own music while the two are shown to each other.
+    if (present) PlayMatchBgm(r.second);
     if (shown) {
-        versus.Open();
         // The window counts two a frame; as many frames as its count at most.
         for (int n = 0; n < kDebateVersusTicks && versus.tick < kDebateVersusTicks; ++n) {
             if (RunFrame() != 0 || frame_services::IsQuitRequested()) {
@@ -461,6 +523,7 @@ void CManager::DebateIntroduction() {
     // The debaters take the hall once its load is done.
     const bool loaded = !left && WaitForDebateSceneLoad();
     if (shown) versus.Close();
+    if (present) StopBgm(kHallMusicFadeMs);
     if (!loaded) {
         left = true;
         return;
@@ -478,6 +541,9 @@ void CManager::DebateIntroduction() {
     SetupDebaters();
     fadeIn = true;
     SetPhase(DP_DEBATE_MUSIC);
+    StopHallLoop();
+    if (shown && !frame_services::IsQuitRequested())
+        (void)PlaySe(r.kind == 3 ? kDebateCourtyardLoop : kDebateHallLoop, 1.0f, &hallLoop);
     UpdateLamps();
 }
 
@@ -489,6 +555,7 @@ void CManager::UpdateDebatePhase() {
             SetPhase(DP_ADVANTAGE_CHECK);
             break;
         case DP_ADVANTAGE_CHECK:
+            PlaceMessageLow(true);
             opening = true;
             if (r.advantage > 0) {
                 SetPhase(DP_ADVANTAGE);
@@ -509,6 +576,8 @@ void CManager::UpdateDebatePhase() {
 }
 
 void CManager::FirstRound() {
+    // The first debate the player watches explains itself.
+    if (AreDebateFiguresShown()) ShowHelpOnce(kDebateHelpTopic);
     for (std::size_t s = 0; s < 2; ++s) {
         CUnit& u = debaters[s];
         const int spirit = GetStartingSpirit(u.officer, false);
@@ -516,6 +585,7 @@ void CManager::FirstRound() {
         u.spiritMaximum = std::max(u.spiritMaximum, spirit);
     }
     StartSceneEffect(kRoundHolder, kDebateRoundEffect);
+    PlayHallSe(kDebateRoundSe);
     SetPhase(DP_DECLARATION);
 }
 
@@ -549,6 +619,7 @@ void CManager::Declare() {
         SeededRandom(100, 1, b.points, b.spiritTarget, round, b.officer, 0) <= kDebateDeclareBar) {
         const int pre = ChooseMatchCommand(SideChoice(1, -1, -1, blocked[1], false));
         stance = pre <= MATCH_GUARD ? 1 : 0;
+        PlayHallSe(kDebateDeclareSe);
         Say(Speech(stance == 1 ? 13429 : 13427, b.officer, a.officer, stance == 1 ? 90 : 91));
     }
     SetPhase(DP_CHOOSE);
@@ -608,11 +679,17 @@ void CManager::StartExchange() {
         const int own = commands[w];
         const int other = commands[1 - w];
         const int situation = own == MATCH_HEAVY ? 91 : (own == MATCH_SPECIAL ? 28 : 27);
-        Say(-1, debaters[w].officer, situation);
+        // The winner's line sounds over the exchange; the reactions wait for its end (a line
+        // that cannot play has ended).
+        voiceChannel = -1;
+        if (AreDebateFiguresShown() && !frame_services::IsQuitRequested()) {
+            const int cue = GetOfficerVoiceCue(situation, FindBushou(debaters[w].officer), FindBushou(debaters[1 - w].officer), nullptr);
+            if (cue >= 0 && cue <= CVoiceManager::kLastCue) voiceChannel = RequestVoice(cue, 1.0f);
+        }
+        linePending = voiceChannel >= 0;
         (void)debaters[w].SetAction(kDebateWinnerActions[static_cast<std::size_t>(own)][static_cast<std::size_t>(other)]);
     }
-    // No voice line is played here: the line counts as ended.
-    linePending = false;
+    skipLine = false;
     exchangeTimer = 0.0f;
     damageMark = windowMark = -1.0f;
     endMark = -1.0f;
@@ -624,17 +701,23 @@ void CManager::UpdateExchange() {
         twoViews = true;
         const float step = GetMatchStep();
         exchangeTimer += step;
-        if (endMark < 0.0f && !linePending) {
+        if (endMark < 0.0f && (skipLine || !WinnersLineSounds())) {
             for (std::size_t s = 0; s < 2; ++s) {
                 const bool lost = outcome.winner >= 0 && static_cast<std::size_t>(outcome.winner) != s;
                 const int own = commands[s];
                 const int other = commands[1 - s];
                 if (own < 0 || (!lost && own != MATCH_GUARD)) continue;
+                // A guard that met a heavy blow, any other guard, or the loser.
+                const int reaction = own == MATCH_GUARD ? (other == MATCH_HEAVY ? 31 : 29) : 30;
+                if (AreDebateFiguresShown() && !frame_services::IsQuitRequested())
+                    (void)PlayOfficerVoiceBeside(reaction, debaters[s].officer, debaters[1 - s].officer);
                 (void)debaters[s].SetAction(kDebateReactionActions[static_cast<std::size_t>(own)][static_cast<std::size_t>(other)]);
             }
             damageMark = exchangeTimer + 30.0f;
             windowMark = damageMark + 30.0f;
-            endMark = exchangeTimer + 140.0f;
+            endMark = exchangeTimer + (skipLine ? 90.0f : 140.0f);
+            linePending = false;
+            skipLine = false;
         }
         const auto fires = [&](float mark) { return mark >= 0.0f && mark <= exchangeTimer && exchangeTimer < mark + step; };
         if (fires(damageMark)) {
@@ -677,6 +760,7 @@ void CManager::NextRound() {
     }
     StartSceneEffect(kRoundHolder, kDebateRoundEffect + round);
     if (round == kMatchRounds - 1) StartSceneEffect(kLastRoundHolder, kDebateLastRoundEffect);
+    PlayHallSe(round == kMatchRounds - 1 ? kDebateLastRoundSe : kDebateRoundSe);
     const int a = commands[0];
     const int b = commands[1];
     if ((a == MATCH_GUARD && outcome.firstGain > 0) || (b == MATCH_GUARD && outcome.secondGain > 0)) {
@@ -723,6 +807,7 @@ void CManager::CheckBond(int side) {
 void CManager::BondCutIn(int side) {
     const std::size_t s = static_cast<std::size_t>(side);
     CUnit& u = debaters[s];
+    if (AreDebateFiguresShown()) event_match::CKizunaCutIn().Run(bondPartner[s]);
     if (bondKind[s] == 1) u.points = std::min(u.pointsMaximum, u.points + kDebateSupportPoints);
     if (bondKind[s] == 2) u.spiritTarget = std::min(u.spiritMaximum, u.spiritTarget + 1);
     // The side names the supporter who stepped in.
@@ -734,6 +819,7 @@ void CManager::BondCutIn(int side) {
 }
 
 void CManager::Finish() {
+    StopHallLoop();
     twoViews = false;
     music = -1;
     if (present) StopBgm(kHallMusicFadeMs);
@@ -769,7 +855,17 @@ void CManager::ResultCutIn() {
     const bool crushing = std::abs(a - b) > kDebateLead &&
                           DebateAbilityOf(debaters[w].officer) - DebateAbilityOf(debaters[1 - w].officer) > kDebateAbilityLead;
     cutInVariant = early || crushing ? 32 : 33;
+    // The winner's, the loser's or the even cut-in, then a short pause.
+    if (AreDebateFiguresShown() && !left) {
+        if (cutIn == 0) event_match::CResultWinCutIn().Run(debaters[0].officer, cutInVariant);
+        else if (cutIn == 1) event_match::CResultLoseCutIn().Run(debaters[1].officer, cutInVariant);
+        else event_match::CResultEvenCutIn().Run();
+    }
     SetPhase(DP_RESULT_SHOWN);
+    if (AreDebateFiguresShown())
+        for (int n = 0; n < kDebateResultPause && !left; ++n)
+            if (RunFrame() != 0 || frame_services::IsQuitRequested()) left = true;
+    if (g_CurrentDebateRequest.missionDebate == 0) PlaceMessageLow(false);
     const int player = GetPlayerBushouId();
     for (std::size_t s = 0; s < 2; ++s)
         if (debaters[s].officer >= 0)

@@ -180,7 +180,12 @@ public:
     float damageMark = -1.0f;
     float windowMark = -1.0f;
     float endMark = -1.0f;
+    // The winner's line of the exchange: its voice channel, while it sounds, and the click that
+    // cut it short.
     bool linePending = false;
+    int voiceChannel = -1;
+    bool skipLine = false;
+    [[nodiscard]] bool WinnersLineSounds() const;
     std::array<int, kMatchSupporterSlots> usedSupporters{};
     std::array<int, 2> bondKind{};
     std::array<int, 2> bondPartner{-1, -1};
@@ -208,6 +213,14 @@ public:
     // The effect of the kind in the holder, in the shown hall only.
     void StartSceneEffect(std::size_t holder, int kind);
     std::array<std::uint32_t, kLampCount> lampSounds{};
+    // The hall's loop from the debaters' entry to the end of the exchanges.
+    std::uint32_t hallLoop = 0;
+    // A sound effect of the shown hall.
+    void PlayHallSe(int id);
+    void StopHallLoop();
+    // The message window near the bottom of the screen while the hall shows the debaters, else at
+    // its standard place (where speeches are shown).
+    void PlaceMessageLow(bool low);
     SMissionNegotiation mission;
     // The map's camera as the first look from the hall found it.
     SCameraBlock savedMapCamera;
@@ -279,6 +292,10 @@ private:
     void MissionToDebate();
     void MissionAfterDebate();
     void MissionConclusion();
+    // After a partial result: the officers of the envoy's force whom the host may court, the
+    // worthiest first; when he is worth more than 100 the host speaks of him and the player sees
+    // their relations, his own officer first.
+    void ShowOfficersTheHostMayCourt();
     [[nodiscard]] int MissionNext(int value) const;
     // The computer's view of the round for the side: the other's command when known, the stance.
     [[nodiscard]] MatchChoice SideChoice(std::size_t self, int known, int ownStance, bool selfBlocked,

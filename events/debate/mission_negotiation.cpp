@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
+#include <vector>
 
 #include "data/bushou.h"
 #include "data/force.h"
@@ -18,9 +19,12 @@
 #include "rules/bushou_values.h"
 #include "rules/command_state.h"
 #include "rules/diplomacy_checks.h"
+#include "rules/diplomacy_missions.h"
 #include "rules/city_values.h"
 #include "rules/ninmujou_targets.h"
 #include "rules/record_ids.h"
+#include "text/column_orderings.h"
+#include "ui/system/fade_filter.h"
 
 namespace {
 
@@ -31,6 +35,11 @@ constexpr int kNegotiationMusic = 33;
 constexpr int kNegotiationGoodwill = 30;
 constexpr int kNegotiationSurrender = 35;
 constexpr int kNegotiationLetterKinds = 60;
+// Heard as the value grows.
+constexpr int kNegotiationGainSe = 512;
+constexpr std::uint32_t kNegotiationFade = 30;
+// The worth above which the host speaks of an officer of the envoy's side he would court.
+constexpr int kNegotiationCourtedWorth = 100;
 
 bool NegotiationOfficer(int id) { return id >= 0 && id < kNegotiationOfficerLimit && FindBushou(id) != nullptr; }
 
@@ -163,6 +172,7 @@ void CManager::SetupMissionScene() {
     const int host = r.parties[kSeatHost];
     const bool hostIsPlayer = host == player && player >= 0;
     mission.officers.clear();
+    PlaceMessageLow(true);
     SetupLamps();
     for (std::size_t i = 0; i < seats.size(); ++i) {
         const int officer = r.parties[i];
@@ -356,6 +366,7 @@ void CManager::MissionCount() {
     Say(offer);
     mission.countCopy = 0;
     mission.value = mission.count * kNegotiationCountWorth + mission.baseTerms;
+    PlayHallSe(kNegotiationGainSe);
     SDebateSpeech taken = NegotiationSpeech(12466, 31, envoy, {host});
     taken.fills.numbers[0] = mission.count;
     Say(taken);
@@ -375,6 +386,7 @@ void CManager::MissionOfficers() {
             const int worth = GetBushouWorthScore(b->id);
             mission.value += worth;
             mission.worthTotal += worth;
+            PlayHallSe(kNegotiationGainSe);
             mission.joiners = std::max(0, mission.joiners - 1);
             for (CUnit& seat : seats)
                 if (seat.seat >= 3 && seat.officer == b->id) (void)seat.SetAction(8);
@@ -399,6 +411,7 @@ void CManager::MissionOfficers() {
             const int worth = GetBushouWorthScore(b->id);
             mission.value += worth;
             mission.worthTotal += worth;
+            PlayHallSe(kNegotiationGainSe);
             mission.joiners = std::max(0, mission.joiners - 1);
             if (firstOther < 0) firstOther = b->id;
         }
@@ -471,8 +484,14 @@ void CManager::MissionToDebate() {
         Say(NegotiationSpeech(12483, 96, host, {companion}));
     }
     mission.debater = debater;
+    // The debate is announced as any debate is, and the hall goes dark for it.
+    if (AreDebateFiguresShown() && !left) {
+        PlayDebateIntroduction();
+        FadeOutScreenAndWait(kNegotiationFade);
+    }
     for (CUnit& seat : seats) seat.SetFigureVisible(false);
     ShowNegotiationWindow(false);
+    PlaceMessageLow(false);
     debateInMission = true;
     r.first = hostIsPlayer ? host : debater;
     r.second = hostIsPlayer ? debater : host;
@@ -499,13 +518,20 @@ void CManager::MissionAfterDebate() {
     for (CUnit& seat : seats) seat.SetFigureVisible(true);
     ShowNegotiationWindow(true);
     UpdateLamps();
+    if (AreDebateFiguresShown() && !left) FadeInScreenAndWait(kNegotiationFade);
     const bool hostWon = hostIsPlayer ? h == 0 : h == 1;
+    // The envoy's side gives way with a gesture of its hall (the companion with the plain one).
+    const int yields = r.kind == 0 ? 13 : 6;
     if (hostWon) {
+        if (mission.debater == r.parties[kSeatEnvoy]) (void)seats[kSeatEnvoy].SetAction(yields);
+        else if (mission.debater == r.parties[kSeatCompanion]) (void)seats[kSeatCompanion].SetAction(6);
         Say(NegotiationSpeech(12485, -1, -1, {mission.debater, host}));
         (void)seats[kSeatHost].SetAction(7);
         Say(NegotiationSpeech(12486, 90, mission.debater, {host}));
         mission.value = amount;
+        PlayHallSe(kNegotiationGainSe);
     } else if (hostIsPlayer && h == 2) {
+        (void)seats[kSeatEnvoy].SetAction(yields);
         Say(NegotiationSpeech(12488, 30, host, {r.parties[kSeatEnvoy]}));
     } else {
         Say(NegotiationSpeech(12487, 91, host, {mission.debater}));
@@ -514,6 +540,24 @@ void CManager::MissionAfterDebate() {
     }
     mission.finalValue = mission.value;
     SetPhase(DP_MISSION_CONCLUSION);
+}
+
+void CManager::ShowOfficersTheHostMayCourt() {
+    const DebateRequest& r = g_CurrentDebateRequest;
+    const int host = r.parties[kSeatHost];
+    const int envoy = r.parties[kSeatEnvoy];
+    std::vector<CBushou*> courted;
+    ListForceLobbyTargets(&courted, host, NegotiationForceOf(envoy));
+    std::stable_sort(courted.begin(), courted.end(), CompareBushouByWorth);
+    if (courted.empty() || GetBushouWorthScore(courted.front()->id) <= kNegotiationCourtedWorth) return;
+    Say(NegotiationSpeech(12496, -1, envoy, {host, -1, courted.front()->id, envoy}));
+    // The player's officer first, then the officers the host has his eye on.
+    const int player = r.missionValues[0];
+    if (!NegotiationOfficer(player)) return;
+    std::vector<int> shown{player};
+    for (const CBushou* b : courted)
+        if (b->id != player) shown.push_back(b->id);
+    ShowMissionRelations(shown);
 }
 
 void CManager::MissionConclusion() {
@@ -535,6 +579,7 @@ void CManager::MissionConclusion() {
     else result = mission.finalValue < amount ? 1 : 0;
     mission.outcome = result;
     const int addressed = r.missionValues[1];
+    CUnit& envoySeat = seats[kSeatEnvoy];
     if (result == 0) {
         // The agreement names what was agreed: the stores, the officer given back, the city.
         const bool cityNamed = kind == 33 && NegotiationWord(2) >= 0 && NegotiationWord(2) < 60;
@@ -545,15 +590,21 @@ void CManager::MissionConclusion() {
                                                  kind == kNegotiationSurrender ? -1 : 128, host, {envoy, host, third});
         if (kind == 31 && NegotiationWord(2) == 1) agreed.fills.numbers[0] = NegotiationFood();
         Say(agreed);
+        (void)envoySeat.SetAction(r.kind == 0 ? 15 : 10);
     } else if (result == 1) {
+        if (mission.opening == 2) (void)envoySeat.SetAction(r.kind == 0 ? 16 : 11);
+        else (void)envoySeat.SetAction(r.kind == 0 ? 13 : 6);
         Say(NegotiationSpeech(mission.opening == 2 ? 12491 : 12489, mission.opening == 2 ? 129 : -1, host, {envoy, host, addressed}));
         Say(NegotiationSpeech(mission.opening == 2 ? 12492 : 12490, -1, envoy, {host, envoy, addressed}));
     } else {
+        (void)envoySeat.SetAction(r.kind == 0 ? 13 : 6);
         Say(NegotiationSpeech(12493, -1, host, {envoy, host}));
         (void)seats[kSeatHost].SetAction(7);
         Say(NegotiationSpeech(12495, -1, envoy, {host, envoy}));
         Say(NegotiationSpeech(12497, -1, envoy, {host, envoy}));
+        ShowOfficersTheHostMayCourt();
     }
+    PlaceMessageLow(false);
     ApplyMissionOutcome(mission.officers, result, mission.baseTerms, mission.finalValue, mission.worthTotal, host, envoy,
                         companion, r.letter != nullptr && r.letter->IsValid() ? r.letter : nullptr);
     fadeOut = true;

@@ -72,6 +72,12 @@ void PlayMatchIntro(int effect) {
     ReleaseAttachments(intro.data(), intro.size());
 }
 
+}  // namespace
+
+void PlayDebateIntroduction() { PlayMatchIntro(kMatchEntryDebateEffect); }
+
+namespace {
+
 // Shows the officer's face in the slot: asks for it until it is there, quitting is asked or the
 // portrait cache's own limit of attempts has passed. A face that can never show (no officer, an
 // id outside the portraits, no portrait cache) is not waited for. The screen is black meanwhile,
@@ -253,7 +259,7 @@ const MatchResult* DebateRequest::StartDebate() const {
         map = TakeMapForMissionDebate();
     } else {
         PreloadMatchFace(second, 1);
-        PlayMatchIntro(kMatchEntryDebateEffect);
+        PlayDebateIntroduction();
     }
     FadeOutScreenAndWait(kMatchEntryFade);
     if (mission) {

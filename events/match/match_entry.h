@@ -91,6 +91,9 @@ extern int g_MatchFaceVariant;
 // The two result records.
 [[nodiscard]] MatchResult& DuelMatchResult();
 [[nodiscard]] MatchResult& DebateMatchResult();
+// The debate's introduction: its effect at the screen's centre with its sound, for 60 frames or
+// until the frame loop ends.
+void PlayDebateIntroduction();
 // A scene's own frame pushed, stepped once per pass (its phase machine) until a frame reports
 // its end, and popped.
 void RunMatchSceneFrame(CFrame& frame);

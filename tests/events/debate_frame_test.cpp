@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/background_jobs.h"
@@ -14,9 +15,12 @@
 #include "app/frame_services.h"
 #include "app/frame_stack.h"
 #include "app/run_frame.h"
+#include "data/bushou.h"
 #include "events/debate/debate_frame.h"
 #include "events/debate/debate_manager.h"
 #include "events/match/match_entry.h"
+#include "events/match/match_rules.h"
+#include "events/match/result_cut_ins.h"
 #include "events/match/match_manager.h"
 #include "render/view_module.h"
 #include "sound/sound_entry.h"
@@ -24,6 +28,7 @@
 #include "stage/core/stage.h"
 #include "stage/scenery/stage_environment.h"
 #include "tests/events/match_world.h"
+#include "ui/system/message_win.h"
 #include "tests/support/manual_clock.h"
 
 namespace {
@@ -95,7 +100,11 @@ protected:
 
 TEST_F(DebateFrameTest, AnAutomaticDebateIsHeldToItsRecordAndTheHallIsPutAway) {
     g_CurrentDebateRequest = Request(2, 1);
+    StartCallLog();
     zessen::RunDebateScene();
+    const std::vector<std::string> calls = TakeCallLog();
+    StopCallLog();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "ShowHelpOnce 53"), 1) << "the debate's help, as its first round begins";
     EXPECT_EQ(DebateMatchResult().valid, 1);
     EXPECT_EQ(zessen::GetDebateManager().phase, -1);
     EXPECT_FLOAT_EQ(g_MatchFrameRate, 1.0f);
@@ -103,11 +112,14 @@ TEST_F(DebateFrameTest, AnAutomaticDebateIsHeldToItsRecordAndTheHallIsPutAway) {
     EXPECT_EQ(GetStageEnvironment().currentSet, 0) << "the map's set is back";
 }
 
-// The hall plays the debate's music once the debaters stand, and at the end the winner's side's
-// track after the debate's has faded; an even debate ends without one.
-// The map's track plays as the debate begins; the hall plays its own and the winner's, and on
-// leaving puts the map's track back.
+// The map's track plays as the debate begins. While the two are shown to each other side B's
+// own match music plays (Xun's record asks for the second one, Cao's would not) and fades; the
+// hall plays the debate's music once the debaters stand, and at the end the winner's side's
+// track after the debate's has faded (an even debate ends without one), which fades as the hall
+// goes; leaving puts the map's track back.
 TEST_F(DebateFrameTest, TheHallPlaysTheDebatesMusicThenTheWinnersTrackAndPutsBackTheOneBefore) {
+    world.Officer(W::kCao).sex = 0;
+    world.Officer(W::kXun).sex = 1;
     ScriptBgmStream(0x01, -1);
     PlayBgm(7, 0.5f);
     StartSoundLog();
@@ -119,21 +131,30 @@ TEST_F(DebateFrameTest, TheHallPlaysTheDebatesMusicThenTheWinnersTrackAndPutsBac
     StopSoundLog();
     ClearBgmStreamScript();
     ASSERT_EQ(DebateMatchResult().valid, 1);
-    std::vector<std::string> expected{"Bgm 32", "StopBgm 1000"};
+    std::vector<std::string> expected{"Bgm 62", "StopBgm 1000", "Bgm 32", "StopBgm 1000"};
     if (DebateMatchResult().result != 2) expected.push_back(DebateMatchResult().result == 0 ? "Bgm 64" : "Bgm 65");
+    expected.push_back("StopBgm 1000");
     expected.push_back("Bgm 7");
     EXPECT_EQ(music, expected);
 }
 
-// Each speech with a voice plays the speaker's line toward his listener beside what sounds.
+// Each speech with a voice plays the speaker's line toward his listener beside what sounds. An
+// exchange's winner has his line asked of the voices at full volume, without a text; once it has
+// ended the side that lost, or that guarded, answers with its reaction (29-31) toward the other.
 TEST_F(DebateFrameTest, TheSpeechesPlayTheirVoicesTowardTheirListeners) {
     SetOfficerVoiceCue(900);
     StartSoundLog();
     g_CurrentDebateRequest = Request(2, 1);
     zessen::RunDebateScene();
     std::vector<std::string> voices;
-    for (const std::string& line : TakeSoundLog())
-        if (line.rfind("VoiceOver ", 0) == 0) voices.push_back(line);
+    std::vector<std::string> reactions;
+    int winnersLines = 0;
+    for (const std::string& line : TakeSoundLog()) {
+        if (line == "RequestVoice 900") ++winnersLines;
+        if (line.rfind("VoiceOver ", 0) != 0) continue;
+        const int situation = std::stoi(line.substr(10));
+        (situation >= 29 && situation <= 31 ? reactions : voices).push_back(line);
+    }
     StopSoundLog();
     SetOfficerVoiceCue(-1);
     ASSERT_EQ(DebateMatchResult().valid, 1);
@@ -147,7 +168,123 @@ TEST_F(DebateFrameTest, TheSpeechesPlayTheirVoicesTowardTheirListeners) {
     }
     EXPECT_FALSE(expected.empty());
     EXPECT_EQ(voices, expected);
-    EXPECT_GT(ownText, 0) << "the winners speak their lines' own texts";
+    EXPECT_GT(ownText, 0) << "the opening lines speak their own texts";
+    const std::vector<int>& phases = zessen::GetDebateManager().phases;
+    const auto exchanges = std::count(phases.begin(), phases.end(), zessen::DP_EXCHANGE);
+    EXPECT_GT(winnersLines, 0);
+    EXPECT_LE(winnersLines, exchanges);
+    EXPECT_GE(reactions.size(), static_cast<std::size_t>(winnersLines)) << "every exchange with a winner has a loser";
+    const std::string cao = std::to_string(W::kCao);
+    const std::string xun = std::to_string(W::kXun);
+    for (const std::string& r : reactions) {
+        const bool ok = r.ends_with(" " + cao + " " + xun) || r.ends_with(" " + xun + " " + cao);
+        EXPECT_TRUE(ok) << r;
+    }
+}
+
+// Both sides' commands round by round: A charges, B guards (no winner); A's quick beats B's
+// heavy; A guards B's quick and gains; even quick blows; B charges into A's quick.
+constexpr int kHallScriptA[5] = {0, 2, 1, 2, 2};
+constexpr int kHallScriptB[5] = {1, 3, 2, 2, 0};
+int HallScript(const MatchChoice& c) {
+    return (c.own == W::kCao ? kHallScriptA : kHallScriptB)[static_cast<std::size_t>(c.round - 1)];
+}
+
+// The hall's sounds: the introduction, then its loop (the courtyard's in kind 3), a sound as each
+// round begins and its own for the last, the spirit a charge or a guard's gain brings, each
+// side's guard; and one declaration sound for every declaration side B makes.
+TEST_F(DebateFrameTest, TheHallSoundsItsLoopItsRoundsAndWhatEachSidePlays) {
+    zessen::CManager& m = zessen::GetDebateManager();
+    m.commandHook = &HallScript;
+    // Cao's wit wins the even blows.
+    world.Officer(W::kCao).ability[2] = 90;
+    world.Officer(W::kXun).ability[2] = 70;
+    SetOfficerVoiceCue(900);
+    for (const int kind : {2, 3}) {
+        SCOPED_TRACE(kind);
+        StartSoundLog();
+        g_CurrentDebateRequest = Request(kind, 1);
+        zessen::RunDebateScene();
+        std::vector<std::string> heard;
+        std::vector<std::string> reactions;
+        int declarations = 0;
+        for (const std::string& line : TakeSoundLog()) {
+            for (const char* r : {"VoiceOver 29 ", "VoiceOver 30 ", "VoiceOver 31 "})
+                if (line.rfind(r, 0) == 0) reactions.push_back(line.substr(10));
+            // The header's spirit pips have their own sound.
+            if (line == "Se 396") ++declarations;
+            else if (line.rfind("Se ", 0) == 0 && line != "Se 397") heard.push_back(line.substr(3));
+        }
+        StopSoundLog();
+        ASSERT_EQ(DebateMatchResult().valid, 1);
+        const std::string loop = kind == 3 ? "390" : "516";
+        EXPECT_EQ(heard, (std::vector<std::string>{"393", loop, "394", "7", "512", "394", "394", "389", "394", "7", "395",
+                                                   "7"}));
+        // Xun loses to the quick blow, Cao's guard meets one, Xun loses the even blow and his charge.
+        EXPECT_EQ(reactions, (std::vector<std::string>{"30 11 10", "29 10 11", "30 11 10", "30 11 10"}));
+        int declared = 0;
+        for (const zessen::SDebateSpeech& x : m.said) declared += x.message == 13427 || x.message == 13429 ? 1 : 0;
+        EXPECT_EQ(declarations, declared);
+    }
+    m.commandHook = nullptr;
+    SetOfficerVoiceCue(-1);
+}
+
+// Side B opens with the special blow, then only charges.
+int CutInScript(const MatchChoice& c) { return c.own == W::kCao ? 2 : (c.round == 1 ? 4 : 0); }
+int g_resultCutInAsked = 0;
+
+// A special blow that wins shows its cut-in (with its sound) before the exchange, and the end
+// shows the result's cut-in, which waits for the player's click.
+TEST_F(DebateFrameTest, TheHallShowsTheSpecialBlowsAndTheResultsCutIns) {
+    zessen::CManager& m = zessen::GetDebateManager();
+    m.commandHook = &CutInScript;
+    const event_match::ResultCutInClickDouble saved = event_match::GetResultCutInClickDouble();
+    event_match::InstallResultCutInClickDouble([](int) {
+        ++g_resultCutInAsked;
+        return true;
+    });
+    g_resultCutInAsked = 0;
+    StartSoundLog();
+    g_CurrentDebateRequest = Request(0, 1);
+    zessen::RunDebateScene();
+    const std::vector<std::string> log = TakeSoundLog();
+    StopSoundLog();
+    event_match::InstallResultCutInClickDouble(saved);
+    m.commandHook = nullptr;
+    ASSERT_EQ(DebateMatchResult().valid, 1);
+    const std::vector<int>& phases = m.phases;
+    ASSERT_EQ(std::count(phases.begin(), phases.end(), zessen::DP_EX_CUTIN), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Se 388"), 1) << "the special blow's cut-in";
+    EXPECT_GT(g_resultCutInAsked, 0) << "the result's cut-in asked for the click";
+}
+
+// Where the message window stood as each thing was said.
+std::vector<std::pair<int, bool>> g_placedLow;
+void NotePlacement(const zessen::SDebateSpeech& speech) {
+    g_placedLow.emplace_back(speech.situation == 34 || speech.situation == 35 ? -speech.situation : speech.message,
+                             GetMessageWin().eventPlacement);
+}
+
+// The opening lines are read at the message window's standard place; once the debaters stand it
+// moves near the bottom of the screen (the advantage is announced there), and the hall puts it
+// back as it ends.
+TEST_F(DebateFrameTest, TheMessageWindowStandsLowWhileTheDebatersArgue) {
+    zessen::CManager& m = zessen::GetDebateManager();
+    m.speechHook = &NotePlacement;
+    g_placedLow.clear();
+    g_CurrentDebateRequest = Request(1, 1);
+    g_CurrentDebateRequest.advantage = 2;
+    g_CurrentDebateRequest.advantaged = W::kCao;
+    zessen::RunDebateScene();
+    m.speechHook = nullptr;
+    ASSERT_EQ(DebateMatchResult().valid, 1);
+    ASSERT_GE(g_placedLow.size(), 3u);
+    EXPECT_EQ(g_placedLow[0], (std::pair<int, bool>{-34, false}));
+    EXPECT_EQ(g_placedLow[1], (std::pair<int, bool>{-35, false}));
+    EXPECT_EQ(g_placedLow[2], (std::pair<int, bool>{13455, true}));
+    for (std::size_t i = 2; i < g_placedLow.size(); ++i) EXPECT_TRUE(g_placedLow[i].second) << "speech " << g_placedLow[i].first;
+    EXPECT_FALSE(GetMessageWin().eventPlacement);
 }
 
 TEST_F(DebateFrameTest, TheHallWaitsForThePlayersCommandAndTakesItFromHisButtons) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -27,6 +28,7 @@
 #include "library/social/social_wnd.h"
 #include "lists/info_list.h"
 #include "rules/command_state.h"
+#include "sound/sound_entry.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage.h"
 #include "tests/rules/command_fixture.h"
@@ -92,10 +94,10 @@ protected:
     }
     // Negotiates the letter with the player's officer (-1 none) to its end.
     void Negotiate(const CNinmujou& letter, int player, const std::vector<CBushou*>* joining = nullptr,
-                   const std::vector<CBushou*>* supporters = nullptr) {
+                   const std::vector<CBushou*>* supporters = nullptr, int hallKind = 1) {
         if (player >= 0) world.SetPlayer(player);
         DebateRequest r;
-        r.Init(-1, -1, 0, 1, 0);
+        r.Init(-1, -1, 0, hallKind, 0);
         r.joining = joining;
         r.supporters = supporters;
         r.parties = {W::kCao, W::kXun, W::kZhang, -1, -1, -1, -1, -1, -1};
@@ -431,9 +433,13 @@ TEST_F(MissionNegotiationTest, TheNegotiationAndItsDebateRunInTheHallsFrame) {
     r.missionKind = l.letterKind;
     r.missionDebate = 1;
     g_CurrentDebateRequest = r;
+    StartSoundLog();
     zessen::RunDebateScene();
+    const std::vector<std::string> sounds = TakeSoundLog();
+    StopSoundLog();
     zessen::InstallDebateSceneRunner(saved);
     EXPECT_EQ(Trace(), (std::vector<int>{0, 1, 5, 6, 9, 10, 15, 11, 12, 36}));
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "Se 391"), 1) << "the debate is announced once";
     EXPECT_EQ(GetDebateManager().phase, -1) << "the hall was put away";
 }
 
@@ -496,6 +502,148 @@ TEST_F(MissionNegotiationTest, TheRelationsOpenOnTheListsFirstOfficerUnderTheMap
     EXPECT_TRUE(m.mapCameraSaved);
     EXPECT_EQ(std::memcmp(&m.savedMapCamera, &kept, sizeof kept), 0);
     InstallSocialWndDouble(saved);
+}
+
+}  // namespace
+
+namespace {
+
+// A partial result: the host who is the player sent the envoy away. The officers of the envoy's
+// force whom the host may court (here by closeness toward him) are named, the worthiest first
+// (Dian's wit makes him worth more than Xun), and the player sees their relations with his own
+// officer first; with nobody to court the host says nothing more and no screen opens.
+TEST_F(MissionNegotiationTest, APartialResultShowsTheHostTheEnvoysOfficersHeMayCourt) {
+    const SocialWndDouble saved = GetSocialWndDouble();
+    InstallSocialWndDouble(&SeeRelations);
+    SetAbilities(W::kDian, 50, 50, 95, 50);
+    SetAbilities(W::kXun, 50, 50, 70, 50);
+    ASSERT_GT(GetBushouWorthScore(W::kDian), GetBushouWorthScore(W::kXun));
+    struct Case {
+        const char* name;
+        int xun, dian;  // their closeness toward Zhang
+        std::vector<std::int16_t> shown;
+    };
+    const Case cases[] = {
+        {"two he may court", 60, 70, {W::kZhang, W::kDian, W::kXun}},
+        {"one he may court", 60, 0, {W::kZhang, W::kXun}},
+        {"closeness just short", 49, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.SetIntimacyMark(W::kXun, W::kZhang, c.xun);
+        world.SetIntimacyMark(W::kDian, W::kZhang, c.dian);
+        g_relationsSeen = {};
+        g_negotiationAnswers = {1};
+        g_negotiationNext = 0;
+        Negotiate(Letter(32, 3500), W::kZhang);
+        CManager& m = GetDebateManager();
+        ASSERT_EQ(m.mission.outcome, kMissionOpen);
+        const auto named = std::find_if(m.said.begin(), m.said.end(), [](const zessen::SDebateSpeech& x) { return x.message == 12496; });
+        if (c.shown.empty()) {
+            EXPECT_EQ(named, m.said.end());
+            EXPECT_EQ(g_relationsSeen.runs, 0);
+        } else {
+            ASSERT_NE(named, m.said.end());
+            EXPECT_EQ(named->speaker, W::kZhang);
+            EXPECT_EQ(named->fills.officers, (std::array<int, 5>{W::kZhang, -1, c.shown[1], W::kCao, -1}));
+            EXPECT_EQ(g_relationsSeen.runs, 1);
+            EXPECT_EQ(g_relationsSeen.officers, c.shown);
+            EXPECT_EQ(g_relationsSeen.centre, W::kZhang);
+        }
+        m.End();
+    }
+    InstallSocialWndDouble(saved);
+}
+
+}  // namespace
+
+namespace {
+
+// A speech without a message of its own shows the text of the line its speaker says (every voice
+// line here is the same line, message 50184), with the speaker's face: the host's greeting, the
+// companion's word before he debates, the debaters' opening lines and a winner's big line.
+TEST_F(MissionNegotiationTest, ALinesOwnTextReachesTheMessageWindowWithItsSpeakersFace) {
+    std::map<std::uint32_t, std::string> sources;
+    sources[50184] = "line:{o0.6}";
+    LoadMessages(sources);
+    NegotiationNames names;
+    SetMessageRecordSource(&names);
+    SetOfficerVoiceCue(900);
+    g_negotiationAnswers = {1, 0};
+    g_negotiationHostCommand = 4;
+    world.Officer(W::kZhang).ability[2] = 90;
+    CManager& m = GetDebateManager();
+    (void)TakeMessageLog();
+    m.present = true;
+    Negotiate(Letter(35, 3500), W::kCao);
+    m.present = false;
+    SetOfficerVoiceCue(-1);
+    SetMessageRecordSource(nullptr);
+    std::vector<std::string> shown;
+    for (const std::string& line : TakeMessageLog())
+        if (line.rfind("Speaker ", 0) == 0 && line.find(" line:") != std::string::npos) shown.push_back(line);
+    std::vector<std::string> expected;
+    std::vector<int> situations;
+    for (const zessen::SDebateSpeech& x : m.said) {
+        if (x.message >= 0 || x.situation < 0) continue;
+        expected.push_back("Speaker " + std::to_string(x.speaker) + " line:#" + std::to_string(x.speaker));
+        situations.push_back(x.situation);
+    }
+    EXPECT_EQ(shown, expected);
+    EXPECT_GE(shown.size(), 5u);
+    for (const int s : {126, 117, 34, 35, 96})
+        EXPECT_NE(std::find(situations.begin(), situations.end(), s), situations.end()) << "situation " << s;
+}
+
+}  // namespace
+
+namespace {
+
+// What the envoy's seat is doing as each thing is said.
+std::vector<std::pair<int, int>> g_envoyGestures;
+void NoteEnvoyGesture(const zessen::SDebateSpeech& speech) {
+    g_envoyGestures.emplace_back(speech.message, GetDebateManager().seats[zessen::kSeatEnvoy].action);
+}
+
+// The envoy's seat gives its answer a gesture: he argues or gives way (the hall of kind 0 has its
+// own gestures), and agrees with a bow once his word is said.
+TEST_F(MissionNegotiationTest, TheEnvoysSeatGesturesWithTheConclusion) {
+    struct Case {
+        const char* name;
+        int kind, player, terms, hall;
+        std::vector<int> answers;
+        int message;  // said while the gesture shows (0: the gesture that ends the negotiation)
+        int gesture;
+    };
+    const Case cases[] = {
+        {"he refuses far from the amount", 33, W::kCao, 0, 1, {1}, 12489, 6},
+        {"he refuses in a hall of kind 0", 33, W::kCao, 0, 0, {1}, 12489, 13},
+        {"the host sends him away", 32, W::kZhang, 3500, 1, {1}, 12493, 6},
+        {"the host sends him away from a hall of kind 0", 32, W::kZhang, 3500, 0, {1}, 12493, 13},
+        {"he agrees", 32, W::kCao, 0, 1, {0}, 0, 10},
+        {"he agrees in a hall of kind 0", 32, W::kCao, 0, 0, {0}, 0, 15},
+        {"he loses the debate he argued himself", 32, W::kCao, 3500, 1, {1, 1}, 12485, 6},
+    };
+    CManager& m = GetDebateManager();
+    m.speechHook = &NoteEnvoyGesture;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_envoyGestures.clear();
+        g_negotiationAnswers = c.answers;
+        g_negotiationNext = 0;
+        g_negotiationHostCommand = 2;
+        Negotiate(Letter(c.kind, c.terms), c.player, nullptr, nullptr, c.hall);
+        if (c.message == 0) {
+            EXPECT_EQ(m.seats[zessen::kSeatEnvoy].action, c.gesture);
+        } else {
+            const auto it = std::find_if(g_envoyGestures.begin(), g_envoyGestures.end(),
+                                         [&c](const std::pair<int, int>& g) { return g.first == c.message; });
+            ASSERT_NE(it, g_envoyGestures.end());
+            EXPECT_EQ(it->second, c.gesture);
+        }
+        m.End();
+    }
+    m.speechHook = nullptr;
 }
 
 }  // namespace
