@@ -122,6 +122,18 @@ protected:
         }
         ASSERT_EQ(m.phase, zessen::DP_DONE);
     }
+    // The negotiation of the letter with Cao, the envoy, as the player, for the hall's own frame.
+    void RequestWithTheEnvoyAsPlayer(const CNinmujou& letter) {
+        world.SetPlayer(W::kCao);
+        DebateRequest r;
+        r.Init(-1, -1, 0, 1, 0);
+        r.parties = {W::kCao, W::kXun, W::kZhang, -1, -1, -1, -1, -1, -1};
+        r.missionValues = {W::kCao, W::kZhang};
+        r.letter = &letter;
+        r.missionKind = letter.letterKind;
+        r.missionDebate = 1;
+        g_CurrentDebateRequest = r;
+    }
     // The negotiation's phases, the debate's left out.
     static std::vector<int> Trace() {
         std::vector<int> t;
@@ -426,15 +438,7 @@ TEST_F(MissionNegotiationTest, TheNegotiationAndItsDebateRunInTheHallsFrame) {
     zessen::InstallDebateSceneRunner(nullptr);
     g_negotiationAnswers = {1};
     const CNinmujou& l = Letter(35, 3500);
-    world.SetPlayer(W::kCao);
-    DebateRequest r;
-    r.Init(-1, -1, 0, 1, 0);
-    r.parties = {W::kCao, W::kXun, W::kZhang, -1, -1, -1, -1, -1, -1};
-    r.missionValues = {W::kCao, W::kZhang};
-    r.letter = &l;
-    r.missionKind = l.letterKind;
-    r.missionDebate = 1;
-    g_CurrentDebateRequest = r;
+    RequestWithTheEnvoyAsPlayer(l);
     StartSoundLog();
     zessen::RunDebateScene();
     const std::vector<std::string> sounds = TakeSoundLog();
@@ -465,15 +469,7 @@ TEST_F(MissionNegotiationTest, TheConclusionLetsTwelveFramesPassBeforeTheWindowG
     GetDebateManager().speechHook = &NoteWhenSaid;
     g_negotiationAnswers = {1};
     const CNinmujou& l = Letter(29, 100);
-    world.SetPlayer(W::kCao);
-    DebateRequest r;
-    r.Init(-1, -1, 0, 1, 0);
-    r.parties = {W::kCao, W::kXun, W::kZhang, -1, -1, -1, -1, -1, -1};
-    r.missionValues = {W::kCao, W::kZhang};
-    r.letter = &l;
-    r.missionKind = l.letterKind;
-    r.missionDebate = 1;
-    g_CurrentDebateRequest = r;
+    RequestWithTheEnvoyAsPlayer(l);
     GameStateBlock& state = GetGameData().state;
     state.isPlaying = 1;
     state.playTime = 0;
