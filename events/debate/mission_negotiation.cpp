@@ -8,6 +8,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "app/frame_services.h"
+#include "app/run_frame.h"
 #include "data/bushou.h"
 #include "data/force.h"
 #include "data/ninmujou.h"
@@ -38,6 +40,7 @@ constexpr int kNegotiationLetterKinds = 60;
 // Heard as the value grows.
 constexpr int kNegotiationGainSe = 512;
 constexpr std::uint32_t kNegotiationFade = 30;
+constexpr int kNegotiationEndPause = 12;
 // The worth above which the host speaks of an officer of the envoy's side he would court.
 constexpr int kNegotiationCourtedWorth = 100;
 
@@ -604,6 +607,10 @@ void CManager::MissionConclusion() {
         Say(NegotiationSpeech(12497, -1, envoy, {host, envoy}));
         ShowOfficersTheHostMayCourt();
     }
+    // A short pause before the message window goes back to its place.
+    if (AreDebateFiguresShown())
+        for (int n = 0; n < kNegotiationEndPause && !left; ++n)
+            if (RunFrame() != 0 || frame_services::IsQuitRequested()) left = true;
     PlaceMessageLow(false);
     ApplyMissionOutcome(mission.officers, result, mission.baseTerms, mission.finalValue, mission.worthTotal, host, envoy,
                         companion, r.letter != nullptr && r.letter->IsValid() ? r.letter : nullptr);

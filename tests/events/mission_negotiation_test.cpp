@@ -15,8 +15,10 @@
 #include <cstring>
 #include <vector>
 
+#include "app/run_frame.h"
 #include "data/bushou.h"
 #include "data/force.h"
+#include "data/game.h"
 #include "data/ninmujou.h"
 #include "events/debate/debate_frame.h"
 #include "events/debate/debate_manager.h"
@@ -119,6 +121,18 @@ protected:
             m.Update();
         }
         ASSERT_EQ(m.phase, zessen::DP_DONE);
+    }
+    // The negotiation of the letter with Cao, the envoy, as the player, for the hall's own frame.
+    void RequestWithTheEnvoyAsPlayer(const CNinmujou& letter) {
+        world.SetPlayer(W::kCao);
+        DebateRequest r;
+        r.Init(-1, -1, 0, 1, 0);
+        r.parties = {W::kCao, W::kXun, W::kZhang, -1, -1, -1, -1, -1, -1};
+        r.missionValues = {W::kCao, W::kZhang};
+        r.letter = &letter;
+        r.missionKind = letter.letterKind;
+        r.missionDebate = 1;
+        g_CurrentDebateRequest = r;
     }
     // The negotiation's phases, the debate's left out.
     static std::vector<int> Trace() {
@@ -424,15 +438,7 @@ TEST_F(MissionNegotiationTest, TheNegotiationAndItsDebateRunInTheHallsFrame) {
     zessen::InstallDebateSceneRunner(nullptr);
     g_negotiationAnswers = {1};
     const CNinmujou& l = Letter(35, 3500);
-    world.SetPlayer(W::kCao);
-    DebateRequest r;
-    r.Init(-1, -1, 0, 1, 0);
-    r.parties = {W::kCao, W::kXun, W::kZhang, -1, -1, -1, -1, -1, -1};
-    r.missionValues = {W::kCao, W::kZhang};
-    r.letter = &l;
-    r.missionKind = l.letterKind;
-    r.missionDebate = 1;
-    g_CurrentDebateRequest = r;
+    RequestWithTheEnvoyAsPlayer(l);
     StartSoundLog();
     zessen::RunDebateScene();
     const std::vector<std::string> sounds = TakeSoundLog();
@@ -441,6 +447,42 @@ TEST_F(MissionNegotiationTest, TheNegotiationAndItsDebateRunInTheHallsFrame) {
     EXPECT_EQ(Trace(), (std::vector<int>{0, 1, 5, 6, 9, 10, 15, 11, 12, 36}));
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "Se 391"), 1) << "the debate is announced once";
     EXPECT_EQ(GetDebateManager().phase, -1) << "the hall was put away";
+}
+
+// The play time when the last thing was said, and the message window's place then.
+std::uint32_t g_lastSaidAt = 0;
+bool g_lastSaidLow = false;
+void NoteWhenSaid(const zessen::SDebateSpeech& /*speech*/) {
+    g_lastSaidAt = GetGameData().state.playTime;
+    g_lastSaidLow = GetMessageWin().eventPlacement;
+}
+
+// Once the conclusion has been said the hall lets twelve frames pass before the message window
+// goes back to its place.
+TEST_F(MissionNegotiationTest, TheConclusionLetsTwelveFramesPassBeforeTheWindowGoesBack) {
+    zorel::test::ScopedManualClock clock;
+    const zessen::DebateSceneRunner saved = zessen::GetDebateSceneRunner();
+    zessen::InstallDebateSceneRunner(nullptr);
+    // The window notes its lines and takes no frames of its own.
+    const SMessageWinDouble stand{[](const std::string&) {}, [] { return true; }};
+    InstallMessageWinDouble(&stand);
+    GetDebateManager().speechHook = &NoteWhenSaid;
+    g_negotiationAnswers = {1};
+    const CNinmujou& l = Letter(29, 100);
+    RequestWithTheEnvoyAsPlayer(l);
+    GameStateBlock& state = GetGameData().state;
+    state.isPlaying = 1;
+    state.playTime = 0;
+    zessen::RunDebateScene();
+    const std::uint32_t end = state.playTime;
+    state.isPlaying = 0;
+    GetDebateManager().speechHook = nullptr;
+    InstallMessageWinDouble(nullptr);
+    zessen::InstallDebateSceneRunner(saved);
+    ASSERT_EQ(Trace(), (std::vector<int>{0, 1, 5, 6, 12, 36}));
+    EXPECT_TRUE(g_lastSaidLow) << "the conclusion is said with the window low";
+    EXPECT_FALSE(GetMessageWin().eventPlacement);
+    EXPECT_EQ((end - g_lastSaidAt) / static_cast<std::uint32_t>(GetFrameTicks()), 12u);
 }
 
 
