@@ -58,14 +58,8 @@ class BattleVolleyGlTest : public battle_shot::BattleShotGlTest {
 protected:
     void SetUp() override {
         g_bvlLaunched = g_bvlTrailPixels = 0;
-        battle_shot::SShotScene scene;
-        scene.home = "battle_volley_home";
-        scene.picture = "battle_volley";
-        scene.passes = kBvlVolleyPasses;
-        scene.steps = 0;
-        scene.shoot = &BvlLoose;
-        scene.look = &BvlLook;
-        StartScene(scene);
+        StartScene({.home = "battle_volley_home", .picture = "battle_volley", .passes = kBvlVolleyPasses, .steps = 0,
+                    .shoot = &BvlLoose, .look = &BvlLook});
     }
 };
 

@@ -68,15 +68,9 @@ class SiegeEffectsGlTest : public battle_shot::BattleShotGlTest {
 protected:
     void SetUp() override {
         g_sefBurning = g_sefDusty = 0;
-        battle_shot::SShotScene scene;
-        scene.home = "siege_effects_home";
-        scene.picture = "siege_effects";
-        scene.passes = kSefShotPasses;
         // The stone is stepped a battle step a pass.
-        scene.steps = 1;
-        scene.shoot = &SefLaunch;
-        scene.look = &SefLook;
-        StartScene(scene);
+        StartScene({.home = "siege_effects_home", .picture = "siege_effects", .passes = kSefShotPasses, .steps = 1,
+                    .shoot = &SefLaunch, .look = &SefLook});
     }
 };
 
