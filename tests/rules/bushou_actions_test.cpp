@@ -100,6 +100,17 @@ protected:
         letter.goalWord[0] = 100;
         return letter;
     }
+    // Xun back in Xuchang, fresh from the hand-out of Wei's envoy letter of the kind to Shu (every
+    // mission counter -1).
+    CBushou& FreshEnvoy(int kind) {
+        PutBack(W::kXun, W::kXuchang);
+        CNinmujou& letter = Letter(540, kind, W::kXun, W::kShu, -1);
+        letter.targetWord[2] = letter.targetWord[3] = -1;
+        CBushou& xun = world.Officer(W::kXun);
+        xun.missionValue.fill(-1);
+        xun.missionProgress = 0;
+        return xun;
+    }
     CBehaviorPlan& Plan(int p, int workKind, int rating, int bonus) {
         CBehaviorPlan& plan = world.Game().behaviorPlans[static_cast<std::size_t>(p)];
         plan.id = static_cast<std::int16_t>(p);
@@ -362,12 +373,7 @@ TEST_F(BushouActionTest, AnEnvoyWithAFreshLetterSetsOutForTheTargetRuler) {
     };
     const Case cases[] = {{"before the first meeting", -1, W::kXinye}, {"after a refusal", 1, -1}};
     for (const Case& c : cases) {
-        PutBack(W::kXun, W::kXuchang);
-        CNinmujou& letter = Letter(540, 32, W::kXun, W::kShu, -1);
-        letter.targetWord[2] = letter.targetWord[3] = -1;
-        CBushou& xun = world.Officer(W::kXun);
-        xun.missionValue.fill(-1);
-        xun.missionProgress = 0;
+        CBushou& xun = FreshEnvoy(32);
         SetBushouMissionStage(xun, c.stage);
         At(10, 0);
         Offer(W::kXun);
@@ -392,12 +398,7 @@ TEST_F(BushouActionTest, AnEnvoyGoesAfterATargetRulerInTheField) {
     };
     const Case cases[] = {{32, 11, -1}, {30, -1, W::kXinye}};
     for (const Case& c : cases) {
-        PutBack(W::kXun, W::kXuchang);
-        CNinmujou& letter = Letter(540, c.kind, W::kXun, W::kShu, -1);
-        letter.targetWord[2] = letter.targetWord[3] = -1;
-        CBushou& xun = world.Officer(W::kXun);
-        xun.missionValue.fill(-1);
-        xun.missionProgress = 0;
+        CBushou& xun = FreshEnvoy(c.kind);
         At(10, 0);
         Offer(W::kXun);
         ASSERT_EQ(xun.GetLocationKind(), 3) << "kind " << c.kind << ": he sets out";
@@ -423,12 +424,7 @@ TEST_F(BushouActionTest, AnEnvoyOnHisWayIsNotSentAgain) {
         const char* what = field ? "after Liu's army" : "to Xinye";
         liu.SetLocationKind(field ? 4 : 0);
         liu.gunzeiOrButaiId = static_cast<std::int16_t>(field ? 11 : -1);
-        PutBack(W::kXun, W::kXuchang);
-        CNinmujou& letter = Letter(540, 32, W::kXun, W::kShu, -1);
-        letter.targetWord[2] = letter.targetWord[3] = -1;
-        CBushou& xun = world.Officer(W::kXun);
-        xun.missionValue.fill(-1);
-        xun.missionProgress = 0;
+        CBushou& xun = FreshEnvoy(32);
         At(10, 0);
         Offer(W::kXun);
         ASSERT_EQ(xun.GetLocationKind(), 3) << what << ": he sets out";
