@@ -17,7 +17,7 @@ inline constexpr int kWithArmy = 3;
 [[nodiscard]] int LetterKindOf(const CBushou& officer);
 // His army (0-999) while he is with one, else -1.
 [[nodiscard]] int ArmyOf(const CBushou& officer);
-// The army's target is the place.
+// The army is bound for the place: its destination place, or the place as its target.
 [[nodiscard]] bool IsArmyHeadedFor(int armyId, int place);
 // The move command for the officer (with his army when he is with one) to the place, the
 // meeting army as its second target; true when the command ran.

@@ -138,6 +138,9 @@ int ArmyOf(const CBushou& officer) {
 bool IsArmyHeadedFor(int armyId, int place) {
     const CGunzei* army = FindGunzei(armyId);
     if (army == nullptr || place < 0) return false;
+    // A move sends an army by its destination place (a journey has no other target); the
+    // computer's orders name the place as the army's target.
+    if (army->GetPlaceIndex() == place) return true;
     return army->target.Kind() == TargetKind::Place && army->target.Index() == place;
 }
 

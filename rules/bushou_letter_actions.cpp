@@ -202,8 +202,10 @@ bool RunCityWork(SBushouActionContext& context, const CityWork& work) {
 
 bool ArmyFollows(int armyId, int otherArmy) {
     const CGunzei* army = FindGunzei(armyId);
-    return army != nullptr && otherArmy >= 0 && army->target.Kind() == TargetKind::Army &&
-           army->target.Index() == otherArmy;
+    if (army == nullptr || otherArmy < 0) return false;
+    // A move after another army keeps it as the army's target army.
+    if (ReadGunzeiId(army->placeWordA) == otherArmy) return true;
+    return army->target.Kind() == TargetKind::Army && army->target.Index() == otherArmy;
 }
 
 const CNinmujou* GaikouLetter(const CBushou* o, int firstKind, int lastKind) {

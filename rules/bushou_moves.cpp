@@ -286,6 +286,10 @@ void ChangeBushouForce(CBushou* officer, int city, bool quiet) {
         ReleaseBushou(officer, -1, quiet, false);
         return;
     }
+    // A force's ruler heads the force he would be seated in (an envoy of his own standing in an
+    // ally's city when the alliance is made, say): he is only brought home, and keeps his post and
+    // his corps. A serving post would leave his force with a ruler whose post says otherwise.
+    if (IsBushouRuler(officer)) return;
     const CCity* chosen = FindCity(target);
     if (chosen == nullptr) return;
     officer->gundanId = chosen->gundanId;

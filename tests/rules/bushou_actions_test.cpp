@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "command/city_works.h"
+#include "march/gunzei_func.h"
 #include "rules/command_state.h"
 #include "rules/bushou_getters.h"
 #include "rules/random.h"
@@ -98,6 +99,17 @@ protected:
         letter.targetWord[1] = static_cast<std::int16_t>(second);
         letter.goalWord[0] = 100;
         return letter;
+    }
+    // Xun back in Xuchang, fresh from the hand-out of Wei's envoy letter of the kind to Shu (every
+    // mission counter -1).
+    CBushou& FreshEnvoy(int kind) {
+        PutBack(W::kXun, W::kXuchang);
+        CNinmujou& letter = Letter(540, kind, W::kXun, W::kShu, -1);
+        letter.targetWord[2] = letter.targetWord[3] = -1;
+        CBushou& xun = world.Officer(W::kXun);
+        xun.missionValue.fill(-1);
+        xun.missionProgress = 0;
+        return xun;
     }
     CBehaviorPlan& Plan(int p, int workKind, int rating, int bonus) {
         CBehaviorPlan& plan = world.Game().behaviorPlans[static_cast<std::size_t>(p)];
@@ -361,12 +373,7 @@ TEST_F(BushouActionTest, AnEnvoyWithAFreshLetterSetsOutForTheTargetRuler) {
     };
     const Case cases[] = {{"before the first meeting", -1, W::kXinye}, {"after a refusal", 1, -1}};
     for (const Case& c : cases) {
-        PutBack(W::kXun, W::kXuchang);
-        CNinmujou& letter = Letter(540, 32, W::kXun, W::kShu, -1);
-        letter.targetWord[2] = letter.targetWord[3] = -1;
-        CBushou& xun = world.Officer(W::kXun);
-        xun.missionValue.fill(-1);
-        xun.missionProgress = 0;
+        CBushou& xun = FreshEnvoy(32);
         SetBushouMissionStage(xun, c.stage);
         At(10, 0);
         Offer(W::kXun);
@@ -391,18 +398,50 @@ TEST_F(BushouActionTest, AnEnvoyGoesAfterATargetRulerInTheField) {
     };
     const Case cases[] = {{32, 11, -1}, {30, -1, W::kXinye}};
     for (const Case& c : cases) {
-        PutBack(W::kXun, W::kXuchang);
-        CNinmujou& letter = Letter(540, c.kind, W::kXun, W::kShu, -1);
-        letter.targetWord[2] = letter.targetWord[3] = -1;
-        CBushou& xun = world.Officer(W::kXun);
-        xun.missionValue.fill(-1);
-        xun.missionProgress = 0;
+        CBushou& xun = FreshEnvoy(c.kind);
         At(10, 0);
         Offer(W::kXun);
         ASSERT_EQ(xun.GetLocationKind(), 3) << "kind " << c.kind << ": he sets out";
         const CGunzei& party = world.Game().gunzeis[static_cast<std::size_t>(xun.gunzeiOrButaiId)];
         EXPECT_EQ(party.GetPlaceIndex(), c.place) << "kind " << c.kind;
         EXPECT_EQ(party.placeWordA, c.army == 11 ? 11 : 0xFFFF) << "kind " << c.kind << ": the army he goes to";
+        world.Game().ninmujous[540].Clear();
+        xun.ninmujouId = -1;
+    }
+    PutBack(W::kXun, W::kXuchang);
+    liu.SetLocationKind(0);
+    liu.gunzeiOrButaiId = -1;
+}
+
+// Xun is on his way to Liu, at home in Xinye or in the field with army 11, when his turn comes round
+// again three days later: his party keeps the road it is on. Sending it again would turn it back
+// to the last node it passed, and on a road longer than three days' march he would never arrive.
+TEST_F(BushouActionTest, AnEnvoyOnHisWayIsNotSentAgain) {
+    CBushou& liu = world.Officer(W::kLiu);
+    (void)world.AddArmy(11, W::kLiu);
+    const bool inTheField[] = {false, true};
+    for (const bool field : inTheField) {
+        const char* what = field ? "after Liu's army" : "to Xinye";
+        liu.SetLocationKind(field ? 4 : 0);
+        liu.gunzeiOrButaiId = static_cast<std::int16_t>(field ? 11 : -1);
+        CBushou& xun = FreshEnvoy(32);
+        At(10, 0);
+        Offer(W::kXun);
+        ASSERT_EQ(xun.GetLocationKind(), 3) << what << ": he sets out";
+        CGunzeiFunc* party = GetGunzeiFunc(static_cast<std::uint32_t>(xun.gunzeiOrButaiId));
+        ASSERT_NE(party, nullptr) << what;
+        // The hour's march takes the order and sets off on the road.
+        ASSERT_FALSE(party->pendingTarget.IsNone()) << what;
+        party->currentTarget = party->pendingTarget;
+        party->pendingTarget.Clear();
+        const CGunzei& record = world.Game().gunzeis[static_cast<std::size_t>(xun.gunzeiOrButaiId)];
+        const int place = record.GetPlaceIndex();
+        const int army = record.placeWordA;
+        At(13, 0);
+        Offer(W::kXun);
+        EXPECT_TRUE(party->pendingTarget.IsNone()) << what << ": no new order";
+        EXPECT_EQ(record.GetPlaceIndex(), place) << what;
+        EXPECT_EQ(record.placeWordA, army) << what;
         world.Game().ninmujous[540].Clear();
         xun.ninmujouId = -1;
     }

@@ -90,6 +90,22 @@ TEST_F(AcceptanceTest, AnAllianceOfAStoryEventWithRecall) {
     EXPECT_TRUE(WorldIsConsistent(game));
 }
 
+// Liu, Shu's ruler, stands in Wei's Xuchang (his own envoy, say) when the two forces ally: he is
+// sent home to Xinye and stays Shu's ruler in post and corps, as a load reads him.
+TEST_F(AcceptanceTest, ARulerInTheAllysCityGoesHomeAsRuler) {
+    CBushou& liu = world.Officer(W::kLiu);
+    const int post = liu.post;
+    const int corps = liu.gundanId;
+    liu.SetLocationKind(0);
+    liu.SetPresentCityId(W::kXuchang);
+    AcceptDoumei(W::kWei, W::kShu, false, 12, false);
+    EXPECT_EQ(liu.GetPresentCityId(), W::kXinye);
+    EXPECT_EQ(int{liu.post}, post);
+    EXPECT_EQ(int{liu.gundanId}, corps);
+    EXPECT_EQ(world.Force(W::kShu).GetRulerId(), W::kLiu);
+    EXPECT_TRUE(WorldIsConsistent(world.Game()));
+}
+
 TEST_F(AcceptanceTest, Surrender) {
     (void)world.Force(W::kShu).gundanList.Add(W::kShuMain);
     AcceptKankoku(W::kWei, W::kShu);

@@ -4,7 +4,7 @@
 # that saves on day 360, reloads the slot and plays on.
 function(run_driver name)
   file(REMOVE_RECURSE ${HOME_DIR}/${name})
-  execute_process(COMMAND ${DRIVER} --days 720 --key 32 --slot 6 --home ${HOME_DIR}/${name} ${ARGN}
+  execute_process(COMMAND ${DRIVER} --days 720 --key 30 --slot 6 --home ${HOME_DIR}/${name} ${ARGN}
     RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT result EQUAL 0 OR NOT out MATCHES "digest of the final game state: ([0-9a-f]+)\n")
     message(FATAL_ERROR "the ${name} run ended with ${result} and no final digest:\n${out}${err}")

@@ -2,8 +2,9 @@
 # one for a truce from the government office's diplomacy menu, each dialog worked through the
 # headless input. Sixty days twice give one digest, a save on day 20 loaded and played on to day
 # 60 gives the same digest again, and the run without them ends elsewhere. With --own-envoy 1 the
-# player's officer goes himself as the alliance's envoy and sets out on his journey; that game too
-# gives one digest unbroken and saved on day 20 and reloaded.
+# player's officer goes himself as the alliance's envoy and sets out on his journey, and the
+# truce's envoy sets out on a road longer than three days' march: by day 60 every envoy has
+# arrived. That game too gives one digest unbroken and saved on day 20 and reloaded.
 function(run_driver name)
   file(REMOVE_RECURSE ${HOME_DIR}/${name})
   execute_process(COMMAND ${DRIVER} --days 60 --home ${HOME_DIR}/${name} ${ARGN}
@@ -44,6 +45,11 @@ set(himself "alliance asked in its dialog: [^\n]*\nalliance envoy: the player's 
 if(NOT own_out MATCHES "${himself}" OR NOT own_reloaded_out MATCHES "${himself}")
   message(FATAL_ERROR "the player did not go himself as the alliance's envoy:\n${own_out}${own_reloaded_out}")
 endif()
+foreach(name own own_reloaded)
+  if(NOT ${name}_out MATCHES "envoys on the road at the end: 0\n")
+    message(FATAL_ERROR "the ${name} run ends with an envoy still on the road:\n${${name}_out}")
+  endif()
+endforeach()
 if(NOT own_reloaded_digest STREQUAL own_digest)
   message(FATAL_ERROR "with the player's own officer as envoy, saving on day 20 and reloading gives another game: ${own_reloaded_digest}, not ${own_digest}")
 endif()

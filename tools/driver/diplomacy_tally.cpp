@@ -1,8 +1,9 @@
 // The driver's count of the forces' diplomacy: a letter of the envoy kinds (30-35) that is free or
 // of another kind an hour later has ended its mission; an envoy holding one while on a journey
-// at hour 0 is a day on the road; the negotiations settled with the target force's ruler are
-// counted by outcome as they are applied; an agreement between two forces that was not running
-// an hour ago has been made, and a force whose favour toward another rose has been paid it.
+// at hour 0 is a day on the road, and the envoys still on one when the run ends are counted; the
+// negotiations settled with the target force's ruler are counted by outcome as they are applied;
+// an agreement between two forces that was not running an hour ago has been made, and a force
+// whose favour toward another rose has been paid it.
 #include "tools/driver/diplomacy_tally.h"
 
 #include <array>
@@ -40,6 +41,18 @@ struct STally {
 };
 
 STally g_tally;
+
+// The officers holding a letter of the envoy kinds who are on a journey.
+int CountEnvoysOnTheRoad() {
+    const CGame& game = GetGameData();
+    int n = 0;
+    for (const CBushou& o : game.bushous) {
+        const int id = o.GetNinmujouId();
+        if (!o.IsValid() || id < 0 || id >= CNinmujou::kCount || o.GetLocationKind() != kJourneyLocation) continue;
+        if (IsEnvoyKind(game.ninmujous[static_cast<std::size_t>(id)].letterKind)) ++n;
+    }
+    return n;
+}
 
 }  // namespace
 
@@ -87,12 +100,7 @@ void TallyDiplomacyHour(int hour, const LetterKinds& kinds) {
             ++t.negotiations[static_cast<std::size_t>(r.outcome)];
     settled.clear();
     t.primed = true;
-    if (hour != 0) return;
-    for (const CBushou& o : game.bushous) {
-        const int id = o.GetNinmujouId();
-        if (!o.IsValid() || id < 0 || id >= CNinmujou::kCount || o.GetLocationKind() != kJourneyLocation) continue;
-        if (IsEnvoyKind(game.ninmujous[static_cast<std::size_t>(id)].letterKind)) ++t.daysAway;
-    }
+    if (hour == 0) t.daysAway += CountEnvoysOnTheRoad();
 }
 
 void PrintDiplomacyTally() {
@@ -101,6 +109,7 @@ void PrintDiplomacyTally() {
     for (int k = 0; k < kEnvoyKinds; ++k) std::printf(" %d:%d", kFirstEnvoyKind + k, t.ended[static_cast<std::size_t>(k)]);
     std::printf("\n");
     std::printf("envoy days on the road: %d\n", t.daysAway);
+    std::printf("envoys on the road at the end: %d\n", CountEnvoysOnTheRoad());
     std::printf("negotiations settled: agreed %d, refused %d, partly agreed %d\n", t.negotiations[kMissionAgreed],
                 t.negotiations[kMissionRefused], t.negotiations[kMissionOpen]);
     std::printf("agreements made: alliances %d, truces %d; favour raised %d times\n", t.alliances, t.truces,

@@ -1,5 +1,6 @@
 // The driver's count of the forces' diplomacy while the clock runs: the envoys' letters that
-// ended, their days on the road, and the agreements and favours between forces that came of it.
+// ended, their days on the road and those still on it at the end, and the agreements and
+// favours between forces that came of it.
 #pragma once
 
 #include <array>
