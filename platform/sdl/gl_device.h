@@ -276,16 +276,19 @@ private:
     void* context_;
     GlLimits limits_;
     GLuint boundDraw_ = kNoFramebuffer;  // the framebuffer bound for drawing, as far as known
-    // The last clear of a depth image alone, while nothing has been drawn, cleared, copied, made
-    // or brought up since: the same clear again would change nothing, and on a software
-    // rasterizer a full-screen depth clear that keeps the stencil is not cheap.
-    struct SettledDepthClear {
+    // A clear of a depth image's depth without its stencil waits until something could see that
+    // depth (a draw, a read of it): a clear that writes the whole area's depth first makes it
+    // needless. On a software rasterizer such a clear goes over every pixel to keep the stencil.
+    struct HeldDepthClear {
         bool valid = false;
         GlAttachment depth;
+        bool hasStencil = false;
         Rect area{};
         float value = 0.0f;
     };
-    SettledDepthClear settledDepth_;
+    HeldDepthClear heldDepth_;
+    // Puts the held depth clear into the image, through the bound targets when they hold it.
+    void SettleDepthClearLocked();
     int swapInterval_ = -1;
     std::unordered_map<const hl::ObjectBase*, GlImage> images_;
     std::vector<std::pair<GlFramebufferKey, GLuint>> framebuffers_;
