@@ -168,8 +168,8 @@ private:
     };
     // The compiled stages of one container shader, smooth and flat.
     struct GlShader {
-        // By flat, then unclipped (vertex sides), then a pixel side's switches, then the constant
-        // switches (StageKey): 0 not compiled yet.
+        // By flat, then unclipped (vertex sides), then a pixel side's switches or a vertex side
+        // without the point size, then the constant switches: 0 not compiled yet.
         std::unordered_map<std::uint32_t, GLuint> stage;
         bool failed = false;
         bool switchesKnown = false;
@@ -181,6 +181,7 @@ private:
         const hl::ObjectBase* pixel = nullptr;
         bool flat = false;
         bool clipped = true;  // a program vertex side that writes the clip distances
+        bool points = true;   // ... and the point size
         GlPixelSwitches pixelSwitches;  // of a program pixel side
         std::uint32_t constantSwitches = 0;  // of a program pixel side
         FixedProgram fixed;  // the keys and uniforms of a fixed side; fixed.program is the pair's
@@ -245,11 +246,11 @@ private:
     // does not compile.
     template <typename Impl, typename Shader>
     [[nodiscard]] Shader* CompiledOrNull(Shader* shader);
-    // Compiles the shader's stage for the shade mode (and a pixel side for its switches) once; 0
-    // when it does not compile.
+    // Compiles the shader's stage for the shade mode (and a pixel side for its switches, a vertex
+    // side for points or not) once; 0 when it does not compile.
     [[nodiscard]] GLuint ShaderStageLocked(const hl::ObjectBase* shader, const ShaderProgram& program, bool flat,
                                            bool clipped = true, const GlPixelSwitches& pixel = {},
-                                           std::uint32_t constantSwitches = 0);
+                                           std::uint32_t constantSwitches = 0, bool points = true);
     // The constant switches of the bound pixel side that the pixel registers turn on.
     [[nodiscard]] std::uint32_t ConstantSwitchesLocked();
     [[nodiscard]] const LinkedProgram* LinkedProgramLocked(PrimitiveType type);

@@ -252,6 +252,7 @@ void GlDevice::FixedKeysLocked(FixedVertexKey* vertex, FixedPixelKey* pixel, Pri
         if (e.usage == ElementUsage::PointSize && e.usageIndex == 0) vertex->pointSize = true;
     }
     vertex->flat = static_cast<ShadeMode>(Rs(s, RenderState::ShadeMode)) == ShadeMode::Flat;
+    vertex->points = type == PrimitiveType::PointList;
     const auto& stage = s.stageStates[0];
     pixel->colorOp = static_cast<std::uint8_t>(stage[static_cast<std::uint32_t>(StageState::ColorOp)]);
     pixel->colorArg1 = static_cast<std::uint8_t>(stage[static_cast<std::uint32_t>(StageState::ColorArg1)]);

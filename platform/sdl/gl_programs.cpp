@@ -98,19 +98,21 @@ void GlDevice::ConstantsWrittenLocked(hl::CallKind kind, std::uint32_t first, st
 }
 
 GLuint GlDevice::ShaderStageLocked(const hl::ObjectBase* shader, const ShaderProgram& program, bool flat,
-                                   bool clipped, const GlPixelSwitches& pixel, std::uint32_t constantSwitches) {
+                                   bool clipped, const GlPixelSwitches& pixel, std::uint32_t constantSwitches,
+                                   bool points) {
     GlShader& compiled = shaders_[shader];
     // A pixel side has no clip distances, a vertex side no pixel switches.
     const bool vertex = program.stage == ShaderStage::Vertex;
     if (!vertex) clipped = true;
-    const std::uint32_t switches = vertex ? 0 : pixel.Index();
+    if (!vertex) points = true;
+    const std::uint32_t switches = vertex ? (points ? 0u : 1u) : pixel.Index();
     const std::uint32_t key = (flat ? 1u : 0u) + (clipped ? 0u : 2u) + 4u * switches +
                               4u * GlPixelSwitches::kCount * constantSwitches;
     GLuint& name = compiled.stage[key];
     if (name != 0 || compiled.failed) return name;
     std::string source;
     std::string error;
-    if (ComposeGlProgram(program, flat, &source, &error, clipped, pixel, constantSwitches)) {
+    if (ComposeGlProgram(program, flat, &source, &error, clipped, pixel, constantSwitches, points)) {
         name = CompileShader(program.stage == ShaderStage::Vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER, source);
     }
     if (name == 0) compiled.failed = true;
@@ -172,8 +174,13 @@ const GlDevice::LinkedProgram* GlDevice::LinkedProgramLocked(PrimitiveType type)
     for (std::uint32_t i = 0; i < kMaxClipPlanes && i < limits_.clipDistances; ++i) {
         if ((planes & (1u << i)) != 0) clipped = true;
     }
+    // The fixed path's side has its own key.
+    const bool points = vertexShader_ == nullptr || type == PrimitiveType::PointList;
     for (LinkedProgram& p : linked_) {
-        if (p.vertex != vertexShader_ || p.pixel != pixelShader_ || p.flat != flat || p.clipped != clipped) continue;
+        if (p.vertex != vertexShader_ || p.pixel != pixelShader_ || p.flat != flat || p.clipped != clipped ||
+            p.points != points) {
+            continue;
+        }
         if (!(p.pixelSwitches == switches) || p.constantSwitches != constantSwitches) continue;
         if (vertexShader_ == nullptr && !(p.fixed.vertex == fixedVertex)) continue;
         if (pixelShader_ == nullptr && !(p.fixed.pixel == fixedPixel)) continue;
@@ -184,11 +191,13 @@ const GlDevice::LinkedProgram* GlDevice::LinkedProgramLocked(PrimitiveType type)
     linked.pixel = pixelShader_;
     linked.flat = flat;
     linked.clipped = clipped;
+    linked.points = points;
     linked.pixelSwitches = switches;
     linked.constantSwitches = constantSwitches;
     linked.fixed.vertex = fixedVertex;
     linked.fixed.pixel = fixedPixel;
-    GLuint vs = vertexShader_ != nullptr ? ShaderStageLocked(vertexShader_, vertexShader_->program_, flat, clipped)
+    GLuint vs = vertexShader_ != nullptr ? ShaderStageLocked(vertexShader_, vertexShader_->program_, flat, clipped,
+                                                             {}, 0, points)
                                          : CompileShader(GL_VERTEX_SHADER, FixedVertexSource(fixedVertex));
     GLuint fs = pixelShader_ != nullptr ? ShaderStageLocked(pixelShader_, pixelShader_->program_, flat, true, switches,
                                                                           constantSwitches)

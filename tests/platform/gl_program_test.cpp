@@ -164,6 +164,29 @@ TEST_F(GlProgramTest, RegistersWrittenBetweenDrawsKeepTheOthers) {
     EXPECT_TRUE(Near(BackPixel(9, 1), 0xFFFF0040u));
 }
 
+// A vertex program's side drawn for triangles leaves the point size out; the same program drawing
+// points between them gives each point its size.
+TEST_F(GlProgramTest, AVertexProgramsPointsKeepTheirSizeBetweenItsTriangles) {
+    UseScreenProgram();
+    DiffuseOnly();
+    float size = 4.0f;
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &size, sizeof bits);
+    Set(RenderState::PointSize, bits);
+    DrawRect(0, 0, 4, 4, 0xFFFF0000u);
+    Draw(gfx::PrimitiveType::PointList, {ScreenVertex{20, 20, 0.5f, 1.0f, 0xFF00FF00u, 0, 0}}, 1);
+    DrawRect(40, 0, 44, 4, 0xFF0000FFu);
+    Show();
+    EXPECT_EQ(BackPixel(1, 1), 0xFFFF0000u);
+    EXPECT_EQ(BackPixel(41, 1), 0xFF0000FFu);
+    for (std::uint32_t y = 17; y < 23; ++y) {
+        for (std::uint32_t x = 17; x < 23; ++x) {
+            const bool inside = x >= 18 && x < 22 && y >= 18 && y < 22;
+            EXPECT_EQ(BackPixel(x, y), inside ? 0xFF00FF00u : kGrey) << x << ", " << y;
+        }
+    }
+}
+
 TEST_F(GlProgramTest, AProgramPairsWithTheFixedPathOnEitherSide) {
     // The fixed vertex path with a pixel program: the vertex colour's channels turned about.
     Ref<gfx::PixelShader> swap = Pixel("void main() { o_color0 = v_color0.bgra; }\n");
