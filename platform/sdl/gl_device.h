@@ -310,6 +310,9 @@ private:
     std::vector<LinkedProgram> linked_;
     std::array<GLuint, kGlFileCount> fileBuffers_{};
     std::array<RegisterRange, kGlFileCount> dirtyFiles_{};
+    // What each file's buffer holds, as it went up: registers written again with the values they
+    // hold there go up no more (much of a frame sets the same matrices again draw after draw).
+    std::array<std::vector<std::uint8_t>, kGlFileCount> filesUp_;
     GLuint systemBuffer_ = 0;
     GlSystemBlock system_;
     std::vector<std::uint8_t> staging_;

@@ -267,7 +267,9 @@ void GlDevice::UploadRegistersLocked() {
         if (fileBuffers_[f] == 0) {
             glGenBuffers(1, &fileBuffers_[f]);
             glBindBuffer(GL_UNIFORM_BUFFER, fileBuffers_[f]);
-            glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(registers) * 16, nullptr, GL_DYNAMIC_DRAW);
+            filesUp_[f].assign(static_cast<std::size_t>(registers) * 16, 0);
+            glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(registers) * 16, filesUp_[f].data(),
+                         GL_DYNAMIC_DRAW);
             glBindBufferBase(GL_UNIFORM_BUFFER, f, fileBuffers_[f]);
             range = RegisterRange{0, registers};
         }
@@ -277,7 +279,7 @@ void GlDevice::UploadRegistersLocked() {
         const std::size_t held = floats[f] != nullptr ? floats[f]->size() / 4 : ints[f]->size() / (isBool ? 1 : 4);
         const std::uint32_t end = std::min<std::uint32_t>({range.end, registers, static_cast<std::uint32_t>(held)});
         if (range.first < end) {
-            const std::size_t bytes = static_cast<std::size_t>(end - range.first) * 16;
+            std::size_t bytes = static_cast<std::size_t>(end - range.first) * 16;
             const void* data = nullptr;
             if (floats[f] != nullptr) {
                 data = floats[f]->data() + static_cast<std::size_t>(range.first) * 4;
@@ -292,9 +294,25 @@ void GlDevice::UploadRegistersLocked() {
                 }
                 data = staging_.data();
             }
-            glBindBuffer(GL_UNIFORM_BUFFER, fileBuffers_[f]);
-            glBufferSubData(GL_UNIFORM_BUFFER, static_cast<GLintptr>(range.first) * 16,
-                            static_cast<GLsizeiptr>(bytes), data);
+            // Only the registers from the first to the last that differ from what is up.
+            std::vector<std::uint8_t>& up = filesUp_[f];
+            const auto* bytesIn = static_cast<const std::uint8_t*>(data);
+            const auto same = [&](std::uint32_t r) {
+                return std::memcmp(bytesIn + static_cast<std::size_t>(r - range.first) * 16,
+                                   up.data() + static_cast<std::size_t>(r) * 16, 16) == 0;
+            };
+            std::uint32_t first = range.first;
+            std::uint32_t last = end;
+            while (first < last && same(first)) ++first;
+            while (last > first && same(last - 1)) --last;
+            if (first < last) {
+                const std::uint8_t* from = bytesIn + static_cast<std::size_t>(first - range.first) * 16;
+                bytes = static_cast<std::size_t>(last - first) * 16;
+                std::memcpy(up.data() + static_cast<std::size_t>(first) * 16, from, bytes);
+                glBindBuffer(GL_UNIFORM_BUFFER, fileBuffers_[f]);
+                glBufferSubData(GL_UNIFORM_BUFFER, static_cast<GLintptr>(first) * 16, static_cast<GLsizeiptr>(bytes),
+                                from);
+            }
         }
         range = RegisterRange{};
     }
