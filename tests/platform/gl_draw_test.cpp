@@ -311,71 +311,10 @@ TEST_F(GlDrawTest, DepthTestsWritesAndBiases) {
     EXPECT_EQ(BackPixel(5, 21), 0xFF0000FFu);  // the unbiased one passes LessEqual
 }
 
-// The device leaves out a depth-only clear that repeats the last one while nothing has changed the
-// depth since; whatever came between (a draw, another clear, another depth image, another value or
-// area) makes the second clear happen.
-TEST_F(GlDrawTest, ARepeatedDepthClearStillClearsWhatChangedSinceTheLast) {
-    const auto depthImage = [this] {
-        return Ref<gfx::Surface>::Adopt(device_->CreateDepthStencilSurface(kSize, kSize, gfx::Format::D24S8,
-                                                                           gfx::MultisampleType::None, 0, false));
-    };
-    const gfx::Rect corner{0, 0, 16, 16};
-    struct Case {
-        const char* name;
-        // Runs between the first clear (the whole image to 1) and the last (the whole image to `last`).
-        std::function<void(gfx::Surface* first, gfx::Surface* other)> between;
-        float last;
-    };
-    const Case cases[] = {
-        {"a draw that writes the depth",
-         [this](gfx::Surface*, gfx::Surface*) {
-             Set(RenderState::DepthEnable, 1);
-             Set(RenderState::DepthWriteEnable, 1);
-             DrawRect(0, 0, kSize, kSize, 0xFFFF0000u, 0.25f);
-         },
-         1.0f},
-        {"a clear of the depth and the stencil",
-         [this](gfx::Surface*, gfx::Surface*) {
-             ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearDepth | gfx::kClearStencil, 0, 0.25f, 0), Result::Ok);
-         },
-         1.0f},
-        {"nothing, but another value",
-         [](gfx::Surface*, gfx::Surface*) {}, 0.25f},
-        {"a clear of a corner to the last value",
-         [this, &corner](gfx::Surface*, gfx::Surface*) {
-             ASSERT_EQ(device_->Clear(1, &corner, gfx::kClearDepth, 0, 0.25f, 0), Result::Ok);
-         },
-         0.25f},
-        {"the same clear of another depth image",
-         [this](gfx::Surface* first, gfx::Surface* other) {
-             ASSERT_EQ(device_->SetDepthStencilSurface(other), Result::Ok);
-             ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearDepth, 0, 0.25f, 0), Result::Ok);
-             ASSERT_EQ(device_->SetDepthStencilSurface(first), Result::Ok);
-         },
-         0.25f},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Ref<gfx::Surface> first = depthImage();
-        Ref<gfx::Surface> other = depthImage();
-        ASSERT_TRUE(first && other);
-        ASSERT_EQ(device_->SetDepthStencilSurface(first.Get()), Result::Ok);
-        ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearDepth, 0, 1.0f, 0), Result::Ok);
-        c.between(first.Get(), other.Get());
-        ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearDepth, 0, c.last, 0), Result::Ok);
-        for (const auto& [x, y] : {std::pair{1u, 1u}, {kSize - 1, kSize - 1}}) {
-            float stored = 0.0f;
-            ASSERT_TRUE(gfx::sdl::ReadSurfaceDepth(first.Get(), x, y, &stored));
-            EXPECT_NEAR(stored, c.last, 1e-4f) << x << ", " << y;
-        }
-        ASSERT_EQ(device_->SetDepthStencilSurface(nullptr), Result::Ok);
-    }
-    Show();
-}
-
 // A clear of the depth alone waits for the first draw or read of that depth: whatever comes
 // between, the draw meets the cleared depth, the stencil and the colour cleared with it stay as
-// cleared, and a later clear is put in after it.
+// cleared, and a later clear is put in after it. The same clear again after whatever changed the
+// depth (a draw, another clear, another image's clear) still clears it.
 TEST_F(GlDrawTest, AHeldDepthClearShowsInTheDrawsAndReadsAfterIt) {
     const auto depthImage = [this] {
         return Ref<gfx::Surface>::Adopt(device_->CreateDepthStencilSurface(kSize, kSize, gfx::Format::D24S8,
@@ -453,6 +392,45 @@ TEST_F(GlDrawTest, AHeldDepthClearShowsInTheDrawsAndReadsAfterIt) {
              float stored = 0.0f;
              ASSERT_TRUE(gfx::sdl::ReadSurfaceDepth(other, 40, 40, &stored));
              EXPECT_NEAR(stored, 0.75f, 1e-4f);
+         },
+         0.25f, 0.25f, 3, kGrey, kGrey},
+        {"the same clear after a draw that writes the depth",
+         [&](gfx::Surface*, gfx::Surface*) {
+             clearDepth(nullptr, 1.0f);
+             Set(RenderState::DepthEnable, 1);
+             Set(RenderState::DepthWriteEnable, 1);
+             DrawRect(0, 0, kSize, kSize, 0xFFFF0000u, 0.25f);
+             Set(RenderState::DepthEnable, 0);
+             clearDepth(nullptr, 1.0f);
+         },
+         1.0f, 1.0f, 3, 0xFFFF0000u, 0xFFFF0000u},
+        {"the same clear after a clear of the depth and the stencil",
+         [&](gfx::Surface*, gfx::Surface*) {
+             clearDepth(nullptr, 1.0f);
+             ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearDepth | gfx::kClearStencil, 0, 0.25f, 0), Result::Ok);
+             clearDepth(nullptr, 1.0f);
+         },
+         1.0f, 1.0f, 0, kGrey, kGrey},
+        {"another value",
+         [&](gfx::Surface*, gfx::Surface*) {
+             clearDepth(nullptr, 1.0f);
+             clearDepth(nullptr, 0.25f);
+         },
+         0.25f, 0.25f, 3, kGrey, kGrey},
+        {"a corner to the last value between",
+         [&](gfx::Surface*, gfx::Surface*) {
+             clearDepth(nullptr, 1.0f);
+             clearDepth(&corner, 0.25f);
+             clearDepth(nullptr, 0.25f);
+         },
+         0.25f, 0.25f, 3, kGrey, kGrey},
+        {"the same clear of another image between",
+         [&](gfx::Surface* first, gfx::Surface* other) {
+             clearDepth(nullptr, 1.0f);
+             ASSERT_EQ(device_->SetDepthStencilSurface(other), Result::Ok);
+             clearDepth(nullptr, 0.25f);
+             ASSERT_EQ(device_->SetDepthStencilSurface(first), Result::Ok);
+             clearDepth(nullptr, 0.25f);
          },
          0.25f, 0.25f, 3, kGrey, kGrey},
         {"a copy and a present between",
