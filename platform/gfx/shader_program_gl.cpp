@@ -198,7 +198,7 @@ void PixelEpilogue(std::string* s, const GlPixelSwitches& pixel) {
           "}\n";
 }
 
-void VertexEpilogue(std::string* s, bool clipped) {
+void VertexEpilogue(std::string* s, bool clipped, bool points) {
     *s += "#undef main\n";
     *s += "void main() {\n";
     *s += GlStageDefaults();
@@ -206,9 +206,9 @@ void VertexEpilogue(std::string* s, bool clipped) {
           "    zProgramMain();\n"
           "    vec4 p = gl_Position;\n";
     if (clipped) *s += "    for (int i = 0; i < 6; ++i) gl_ClipDistance[i] = dot(p, zClipPlane[i]);\n";
-    *s += "    gl_Position = vec4(p.x + p.w * zViewport.x, -p.y + p.w * zViewport.y, p.z * 2.0 - p.w, p.w);\n"
-          "    gl_PointSize = clamp(v_psize, zPoint.y, zPoint.z);\n"
-          "}\n";
+    *s += "    gl_Position = vec4(p.x + p.w * zViewport.x, -p.y + p.w * zViewport.y, p.z * 2.0 - p.w, p.w);\n";
+    if (points) *s += "    gl_PointSize = clamp(v_psize, zPoint.y, zPoint.z);\n";
+    *s += "}\n";
 }
 
 }  // namespace
@@ -303,7 +303,7 @@ std::vector<std::string> GlConstantSwitchNames(const ShaderProgram& program) {
 }
 
 bool ComposeGlProgram(const ShaderProgram& program, bool flat, std::string* source, std::string* error, bool clipped,
-                      const GlPixelSwitches& pixel, std::uint32_t constantSwitches) {
+                      const GlPixelSwitches& pixel, std::uint32_t constantSwitches, bool points) {
     std::string s = "#version 330 core\n";
     s += kSystemBlock;
     for (const RegisterSet set : {RegisterSet::Float4, RegisterSet::Int4, RegisterSet::Bool}) {
@@ -333,7 +333,7 @@ bool ComposeGlProgram(const ShaderProgram& program, bool flat, std::string* sour
     s += program.text;
     s += "\n";
     if (vertex) {
-        VertexEpilogue(&s, clipped);
+        VertexEpilogue(&s, clipped, points);
     } else {
         PixelEpilogue(&s, pixel);
     }

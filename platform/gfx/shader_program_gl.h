@@ -109,9 +109,10 @@ inline constexpr std::uint32_t kGlMaxConstantSwitches = 8;
 // table cannot be declared (constants that overlap, run past their file or have a layout GLSL
 // cannot hold).
 // A pixel side is composed for the switches given (see GlPixelSwitches), and any side for its
-// constant switches (see GlConstantSwitchNames; all on by default).
+// constant switches (see GlConstantSwitchNames; all on by default). A vertex side gives the point
+// size only when composed for points (lines and triangles would carry it for nothing).
 [[nodiscard]] bool ComposeGlProgram(const ShaderProgram& program, bool flat, std::string* source, std::string* error,
                                     bool clipped = true, const GlPixelSwitches& pixel = {},
-                                    std::uint32_t constantSwitches = ~0u);
+                                    std::uint32_t constantSwitches = ~0u, bool points = true);
 
 }  // namespace platform::gfx

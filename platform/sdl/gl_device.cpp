@@ -197,7 +197,6 @@ bool GlDevice::CurrentLocked() {
 }
 
 void GlDevice::ForgetLocked(hl::ObjectBase* object) {
-    settledDepth_.valid = false;
     // A buffer or declaration made later at the same place must set the inputs up again.
     appliedStreams_ = AppliedStreams{};
     if (const auto shader = shaders_.find(object); shader != shaders_.end()) {
@@ -228,6 +227,11 @@ void GlDevice::ForgetLocked(hl::ObjectBase* object) {
     const auto found = images_.find(object);
     if (found == images_.end()) return;
     const GlImage& image = found->second;
+    // Nothing can see the depth of an image that goes.
+    if (heldDepth_.valid && heldDepth_.depth.name == image.name &&
+        heldDepth_.depth.renderbuffer == (image.target == GL_RENDERBUFFER)) {
+        heldDepth_.valid = false;
+    }
     const auto uses = [&image](const GlAttachment& a) {
         return a.name != 0 && (a.name == image.name || a.name == image.resolved);
     };
@@ -260,7 +264,6 @@ bool GlDevice::SrgbCapable(std::uint32_t usage) const {
 
 GlImage* GlDevice::ImageLocked(hl::ObjectBase* object) {
     if (const auto found = images_.find(object); found != images_.end()) return &found->second;
-    settledDepth_.valid = false;
     // New textures are bound on the unit of uploads, which no sampler reads.
     glActiveTexture(GL_TEXTURE0 + kUploadUnit);
     boundTextures_[kUploadUnit] = kNoName;
@@ -448,21 +451,33 @@ bool GlDevice::BindTargetsLocked() {
 
 void GlDevice::ClearAreaLocked(const Rect& area, std::uint32_t flags, std::uint32_t color, float depth,
                                std::uint32_t stencil) {
-    if (!CurrentLocked() || !BindTargetsLocked()) return;
+    if (!CurrentLocked()) return;
+    if ((flags & kClearDepth) != 0 && depthSurface_ != nullptr) {
+        GlAttachment depthImage;
+        if (!SurfaceAttachmentLocked(depthSurface_, &depthImage)) return;
+        const HeldDepthClear& held = heldDepth_;
+        if (held.valid && held.depth == depthImage) {
+            const bool covers = area.left <= held.area.left && area.top <= held.area.top &&
+                                area.right >= held.area.right && area.bottom >= held.area.bottom;
+            if (covers) {
+                heldDepth_.valid = false;  // written over before anything saw it
+            } else {
+                SettleDepthClearLocked();
+            }
+        }
+        if ((flags & kClearStencil) == 0) {
+            SettleDepthClearLocked();  // another image's
+            heldDepth_ = HeldDepthClear{true, depthImage, HasStencil(depthSurface_->format_), area, depth};
+            flags &= ~kClearDepth;
+            if (flags == 0) return;
+        }
+    }
+    if (!BindTargetsLocked()) return;
     // A clear writes whatever the write masks say; the targets keep the device's row order, so
     // the area goes in as it stands.
     states_.WriteEverything();
     states_.Switch(GlSwitch::ScissorTest, true);
     states_.Scissor(area.left, area.top, area.right - area.left, area.bottom - area.top);
-    if (flags == kClearDepth && depthSurface_ != nullptr) {
-        GlAttachment depthImage;
-        if (!SurfaceAttachmentLocked(depthSurface_, &depthImage)) return;
-        const SettledDepthClear& last = settledDepth_;
-        if (last.valid && last.depth == depthImage && last.value == depth && last.area == area) return;
-        settledDepth_ = SettledDepthClear{true, depthImage, area, depth};
-    } else {
-        settledDepth_.valid = false;
-    }
     GLbitfield mask = 0;
     if ((flags & kClearTarget) != 0) {
         glClearColor(Channel(color, 16), Channel(color, 8), Channel(color, 0), Channel(color, 24));
@@ -479,8 +494,33 @@ void GlDevice::ClearAreaLocked(const Rect& area, std::uint32_t flags, std::uint3
     glClear(mask);
 }
 
+void GlDevice::SettleDepthClearLocked() {
+    if (!heldDepth_.valid) return;
+    const HeldDepthClear held = heldDepth_;
+    heldDepth_.valid = false;
+    // Through the bound targets when their depth is the held one (the draw that follows goes on
+    // there), through a framebuffer of the depth alone otherwise.
+    GlAttachment bound;
+    if (depthSurface_ == nullptr || !SurfaceAttachmentLocked(depthSurface_, &bound) || bound != held.depth ||
+        !BindTargetsLocked()) {
+        GlFramebufferKey key;
+        key.depth = held.depth;
+        key.depthHasStencil = held.hasStencil;
+        const GLuint name = FramebufferLocked(key);
+        if (name == 0) return;
+        if (boundDraw_ != name) {
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, name);
+            boundDraw_ = name;
+        }
+    }
+    states_.WriteEverything();
+    states_.Switch(GlSwitch::ScissorTest, true);
+    states_.Scissor(held.area.left, held.area.top, held.area.right - held.area.left, held.area.bottom - held.area.top);
+    glClearDepth(held.value);
+    glClear(GL_DEPTH_BUFFER_BIT);
+}
+
 void GlDevice::PresentLocked(const Rect* source, const Rect* dest) {
-    settledDepth_.valid = false;
     if (backBuffers_.empty() || !CurrentLocked()) return;
     GlAttachment shown;
     if (!ReadableAttachmentLocked(backBuffers_[0], &shown)) return;
@@ -514,7 +554,6 @@ void GlDevice::PresentLocked(const Rect* source, const Rect* dest) {
 
 bool GlDevice::StretchLocked(hl::SurfaceImpl* source, const Rect& from, hl::SurfaceImpl* dest, const Rect& to,
                              TextureFilter filter) {
-    settledDepth_.valid = false;
     if (!CurrentLocked()) return false;
     // A plain surface's pixels live in its level; they go up before the copy.
     if ((source->usage_ & kUsageRenderTarget) == 0) {
@@ -594,7 +633,9 @@ bool GlDevice::ReadColorLocked(hl::SurfaceImpl* s, std::uint32_t x, std::uint32_
 bool GlDevice::ReadDepth(Surface* surface, std::uint32_t x, std::uint32_t y, float* depth) {
     std::lock_guard lock(mutex_);
     hl::SurfaceImpl* s = OwnSurface(surface);
-    if (depth == nullptr || s == nullptr || !IsDepthFormat(s->format_) || !BindReadLocked(s, x, y)) return false;
+    if (depth == nullptr || s == nullptr || !IsDepthFormat(s->format_) || !CurrentLocked()) return false;
+    SettleDepthClearLocked();
+    if (!BindReadLocked(s, x, y)) return false;
     glReadPixels(static_cast<GLint>(x), static_cast<GLint>(y), 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, depth);
     return true;
 }

@@ -168,8 +168,8 @@ private:
     };
     // The compiled stages of one container shader, smooth and flat.
     struct GlShader {
-        // By flat, then unclipped (vertex sides), then a pixel side's switches, then the constant
-        // switches (StageKey): 0 not compiled yet.
+        // By flat, then unclipped (vertex sides), then a pixel side's switches or a vertex side
+        // without the point size, then the constant switches: 0 not compiled yet.
         std::unordered_map<std::uint32_t, GLuint> stage;
         bool failed = false;
         bool switchesKnown = false;
@@ -181,6 +181,7 @@ private:
         const hl::ObjectBase* pixel = nullptr;
         bool flat = false;
         bool clipped = true;  // a program vertex side that writes the clip distances
+        bool points = true;   // ... and the point size
         GlPixelSwitches pixelSwitches;  // of a program pixel side
         std::uint32_t constantSwitches = 0;  // of a program pixel side
         FixedProgram fixed;  // the keys and uniforms of a fixed side; fixed.program is the pair's
@@ -245,11 +246,11 @@ private:
     // does not compile.
     template <typename Impl, typename Shader>
     [[nodiscard]] Shader* CompiledOrNull(Shader* shader);
-    // Compiles the shader's stage for the shade mode (and a pixel side for its switches) once; 0
-    // when it does not compile.
+    // Compiles the shader's stage for the shade mode (and a pixel side for its switches, a vertex
+    // side for points or not) once; 0 when it does not compile.
     [[nodiscard]] GLuint ShaderStageLocked(const hl::ObjectBase* shader, const ShaderProgram& program, bool flat,
                                            bool clipped = true, const GlPixelSwitches& pixel = {},
-                                           std::uint32_t constantSwitches = 0);
+                                           std::uint32_t constantSwitches = 0, bool points = true);
     // The constant switches of the bound pixel side that the pixel registers turn on.
     [[nodiscard]] std::uint32_t ConstantSwitchesLocked();
     [[nodiscard]] const LinkedProgram* LinkedProgramLocked(PrimitiveType type);
@@ -276,16 +277,19 @@ private:
     void* context_;
     GlLimits limits_;
     GLuint boundDraw_ = kNoFramebuffer;  // the framebuffer bound for drawing, as far as known
-    // The last clear of a depth image alone, while nothing has been drawn, cleared, copied, made
-    // or brought up since: the same clear again would change nothing, and on a software
-    // rasterizer a full-screen depth clear that keeps the stencil is not cheap.
-    struct SettledDepthClear {
+    // A clear of a depth image's depth without its stencil waits until something could see that
+    // depth (a draw, a read of it): a clear that writes the whole area's depth first makes it
+    // needless. On a software rasterizer such a clear goes over every pixel to keep the stencil.
+    struct HeldDepthClear {
         bool valid = false;
         GlAttachment depth;
+        bool hasStencil = false;
         Rect area{};
         float value = 0.0f;
     };
-    SettledDepthClear settledDepth_;
+    HeldDepthClear heldDepth_;
+    // Puts the held depth clear into the image, through the bound targets when they hold it.
+    void SettleDepthClearLocked();
     int swapInterval_ = -1;
     std::unordered_map<const hl::ObjectBase*, GlImage> images_;
     std::vector<std::pair<GlFramebufferKey, GLuint>> framebuffers_;
@@ -306,6 +310,9 @@ private:
     std::vector<LinkedProgram> linked_;
     std::array<GLuint, kGlFileCount> fileBuffers_{};
     std::array<RegisterRange, kGlFileCount> dirtyFiles_{};
+    // What each file's buffer holds, as it went up: registers written again with the values they
+    // hold there go up no more (much of a frame sets the same matrices again draw after draw).
+    std::array<std::vector<std::uint8_t>, kGlFileCount> filesUp_;
     GLuint systemBuffer_ = 0;
     GlSystemBlock system_;
     std::vector<std::uint8_t> staging_;

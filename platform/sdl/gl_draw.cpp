@@ -252,6 +252,7 @@ void GlDevice::FixedKeysLocked(FixedVertexKey* vertex, FixedPixelKey* pixel, Pri
         if (e.usage == ElementUsage::PointSize && e.usageIndex == 0) vertex->pointSize = true;
     }
     vertex->flat = static_cast<ShadeMode>(Rs(s, RenderState::ShadeMode)) == ShadeMode::Flat;
+    vertex->points = type == PrimitiveType::PointList;
     const auto& stage = s.stageStates[0];
     pixel->colorOp = static_cast<std::uint8_t>(stage[static_cast<std::uint32_t>(StageState::ColorOp)]);
     pixel->colorArg1 = static_cast<std::uint8_t>(stage[static_cast<std::uint32_t>(StageState::ColorArg1)]);
@@ -342,6 +343,10 @@ void GlDevice::UploadLocked(hl::ObjectBase* texture, GlImage* image) {
     }
     if (image->revisions.size() != levels.size()) image->revisions.assign(levels.size(), 0);
     RenewDrawnImageLocked(texture, image, levels);
+    // Texels that go up come after a clear held for the same image.
+    if (heldDepth_.valid && heldDepth_.depth.name == image->name && !heldDepth_.depth.renderbuffer) {
+        SettleDepthClearLocked();
+    }
     const GlFormat f = GlFormatOf(format);
     const std::uint32_t texelBytes = FormatBitsPerTexel(format) / 8;
     std::vector<std::uint8_t> expanded;
@@ -352,7 +357,6 @@ void GlDevice::UploadLocked(hl::ObjectBase* texture, GlImage* image) {
         if (!hl::MakePixels(&level)) continue;
         image->revisions[i] = level.revision;
         image->drawn = false;
-        settledDepth_.valid = false;
         const void* texels = level.bytes.data();
         GLint rowLength = f.decodeOnUpload ? 0 : static_cast<GLint>(level.pitch / texelBytes);
         if (f.decodeOnUpload) {
@@ -643,8 +647,9 @@ const GlDevice::StripList* GlDevice::StripListLocked(std::uint32_t start, std::u
 }
 
 void GlDevice::DrawLocked(const hl::DrawCall& call) {
-    settledDepth_.valid = false;
-    if (IsLostLocked() || declaration_ == nullptr || !CurrentLocked() || !BindTargetsLocked()) return;
+    if (IsLostLocked() || declaration_ == nullptr || !CurrentLocked()) return;
+    SettleDepthClearLocked();
+    if (!BindTargetsLocked()) return;
     ApplyStatesLocked();
     if (vertexShader_ != nullptr || pixelShader_ != nullptr) {
         // A program pair, the fixed path standing in for a missing side.

@@ -115,16 +115,19 @@ std::string FixedVertexSource(const FixedVertexKey& key) {
     s += "    v_color0 = zColor0;\n";
     s += "    v_color1 = zColor1;\n";
     s += "    v_texcoord0 = zTexCoord0;\n";
-    s += std::string("    float size = ") + (key.pointSize ? "zPointSize.x" : "zPoint.x") + ";\n";
-    if (!key.pretransformed) {
-        // Scaled by the eye distance: height x size x sqrt(1 / (A + B d + C d^2)).
-        s += "    if (zPointScale.w > 0.0) {\n"
-             "        float de = length(eye.xyz);\n"
-             "        float q = zPointScale.x + zPointScale.y * de + zPointScale.z * de * de;\n"
-             "        size = q > 0.0 ? zPointScale.w * size * sqrt(1.0 / q) : zPoint.z;\n"
-             "    }\n";
+    if (key.points) {
+        // Only points carry a size.
+        s += std::string("    float size = ") + (key.pointSize ? "zPointSize.x" : "zPoint.x") + ";\n";
+        if (!key.pretransformed) {
+            // Scaled by the eye distance: height x size x sqrt(1 / (A + B d + C d^2)).
+            s += "    if (zPointScale.w > 0.0) {\n"
+                 "        float de = length(eye.xyz);\n"
+                 "        float q = zPointScale.x + zPointScale.y * de + zPointScale.z * de * de;\n"
+                 "        size = q > 0.0 ? zPointScale.w * size * sqrt(1.0 / q) : zPoint.z;\n"
+                 "    }\n";
+        }
+        s += "    gl_PointSize = clamp(size, zPoint.y, zPoint.z);\n";
     }
-    s += "    gl_PointSize = clamp(size, zPoint.y, zPoint.z);\n";
     s += "}\n";
     return s;
 }

@@ -31,6 +31,7 @@ struct FixedVertexKey {
     bool pretransformed = false;
     bool pointSize = false;  // the vertices carry their point size
     bool flat = false;  // flat shading: the first vertex's colour
+    bool points = false;  // drawn as points: the side gives their size
     bool operator==(const FixedVertexKey&) const = default;
 };
 

@@ -98,19 +98,21 @@ void GlDevice::ConstantsWrittenLocked(hl::CallKind kind, std::uint32_t first, st
 }
 
 GLuint GlDevice::ShaderStageLocked(const hl::ObjectBase* shader, const ShaderProgram& program, bool flat,
-                                   bool clipped, const GlPixelSwitches& pixel, std::uint32_t constantSwitches) {
+                                   bool clipped, const GlPixelSwitches& pixel, std::uint32_t constantSwitches,
+                                   bool points) {
     GlShader& compiled = shaders_[shader];
     // A pixel side has no clip distances, a vertex side no pixel switches.
     const bool vertex = program.stage == ShaderStage::Vertex;
     if (!vertex) clipped = true;
-    const std::uint32_t switches = vertex ? 0 : pixel.Index();
+    if (!vertex) points = true;
+    const std::uint32_t switches = vertex ? (points ? 0u : 1u) : pixel.Index();
     const std::uint32_t key = (flat ? 1u : 0u) + (clipped ? 0u : 2u) + 4u * switches +
                               4u * GlPixelSwitches::kCount * constantSwitches;
     GLuint& name = compiled.stage[key];
     if (name != 0 || compiled.failed) return name;
     std::string source;
     std::string error;
-    if (ComposeGlProgram(program, flat, &source, &error, clipped, pixel, constantSwitches)) {
+    if (ComposeGlProgram(program, flat, &source, &error, clipped, pixel, constantSwitches, points)) {
         name = CompileShader(program.stage == ShaderStage::Vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER, source);
     }
     if (name == 0) compiled.failed = true;
@@ -172,8 +174,13 @@ const GlDevice::LinkedProgram* GlDevice::LinkedProgramLocked(PrimitiveType type)
     for (std::uint32_t i = 0; i < kMaxClipPlanes && i < limits_.clipDistances; ++i) {
         if ((planes & (1u << i)) != 0) clipped = true;
     }
+    // The fixed path's side has its own key.
+    const bool points = vertexShader_ == nullptr || type == PrimitiveType::PointList;
     for (LinkedProgram& p : linked_) {
-        if (p.vertex != vertexShader_ || p.pixel != pixelShader_ || p.flat != flat || p.clipped != clipped) continue;
+        if (p.vertex != vertexShader_ || p.pixel != pixelShader_ || p.flat != flat || p.clipped != clipped ||
+            p.points != points) {
+            continue;
+        }
         if (!(p.pixelSwitches == switches) || p.constantSwitches != constantSwitches) continue;
         if (vertexShader_ == nullptr && !(p.fixed.vertex == fixedVertex)) continue;
         if (pixelShader_ == nullptr && !(p.fixed.pixel == fixedPixel)) continue;
@@ -184,11 +191,13 @@ const GlDevice::LinkedProgram* GlDevice::LinkedProgramLocked(PrimitiveType type)
     linked.pixel = pixelShader_;
     linked.flat = flat;
     linked.clipped = clipped;
+    linked.points = points;
     linked.pixelSwitches = switches;
     linked.constantSwitches = constantSwitches;
     linked.fixed.vertex = fixedVertex;
     linked.fixed.pixel = fixedPixel;
-    GLuint vs = vertexShader_ != nullptr ? ShaderStageLocked(vertexShader_, vertexShader_->program_, flat, clipped)
+    GLuint vs = vertexShader_ != nullptr ? ShaderStageLocked(vertexShader_, vertexShader_->program_, flat, clipped,
+                                                             {}, 0, points)
                                          : CompileShader(GL_VERTEX_SHADER, FixedVertexSource(fixedVertex));
     GLuint fs = pixelShader_ != nullptr ? ShaderStageLocked(pixelShader_, pixelShader_->program_, flat, true, switches,
                                                                           constantSwitches)
@@ -258,7 +267,9 @@ void GlDevice::UploadRegistersLocked() {
         if (fileBuffers_[f] == 0) {
             glGenBuffers(1, &fileBuffers_[f]);
             glBindBuffer(GL_UNIFORM_BUFFER, fileBuffers_[f]);
-            glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(registers) * 16, nullptr, GL_DYNAMIC_DRAW);
+            filesUp_[f].assign(static_cast<std::size_t>(registers) * 16, 0);
+            glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(registers) * 16, filesUp_[f].data(),
+                         GL_DYNAMIC_DRAW);
             glBindBufferBase(GL_UNIFORM_BUFFER, f, fileBuffers_[f]);
             range = RegisterRange{0, registers};
         }
@@ -268,7 +279,7 @@ void GlDevice::UploadRegistersLocked() {
         const std::size_t held = floats[f] != nullptr ? floats[f]->size() / 4 : ints[f]->size() / (isBool ? 1 : 4);
         const std::uint32_t end = std::min<std::uint32_t>({range.end, registers, static_cast<std::uint32_t>(held)});
         if (range.first < end) {
-            const std::size_t bytes = static_cast<std::size_t>(end - range.first) * 16;
+            std::size_t bytes = static_cast<std::size_t>(end - range.first) * 16;
             const void* data = nullptr;
             if (floats[f] != nullptr) {
                 data = floats[f]->data() + static_cast<std::size_t>(range.first) * 4;
@@ -283,9 +294,25 @@ void GlDevice::UploadRegistersLocked() {
                 }
                 data = staging_.data();
             }
-            glBindBuffer(GL_UNIFORM_BUFFER, fileBuffers_[f]);
-            glBufferSubData(GL_UNIFORM_BUFFER, static_cast<GLintptr>(range.first) * 16,
-                            static_cast<GLsizeiptr>(bytes), data);
+            // Only the registers from the first to the last that differ from what is up.
+            std::vector<std::uint8_t>& up = filesUp_[f];
+            const auto* bytesIn = static_cast<const std::uint8_t*>(data);
+            const auto same = [&](std::uint32_t r) {
+                return std::memcmp(bytesIn + static_cast<std::size_t>(r - range.first) * 16,
+                                   up.data() + static_cast<std::size_t>(r) * 16, 16) == 0;
+            };
+            std::uint32_t first = range.first;
+            std::uint32_t last = end;
+            while (first < last && same(first)) ++first;
+            while (last > first && same(last - 1)) --last;
+            if (first < last) {
+                const std::uint8_t* from = bytesIn + static_cast<std::size_t>(first - range.first) * 16;
+                bytes = static_cast<std::size_t>(last - first) * 16;
+                std::memcpy(up.data() + static_cast<std::size_t>(first) * 16, from, bytes);
+                glBindBuffer(GL_UNIFORM_BUFFER, fileBuffers_[f]);
+                glBufferSubData(GL_UNIFORM_BUFFER, static_cast<GLintptr>(first) * 16, static_cast<GLsizeiptr>(bytes),
+                                from);
+            }
         }
         range = RegisterRange{};
     }

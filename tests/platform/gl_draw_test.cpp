@@ -311,48 +311,142 @@ TEST_F(GlDrawTest, DepthTestsWritesAndBiases) {
     EXPECT_EQ(BackPixel(5, 21), 0xFF0000FFu);  // the unbiased one passes LessEqual
 }
 
-// The device leaves out a depth-only clear that repeats the last one while nothing has changed the
-// depth since; whatever came between (a draw, another clear, another depth image, another value or
-// area) makes the second clear happen.
-TEST_F(GlDrawTest, ARepeatedDepthClearStillClearsWhatChangedSinceTheLast) {
+// A clear of the depth alone waits for the first draw or read of that depth: whatever comes
+// between, the draw meets the cleared depth, the stencil and the colour cleared with it stay as
+// cleared, and a later clear is put in after it. The same clear again after whatever changed the
+// depth (a draw, another clear, another image's clear) still clears it.
+TEST_F(GlDrawTest, AHeldDepthClearShowsInTheDrawsAndReadsAfterIt) {
     const auto depthImage = [this] {
         return Ref<gfx::Surface>::Adopt(device_->CreateDepthStencilSurface(kSize, kSize, gfx::Format::D24S8,
                                                                            gfx::MultisampleType::None, 0, false));
     };
     const gfx::Rect corner{0, 0, 16, 16};
+    const auto clearDepth = [this](const gfx::Rect* area, float value) {
+        ASSERT_EQ(device_->Clear(area != nullptr ? 1 : 0, area, gfx::kClearDepth, 0, value, 0), Result::Ok);
+    };
+    // Red over the top left quarter where it lies in front of the stored depth.
+    const auto drawInFront = [this] {
+        Set(RenderState::DepthEnable, 1);
+        Set(RenderState::DepthWriteEnable, 0);
+        Set(RenderState::DepthFunc, gfx::StateValue(gfx::CompareFunc::Less));
+        DrawRect(0, 0, 32, 32, 0xFFFF0000u, 0.5f);
+        Set(RenderState::DepthEnable, 0);
+    };
     struct Case {
         const char* name;
-        // Runs between the first clear (the whole image to 1) and the last (the whole image to `last`).
-        std::function<void(gfx::Surface* first, gfx::Surface* other)> between;
-        float last;
+        // Runs with the first image set, its depth 1 and its stencil 3.
+        std::function<void(gfx::Surface* first, gfx::Surface* other)> script;
+        float cornerDepth;         // the first image's at (4, 4)
+        float restDepth;           // at (40, 40)
+        std::uint32_t stencil;     // at (40, 40)
+        std::uint32_t drawnColour; // the back buffer at (8, 8)
+        std::uint32_t restColour;  // at (40, 40)
     };
     const Case cases[] = {
-        {"a draw that writes the depth",
-         [this](gfx::Surface*, gfx::Surface*) {
+        {"a draw meets it",
+         [&](gfx::Surface*, gfx::Surface*) {
+             clearDepth(nullptr, 0.25f);
+             drawInFront();
+         },
+         0.25f, 0.25f, 3, kGrey, kGrey},
+        {"a draw meets it where it is cleared",
+         [&](gfx::Surface*, gfx::Surface*) {
+             clearDepth(&corner, 0.25f);
+             drawInFront();
+         },
+         0.25f, 1.0f, 3, kGrey, kGrey},
+        {"a clear of a part comes after it",
+         [&](gfx::Surface*, gfx::Surface*) {
+             clearDepth(nullptr, 0.25f);
+             clearDepth(&corner, 0.75f);
+             drawInFront();
+         },
+         0.75f, 0.25f, 3, 0xFFFF0000u, kGrey},
+        {"a clear of the whole writes over a part",
+         [&](gfx::Surface*, gfx::Surface*) {
+             clearDepth(&corner, 0.75f);
+             clearDepth(nullptr, 0.25f);
+         },
+         0.25f, 0.25f, 3, kGrey, kGrey},
+        {"a clear of the depth and the stencil writes over it",
+         [&](gfx::Surface*, gfx::Surface*) {
+             clearDepth(nullptr, 0.25f);
+             ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearDepth | gfx::kClearStencil, 0, 0.75f, 5), Result::Ok);
+             drawInFront();
+         },
+         0.75f, 0.75f, 5, 0xFFFF0000u, kGrey},
+        {"cleared with the colour",
+         [&](gfx::Surface*, gfx::Surface*) {
+             ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearTarget | gfx::kClearDepth, 0xFF0000FFu, 0.25f, 0),
+                       Result::Ok);
+             drawInFront();
+         },
+         0.25f, 0.25f, 3, 0xFF0000FFu, 0xFF0000FFu},
+        {"another image's clear between",
+         [&](gfx::Surface* first, gfx::Surface* other) {
+             clearDepth(nullptr, 0.25f);
+             ASSERT_EQ(device_->SetDepthStencilSurface(other), Result::Ok);
+             clearDepth(nullptr, 0.75f);
+             ASSERT_EQ(device_->SetDepthStencilSurface(first), Result::Ok);
+             drawInFront();
+             float stored = 0.0f;
+             ASSERT_TRUE(gfx::sdl::ReadSurfaceDepth(other, 40, 40, &stored));
+             EXPECT_NEAR(stored, 0.75f, 1e-4f);
+         },
+         0.25f, 0.25f, 3, kGrey, kGrey},
+        {"the same clear after a draw that writes the depth",
+         [&](gfx::Surface*, gfx::Surface*) {
+             clearDepth(nullptr, 1.0f);
              Set(RenderState::DepthEnable, 1);
              Set(RenderState::DepthWriteEnable, 1);
              DrawRect(0, 0, kSize, kSize, 0xFFFF0000u, 0.25f);
+             Set(RenderState::DepthEnable, 0);
+             clearDepth(nullptr, 1.0f);
          },
-         1.0f},
-        {"a clear of the depth and the stencil",
-         [this](gfx::Surface*, gfx::Surface*) {
+         1.0f, 1.0f, 3, 0xFFFF0000u, 0xFFFF0000u},
+        {"the same clear after a clear of the depth and the stencil",
+         [&](gfx::Surface*, gfx::Surface*) {
+             clearDepth(nullptr, 1.0f);
              ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearDepth | gfx::kClearStencil, 0, 0.25f, 0), Result::Ok);
+             clearDepth(nullptr, 1.0f);
          },
-         1.0f},
-        {"nothing, but another value",
-         [](gfx::Surface*, gfx::Surface*) {}, 0.25f},
-        {"a clear of a corner to the last value",
-         [this, &corner](gfx::Surface*, gfx::Surface*) {
-             ASSERT_EQ(device_->Clear(1, &corner, gfx::kClearDepth, 0, 0.25f, 0), Result::Ok);
+         1.0f, 1.0f, 0, kGrey, kGrey},
+        {"another value",
+         [&](gfx::Surface*, gfx::Surface*) {
+             clearDepth(nullptr, 1.0f);
+             clearDepth(nullptr, 0.25f);
          },
-         0.25f},
-        {"the same clear of another depth image",
-         [this](gfx::Surface* first, gfx::Surface* other) {
+         0.25f, 0.25f, 3, kGrey, kGrey},
+        {"a corner to the last value between",
+         [&](gfx::Surface*, gfx::Surface*) {
+             clearDepth(nullptr, 1.0f);
+             clearDepth(&corner, 0.25f);
+             clearDepth(nullptr, 0.25f);
+         },
+         0.25f, 0.25f, 3, kGrey, kGrey},
+        {"the same clear of another image between",
+         [&](gfx::Surface* first, gfx::Surface* other) {
+             clearDepth(nullptr, 1.0f);
              ASSERT_EQ(device_->SetDepthStencilSurface(other), Result::Ok);
-             ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearDepth, 0, 0.25f, 0), Result::Ok);
+             clearDepth(nullptr, 0.25f);
              ASSERT_EQ(device_->SetDepthStencilSurface(first), Result::Ok);
+             clearDepth(nullptr, 0.25f);
          },
-         0.25f},
+         0.25f, 0.25f, 3, kGrey, kGrey},
+        {"a copy and a present between",
+         [&](gfx::Surface*, gfx::Surface*) {
+             clearDepth(nullptr, 0.25f);
+             Ref<gfx::Surface> back = Ref<gfx::Surface>::Adopt(device_->GetBackBuffer(0));
+             Ref<gfx::Surface> copy = Ref<gfx::Surface>::Adopt(device_->CreateRenderTarget(
+                 kSize, kSize, gfx::Format::A8R8G8B8, gfx::MultisampleType::None, 0, false));
+             ASSERT_TRUE(copy);
+             ASSERT_EQ(device_->StretchRect(back.Get(), nullptr, copy.Get(), nullptr, gfx::TextureFilter::Point),
+                       Result::Ok);
+             Show();
+             Begin();
+             drawInFront();
+         },
+         0.25f, 0.25f, 3, kGrey, kGrey},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -360,15 +454,21 @@ TEST_F(GlDrawTest, ARepeatedDepthClearStillClearsWhatChangedSinceTheLast) {
         Ref<gfx::Surface> other = depthImage();
         ASSERT_TRUE(first && other);
         ASSERT_EQ(device_->SetDepthStencilSurface(first.Get()), Result::Ok);
-        ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearDepth, 0, 1.0f, 0), Result::Ok);
-        c.between(first.Get(), other.Get());
-        ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearDepth, 0, c.last, 0), Result::Ok);
-        for (const auto& [x, y] : {std::pair{1u, 1u}, {kSize - 1, kSize - 1}}) {
-            float stored = 0.0f;
-            ASSERT_TRUE(gfx::sdl::ReadSurfaceDepth(first.Get(), x, y, &stored));
-            EXPECT_NEAR(stored, c.last, 1e-4f) << x << ", " << y;
-        }
+        ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearDepth | gfx::kClearStencil, 0, 1.0f, 3), Result::Ok);
+        c.script(first.Get(), other.Get());
+        Show();
+        EXPECT_EQ(BackPixel(8, 8), c.drawnColour);
+        EXPECT_EQ(BackPixel(40, 40), c.restColour);
+        float stored = 0.0f;
+        ASSERT_TRUE(gfx::sdl::ReadSurfaceDepth(first.Get(), 4, 4, &stored));
+        EXPECT_NEAR(stored, c.cornerDepth, 1e-4f);
+        ASSERT_TRUE(gfx::sdl::ReadSurfaceDepth(first.Get(), 40, 40, &stored));
+        EXPECT_NEAR(stored, c.restDepth, 1e-4f);
+        std::uint32_t s = 0;
+        ASSERT_TRUE(gfx::sdl::ReadSurfaceStencil(first.Get(), 40, 40, &s));
+        EXPECT_EQ(s, c.stencil);
         ASSERT_EQ(device_->SetDepthStencilSurface(nullptr), Result::Ok);
+        Begin();
     }
     Show();
 }

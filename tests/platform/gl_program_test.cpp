@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <thread>
+#include <vector>
 
 #include "gl_program_fixture.h"
 #include "platform/sdl/gfx_sdl.h"
@@ -162,6 +163,69 @@ TEST_F(GlProgramTest, RegistersWrittenBetweenDrawsKeepTheOthers) {
     Show();
     EXPECT_TRUE(Near(BackPixel(1, 1), 0xFFFF8040u));
     EXPECT_TRUE(Near(BackPixel(9, 1), 0xFFFF0040u));
+}
+
+// Registers written again go up only where they differ from what went up last: each draw shows
+// the three registers as last written, whichever of them changed, back to an earlier value or not.
+TEST_F(GlProgramTest, EachDrawShowsTheRegistersAsLastWritten) {
+    UseScreenProgram();
+    Ref<gfx::PixelShader> pixel =
+        Pixel("void main() { o_color0 = vec4(zF[10].x, zF[11].x, zF[12].x, 1.0); }\n");
+    ASSERT_TRUE(pixel);
+    ASSERT_EQ(device_->SetPixelShader(pixel.Get()), Result::Ok);
+    struct Step {
+        std::uint32_t first;      // the first register written
+        std::vector<float> xs;    // the x of each register written from there
+        std::uint32_t expected;   // the colour drawn after it
+    };
+    const Step steps[] = {
+        {10, {1.0f, 0.5f, 0.25f}, 0xFFFF8040u},
+        {11, {0.0f}, 0xFFFF0040u},
+        {11, {0.5f}, 0xFFFF8040u},               // back to the value up before
+        {10, {1.0f, 0.0f, 0.25f}, 0xFFFF0040u},  // only the middle one differs
+        {10, {0.0f, 0.0f, 1.0f}, 0xFF0000FFu},   // the first and the last
+        {10, {0.0f, 0.0f, 1.0f}, 0xFF0000FFu},   // nothing differs
+        {12, {0.25f}, 0xFF000040u},
+    };
+    std::uint32_t x = 0;
+    for (const Step& step : steps) {
+        std::vector<float> registers;
+        for (const float v : step.xs) registers.insert(registers.end(), {v, 0.0f, 0.0f, 0.0f});
+        ASSERT_EQ(device_->SetPixelShaderConstantF(step.first, registers.data(),
+                                                   static_cast<std::uint32_t>(step.xs.size())),
+                  Result::Ok);
+        DrawRect(static_cast<float>(x), 0, static_cast<float>(x + 4), 4, 0xFFFFFFFFu);
+        x += 8;
+    }
+    Show();
+    x = 0;
+    for (const Step& step : steps) {
+        EXPECT_TRUE(Near(BackPixel(x + 1, 1), step.expected)) << x << ": " << std::hex << BackPixel(x + 1, 1);
+        x += 8;
+    }
+}
+
+// A vertex program's side drawn for triangles leaves the point size out; the same program drawing
+// points between them gives each point its size.
+TEST_F(GlProgramTest, AVertexProgramsPointsKeepTheirSizeBetweenItsTriangles) {
+    UseScreenProgram();
+    DiffuseOnly();
+    float size = 4.0f;
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &size, sizeof bits);
+    Set(RenderState::PointSize, bits);
+    DrawRect(0, 0, 4, 4, 0xFFFF0000u);
+    Draw(gfx::PrimitiveType::PointList, {ScreenVertex{20, 20, 0.5f, 1.0f, 0xFF00FF00u, 0, 0}}, 1);
+    DrawRect(40, 0, 44, 4, 0xFF0000FFu);
+    Show();
+    EXPECT_EQ(BackPixel(1, 1), 0xFFFF0000u);
+    EXPECT_EQ(BackPixel(41, 1), 0xFF0000FFu);
+    for (std::uint32_t y = 17; y < 23; ++y) {
+        for (std::uint32_t x = 17; x < 23; ++x) {
+            const bool inside = x >= 18 && x < 22 && y >= 18 && y < 22;
+            EXPECT_EQ(BackPixel(x, y), inside ? 0xFF00FF00u : kGrey) << x << ", " << y;
+        }
+    }
 }
 
 TEST_F(GlProgramTest, AProgramPairsWithTheFixedPathOnEitherSide) {
