@@ -70,10 +70,20 @@ int BillboardImageOf(const CUnitMdBillboard& b, int sector, int* troopType, int*
     *troopType = BillboardTroopType(b.status->troopKind);
     *actionKind = b.action != nullptr ? b.action->GetActionKind() : 0;
     const float yaw = b.position != nullptr ? b.position->angles.y : 0.0f;
-    return BillboardRowBase(*troopType, *actionKind) + BillboardDirection(sector, yaw);
+    return BillboardRowBase(*troopType, *actionKind) + b.DirectionFor(sector, yaw);
 }
 
 }  // namespace
+
+int CUnitMdBillboard::DirectionFor(int sector, float yaw) const {
+    // A yaw that is not a number never equals the kept one and is worked out each time.
+    if (sector != directionSector_ || !(yaw == directionYaw_)) {
+        direction_ = BillboardDirection(sector, yaw);
+        directionSector_ = sector;
+        directionYaw_ = yaw;
+    }
+    return direction_;
+}
 
 bool CUnitMdBillboard::ReserveRecord(int sector, CBillboardSpriteSet& sprites) {
     if (status == nullptr || status->side < 0 || status->side > 1) return false;

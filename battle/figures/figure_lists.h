@@ -4,6 +4,7 @@
 // buffer of the billboard batches.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -17,12 +18,16 @@ struct SFigurePointerList {
     bool useCursor = false;
     // The entries in use: a full list refuses at once instead of looking for room.
     int used = 0;
+    // Every entry before this one holds an item, so that the search for the first free entry
+    // starts here rather than at the front of a long list.
+    int firstFree = 0;
 
     void Clear() {
         entries.fill(nullptr);
         cursor = 0;
         useCursor = false;
         used = 0;
+        firstFree = 0;
     }
     // Empties the list and makes later additions resume at the cursor.
     void StartAppending() {
@@ -36,36 +41,45 @@ struct SFigurePointerList {
         if (used >= N) return false;
         if (useCursor && cursor >= 0 && cursor < N && entries[static_cast<std::size_t>(cursor)] == nullptr) {
             entries[static_cast<std::size_t>(cursor)] = item;
+            if (cursor == firstFree) ++firstFree;
             ++cursor;
             ++used;
             return true;
         }
-        for (int i = 0; i < N; ++i) {
+        for (int i = firstFree; i < N; ++i) {
             if (entries[static_cast<std::size_t>(i)] == nullptr) {
                 entries[static_cast<std::size_t>(i)] = item;
                 if (useCursor) cursor = i + 1;
+                firstFree = i + 1;
                 ++used;
                 return true;
             }
         }
+        firstFree = N;
         return false;
     }
     // Takes the item out, moving the later entries one place forward.
     bool Remove(const T* item) {
-        for (int i = 0; i < N; ++i) {
-            T* e = entries[static_cast<std::size_t>(i)];
-            if (e == nullptr) return false;
-            if (e != item) continue;
-            int j = i;
-            while (j < N && entries[static_cast<std::size_t>(j)] != nullptr) {
-                entries[static_cast<std::size_t>(j)] = entries[static_cast<std::size_t>(j + 1)];
-                ++j;
+        // Before firstFree every entry holds an item: there only the item itself is looked for.
+        const auto begin = entries.begin();
+        int i = static_cast<int>(std::find(begin, begin + firstFree, item) - begin);
+        if (i == firstFree) {
+            for (; i < N; ++i) {
+                const T* e = entries[static_cast<std::size_t>(i)];
+                if (e == nullptr) return false;
+                if (e == item) break;
             }
-            if (useCursor && cursor > i) --cursor;
-            --used;
-            return true;
+            if (i == N) return false;
         }
-        return false;
+        // The entries after it, up to and with the first empty one (the last entry always is),
+        // each one place forward.
+        int end = std::max(i + 1, firstFree);
+        while (entries[static_cast<std::size_t>(end)] != nullptr) ++end;
+        std::copy(begin + i + 1, begin + end + 1, begin + i);
+        if (useCursor && cursor > i) --cursor;
+        firstFree = end - 1;
+        --used;
+        return true;
     }
     // The entries before the first empty one.
     [[nodiscard]] int CountLeading() const {

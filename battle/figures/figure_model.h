@@ -297,6 +297,15 @@ public:
     [[nodiscard]] bool IsBillboardDrawable() const override { return true; }
     // The record as WriteRecord makes it (false for a side without sprites).
     bool MakeRecord(int sector, const CBillboardAnimationManager* animations, SBillboardRecord* record, int* image) const;
+    // BillboardDirection(sector, yaw), kept for the last sector and yaw it was worked out for:
+    // each frame asks it twice (the room, then the record), and again in the next frame while
+    // neither the figure nor the camera turns.
+    [[nodiscard]] int DirectionFor(int sector, float yaw) const;
+
+private:
+    mutable int directionSector_ = -1;
+    mutable float directionYaw_ = 0.0f;
+    mutable int direction_ = 0;
 };
 
 // The troop type a far figure's sprites are drawn for: 1 cavalry, 2 bow, 0 the rest.

@@ -1,5 +1,6 @@
 #include "battle/figures/unit_model_manager.h"
 
+#include <algorithm>
 #include <new>
 
 #include "app/work_arena.h"
@@ -78,6 +79,7 @@ void CUnitModelManager::ReleaseFigurePool() {
         defer_ = defer;
     }
     table_.fill(nullptr);
+    freeSlotHint_ = 0;
     if (arena_ != nullptr && block_ != nullptr) arena_->ArenaFree(block_);
     block_ = nullptr;
     arena_ = nullptr;
@@ -133,10 +135,12 @@ void CUnitModelManager::FreeFigure(int /*kind*/, int slot, CUnitDataBase* figure
     (void)active_.Remove(figure);
     if (slot >= 0 && slot < kFigureSlots && table_[static_cast<std::size_t>(slot)] == figure) {
         table_[static_cast<std::size_t>(slot)] = nullptr;
+        freeSlotHint_ = std::min(freeSlotHint_, slot);
     } else {
         // The status no longer names the slot (it was cleared): find the figure in the table.
         for (auto& entry : table_)
             if (entry == figure) entry = nullptr;
+        freeSlotHint_ = 0;
     }
     void* storage = figure;
     figure->~CUnitDataBase();
@@ -150,8 +154,13 @@ void CUnitModelManager::DestroyFigureAt(int slot) {
 }
 
 int CUnitModelManager::FindFreeSlot() const {
-    for (int i = 0; i < kFigureSlots; ++i)
-        if (table_[static_cast<std::size_t>(i)] == nullptr) return i;
+    for (int i = freeSlotHint_; i < kFigureSlots; ++i) {
+        if (table_[static_cast<std::size_t>(i)] == nullptr) {
+            freeSlotHint_ = i;
+            return i;
+        }
+    }
+    freeSlotHint_ = kFigureSlots;
     return -1;
 }
 

@@ -102,6 +102,9 @@ private:
     void* freeHead_ = nullptr;
     std::size_t slotSize_ = 0;
     std::array<CUnitDataBase*, kFigureSlots> table_{};
+    // Every slot of the table before this one holds a figure: the search for the lowest empty
+    // slot starts here.
+    mutable int freeSlotHint_ = 0;
     std::array<SFigureNodeParams, kFigureParamClasses> params_{};
     std::array<SFigureNodeParams, 3> largeFlagParams_{};
     CFigureList active_;

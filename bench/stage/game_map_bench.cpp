@@ -7,9 +7,10 @@
 // spread and pointed), the frame's Draw inside the headless device's scene, the layers' draw (the
 // plates) and the 2-D list. The march moves the armies an hour every 30 frames, outside the timing.
 // The camera stands over the middle node at the zoom levels the plates change at (1, 3 and 5),
-// dragged slowly as a player pans. Each setting prints the median and the worst frame and the map
-// screen's share of it (its update and draw), as ratios to the map's 2 ms CPU budget and to the
-// 33 ms frame.
+// dragged slowly as a player pans. Each setting prints the median, the 99th percentile and the
+// worst frame and the map screen's share of it (its update and draw), as ratios to the map's 2 ms
+// CPU budget and to the 33 ms frame; beside the wall times, the same of the thread's processor
+// time (cpu_*), which a busy machine's preemption does not inflate, and the worst frame's index.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 
 #include "app/main_frame.h"
 #include "app/ui_colors.h"
+#include "bench/support/frame_probe.h"
 #include "bench/support/headless_strategy_frame.h"
 #include "bench/support/map_armies.h"
 #include "engine/device/graphics_device.h"
@@ -53,11 +55,14 @@ using GmClock = std::chrono::steady_clock;
 struct GmTimes {
     double frame = 0.0;
     double screen = 0.0;
+    double cpu = 0.0;
 };
 
 // One frame as the loop runs it, and the map screen's share.
 GmTimes GmFrame(CMainFrame& frame, vhgl::CDX9GraphicsDevice* device) {
     GmTimes t;
+    bench::CFrameProbe probe;
+    probe.Begin();
     const GmClock::time_point a = GmClock::now();
     frame.Update();
     frame.UpdateLate();
@@ -74,6 +79,7 @@ GmTimes GmFrame(CMainFrame& frame, vhgl::CDX9GraphicsDevice* device) {
         device->EndScene();
     }
     t.frame = std::chrono::duration<double>(GmClock::now() - a).count();
+    t.cpu = probe.End().cpu;
     t.screen = std::chrono::duration<double>(c - b).count() + drawViews.count();
     return t;
 }
@@ -82,6 +88,9 @@ double Median(std::vector<double>& v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
+
+// Of a sorted list, the value that 99 in 100 do not exceed.
+double P99(const std::vector<double>& sorted) { return sorted[(sorted.size() * 99) / 100]; }
 
 void BM_GameMapHeadless(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
@@ -141,8 +150,10 @@ void BM_GameMapHeadless(benchmark::State& state) {
     const double drag = stage.cameraCtrl.distance * kGmDragPerDistance;
     std::vector<double> frames;
     std::vector<double> screenTimes;
+    std::vector<double> cpuTimes;
     frames.reserve(kGmFrames);
     screenTimes.reserve(kGmFrames);
+    cpuTimes.reserve(kGmFrames);
     int k = 0;
     for (auto _ : state) {
         hourly();
@@ -152,12 +163,18 @@ void BM_GameMapHeadless(benchmark::State& state) {
         state.SetIterationTime(t.frame);
         frames.push_back(t.frame * 1000.0);
         screenTimes.push_back(t.screen * 1000.0);
+        cpuTimes.push_back(t.cpu * 1000.0);
     }
     const std::uint32_t visible = GetGunzeiManager().VisibleCount();
     stop();
     if (frames.empty()) return;
+    const double worstFrame = static_cast<double>(std::max_element(frames.begin(), frames.end()) - frames.begin());
     const double median = Median(frames);
+    const double p99 = P99(frames);
     const double worst = frames.back();
+    const double cpuMedian = Median(cpuTimes);
+    const double cpuP99 = P99(cpuTimes);
+    const double cpuWorst = cpuTimes.back();
     const double screenMedian = Median(screenTimes);
     const double screenWorst = screenTimes.back();
     state.counters["zoom_level"] = level;
@@ -165,7 +182,14 @@ void BM_GameMapHeadless(benchmark::State& state) {
     state.counters["figures_shown"] = visible;
     state.counters["median_ms"] = median;
     state.counters["worst_ms"] = worst;
+    state.counters["p99_ms"] = p99;
+    state.counters["worst_frame"] = worstFrame;
     state.counters["median_per_budget"] = median / kGmMapBudgetMs;
+    state.counters["p99_per_budget"] = p99 / kGmMapBudgetMs;
+    state.counters["worst_per_budget"] = worst / kGmMapBudgetMs;
+    state.counters["cpu_median_per_budget"] = cpuMedian / kGmMapBudgetMs;
+    state.counters["cpu_p99_per_budget"] = cpuP99 / kGmMapBudgetMs;
+    state.counters["cpu_worst_per_budget"] = cpuWorst / kGmMapBudgetMs;
     state.counters["median_per_frame"] = median / kGmFrameBudgetMs;
     state.counters["worst_per_frame"] = worst / kGmFrameBudgetMs;
     state.counters["screen_median_ms"] = screenMedian;

@@ -703,20 +703,68 @@ bool CTerrainBlendMesh::FacesAwayFrom(std::uint32_t col, std::uint32_t row, cons
         const double product = (a[0] * a[0] + a[1] * a[1] + a[2] * a[2]) * (n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
         return toward * toward > 1.0e-6 * product;
     };
-    for (std::uint32_t j = 0; j < kBlockCells; ++j) {
-        for (std::uint32_t i = 0; i < kBlockCells; ++i) {
-            double p[4][3];
-            corner(i, j, p[0]);
-            corner(i + 1, j, p[1]);
-            corner(i, j + 1, p[2]);
-            corner(i + 1, j + 1, p[3]);
-            // The cell's two triangles: split from (x, z + 1) to (x + 1, z), or along the other
-            // diagonal when the cell is flipped.
-            const std::size_t cell = static_cast<std::size_t>(x0 + i) * desc.cellsZ + (z0 + j);
-            const bool flipped = (desc.cells[cell].flags & kCellFlipped) != 0;
-            const bool away = flipped ? turnsAway(p[2], p[3], p[0]) && turnsAway(p[3], p[0], p[1])
-                                      : turnsAway(p[0], p[2], p[1]) && turnsAway(p[2], p[1], p[3]);
-            if (!away) return false;
+    const auto cellTurnsAway = [&](std::uint32_t i, std::uint32_t j) {
+        double p[4][3];
+        corner(i, j, p[0]);
+        corner(i + 1, j, p[1]);
+        corner(i, j + 1, p[2]);
+        corner(i + 1, j + 1, p[3]);
+        // The cell's two triangles: split from (x, z + 1) to (x + 1, z), or along the other
+        // diagonal when the cell is flipped.
+        const std::size_t cell = static_cast<std::size_t>(x0 + i) * desc.cellsZ + (z0 + j);
+        const bool flipped = (desc.cells[cell].flags & kCellFlipped) != 0;
+        return flipped ? turnsAway(p[2], p[3], p[0]) && turnsAway(p[3], p[0], p[1])
+                       : turnsAway(p[0], p[2], p[1]) && turnsAway(p[2], p[1], p[3]);
+    };
+    // The cells go by square tiles, and most tiles are settled whole. Each triangle of a cell
+    // has its legs along the cell's edges, so its slope (the length of its height gradient) is at
+    // most t, that of the tile's steepest x edge and steepest z edge together. Every corner a of
+    // the tile (from the eye) is at least `low` above the eye and at most `high`, and at most
+    // `reach` from it across; so against a triangle's unit upward normal a is at least
+    // (low - t * reach) / sqrt(1 + t * t), and |a| is at most sqrt(high * high + reach * reach).
+    // When the first is over the margin times the second (a thousandth over, for rounding), every
+    // triangle of the tile passes the test above, which need not be run. A tile that cannot be
+    // settled so goes by its four quarters, and a single cell by its triangles.
+    const auto settled = [&](std::uint32_t ti, std::uint32_t tj, std::uint32_t side) {
+        double low = heights[ti * kSide + tj];
+        double high = low;
+        double riseX = 0.0;
+        double riseZ = 0.0;
+        for (std::uint32_t i = ti; i <= ti + side; ++i) {
+            const double* line = heights + i * kSide;
+            for (std::uint32_t j = tj; j <= tj + side; ++j) {
+                low = std::min(low, line[j]);
+                high = std::max(high, line[j]);
+                if (j < tj + side) riseZ = std::max(riseZ, std::abs(line[j + 1] - line[j]));
+                if (i < ti + side) riseX = std::max(riseX, std::abs(line[j + kSide] - line[j]));
+            }
+        }
+        if (!(low > 0.0)) return false;
+        double reach = 0.0;
+        for (std::uint32_t i : {ti, ti + side}) {
+            for (std::uint32_t j : {tj, tj + side}) reach = std::max(reach, xs[i] * xs[i] + zs[j] * zs[j]);
+        }
+        reach = std::sqrt(reach);
+        const double slope = std::sqrt((riseX / w) * (riseX / w) + (riseZ / d) * (riseZ / d));
+        const double toward = (low - slope * reach) / std::sqrt(1.0 + slope * slope);
+        return toward > 1.001e-3 * std::sqrt(high * high + reach * reach);
+    };
+    const auto tileTurnsAway = [&](const auto& self, std::uint32_t ti, std::uint32_t tj, std::uint32_t side) -> bool {
+        if (settled(ti, tj, side)) return true;
+        if (side == 1) return cellTurnsAway(ti, tj);
+        const std::uint32_t half = side / 2;
+        for (std::uint32_t qj : {tj, tj + half}) {
+            for (std::uint32_t qi : {ti, ti + half}) {
+                if (!self(self, qi, qj, half)) return false;
+            }
+        }
+        return true;
+    };
+    constexpr std::uint32_t kFacingTile = 8;
+    static_assert(kBlockCells % kFacingTile == 0 && (kFacingTile & (kFacingTile - 1)) == 0);
+    for (std::uint32_t tj = 0; tj < kBlockCells; tj += kFacingTile) {
+        for (std::uint32_t ti = 0; ti < kBlockCells; ti += kFacingTile) {
+            if (!tileTurnsAway(tileTurnsAway, ti, tj, kFacingTile)) return false;
         }
     }
     return true;

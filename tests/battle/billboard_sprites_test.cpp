@@ -331,6 +331,19 @@ TEST_F(BillboardsComponentTest, ImagesFollowTroopTypeActionAndFacing) {
     };
     const Facing facings[] = {{0, pi, 6}, {0, 0.0f, 0}, {3, pi, 9}, {6, 0.0f, 6}, {0, pi / 2, 3}};
     for (const Facing& f : facings) EXPECT_EQ(BillboardDirection(f.sector, f.yaw), f.direction) << f.sector << "/" << f.yaw;
+    // A waiting foot soldier's image follows each turn of its own and of the camera's, whichever
+    // changed last, asked once or again.
+    CUnitDataBase* figure = Far(0, -8000.0f);
+    const Facing turns[] = {{0, pi, 6}, {0, 0.0f, 0}, {6, 0.0f, 6}, {3, pi, 9}, {0, pi, 6}, {0, pi / 2, 3}};
+    for (const Facing& f : turns) {
+        figure->GetPositionComponent()->angles.y = f.yaw;
+        for (int ask = 0; ask < 2; ++ask) {
+            SBillboardRecord record;
+            int image = -1;
+            ASSERT_TRUE(Billboard(figure).MakeRecord(f.sector, GetBillboardAnimationManager(), &record, &image));
+            EXPECT_EQ(image, f.direction) << f.sector << "/" << f.yaw;
+        }
+    }
     EXPECT_EQ(BillboardTroopType(kCavalryKind), 1);
     EXPECT_EQ(BillboardTroopType(kBowKind), 2);
     EXPECT_EQ(BillboardTroopType(-1), 0);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <vector>
 
 #include "battle/figures/figure_lists.h"
 #include "battle/figures/figure_math.h"
@@ -90,6 +91,48 @@ TEST(FigureMathTest, PointerListsKeepTheirEntriesAtTheFront) {
     EXPECT_EQ(list.cursor, 3);
     EXPECT_TRUE(list.Add(&items[3]));
     EXPECT_FALSE(list.Add(&items[4]));
+}
+
+// Taking items out anywhere and adding others keeps the list closed up at the front, each new
+// item in the first free entry.
+TEST(FigureMathTest, PointerListsCloseUpAfterRemovalsAnywhere) {
+    int items[10] = {};
+    SFigurePointerList<int, 8> list;
+    list.Clear();
+    for (int i = 0; i < 6; ++i) ASSERT_TRUE(list.Add(&items[i]));
+    struct Step {
+        const char* what;
+        bool add;
+        int item;
+        bool done;
+        std::vector<int> after;
+    };
+    const Step steps[] = {
+        {"one from the middle", false, 2, true, {0, 1, 3, 4, 5}},
+        {"the last one", false, 5, true, {0, 1, 3, 4}},
+        {"an item after them", true, 6, true, {0, 1, 3, 4, 6}},
+        {"the first one", false, 0, true, {1, 3, 4, 6}},
+        {"one no longer there", false, 0, false, {1, 3, 4, 6}},
+        {"one never there", false, 9, false, {1, 3, 4, 6}},
+        {"another after them", true, 7, true, {1, 3, 4, 6, 7}},
+        {"two in the middle, the first", false, 3, true, {1, 4, 6, 7}},
+        {"two in the middle, the second", false, 4, true, {1, 6, 7}},
+        {"to the end", true, 8, true, {1, 6, 7, 8}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        EXPECT_EQ(s.add ? list.Add(&items[s.item]) : list.Remove(&items[s.item]), s.done);
+        ASSERT_EQ(list.CountLeading(), static_cast<int>(s.after.size()));
+        for (std::size_t i = 0; i < s.after.size(); ++i) EXPECT_EQ(list.At(static_cast<int>(i)), &items[s.after[i]]) << i;
+        EXPECT_EQ(list.At(static_cast<int>(s.after.size())), nullptr);
+    }
+    // Full, emptied from the front, filled again from the front.
+    for (int i : {0, 2, 3, 4}) ASSERT_TRUE(list.Add(&items[i]));
+    EXPECT_FALSE(list.Add(&items[5]));
+    for (int i : {1, 6, 7, 8, 0, 2, 3, 4}) ASSERT_TRUE(list.Remove(&items[i])) << i;
+    EXPECT_EQ(list.CountLeading(), 0);
+    ASSERT_TRUE(list.Add(&items[9]));
+    EXPECT_EQ(list.At(0), &items[9]);
 }
 
 TEST(FigureMathTest, SegmentLayoutsCutAtTheCapacity) {

@@ -26,6 +26,18 @@ TEST_F(FigureTableTest, FreeSlotsAreTheLowestEmptyOnesAndNoneWhenTheTableIsFull)
     EXPECT_EQ(manager_->FigureCount(), figures::kFigureSlots - 1);
     EXPECT_NE(Make(0, 7), nullptr) << "the freed storage serves the next figure";
     EXPECT_EQ(manager_->FindFreeSlot(), -1);
+    // Slots freed out of order: always the lowest empty one, however the search was left.
+    manager_->DestroyFigureAt(900);
+    EXPECT_EQ(manager_->FindFreeSlot(), 900);
+    manager_->DestroyFigureAt(40);
+    EXPECT_EQ(manager_->FindFreeSlot(), 40);
+    ASSERT_NE(Make(0, 40), nullptr);
+    EXPECT_EQ(manager_->FindFreeSlot(), 900);
+    manager_->DestroyFigureAt(2);
+    manager_->DestroyFigureAt(3);
+    EXPECT_EQ(manager_->FindFreeSlot(), 2);
+    ASSERT_NE(Make(0, 2), nullptr);
+    EXPECT_EQ(manager_->FindFreeSlot(), 3);
 }
 
 TEST_F(FigureTableTest, AnOccupiedSlotIsRefusedAndLeavesNoGhostInTheActiveList) {
