@@ -66,6 +66,8 @@ constexpr int kDebateWonA = 64;
 constexpr int kDebateWonB = 65;
 constexpr float kHallMusicVolume = 0.5f;
 constexpr int kHallMusicFadeMs = 1000;
+constexpr int kDebateDimLevel = 4;
+constexpr int kDebateDimLayer = 4;
 constexpr float kDebateOpeningEnd = 260.0f;
 // The hall's own effects and their holders.
 constexpr int kDebateCourtyardEffect = 193;
@@ -274,6 +276,9 @@ void CManager::Begin() {
     mapCameraSaved = false;
     damageMark = windowMark = endMark = -1.0f;
     DebateMatchResult() = MatchResult{2, 0};
+    dimming.Hide();
+    dimming.Show(kDebateDimLevel, kDebateDimLayer);
+    dimming.SetVisible(false);
     if (FindBushou(r.first) != nullptr && FindBushou(r.second) != nullptr) DebateLearn(r.first, r.second);
     SetPhase(r.missionDebate != 0 ? DP_MISSION_SETUP : DP_DEBATE_START);
 }
@@ -321,6 +326,8 @@ void CManager::End() {
     StopHallLoop();
     if (AreDebateFiguresShown()) StopBgm(kHallMusicFadeMs);
     CloseMapView();
+    dimming.Hide();
+    dimming.SetVisible(false);
     ReleaseAttachments(sceneEffects.data(), sceneEffects.size());
     ShowNegotiationWindow(false);
     ReleaseLamps();
@@ -857,8 +864,10 @@ void CManager::ResultCutIn() {
     cutInVariant = early || crushing ? 32 : 33;
     // The winner's, the loser's or the even cut-in, then a short pause.
     if (AreDebateFiguresShown() && !left) {
-        if (cutIn == 0) event_match::CResultWinCutIn().Run(debaters[0].officer, cutInVariant);
-        else if (cutIn == 1) event_match::CResultLoseCutIn().Run(debaters[1].officer, cutInVariant);
+        if (cutIn == 0) {
+            dimming.SetVisible(true);
+            event_match::CResultWinCutIn().Run(debaters[0].officer, cutInVariant);
+        } else if (cutIn == 1) event_match::CResultLoseCutIn().Run(debaters[1].officer, cutInVariant);
         else event_match::CResultEvenCutIn().Run();
     }
     SetPhase(DP_RESULT_SHOWN);

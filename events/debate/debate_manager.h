@@ -18,6 +18,7 @@
 #include "events/match/match_loading_window.h"
 #include "events/match/match_rules.h"
 #include "stage/camera/camera_ctrl.h"
+#include "ui/system/fade_filter.h"
 
 struct MatchResult;
 
@@ -233,6 +234,8 @@ public:
     // The negotiation's header over the shown hall while the two sides negotiate.
     CKoushouWindow negotiation;
     bool negotiationShown = false;
+    // Dims the hall behind the winner's cut-in; stands hidden on its layer from the start.
+    CFilter dimming;
     void ShowNegotiationWindow(bool shown);
     std::vector<SDebateSpeech> said;
     std::vector<int> phases;  // every phase entered, in order

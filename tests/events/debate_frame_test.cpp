@@ -259,6 +259,56 @@ TEST_F(DebateFrameTest, TheHallShowsTheSpecialBlowsAndTheResultsCutIns) {
     EXPECT_GT(g_resultCutInAsked, 0) << "the result's cut-in asked for the click";
 }
 
+// Side A attacks each round while side B only charges, or the other way round.
+int SideAAttacks(const MatchChoice& c) { return c.own == W::kCao ? 2 : 0; }
+int SideBAttacks(const MatchChoice& c) { return c.own == W::kCao ? 0 : 2; }
+struct SDimSeen {
+    bool visible = false;
+    bool onLayer = false;
+};
+SDimSeen g_dimSeen;
+bool DimmingFilterOnItsLayer() {
+    const zessen::CManager& m = zessen::GetDebateManager();
+    const std::vector<CCmnControl*>& list = GetWindowLayers().Layer(4);
+    return std::find(list.begin(), list.end(), static_cast<const CCmnControl*>(&m.dimming)) != list.end();
+}
+
+// The hall is dimmed behind the winner's cut-in only (side B's win shows the loser's cut-in on
+// the hall as it is), and the filter leaves its layer with the hall.
+TEST_F(DebateFrameTest, TheHallIsDimmedBehindTheWinnersCutInAndTheFilterGoesWithTheHall) {
+    struct Case {
+        zessen::DebateCommandHook script;
+        int cutIn;
+        bool dimmed;
+    };
+    const Case kCases[] = {{&SideAAttacks, 0, true}, {&SideBAttacks, 1, false}};
+    zessen::CManager& m = zessen::GetDebateManager();
+    const event_match::ResultCutInClickDouble saved = event_match::GetResultCutInClickDouble();
+    for (const Case& c : kCases) {
+        m.commandHook = c.script;
+        g_dimSeen = {};
+        event_match::InstallResultCutInClickDouble([](int) {
+            g_dimSeen.visible = zessen::GetDebateManager().dimming.IsVisible();
+            g_dimSeen.onLayer = DimmingFilterOnItsLayer();
+            return true;
+        });
+        g_CurrentDebateRequest = Request(0, 1);
+        zessen::RunDebateScene();
+        event_match::InstallResultCutInClickDouble(saved);
+        m.commandHook = nullptr;
+        ASSERT_EQ(DebateMatchResult().valid, 1);
+        ASSERT_EQ(m.cutIn, c.cutIn);
+        EXPECT_TRUE(g_dimSeen.onLayer) << "cut-in " << c.cutIn;
+        EXPECT_EQ(g_dimSeen.visible, c.dimmed) << "cut-in " << c.cutIn;
+        EXPECT_FALSE(m.dimming.IsVisible()) << "cut-in " << c.cutIn;
+    }
+    // Without a screen the debate runs in the current frame: the filter stands there while it
+    // runs and is gone after it.
+    g_CurrentDebateRequest = Request(0, 1);
+    zessen::RunDebateWithoutScreen(0);
+    EXPECT_FALSE(DimmingFilterOnItsLayer());
+}
+
 // Where the message window stood as each thing was said.
 std::vector<std::pair<int, bool>> g_placedLow;
 void NotePlacement(const zessen::SDebateSpeech& speech) {
