@@ -614,6 +614,26 @@ bool ShadowScene::RenderShadowMaps(std::uint32_t view) {
     return rendered;
 }
 
+void StartFrameShadows() {
+    if (ShadowScene* shadows = GetShadowScene(); shadows != nullptr) shadows->PrepareView(0);
+}
+
+void FinishFrameShadows(bool secondView) {
+    ShadowScene* shadows = GetShadowScene();
+    if (shadows == nullptr) return;
+    shadows->GatherCasters(0);
+    shadows->SubmitCasters(0);
+    if (!secondView) return;
+    shadows->PrepareView(1);
+    shadows->GatherCasters(1);
+    shadows->SubmitCasters(1);
+}
+
+bool DrawFrameShadows(std::uint32_t view) {
+    ShadowScene* shadows = GetShadowScene();
+    return shadows != nullptr && shadows->RenderShadowMaps(view);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The global scene
 
