@@ -211,19 +211,15 @@ void BuildStrategyMapLate() {
     // buffer being read stays as it is.
     CDisplayListMgr* lists = GetDisplayListMgr();
     if (lists == nullptr || !lists->BeginWrite()) return;
-    ShadowScene* shadows = GetShadowScene();
     // The shadow job of the buffer being written goes to the worker while the scene submits.
-    if (shadows != nullptr) shadows->PrepareView(0);
+    StartFrameShadows();
     UpdateStageLate();
     DrawMarchFigures();
     BuildUnitModelDrawLists(GetMainView());
     // The unit plates follow the figures once the frame's camera is known.
     if (CWarViewSettings* plateSettings = GetWarViewSettings()) plateSettings->LayoutUnitPlates();
     lists->StoreViewState(lists->writeIndex);
-    if (shadows != nullptr) {
-        shadows->GatherCasters(0);
-        shadows->SubmitCasters(0);
-    }
+    FinishFrameShadows(false);
     lists->EndWrite();
 }
 
@@ -250,7 +246,7 @@ void DrawStrategyMap() {
         // takes its camera from them), and view 0's viewport is applied.
         GetViewSet().RefreshDrawCameras();
         GetViewSet().ApplyViewport();
-        if (ShadowScene* shadows = GetShadowScene(); shadows != nullptr) (void)shadows->RenderShadowMaps(0);
+        (void)DrawFrameShadows(0);
         CPostEffectManager* postEffects = GetPostEffectManager();
         if (postEffects != nullptr && postEffects->pfx.IsInitialised()) (void)postEffects->pfx.BeginScene();
         DrawStage();

@@ -509,7 +509,16 @@ void ShadowScene::SetUpShadowJob(std::uint32_t view, vhgl::CCamera& camera) {
 
 void ShadowScene::GatherCasters(std::uint32_t view) {
     const std::uint32_t a = view < kShadowViews ? view : 0;
-    if (ShadowsSuppressed() || ShadowQualityOff()) return;
+    if (ShadowsSuppressed() || ShadowQualityOff()) {
+        // The coordinators hold a frame's casters only until they are submitted: without a gather
+        // the lists must not get the figures of an earlier frame, which may be gone by now.
+        for (vhgl::CSceneCoordinatorBase* coordinator :
+             {static_cast<vhgl::CSceneCoordinatorBase*>(&unitCoordinators[a]), static_cast<vhgl::CSceneCoordinatorBase*>(&stageCoordinators[a])}) {
+            vhgl::CoordinatorSort::Reset(*coordinator);
+            vhgl::CoordinatorSort::Sort(*coordinator);
+        }
+        return;
+    }
     const SShadowJobParts parts = ShadowJobParts();
     if (!parts.Complete()) return;
     // Only a job that went out is waited for, and not for ever.
@@ -612,6 +621,26 @@ bool ShadowScene::RenderShadowMaps(std::uint32_t view) {
     }
     saved.Apply(device);
     return rendered;
+}
+
+void StartFrameShadows() {
+    if (ShadowScene* shadows = GetShadowScene(); shadows != nullptr) shadows->PrepareView(0);
+}
+
+void FinishFrameShadows(bool secondView) {
+    ShadowScene* shadows = GetShadowScene();
+    if (shadows == nullptr) return;
+    shadows->GatherCasters(0);
+    shadows->SubmitCasters(0);
+    if (!secondView) return;
+    shadows->PrepareView(1);
+    shadows->GatherCasters(1);
+    shadows->SubmitCasters(1);
+}
+
+bool DrawFrameShadows(std::uint32_t view) {
+    ShadowScene* shadows = GetShadowScene();
+    return shadows != nullptr && shadows->RenderShadowMaps(view);
 }
 
 // ---------------------------------------------------------------------------------------------

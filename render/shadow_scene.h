@@ -176,6 +176,16 @@ private:
     void ReleaseBuffers();
 };
 
+// The shadow steps of a frame that shows the 3-D scene (the strategy, duel and debate frames);
+// nothing while no shadow scene exists. After BeginWrite, view 0's job goes out. After
+// StoreViewState, view 0's casters are gathered and put into its lists; a frame that shows the
+// second view as well then runs all three steps for view 1 (a buffer has one job: view 1's goes
+// out once view 0's is consumed). In the draw, after BeginRead and the viewport, the view's shadow
+// maps (true when a split was rendered).
+void StartFrameShadows();
+void FinishFrameShadows(bool secondView);
+bool DrawFrameShadows(std::uint32_t view);
+
 // The global shadow scene; null while no strategy frame exists.
 [[nodiscard]] ShadowScene* GetShadowScene();
 // Frame set-up: the scene from the game heap, constructed, into the global pointer (null and

@@ -4,7 +4,8 @@
 // four lamps lit, and the exchange running in both views; per frame the hall frame's Step,
 // Update, UpdateLate and Draw inside the headless device's scene, as the loop runs them. Whenever an exchange comes to rest a
 // new one starts, outside the timing. Prints the median and the worst frame, both as ratios to the
-// 33 ms frame, and the figures the hall holds.
+// 33 ms frame, and the figures the hall holds; again without the shadow scene, whose steps then
+// do not run (the frame's cost before it had them).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -23,6 +24,7 @@
 #include "events/debate/debate_manager.h"
 #include "events/match/match_entry.h"
 #include "events/match/match_rules.h"
+#include "render/shadow_scene.h"
 
 namespace {
 
@@ -58,13 +60,15 @@ void DhStartExchange(zessen::CManager& m) {
     m.StartExchange();
 }
 
-void BM_DebateHallFrame(benchmark::State& state) {
+// The hall's frame, with the strategy frame's shadow scene (its shadow steps run) or without it.
+void DhRun(benchmark::State& state, bool shadows) {
     bench::HeadlessStrategyFrame map;
     std::string error;
     if (!map.Start(kDhHeapRegion, 1, &error)) {
         state.SkipWithError(error.c_str());
         return;
     }
+    if (!shadows) DestroyShadowScene();
     // The first officers of the scenario who stand in a city: the envoy, his companion, the host
     // and six attendants; the envoy and the host argue.
     std::vector<int> people;
@@ -120,9 +124,16 @@ void BM_DebateHallFrame(benchmark::State& state) {
         for (const int model : frame.sceneLists.models) loaded += set->GetModel(model) != nullptr ? 1 : 0;
     state.counters["models_wanted"] = static_cast<double>(frame.sceneLists.models.size());
     state.counters["models_loaded"] = loaded;
+    // The casters the last frame's shadow job took.
+    state.counters["shadow_casters"] = GetShadowScene() != nullptr ? GetShadowScene()->casterLinkCount : 0;
     frame.Leave();
     (void)bench::ReportPasses(state, times);
 }
+
+void BM_DebateHallFrame(benchmark::State& state) { DhRun(state, true); }
+void BM_DebateHallFrameWithoutShadowScene(benchmark::State& state) { DhRun(state, false); }
+
 BENCHMARK(BM_DebateHallFrame)->Unit(benchmark::kMillisecond)->Iterations(kDhFrames)->UseManualTime();
+BENCHMARK(BM_DebateHallFrameWithoutShadowScene)->Unit(benchmark::kMillisecond)->Iterations(kDhFrames)->UseManualTime();
 
 }  // namespace

@@ -2,10 +2,12 @@
 // (mL2W: the columns of its 4 x 3 world matrix), its face colour lit by a fixed sun.
 //
 // The lit colour is the vertex colour times (0.55 + 0.45 max(0, n . l)), l the direction towards
-// the sun; alpha is the vertex's.
+// the sun; alpha is the vertex's. With SHADOW, v_texcoord5 is the shadow-texture coordinate
+// (mW2S: world to shadow texture, x and y in 0..1, z the light-space depth).
 //
 //@ float4 mL2W 3
 //@ matrix mW2P
+//@ matrix mW2S if SHADOW
 
 vec3 Place(vec4 p) {
     return vec3(dot(p, mL2W[0]), dot(p, mL2W[1]), dot(p, mL2W[2]));
@@ -20,4 +22,7 @@ void main() {
     v_color0 = vec4(a_color0.rgb * light, a_color0.a);
     v_texcoord0 = vec4(0.0, 0.0, 0.0, 1.0);
     v_fog = 1.0;
+#ifdef SHADOW
+    v_texcoord5 = vec4(world, 1.0) * mW2S;
+#endif
 }

@@ -12,14 +12,14 @@ namespace {
 
 S_VECTOR4 Point(const S_VECTOR4& p, const S_MATRIX& m) { return Vec4Transform(S_VECTOR4{p.x, p.y, p.z, 1.0f}, m); }
 
-// The light-space box of the volume record's two corners.
+// The light-space box of the volume record, a box matrix as the casters' are (rows 0-2 its half
+// extents along its axes, row 3 its centre): the bounds of its eight corners seen from the light.
 void VolumeBox(const S_MATRIX& light, const S_MATRIX& volume, S_VECTOR4& low, S_VECTOR4& high) {
     low = S_VECTOR4{kFocusEmptyMin, kFocusEmptyMin, kFocusEmptyMin, 1.0f};
     high = S_VECTOR4{kFocusEmptyMax, kFocusEmptyMax, kFocusEmptyMax, 1.0f};
-    for (int i = 0; i < 8; ++i) {
-        const S_VECTOR4 p{(i & 1) != 0 ? volume.m[1][0] : volume.m[0][0], (i & 2) != 0 ? volume.m[1][1] : volume.m[0][1],
-                          (i & 4) != 0 ? volume.m[1][2] : volume.m[0][2], 1.0f};
-        const S_VECTOR4 q = Point(p, light);
+    S_VECTOR4 corners[8];
+    TransformBoxCorners(corners, MatrixMultiply(volume, light));
+    for (const S_VECTOR4& q : corners) {
         low = S_VECTOR4{std::min(low.x, q.x), std::min(low.y, q.y), std::min(low.z, q.z), 1.0f};
         high = S_VECTOR4{std::max(high.x, q.x), std::max(high.y, q.y), std::max(high.z, q.z), 1.0f};
     }

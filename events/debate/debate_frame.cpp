@@ -26,6 +26,7 @@
 #include "events/provisional_contests.h"
 #include "render/display_list_mgr.h"
 #include "render/render_manager.h"
+#include "render/shadow_scene.h"
 #include "render/stage_render_set.h"
 #include "render/view_module.h"
 #include "render/view_set.h"
@@ -380,8 +381,11 @@ void CFrame::UpdateLate() {
     if (loading || !GetDebateManager().sceneReady) return;
     CDisplayListMgr* lists = GetDisplayListMgr();
     if (lists == nullptr || !lists->BeginWrite()) return;
+    StartFrameShadows();
     BuildUnitModelDrawLists(GetMainView());
     lists->StoreViewState(lists->writeIndex);
+    // While the exchange shows in two views, the second has its own shadow lists.
+    FinishFrameShadows(GetDebateManager().twoViews);
     lists->EndWrite();
 }
 
@@ -426,10 +430,12 @@ void CFrame::MakeSplitMask() {
     mask.SetHidden(mask.texture == nullptr);
 }
 
-// The hall and its people seen from the main view, from the display lists being read.
-void DrawHallScene() {
+// The hall and its people seen from the main view, from the display lists being read, after the
+// shadow maps of the view they are seen through.
+void DrawHallScene(std::uint32_t shadowView) {
     GetViewSet().RefreshDrawCameras();
     GetViewSet().ApplyViewport();
+    (void)DrawFrameShadows(shadowView);
     DebateHall().Draw();
     DrawUnitModelPasses();
 }
@@ -466,7 +472,7 @@ void CFrame::DrawHallViews() {
     // The hall and its people, once they stand.
     CDisplayListMgr* lists = GetDisplayListMgr();
     const bool scene = GetDebateManager().sceneReady && lists != nullptr && lists->BeginRead();
-    if (scene) DrawHallScene();
+    if (scene) DrawHallScene(0);
     view.ApplyViewport();
     effects->DrawEffectLayers(kDebateEffectLayers, masked);
     if (masked) {
@@ -479,7 +485,7 @@ void CFrame::DrawHallViews() {
             const vhgl::S_CAMERA kept = main;
             static_cast<vhgl::S_CAMERA&>(main) = static_cast<const vhgl::S_CAMERA&>(GetViewSet().views[1]);
             main.UpdateMatrices();
-            DrawHallScene();
+            DrawHallScene(1);
             static_cast<vhgl::S_CAMERA&>(main) = kept;
             main.UpdateMatrices();
         }

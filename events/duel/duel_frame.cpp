@@ -13,10 +13,12 @@
 #include "events/match/match_entry.h"
 #include "events/match/match_camera.h"
 #include "events/match/match_manager.h"
+#include "events/provisional_contests.h"
 #include "app/shared_services.h"
 #include "render/display_list_mgr.h"
 #include "render/post_effect_manager.h"
 #include "render/render_manager.h"
+#include "render/shadow_scene.h"
 #include "render/stage_render_set.h"
 #include "render/view_module.h"
 #include "render/view_set.h"
@@ -76,6 +78,8 @@ void CFrame::Enter() {
     // from above until the duel's camera motions play.
     EnterSceneViewModule(kViewModuleDuel);
     DuelFrameLookAtArena(GetMainView());
+    // The riders cast their shadows as far as the arena reaches.
+    g_DuelSceneActive = true;
     // With the background reader the scene loads there while the introduction speaks.
     const bool background = IsBackgroundReaderStarted();
     GetDuelManager().Begin(!background);
@@ -97,6 +101,7 @@ void CFrame::Leave() {
     layers.RemoveView(&arena);
     g_MatchFrameRate = 1.0f;
     GetDuelManager().End();
+    g_DuelSceneActive = false;
     LeaveSceneViewModule();
     RestoreStageMapState(savedMap);
     savedMap = SStageMapState{};
@@ -153,8 +158,10 @@ void CFrame::UpdateLate() {
     if (!GetDuelManager().sceneReady) return;
     CDisplayListMgr* lists = GetDisplayListMgr();
     if (lists == nullptr || !lists->BeginWrite()) return;
+    StartFrameShadows();
     BuildUnitModelDrawLists(GetMainView());
     lists->StoreViewState(lists->writeIndex);
+    FinishFrameShadows(false);
     lists->EndWrite();
 }
 
@@ -165,6 +172,7 @@ void CFrame::Draw() {
     if (lists == nullptr || !lists->BeginRead()) return;
     GetViewSet().RefreshDrawCameras();
     GetViewSet().ApplyViewport();
+    (void)DrawFrameShadows(0);
     // The arena and its riders go into the post effects' scene and come out in the duel's look.
     CPostEffectManager* postEffects = GetPostEffectManager();
     if (postEffects != nullptr && postEffects->pfx.IsInitialised()) (void)postEffects->pfx.BeginScene();

@@ -477,6 +477,8 @@ std::string MatchArenaG1m(const MatchArena& arena, bool sky) {
     FigureSetBones b;
     if (!sky) {
         b.Bone("ground", "-", 0, -10, 0, arena.groundRadius, 10, arena.groundRadius, arena.ground);
+        // The riders' and the debaters' shadows fall on the ground.
+        b.text << "shadowed\n";
         for (int k = 0; k < arena.wallPieces; ++k) {
             const float a = 6.2831855f * static_cast<float>(k) / static_cast<float>(arena.wallPieces);
             const float half = 3.14159265f * arena.wallRadius / static_cast<float>(arena.wallPieces);

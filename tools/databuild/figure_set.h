@@ -81,8 +81,8 @@ struct DuelFigurePart {
 
 // The arena of the duel (demo/match/duel_arena.txt): a round of flat ground inside a low wall of
 // pieces, and a ring of sky pieces far out. Written as a backdrop pack (a 32-bit count, then the
-// offset and size of each item): the models the ground with its wall and the sky, the textures
-// their two packs.
+// offset and size of each item): the models the ground with its wall (drawn by the technique of
+// models that receive the sun's shadow) and the sky, the textures their two packs.
 //   match_backdrop models|textures <source>
 //   source lines: ground COLOUR RADIUS; wall COLOUR RADIUS HEIGHT PIECES; sky COLOUR RADIUS HEIGHT PIECES
 struct MatchArena {

@@ -24,6 +24,9 @@ constexpr std::uint32_t kUnitFigureStride = 28;  // position, normal, colour
 // figures' cloth technique, whose program shows the figure's texture on the cloth.
 constexpr std::uint32_t kUnitFigureClothStride = 36;
 constexpr const char* kUnitFigureClothTechnique = "USTD-C";
+// A figure that receives the sun's shadow (the floor of a one-on-one scene) is drawn by the
+// stage's shadowed model technique.
+constexpr const char* kUnitFigureShadowedTechnique = "STD-N";
 // Palette entries take their inverse bind.
 constexpr std::uint32_t kUnitFigureNoRigidNode = 0xFFFF;
 constexpr std::uint32_t kUnitFigureWhite = 0xFFFFFFFFu;
@@ -50,6 +53,7 @@ struct FigureSource {
     std::vector<FigureBone> bones;
     bool hasWalk = false;
     bool textured = false;
+    bool shadowed = false;
     G2aMotion walk;
     std::map<int, FigureKeys> keys;
 };
@@ -120,7 +124,10 @@ std::string FigureModel(const FigureSource& figure, bool force) {
     vertices.stride = stride;
     std::array<float, 3> lo{1e30f, 1e30f, 1e30f};
     std::array<float, 3> hi{-1e30f, -1e30f, -1e30f};
-    G1mBinding binding{figure.textured ? kUnitFigureClothTechnique : kUnitFigureTechnique, 0, 0, 0, 0, {}};
+    const char* technique = figure.textured   ? kUnitFigureClothTechnique
+                            : figure.shadowed ? kUnitFigureShadowedTechnique
+                                              : kUnitFigureTechnique;
+    G1mBinding binding{technique, 0, 0, 0, 0, {}};
     for (std::size_t i = 0; i < figure.bones.size(); ++i) {
         const FigureBone& b = figure.bones[i];
         if (b.force != force) continue;
@@ -228,6 +235,8 @@ bool ParseUnitFigures(const std::string& text, std::vector<UnitFigureModel>* out
             if (!(in >> bone) || boneIndex(f, bone) < 0) return UnitFigureFail(error, number, "cloth <an earlier bone>");
             f.bones[static_cast<std::size_t>(boneIndex(f, bone))].cloth = true;
             f.textured = true;
+        } else if (word == "shadowed") {
+            f.shadowed = true;
         } else if (word == "motion") {
             std::string name;
             if (!(in >> name >> f.walk.frameCount >> f.walk.framesPerSecond) || name != "walk" || f.hasWalk) {

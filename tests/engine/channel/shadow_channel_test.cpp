@@ -45,12 +45,11 @@ protected:
         if (channel_ != nullptr) channel_->Release();
         ClothArenaTest::TearDown();
     }
-    // The light shines down -y; the light volume spans -100 to 100 on every axis.
-    void Frame(const std::vector<S_MATRIX>& casters, const std::vector<std::uint32_t>& ids) {
+    // The light shines down -y; the light volume is a box matrix as the casters' are, by default
+    // spanning -100 to 100 on every axis.
+    void Frame(const std::vector<S_MATRIX>& casters, const std::vector<std::uint32_t>& ids,
+               const S_MATRIX& volume = Caster(0, 0, 0, 100)) {
         ASSERT_TRUE(channel_->BeginShadowFrame(mapper_, result_));
-        S_MATRIX volume{};
-        volume.m[0][0] = volume.m[0][1] = volume.m[0][2] = -100.0f;
-        volume.m[1][0] = volume.m[1][1] = volume.m[1][2] = 100.0f;
         ASSERT_TRUE(channel_->AddLeadingEntry(volume));
         for (std::size_t i = 0; i < casters.size(); ++i) ASSERT_TRUE(channel_->AddCaster(casters[i], ids[i]));
         channel_->SubmitShadowJob(camera_, light_, 1);
@@ -138,6 +137,16 @@ TEST_F(ShadowChannelTest, TheFittedLightHoldsEveryAcceptedCaster) {
             EXPECT_LE(c.z / c.w, 1.0001f) << i;
         }
     }
+}
+
+// The light volume is where the view looks, wherever that is on the map: far from the world's
+// origin a caster inside it is gathered and one at the origin is not.
+TEST_F(ShadowChannelTest, TheLightVolumeStandsWhereItsBoxMatrixPlacesIt) {
+    Frame({Caster(0, 0, 0, 10), Caster(50000, 0, 40000, 10)}, {1, 2}, Caster(50000, 0, 40000, 100));
+    ASSERT_EQ(result_->event.Wait(10000), platform::WaitResult::Signalled);
+    EXPECT_EQ(result_->params->found, 1u);
+    ASSERT_EQ(result_->splitCounts[0], 1u);
+    EXPECT_EQ(result_->casterList[0], 2u);
 }
 
 TEST_F(ShadowChannelTest, SortingCopesWithEqualAndSortedKeys) {

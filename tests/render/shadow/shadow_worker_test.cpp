@@ -19,9 +19,14 @@
 #include "engine/channel/shadow_map_channel.h"
 #include "engine/scene/model_data.h"
 #include "engine/shader/shadow_mapper.h"
+#include "events/debate/debate_frame.h"
+#include "events/debate/debate_manager.h"
+#include "events/duel/duel_frame.h"
+#include "events/duel/duel_manager.h"
 #include "render/stage_render_set.h"
 #include "tests/battle/figure_arena.h"
 #include "tests/render/shadow_fixture.h"
+#include "tests/support/effect_rings.h"
 
 namespace zorel::test {
 namespace {
@@ -293,6 +298,66 @@ TEST_F(ShadowWorkerTest, NothingIsGatheredWhileTheRelationshipScreenShows) {
     EXPECT_EQ(Lists().shadowMappers[w]->drawMask, 0x5A5Au);
     Lists().EndWrite();
     GetSocialWnd().SetVisible(false);
+}
+
+// The duel's and the debate's frames run the shadow steps over their scene: the second update
+// sends view 0's job, gathers its rider into view 0's caster list (and, while the debate shows
+// two views, view 1's job and list after it), and the draw opens the read buffer's split pass.
+// At quality 2 the jobs still go out, but nothing is gathered (the lists keep no caster of an
+// earlier frame) and the draw clears the stand-in map.
+TEST_F(ShadowWorkerTest, TheDuelAndDebateFramesQueueTheirCastersAndRunTheirPasses) {
+    EffectRings rings;
+    ASSERT_TRUE(rings.Ready());
+    SetUnitModelOneOnOneMode(true);
+    CUnitDataBase* rider = AddFigure(GetMainView().target, 12);
+    ListFigures();
+    ASSERT_NE(Body(rider), nullptr);
+    ikkiuchi::CManager& duel = ikkiuchi::GetDuelManager();
+    zessen::CManager& debate = zessen::GetDebateManager();
+    struct Case {
+        const char* name;
+        bool inDebate;
+        bool twoViews;
+        std::uint8_t quality;
+    };
+    for (const Case c : {Case{"duel", false, false, 0}, Case{"debate", true, false, 0}, Case{"debate in two views", true, true, 0},
+                         Case{"duel at quality 2", false, false, 2}, Case{"debate in two views at quality 2", true, true, 2}}) {
+        SCOPED_TRACE(c.name);
+        GetScreenSettings().cgQuality = c.quality;
+        ApplyShadowTargets();
+        g_DuelSceneActive = !c.inDebate;
+        g_DebateSceneActive = c.inDebate;
+        duel.sceneReady = !c.inDebate;
+        debate.sceneReady = c.inDebate;
+        debate.twoViews = c.twoViews;
+        ikkiuchi::CFrame duelFrame;
+        zessen::CFrame debateFrame;
+        ::CFrame& frame = c.inDebate ? static_cast<::CFrame&>(debateFrame) : static_cast<::CFrame&>(duelFrame);
+        const std::uint32_t jobs = Lists().shadowChannel->GetJobsDone();
+        frame.UpdateLate();
+        const std::uint32_t w = Lists().WriteBuffer();
+        const bool gathered = c.quality == 0;
+        EXPECT_EQ(shadows_->casterLinkCount, 1u) << "the rider's link in the last job";
+        if (gathered) {
+            EXPECT_EQ(Lists().shadowChannel->GetJobsDone() - jobs, c.twoViews ? 2u : 1u) << "each view's job waited for";
+        }
+        EXPECT_EQ(Lists().List(0, kUnitShadowCasterList)->solidCount[w], gathered ? 1u : 0u) << "view 0's casters";
+        EXPECT_EQ(Lists().List(1, kUnitShadowCasterList)->solidCount[w], gathered && c.twoViews ? 1u : 0u) << "view 1's";
+
+        shadows_->splitMatrix.m[0][0] = 12345.0f;
+        ASSERT_TRUE(device_->BeginScene(0, 0, 1.0f, 0));
+        frame.Draw();
+        device_->EndScene();
+        if (gathered) {
+            EXPECT_NE(shadows_->splitMatrix.m[0][0], 12345.0f) << "the draw opened the split's pass";
+        }
+        EXPECT_EQ(GetViewSet().scene->passTarget, nullptr) << "and closed it";
+        EXPECT_EQ(AreShadowTargetsCleared(), !gathered) << "the stand-in map cleared at quality 2 only";
+    }
+    duel.sceneReady = false;
+    debate.sceneReady = false;
+    debate.twoViews = false;
+    GetScreenSettings().cgQuality = 0;
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 // clicks an enabled command in every round and clicks the result's cut-in away; the duel's record
 // is written and, back on the map, the event's next message is the one for the duel's outcome.
 // Under the windows the arena's ground is drawn, and the two riders on it: the same frame read
-// again with the riders hidden differs about each of them.
+// again with the riders hidden differs about each of them. At picture quality 0 the riders' shadows
+// fall on the arena's ground, at quality 2 none: the frame of the first round's choice read with
+// the figures casting and again with them casting nothing, the ground the shadows leave is lit
+// again only at quality 0.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,11 +17,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 
 #include "app/app_main.h"
 #include "app/frame_stack.h"
+#include "battle/figures/figure_model.h"
 #include "battle/figures/unit_model_manager.h"
 #include "data/bushou.h"
 #include "data/game.h"
@@ -29,6 +34,8 @@
 #include "events/match/result_cut_ins.h"
 #include "events/story/event_manager.h"
 #include "rules/player.h"
+#include "app/screen_settings.h"
+#include "render/shadow_scene.h"
 #include "render/view_set.h"
 #include "rules/record_ids.h"
 #include "tests/screens/gl/map_game_fixture.h"
@@ -53,6 +60,15 @@ constexpr int kDsRiderGap = 24;
 constexpr int kDsRiderPixels = 200;
 // The frames a hidden figure takes to leave the presented frame (the display lists' buffers).
 constexpr int kDsHideFrames = 6;
+// A pixel of the ground in a shadow: each channel down to this share of the lit frame's or less
+// (and no further than the floor), the three by nearly the same share.
+constexpr double kDsShadowMost = 0.92;
+constexpr double kDsShadowLeast = 0.4;
+constexpr double kDsShadowSpread = 0.03;
+// A pixel of the bare ground: each channel this near the ground's commonest colour.
+constexpr int kDsGroundTolerance = 8;
+// So many such pixels (of every second one) make the riders' shadows seen.
+constexpr int kDsShadowPixels = 100;
 // The demo's duel event (demo/events/scenario_0.txt), its opponent, its challenge and the
 // messages after a win, a loss and an even duel, by the duel's result.
 constexpr int kDsScript = 539;
@@ -76,6 +92,11 @@ struct DsScene {
     mapgl::MapFrame withRiders;
     bool shot = false;
     bool sceneSeen = false;
+    // The shadow case: its picture quality (-1: the duel played through), the shadowed pixels
+    // counted and the frame read with the shadows.
+    int shadowQuality = -1;
+    int shadowPixels = -1;
+    mapgl::MapFrame withShadows;
     MatchResult result;
     bool scriptRan = false;
     bool challengeRead = false;
@@ -205,6 +226,72 @@ void DsShoot() {
     });
 }
 
+// The figures of the scene cast their shadows, or none.
+void DsCastShadows(bool cast) {
+    const figures::CUnitModelManager* figures = figures::GetUnitModelManager();
+    if (figures == nullptr) return;
+    for (int i = 0; CUnitDataBase* figure = figures->ActiveList().At(i); ++i)
+        if (CUnitMdModelBase* model = figure->GetModelComponent(); model != nullptr) model->SetOptionA(cast ? 1 : 0);
+}
+
+// The pixels below the header (every second one) that show the bare ground in the lit frame and
+// that the frame with the shadows shows darkened evenly: a rider moving over the ground changes its
+// colour, a shadow only its light (the dust's puffs over the ground are not bare ground).
+int DsShadowedPixels(const mapgl::MapFrame& shadowed, const mapgl::MapFrame& lit) {
+    if (shadowed.width != lit.width || shadowed.height != lit.height) return -1;
+    const auto at = [&lit](std::uint32_t x, std::uint32_t y) { return static_cast<std::size_t>(y) * lit.width + x; };
+    // The ground's colour: the commonest of the lit frame's lower half.
+    std::map<std::uint32_t, int> colours;
+    for (std::uint32_t y = lit.height / 2; y < lit.height; y += 2)
+        for (std::uint32_t x = 0; x < lit.width; x += 2) ++colours[lit.pixels[at(x, y)] & 0xFFFFFFu];
+    std::uint32_t ground = 0;
+    int seen = 0;
+    for (const auto& [colour, n] : colours)
+        if (n > seen) {
+            ground = colour;
+            seen = n;
+        }
+    int count = 0;
+    for (std::uint32_t y = event_match::ui::kHeaderHeight; y < lit.height; y += 2)
+        for (std::uint32_t x = 0; x < lit.width; x += 2) {
+            const std::size_t i = at(x, y);
+            bool bare = true;
+            for (const int shift : {0, 8, 16})
+                bare = bare && std::abs(static_cast<int>((lit.pixels[i] >> shift) & 0xFFu) -
+                                        static_cast<int>((ground >> shift) & 0xFFu)) <= kDsGroundTolerance;
+            if (!bare) continue;
+            double least = 1.0;
+            double most = 0.0;
+            for (const int shift : {0, 8, 16}) {
+                const double before = static_cast<double>((lit.pixels[i] >> shift) & 0xFFu);
+                const double after = static_cast<double>((shadowed.pixels[i] >> shift) & 0xFFu);
+                const double share = before > 0.0 ? after / before : 1.0;
+                least = std::min(least, share);
+                most = std::max(most, share);
+            }
+            if (most <= kDsShadowMost && least >= kDsShadowLeast && most - least <= kDsShadowSpread) ++count;
+        }
+    return count;
+}
+
+// The frame of the first choice with the figures casting their shadows, then with none; the
+// scene is left there.
+void DsShootShadows() {
+    DsReadFrame([](const mapgl::MapFrame& frame) {
+        g_ds.withShadows = frame;
+        g_ds.picture = mapgl::KeepFrame(frame, "duel_scene_shadows_q" + std::to_string(g_ds.shadowQuality));
+        DsCastShadows(false);
+    });
+    tour::GetScriptedPlayer().QueueFrames(kDsHideFrames);
+    DsReadFrame([](const mapgl::MapFrame& frame) {
+        g_ds.shadowPixels = DsShadowedPixels(g_ds.withShadows, frame);
+        (void)mapgl::KeepFrame(frame, "duel_scene_no_shadows_q" + std::to_string(g_ds.shadowQuality));
+        g_ds.shot = true;
+        g_ds.done = true;
+        RequestQuit();
+    });
+}
+
 // Waits for the duel's next want of the player: a command to choose, or the result's cut-in.
 void DsNext() {
     tour::GetScriptedPlayer().Queue([] {
@@ -220,7 +307,8 @@ void DsNext() {
         }
         if (m.phase == ikkiuchi::DUEL_CHOOSE && m.Command(0) < 0) {
             if (!g_ds.shot) {
-                DsShoot();
+                if (g_ds.shadowQuality >= 0) DsShootShadows();
+                else DsShoot();
                 return true;
             }
             for (std::size_t c = 0; c < m.enabled[0].size(); ++c) {
@@ -273,6 +361,11 @@ void DsAfterPass() {
     // The player chooses his commands himself and clicks the result away; the event's texts
     // are read on as they come, and noted.
     InstallMessageWinDouble(&kDsReader);
+    // The case's picture quality, handed to the shadow maps as an option change would.
+    if (g_ds.shadowQuality >= 0) {
+        GetScreenSettings().cgQuality = static_cast<std::uint8_t>(g_ds.shadowQuality);
+        ApplyShadowTargets();
+    }
     ikkiuchi::GetDuelManager().computerChoices = false;
     event_match::InstallResultCutInClickDouble(nullptr);
     DsNext();
@@ -291,11 +384,14 @@ void DsCheckFrameLimit() {
 
 class DuelSceneGlTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { Start(-1); }
+    // The game started, the duel to be played through (quality -1) or read for its shadows.
+    void Start(int shadowQuality) {
         g_ds = DsScene{};
+        g_ds.shadowQuality = shadowQuality;
         saved_ = event_match::GetResultCutInClickDouble();
         mapgl::MapGameOptions options;
-        options.home = "duel_scene_home";
+        options.home = shadowQuality < 0 ? "duel_scene_home" : "duel_scene_shadow_home_q" + std::to_string(shadowQuality);
         options.clockSpeed = 0;
         options.afterPass = &DsAfterPass;
         options.everyFrame = &DsCheckFrameLimit;
@@ -313,6 +409,31 @@ protected:
     bool started_ = false;
     event_match::ResultCutInClickDouble saved_ = nullptr;
 };
+
+// The shadow cases start the game themselves, at their quality.
+class DuelShadowGlTest : public DuelSceneGlTest {
+protected:
+    void SetUp() override {}
+    void Run(int quality) {
+        Start(quality);
+        ASSERT_FALSE(HasFatalFailure());
+        mapgl::MapGameRun::Play();
+        ASSERT_TRUE(g_ds.onMap) << "the new game never reached the map";
+        ASSERT_TRUE(g_ds.failure.empty()) << g_ds.failure;
+        ASSERT_TRUE(g_ds.shot) << "no frame of the first round's choice";
+        std::printf("duel shadows at quality %d: %d shadowed pixels\n", quality, g_ds.shadowPixels);
+    }
+};
+
+TEST_F(DuelShadowGlTest, AtQualityZeroTheRidersShadowsDarkenTheArenasGround) {
+    Run(0);
+    EXPECT_GE(g_ds.shadowPixels, kDsShadowPixels) << "no shadow on the ground: " << g_ds.picture;
+}
+
+TEST_F(DuelShadowGlTest, AtQualityTwoTheRidersCastNoShadow) {
+    Run(2);
+    EXPECT_EQ(g_ds.shadowPixels, 0) << "ground darkened at quality 2: " << g_ds.picture;
+}
 
 TEST_F(DuelSceneGlTest, TheDemosDuelEventOpensTheDuelThePlayerChoosesEveryRoundAndTheEventTellsTheOutcome) {
     mapgl::MapGameRun::Play();
