@@ -182,6 +182,8 @@ constexpr int kSettleFrames = 40;
 // The most frames the tour waits for the map to be clear before it opens the relationship screen.
 constexpr int kTourSocialWaitFrames = 3000;
 constexpr int kTourSocialHelpTopic = 28;
+// The help the first debate opens over its hall.
+constexpr int kTourDebateHelpTopic = 53;
 // The merit that lifts an officer to a rank that may lead a corps.
 constexpr std::uint16_t kTourLeaderMerit = 20000;
 constexpr int kSystemMenuSlot = 2;
@@ -1216,6 +1218,8 @@ void RunTourDebate() {
         (void)FailTour("no officer for the player to debate");
         return;
     }
+    // He has read the debate's help before: the hall is pictured as it waits for his command.
+    MarkHelpTopicSeen(kTourDebateHelpTopic);
     DebateRequest request;
     request.Init(self, other, 0, 0, 0);
     (void)request.StartDebate();
