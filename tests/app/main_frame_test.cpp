@@ -26,8 +26,9 @@ namespace {
 
 using zorel::test::PlayFixture;
 
-// Long enough for any loaded machine; a test that reaches it has failed anyway.
-constexpr auto kPatience = std::chrono::seconds(10);
+// Long enough for any loaded machine, the thread checker's build among them (seen taking over ten
+// seconds to set up beside a full run); a test that reaches it has failed anyway.
+constexpr auto kPatience = std::chrono::seconds(120);
 
 class MainFrameTest : public PlayFixture {
 protected:
