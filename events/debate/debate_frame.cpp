@@ -75,6 +75,11 @@ constexpr float kDebateEyeBack = 1400.0f;
 constexpr float kDebateEyeAside = 520.0f;
 constexpr float kDebateEyeHeight = 400.0f;
 constexpr float kDebateTargetHeight = 150.0f;
+// Where along the hall the negotiation's look aims: toward the envoy from the host's end when the
+// host is the player's officer, else toward the host from the envoy's end.
+constexpr float kNegotiationTargetHostIsPlayer = -120.0f;
+constexpr float kNegotiationTarget = -180.0f;
+constexpr float kNegotiationTargetKind2 = 170.0f;
 
 DebateSceneRunner g_debateSceneRunner = nullptr;
 // Written by the loading job, read on the main thread once the job is done.
@@ -91,16 +96,32 @@ SMatchBackdrop& DebateHall() {
     return hall;
 }
 
-void DebateLookIntoTheHall(CView& view, bool fromNear) {
+// The hall seen from one end: the eye behind the target and to its left as seen from there, at
+// the eye's height, the target at the debaters' height, `targetZ` along the hall from its origin.
+void DebateLookIntoTheHall(CView& view, bool fromNear, float targetZ = 0.0f) {
     const float side = fromNear ? -1.0f : 1.0f;
-    const vhgl::S_VECTOR4 eye{kMatchSceneOrigin[0] + side * kDebateEyeAside, kDebateEyeHeight,
-                              kMatchSceneOrigin[2] + side * kDebateEyeBack, 1.0f};
-    const vhgl::S_VECTOR4 target{kMatchSceneOrigin[0], kDebateTargetHeight, kMatchSceneOrigin[2], 1.0f};
+    const float z = kMatchSceneOrigin[2] + targetZ;
+    const vhgl::S_VECTOR4 eye{kMatchSceneOrigin[0] + side * kDebateEyeAside, kDebateEyeHeight, z + side * kDebateEyeBack, 1.0f};
+    const vhgl::S_VECTOR4 target{kMatchSceneOrigin[0], kDebateTargetHeight, z, 1.0f};
     const float aspect = static_cast<float>(GetScreenWidth()) / static_cast<float>(GetScreenHeight() > 0 ? GetScreenHeight() : 1);
     view.SetLookAt(eye, target, vhgl::S_VECTOR4{0.0f, 1.0f, 0.0f, 0.0f}, 0.0f, kDebateFieldOfView, kDebateNear, kDebateFar, aspect,
                    kDebateCameraScale);
     view.fovDegrees = 35.0f;
     view.UpdateMatrices();
+}
+
+// While the negotiation's parties talk the main view takes the negotiation's look; the second
+// view keeps the debate's.
+void AimTheHall(bool negotiating) {
+    if (negotiating) {
+        const DebateRequest& r = g_CurrentDebateRequest;
+        const int player = r.missionValues[0];
+        const SHallAim aim = NegotiationHallAim(player >= 0 && r.parties[kSeatHost] == player, r.kind);
+        DebateLookIntoTheHall(GetMainView(), aim.fromNear, aim.targetZ);
+    } else {
+        DebateLookIntoTheHall(GetMainView(), true);
+    }
+    DebateLookIntoTheHall(GetViewSet().views[1], false);
 }
 
 // The figures' load lists: each officer's motion set with whether he is officer 283.
@@ -140,6 +161,11 @@ SDebateHelp DebateCommandHelp(int command, int spirit, int spiritMaximum, bool b
     if (command == MATCH_CHARGE && spirit >= spiritMaximum) return {13462, {1409, -1}};
     if (command == MATCH_GUARD && blocked) return {13425, {-1, -1}};
     return kOwn[static_cast<std::size_t>(command)];
+}
+
+SHallAim NegotiationHallAim(bool hostIsPlayer, int kind) {
+    if (hostIsPlayer) return {kNegotiationTargetHostIsPlayer, false};
+    return {kind == 2 ? kNegotiationTargetKind2 : kNegotiationTarget, true};
 }
 
 int DebateLightingSet(int kind) { return kind >= 0 && kind <= 3 ? kDebateDefaultSet + kind : -1; }
@@ -224,8 +250,8 @@ void CFrame::Enter() {
     SaveStageMapState(&savedMap);
     // The hall's camera module keeps the player's camera input off the views.
     EnterSceneViewModule(kViewModuleDebate);
-    DebateLookIntoTheHall(GetMainView(), true);
-    DebateLookIntoTheHall(GetViewSet().views[1], false);
+    AimTheHall(false);
+    negotiationLook = false;
     // The hall's people and lamps are figures while it shows, and only they are drawn.
     SetDebateFiguresShown(true);
     SetUnitModelOneOnOneMode(true);
@@ -349,13 +375,16 @@ void CFrame::Update() {
     MakeSplitMask();
     SwitchViewModule();
     StepViewModule();
-    // Back from the map: the hall's views as the hall came up with them.
-    if (aimHall) {
-        DebateLookIntoTheHall(GetMainView(), true);
-        DebateLookIntoTheHall(GetViewSet().views[1], false);
+    manager.Update();
+    // The negotiation's look from its set-up to its conclusion but for its debate, the debate's
+    // look otherwise; aimed again when back from the map.
+    const bool negotiating = g_CurrentDebateRequest.missionDebate != 0 && manager.sceneReady &&
+                             manager.phase >= DP_MISSION_OPENING && manager.phase <= DP_MISSION_CONCLUSION;
+    if (aimHall || negotiating != negotiationLook) {
+        AimTheHall(negotiating);
+        negotiationLook = negotiating;
         aimHall = false;
     }
-    manager.Update();
     if (effects != nullptr) {
         const std::uint32_t layers = kDebateEffectLayers | (manager.phase == DP_MAP_VIEW ? kDebateMapViewLayers : 0U);
         effects->UpdateEffectLayers(&view, layers, kDebateEffectStep);

@@ -72,6 +72,8 @@ public:
     bool mapDrawn = false;
     // The hall's views are aimed again after the next camera-module switch.
     bool aimHall = false;
+    // The main view has the negotiation's look (else the debate's).
+    bool negotiationLook = false;
     // The effect kinds the hall's effect sets gave the render manager while it shows.
     int sceneEffectKinds = 0;
 };
@@ -84,6 +86,16 @@ struct SDebateHelp {
     std::array<int, 2> arguments{-1, -1};
 };
 [[nodiscard]] SDebateHelp DebateCommandHelp(int command, int spirit, int spiritMaximum, bool blocked);
+
+// The negotiation's look into the hall of a kind: the target's place along the hall from its
+// origin (-120 when the host is the player's officer, else 170 in kind 2 and -180 in the others)
+// and whether the eye stands at the envoy's end, facing the host (else at the host's, facing the
+// envoy). Eye distance, height and field of view are the debate's.
+struct SHallAim {
+    float targetZ = 0.0f;
+    bool fromNear = true;
+};
+[[nodiscard]] SHallAim NegotiationHallAim(bool hostIsPlayer, int kind);
 
 // The lighting set of a debate kind: 33-36 for kinds 0-3, else -1 (the stage's default set).
 [[nodiscard]] int DebateLightingSet(int kind);

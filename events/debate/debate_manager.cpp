@@ -69,6 +69,14 @@ constexpr int kHallMusicFadeMs = 1000;
 constexpr int kDebateDimLevel = 4;
 constexpr int kDebateDimLayer = 4;
 constexpr float kDebateOpeningEnd = 260.0f;
+// The match camera's look at the debaters: motion 5 on the first track, turned half round and
+// moved along the hall when side A argues from the far place.
+constexpr int kDebateCameraTrack = 0;
+constexpr int kDebateCameraMotion = 5;
+constexpr float kDebateCameraHalfTurn = 3.14159265f;
+constexpr float kDebateCameraFarOffset = -135.0f;
+constexpr float kDebateCameraFarOffsetKind2 = 80.0f;
+constexpr float kDebateCameraNearOffsetKind1 = 135.0f;
 // The hall's own effects and their holders.
 constexpr int kDebateCourtyardEffect = 193;
 constexpr int kDebateIntroductionEffect = 269;
@@ -506,6 +514,18 @@ void CManager::StepDebatePhase() {
     }
 }
 
+void AimDebateMatchCamera(bool flagB, int kind) {
+    CMatchCamera& camera = GetMatchCamera();
+    if (flagB) {
+        const float z = kind == 2 ? kDebateCameraFarOffsetKind2 : kDebateCameraFarOffset;
+        camera.PlayMotionAround(kDebateCameraTrack, kDebateCameraMotion, kDebateCameraHalfTurn, {0.0f, 0.0f, z, 1.0f}, false);
+    } else if (kind == 1) {
+        camera.PlayMotionAround(kDebateCameraTrack, kDebateCameraMotion, 0.0f, {0.0f, 0.0f, kDebateCameraNearOffsetKind1, 1.0f}, false);
+    } else {
+        camera.PlayMotion(kDebateCameraTrack, kDebateCameraMotion, 0.0f, false);
+    }
+}
+
 void CManager::DebateIntroduction() {
     DebateRequest& r = g_CurrentDebateRequest;
     const bool shown = AreDebateFiguresShown();
@@ -545,6 +565,7 @@ void CManager::DebateIntroduction() {
     ReleaseAttachments(&sceneEffects[kVersusHolder], 1);
     if (shown) (void)PlaySe(kDebateIntroductionSe);
     StartSceneEffect(kIntroductionHolder, kDebateIntroductionEffect);
+    AimDebateMatchCamera(r.flagB != 0, r.kind);
     SetupDebaters();
     fadeIn = true;
     SetPhase(DP_DEBATE_MUSIC);

@@ -308,6 +308,12 @@ private:
     [[nodiscard]] static int DebateAbilityOf(int officer);
 };
 
+// The introduction's look at the debaters on the match camera's first track, motion 5: with flag
+// B turned half round about the scene origin moved 80 along the hall (kind 2) or -135 (others);
+// without it moved 135 in kind 1; else at the origin itself. The debate loads no camera motions,
+// so the track leaves the hall's views as they are.
+void AimDebateMatchCamera(bool flagB, int kind);
+
 // The static debate manager, built on first use.
 [[nodiscard]] CManager& GetDebateManager();
 

@@ -18,11 +18,13 @@
 #include "data/bushou.h"
 #include "events/debate/debate_frame.h"
 #include "events/debate/debate_manager.h"
+#include "events/match/match_camera.h"
 #include "events/match/match_entry.h"
 #include "events/match/match_rules.h"
 #include "events/match/result_cut_ins.h"
 #include "events/match/match_manager.h"
 #include "render/view_module.h"
+#include "render/view_set.h"
 #include "sound/sound_entry.h"
 #include "stage/camera/map_focus.h"
 #include "stage/core/stage.h"
@@ -72,6 +74,55 @@ TEST(DebateKindTest, TheCommandHelpFollowsSpiritAndBlock) {
         EXPECT_EQ(h.message, c.message) << "command " << c.command << " spirit " << c.spirit;
         EXPECT_EQ(h.arguments[0], c.first) << "command " << c.command;
         EXPECT_EQ(h.arguments[1], c.second) << "command " << c.command;
+    }
+}
+
+// The introduction puts motion 5 on the match camera's first track: with flag B turned half round
+// and moved 80 along the hall in kind 2, -135 in the others; without it moved 135 in kind 1,
+// else at the scene's origin.
+TEST(DebateKindTest, TheIntroductionAimsTheMatchCameraByFlagBAndKind) {
+    struct Case {
+        bool flagB;
+        int kind;
+        float turn;
+        float z;
+    };
+    constexpr float kPi = 3.14159265f;
+    constexpr Case kCases[] = {{true, 2, kPi, 80.0f},  {true, 0, kPi, -135.0f}, {true, 1, kPi, -135.0f}, {true, 3, kPi, -135.0f},
+                               {false, 1, 0.0f, 135.0f}, {false, 0, 0.0f, 0.0f},  {false, 2, 0.0f, 0.0f},    {false, 3, 0.0f, 0.0f}};
+    for (const Case& c : kCases) {
+        GetMatchCamera().PlayMotion(0, 9, 2.0f, true);
+        zessen::AimDebateMatchCamera(c.flagB, c.kind);
+        const CMatchCamera::STrack& t = GetMatchCamera().Track(0);
+        EXPECT_EQ(t.motion, 5) << "flag B " << c.flagB << " kind " << c.kind;
+        EXPECT_FLOAT_EQ(t.turn, c.turn) << "flag B " << c.flagB << " kind " << c.kind;
+        EXPECT_FLOAT_EQ(t.placement[0], kMatchSceneOrigin[0]) << "flag B " << c.flagB << " kind " << c.kind;
+        EXPECT_FLOAT_EQ(t.placement[1], kMatchSceneOrigin[1]) << "flag B " << c.flagB << " kind " << c.kind;
+        EXPECT_FLOAT_EQ(t.placement[2], kMatchSceneOrigin[2] + c.z) << "flag B " << c.flagB << " kind " << c.kind;
+        EXPECT_EQ(t.participant, -1);
+        EXPECT_FALSE(t.loop);
+        EXPECT_FLOAT_EQ(t.time, 0.0f);
+        EXPECT_EQ(t.state, CMatchCamera::kPlaying);
+    }
+    GetMatchCamera().Release();
+}
+
+// The negotiation looks toward the envoy from the host's end when the host is the player's
+// officer, else toward the host from the envoy's end, its target moved along the hall by kind.
+TEST(DebateKindTest, TheNegotiationLooksAcrossTheHallTowardTheOtherParty) {
+    struct Case {
+        bool hostIsPlayer;
+        int kind;
+        float z;
+        bool fromNear;
+    };
+    constexpr Case kCases[] = {{true, 0, -120.0f, false},  {true, 1, -120.0f, false}, {true, 2, -120.0f, false},
+                               {true, 3, -120.0f, false},  {false, 0, -180.0f, true}, {false, 1, -180.0f, true},
+                               {false, 2, 170.0f, true},   {false, 3, -180.0f, true}};
+    for (const Case& c : kCases) {
+        const zessen::SHallAim aim = zessen::NegotiationHallAim(c.hostIsPlayer, c.kind);
+        EXPECT_FLOAT_EQ(aim.targetZ, c.z) << "host is player " << c.hostIsPlayer << " kind " << c.kind;
+        EXPECT_EQ(aim.fromNear, c.fromNear) << "host is player " << c.hostIsPlayer << " kind " << c.kind;
     }
 }
 
@@ -425,6 +476,30 @@ TEST_F(DebateFrameTest, AQuitLeavesTheDebateUndecided) {
     EXPECT_EQ(DebateMatchResult().result, 2);
     EXPECT_EQ(DebateMatchResult().valid, 0);
     EXPECT_EQ(zessen::GetDebateManager().phase, -1);
+}
+
+// The introduction aims the match camera as the revised flag B has it; with no camera motion
+// loaded the hall keeps its own look while the two argue.
+std::vector<float> g_targetsWhenSaid;
+void NoteTheTarget(const zessen::SDebateSpeech& /*speech*/) {
+    if (zessen::GetDebateManager().phase > zessen::DP_DEBATE_START) g_targetsWhenSaid.push_back(GetMainView().target.z);
+}
+
+TEST_F(DebateFrameTest, TheIntroductionAimsTheMatchCameraAndTheHallKeepsItsLook) {
+    GetMatchCamera().Release();
+    g_targetsWhenSaid.clear();
+    g_CurrentDebateRequest = Request(1, 1);
+    zessen::GetDebateManager().speechHook = &NoteTheTarget;
+    zessen::RunDebateScene();
+    zessen::GetDebateManager().speechHook = nullptr;
+    const CMatchCamera::STrack& t = GetMatchCamera().Track(0);
+    const bool flagB = g_CurrentDebateRequest.flagB != 0;
+    EXPECT_EQ(t.motion, 5);
+    EXPECT_FLOAT_EQ(t.turn, flagB ? 3.14159265f : 0.0f);
+    EXPECT_FLOAT_EQ(t.placement[2], kMatchSceneOrigin[2] + (flagB ? -135.0f : 135.0f));
+    ASSERT_FALSE(g_targetsWhenSaid.empty());
+    for (const float z : g_targetsWhenSaid) EXPECT_FLOAT_EQ(z, kMatchSceneOrigin[2]);
+    GetMatchCamera().Release();
 }
 
 TEST_F(DebateFrameTest, TheHallHasItsOwnCameraModuleAndGivesTheMapBackAsItLooked) {

@@ -23,12 +23,14 @@
 #include "events/debate/debate_frame.h"
 #include "events/debate/debate_manager.h"
 #include "events/debate/mission_outcome.h"
+#include "events/match/match_camera.h"
 #include "events/match/match_entry.h"
 #include "rules/bushou_values.h"
 #include "library/social/social_run.h"
 #include "library/social/social_state.h"
 #include "library/social/social_wnd.h"
 #include "lists/info_list.h"
+#include "render/view_set.h"
 #include "rules/command_state.h"
 #include "sound/sound_entry.h"
 #include "stage/camera/camera_ctrl.h"
@@ -447,6 +449,70 @@ TEST_F(MissionNegotiationTest, TheNegotiationAndItsDebateRunInTheHallsFrame) {
     EXPECT_EQ(Trace(), (std::vector<int>{0, 1, 5, 6, 9, 10, 15, 11, 12, 36}));
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "Se 391"), 1) << "the debate is announced once";
     EXPECT_EQ(GetDebateManager().phase, -1) << "the hall was put away";
+}
+
+// Where the hall's main view looked from and at as each thing was said, with the phase then.
+struct SLookWhenSaid {
+    int phase = -1;
+    float eyeX = 0.0f;
+    float eyeZ = 0.0f;
+    float targetZ = 0.0f;
+};
+std::vector<SLookWhenSaid> g_looks;
+void NoteTheLook(const zessen::SDebateSpeech& /*speech*/) {
+    const CView& v = GetMainView();
+    g_looks.push_back({GetDebateManager().phase, v.eye.x - kMatchSceneOrigin[0], v.eye.z - kMatchSceneOrigin[2],
+                       v.target.z - kMatchSceneOrigin[2]});
+}
+
+// While the parties talk the hall is seen across its length toward the other party, the target
+// moved along it: from the envoy's end toward the host, or from the host's end toward the envoy
+// when the host is the player's officer. While the two argue the debate's own look holds.
+TEST_F(MissionNegotiationTest, TheNegotiationLooksAcrossTheHallAndTheDebateKeepsItsOwnLook) {
+    struct Case {
+        int player;
+        int hallKind;
+        float targetZ;
+        float eyeX;
+        float eyeZ;
+        int answer;  // the envoy asks for a debate (1); the host takes it up (0)
+    };
+    const Case kCases[] = {{W::kCao, 1, -180.0f, -520.0f, -1580.0f, 1},
+                           {W::kCao, 2, 170.0f, -520.0f, -1230.0f, 1},
+                           {W::kZhang, 1, -120.0f, 520.0f, 1280.0f, 0}};
+    const zessen::DebateSceneRunner saved = zessen::GetDebateSceneRunner();
+    zessen::InstallDebateSceneRunner(nullptr);
+    for (const Case& c : kCases) {
+        zorel::test::ScopedManualClock clock;
+        const CNinmujou& l = Letter(35, 3500);
+        g_negotiationAnswers = {c.answer};
+        g_negotiationNext = 0;
+        g_looks.clear();
+        RequestWithTheEnvoyAsPlayer(l);
+        world.SetPlayer(c.player);
+        g_CurrentDebateRequest.missionValues[0] = c.player;
+        g_CurrentDebateRequest.kind = c.hallKind;
+        GetDebateManager().speechHook = &NoteTheLook;
+        zessen::RunDebateScene();
+        GetDebateManager().speechHook = nullptr;
+        int negotiated = 0;
+        int argued = 0;
+        for (const SLookWhenSaid& look : g_looks) {
+            const bool debate = look.phase >= zessen::DP_DEBATE_START;
+            const float targetZ = debate ? 0.0f : c.targetZ;
+            const float eyeX = debate ? -520.0f : c.eyeX;
+            const float eyeZ = debate ? -1400.0f : c.eyeZ;
+            EXPECT_NEAR(look.targetZ, targetZ, 0.01f) << "player " << c.player << " kind " << c.hallKind << " phase " << look.phase;
+            EXPECT_NEAR(look.eyeX, eyeX, 0.01f) << "player " << c.player << " kind " << c.hallKind << " phase " << look.phase;
+            EXPECT_NEAR(look.eyeZ, eyeZ, 0.01f) << "player " << c.player << " kind " << c.hallKind << " phase " << look.phase;
+            ++(debate ? argued : negotiated);
+        }
+        EXPECT_GT(negotiated, 0) << "player " << c.player;
+        EXPECT_GT(argued, 0) << "player " << c.player;
+        EXPECT_TRUE(std::any_of(g_looks.begin(), g_looks.end(), [](const SLookWhenSaid& k) { return k.phase == zessen::DP_MISSION_AFTER_DEBATE; }))
+            << "the negotiation's look comes back after the debate, player " << c.player;
+    }
+    zessen::InstallDebateSceneRunner(saved);
 }
 
 // The play time when the last thing was said, and the message window's place then.
