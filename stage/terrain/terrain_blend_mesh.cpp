@@ -711,10 +711,14 @@ void CTerrainBlendMesh::MeasureFacingGround(std::uint32_t col, std::uint32_t row
             out.quarters[tj * 2 * kFacingTilesAlong + ti] = MeasureFacingTile(raw, ti * kQuarter, tj * kQuarter, kQuarter);
         }
     }
-    out.flat = true;
+    out.whole = out.eighths[0];
     for (const STerrainFacingTile& tile : out.eighths) {
-        out.flat = out.flat && tile.low == out.eighths[0].low && tile.high == tile.low;
+        out.whole.low = std::min(out.whole.low, tile.low);
+        out.whole.high = std::max(out.whole.high, tile.high);
+        out.whole.riseX = std::max(out.whole.riseX, tile.riseX);
+        out.whole.riseZ = std::max(out.whole.riseZ, tile.riseZ);
     }
+    out.flat = out.whole.low == out.whole.high;
     out.measured = true;
 }
 
@@ -735,13 +739,8 @@ bool CTerrainBlendMesh::FacesAwayFrom(std::uint32_t col, std::uint32_t row, cons
     const std::uint32_t z0 = row * kBlockCells;
     // The block's corners relative to the eye, so that the products stay small beside the map's
     // coordinates: x by column, z by row, and the height of a point as it is asked for.
-    constexpr std::uint32_t kSide = kBlockCells + 1;
-    double xs[kSide];
-    double zs[kSide];
-    for (std::uint32_t i = 0; i < kSide; ++i) {
-        xs[i] = desc.originX + static_cast<double>(x0 + i) * w - eye.x;
-        zs[i] = desc.originZ + static_cast<double>(z0 + i) * d - eye.z;
-    }
+    const auto xAt = [&](std::uint32_t i) { return desc.originX + static_cast<double>(x0 + i) * w - eye.x; };
+    const auto zAt = [&](std::uint32_t j) { return desc.originZ + static_cast<double>(z0 + j) * d - eye.z; };
     const auto raw = [&](std::uint32_t i, std::uint32_t j) {
         return desc.points[static_cast<std::size_t>(x0 + i) * (desc.cellsZ + 1) + z0 + j].height;
     };
@@ -755,15 +754,17 @@ bool CTerrainBlendMesh::FacesAwayFrom(std::uint32_t col, std::uint32_t row, cons
         bool away = rise > 0.0;
         for (std::uint32_t i : {0u, kBlockCells}) {
             for (std::uint32_t j : {0u, kBlockCells}) {
-                away = away && rise * rise > 1.0e-6 * (xs[i] * xs[i] + rise * rise + zs[j] * zs[j]);
+                const double x = xAt(i);
+                const double z = zAt(j);
+                away = away && rise * rise > 1.0e-6 * (x * x + rise * rise + z * z);
             }
         }
         if (away) return true;
     }
     const auto corner = [&](std::uint32_t i, std::uint32_t j, double out[3]) {
-        out[0] = xs[i];
+        out[0] = xAt(i);
         out[1] = above(raw(i, j));
-        out[2] = zs[j];
+        out[2] = zAt(j);
     };
     // A triangle turns its back when the eye lies below its plane: the upward normal n against the
     // way from a corner to the eye, -a, is negative. It must stay negative by a thousandth of
@@ -806,7 +807,8 @@ bool CTerrainBlendMesh::FacesAwayFrom(std::uint32_t col, std::uint32_t row, cons
     // 4-cell tiles' heights and rises were measured with the block; smaller ones are read here.
     const auto settled = [&](std::uint32_t ti, std::uint32_t tj, std::uint32_t side) {
         const STerrainFacingTile tile =
-            side == kFacingTile       ? ground.eighths[(tj / side) * kFacingTilesAlong + ti / side]
+            side == kBlockCells       ? ground.whole
+            : side == kFacingTile     ? ground.eighths[(tj / side) * kFacingTilesAlong + ti / side]
             : side == kFacingTile / 2 ? ground.quarters[(tj / side) * 2 * kFacingTilesAlong + ti / side]
                                       : MeasureFacingTile(raw, ti, tj, side);
         const double low = above(tile.low);
@@ -816,7 +818,11 @@ bool CTerrainBlendMesh::FacesAwayFrom(std::uint32_t col, std::uint32_t row, cons
         const double riseZ = static_cast<double>(tile.riseZ) * step;
         double reach = 0.0;
         for (std::uint32_t i : {ti, ti + side}) {
-            for (std::uint32_t j : {tj, tj + side}) reach = std::max(reach, xs[i] * xs[i] + zs[j] * zs[j]);
+            const double x = xAt(i);
+            for (std::uint32_t j : {tj, tj + side}) {
+                const double z = zAt(j);
+                reach = std::max(reach, x * x + z * z);
+            }
         }
         reach = std::sqrt(reach);
         const double slope = std::sqrt((riseX / w) * (riseX / w) + (riseZ / d) * (riseZ / d));
@@ -834,6 +840,8 @@ bool CTerrainBlendMesh::FacesAwayFrom(std::uint32_t col, std::uint32_t row, cons
         }
         return true;
     };
+    // Most blocks the reflection judges lie wholly above its eye and are settled at once.
+    if (settled(0, 0, kBlockCells)) return true;
     for (std::uint32_t tj = 0; tj < kBlockCells; tj += kFacingTile) {
         for (std::uint32_t ti = 0; ti < kBlockCells; ti += kFacingTile) {
             if (!tileTurnsAway(tileTurnsAway, ti, tj, kFacingTile)) return false;

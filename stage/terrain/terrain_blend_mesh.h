@@ -96,7 +96,7 @@ inline constexpr SStreamBankClassSize kBlendIndexClasses[] = {{12288, 400}};
 [[nodiscard]] const vhgl::S_VERTEX_INPUT& BlendLayerInput();
 
 // What the facing test needs of a block's ground that does not hang on the eye, in height steps:
-// for each 8 x 8 and 4 x 4-cell tile its lowest and highest point and its steepest rise along x
+// for the whole block and each 8 x 8 and 4 x 4-cell tile its lowest and highest point and its steepest rise along x
 // and along z; and whether the block is flat. Measured when a built block is first judged, so
 // that each frame's judging reads a few tiles, not every point.
 struct STerrainFacingTile {
@@ -108,6 +108,7 @@ struct STerrainFacingTile {
 struct STerrainFacingGround {
     bool measured = false;
     bool flat = false;
+    STerrainFacingTile whole{};
     std::array<STerrainFacingTile, 16> eighths{};   // tile row x 4 + tile column
     std::array<STerrainFacingTile, 64> quarters{};  // tile row x 8 + tile column
 };
