@@ -662,24 +662,32 @@ bool CTerrainBlendMesh::FacingGroundReady(std::uint32_t col, std::uint32_t row) 
 
 namespace {
 
-// The lowest and highest point of a square tile of cells and its steepest rise from a point to
-// the next along x and along z; raw(i, j) is the height of the block's point i along x, j
-// along z.
+// The lowest and highest point of a square tile of cells and its least and greatest rise from a
+// point to the next along x and along z; raw(i, j) is the height of the block's point i along x,
+// j along z.
 template <class Raw>
 STerrainFacingTile MeasureFacingTile(const Raw& raw, std::uint32_t ti, std::uint32_t tj, std::uint32_t side) {
     STerrainFacingTile tile;
     tile.low = raw(ti, tj);
     tile.high = tile.low;
+    tile.riseXLow = tile.riseZLow = 255;
+    tile.riseXHigh = tile.riseZHigh = -255;
     for (std::uint32_t i = ti; i <= ti + side; ++i) {
         for (std::uint32_t j = tj; j <= tj + side; ++j) {
             const std::uint8_t h = raw(i, j);
             tile.low = std::min(tile.low, h);
             tile.high = std::max(tile.high, h);
-            const auto rise = [h](std::uint8_t next) {
-                return static_cast<std::uint8_t>(next > h ? next - h : h - next);
-            };
-            if (j < tj + side) tile.riseZ = std::max(tile.riseZ, rise(raw(i, j + 1)));
-            if (i < ti + side) tile.riseX = std::max(tile.riseX, rise(raw(i + 1, j)));
+            const auto rise = [h](std::uint8_t next) { return static_cast<std::int16_t>(next - h); };
+            if (j < tj + side) {
+                const std::int16_t z = rise(raw(i, j + 1));
+                tile.riseZLow = std::min(tile.riseZLow, z);
+                tile.riseZHigh = std::max(tile.riseZHigh, z);
+            }
+            if (i < ti + side) {
+                const std::int16_t x = rise(raw(i + 1, j));
+                tile.riseXLow = std::min(tile.riseXLow, x);
+                tile.riseXHigh = std::max(tile.riseXHigh, x);
+            }
         }
     }
     return tile;
@@ -715,8 +723,10 @@ void CTerrainBlendMesh::MeasureFacingGround(std::uint32_t col, std::uint32_t row
     for (const STerrainFacingTile& tile : out.eighths) {
         out.whole.low = std::min(out.whole.low, tile.low);
         out.whole.high = std::max(out.whole.high, tile.high);
-        out.whole.riseX = std::max(out.whole.riseX, tile.riseX);
-        out.whole.riseZ = std::max(out.whole.riseZ, tile.riseZ);
+        out.whole.riseXLow = std::min(out.whole.riseXLow, tile.riseXLow);
+        out.whole.riseXHigh = std::max(out.whole.riseXHigh, tile.riseXHigh);
+        out.whole.riseZLow = std::min(out.whole.riseZLow, tile.riseZLow);
+        out.whole.riseZHigh = std::max(out.whole.riseZHigh, tile.riseZHigh);
     }
     out.flat = out.whole.low == out.whole.high;
     out.measured = true;
@@ -796,15 +806,18 @@ bool CTerrainBlendMesh::FacesAwayFrom(std::uint32_t col, std::uint32_t row, cons
                        : turnsAway(p[0], p[2], p[1]) && turnsAway(p[2], p[1], p[3]);
     };
     // The cells go by square tiles, and most tiles are settled whole. Each triangle of a cell
-    // has its legs along the cell's edges, so its slope (the length of its height gradient) is at
-    // most t, that of the tile's steepest x edge and steepest z edge together. Every corner a of
-    // the tile (from the eye) is at least `low` above the eye and at most `high`, and at most
-    // `reach` from it across; so against a triangle's unit upward normal a is at least
-    // (low - t * reach) / sqrt(1 + t * t), and |a| is at most sqrt(high * high + reach * reach).
-    // When the first is over the margin times the second (a thousandth over, for rounding), every
-    // triangle of the tile passes the test above, which need not be run. A tile that cannot be
-    // settled so goes by its four quarters, and a single cell by its triangles. The 8- and
-    // 4-cell tiles' heights and rises were measured with the block; smaller ones are read here.
+    // has its legs along the cell's edges, so its plane rises by gx along x and gz along z, gx
+    // the rise of one of the tile's x edges over the cell's width and gz of one of its z edges
+    // over its depth; its upward normal is (-gx, 1, -gz), at most sqrt(1 + t * t) long with t
+    // the steepest such pair's slope. A corner a of the tile (from the eye) lies across at dx
+    // and dz, each within the tile's span, at least `low` above the eye and at most `high`, and
+    // at most `reach` from it across. Against the normal a gives at least low - m, m the most
+    // gx * dx + gz * dz can be over those ranges (never more than t * reach), and |a| is at most
+    // sqrt(high * high + reach * reach). When (low - m) / sqrt(1 + t * t) is over the margin
+    // times the second (a thousandth over, for rounding), every triangle of the tile passes the
+    // test above, which need not be run. A tile that cannot be settled so goes by its four
+    // quarters, and a single cell by its triangles. The block's and its 8- and 4-cell tiles'
+    // heights and rises were measured with it; smaller ones are read here.
     const auto settled = [&](std::uint32_t ti, std::uint32_t tj, std::uint32_t side) {
         const STerrainFacingTile tile =
             side == kBlockCells       ? ground.whole
@@ -814,19 +827,21 @@ bool CTerrainBlendMesh::FacesAwayFrom(std::uint32_t col, std::uint32_t row, cons
         const double low = above(tile.low);
         if (!(low > 0.0)) return false;
         const double high = above(tile.high);
-        const double riseX = static_cast<double>(tile.riseX) * step;
-        const double riseZ = static_cast<double>(tile.riseZ) * step;
+        const double dx[2] = {xAt(ti), xAt(ti + side)};
+        const double dz[2] = {zAt(tj), zAt(tj + side)};
         double reach = 0.0;
-        for (std::uint32_t i : {ti, ti + side}) {
-            const double x = xAt(i);
-            for (std::uint32_t j : {tj, tj + side}) {
-                const double z = zAt(j);
-                reach = std::max(reach, x * x + z * z);
-            }
+        for (const double x : dx) {
+            for (const double z : dz) reach = std::max(reach, x * x + z * z);
         }
         reach = std::sqrt(reach);
-        const double slope = std::sqrt((riseX / w) * (riseX / w) + (riseZ / d) * (riseZ / d));
-        const double toward = (low - slope * reach) / std::sqrt(1.0 + slope * slope);
+        const double gx[2] = {static_cast<double>(tile.riseXLow) * step / w, static_cast<double>(tile.riseXHigh) * step / w};
+        const double gz[2] = {static_cast<double>(tile.riseZLow) * step / d, static_cast<double>(tile.riseZHigh) * step / d};
+        const auto most = [](const double (&g)[2], const double (&span)[2]) {
+            return std::max(std::max(g[0] * span[0], g[0] * span[1]), std::max(g[1] * span[0], g[1] * span[1]));
+        };
+        const double slopeSquared = std::max(gx[0] * gx[0], gx[1] * gx[1]) + std::max(gz[0] * gz[0], gz[1] * gz[1]);
+        const double lean = std::min(std::sqrt(slopeSquared) * reach, most(gx, dx) + most(gz, dz));
+        const double toward = (low - lean) / std::sqrt(1.0 + slopeSquared);
         return toward > 1.001e-3 * std::sqrt(high * high + reach * reach);
     };
     const auto tileTurnsAway = [&](const auto& self, std::uint32_t ti, std::uint32_t tj, std::uint32_t side) -> bool {

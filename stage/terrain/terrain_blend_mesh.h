@@ -96,14 +96,17 @@ inline constexpr SStreamBankClassSize kBlendIndexClasses[] = {{12288, 400}};
 [[nodiscard]] const vhgl::S_VERTEX_INPUT& BlendLayerInput();
 
 // What the facing test needs of a block's ground that does not hang on the eye, in height steps:
-// for the whole block and each 8 x 8 and 4 x 4-cell tile its lowest and highest point and its steepest rise along x
-// and along z; and whether the block is flat. Measured when a built block is first judged, so
-// that each frame's judging reads a few tiles, not every point.
+// for the whole block and each 8 x 8 and 4 x 4-cell tile its lowest and highest point and the
+// least and greatest rise from a point to the next along x and along z; and whether the block is
+// flat. Measured when a built block is first judged, so that each frame's judging reads a few
+// tiles, not every point.
 struct STerrainFacingTile {
     std::uint8_t low = 0;
     std::uint8_t high = 0;
-    std::uint8_t riseX = 0;
-    std::uint8_t riseZ = 0;
+    std::int16_t riseXLow = 0;
+    std::int16_t riseXHigh = 0;
+    std::int16_t riseZLow = 0;
+    std::int16_t riseZHigh = 0;
 };
 struct STerrainFacingGround {
     bool measured = false;
