@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
+#include <tuple>
+#include <vector>
 
 #include "engine/device/graphics_device.h"
 #include "engine/device/stream.h"
@@ -259,6 +262,7 @@ bool CTerrainBlendMesh::AllocBlockRecords() {
     if (blocks_ == nullptr) return false;
     std::memset(static_cast<void*>(blocks_), 0, kBlendBlockCount * sizeof(STerrainBlockMesh));
     blockCount_ = kBlendBlockCount;
+    facingGround_.assign(kBlendBlockCount, STerrainFacingGround{});
     return true;
 }
 
@@ -308,6 +312,7 @@ void CTerrainBlendMesh::ReleaseBlock(std::uint32_t col, std::uint32_t row) {
     }
     *record = STerrainBlockMesh{};
     turnedAway_[row * kBlendBlocksX + col] = kFacingUnjudged;
+    if (row * kBlendBlocksX + col < facingGround_.size()) facingGround_[row * kBlendBlocksX + col].measured = false;
 }
 
 void CTerrainBlendMesh::BuildBlock(std::uint32_t col, std::uint32_t row) {
@@ -638,16 +643,104 @@ bool CTerrainBlendMesh::TurnedAway(std::uint32_t index) {
         const std::uint32_t col = index % kBlendBlocksX;
         const std::uint32_t row = index / kBlendBlocksX;
         const STerrainBlockMesh* block = Record(col, row);
-        judged = block != nullptr && block->positions != nullptr && FacesAwayFrom(col, row, eye) ? 1 : 0;
+        if (block == nullptr || block->positions == nullptr || !FacingGroundReady(col, row)) {
+            judged = 0;
+        } else {
+            if (facingGround_.size() < kBlendBlockCount) facingGround_.resize(kBlendBlockCount);
+            STerrainFacingGround& ground = facingGround_[index];
+            if (!ground.measured) MeasureFacingGround(col, row, ground);
+            judged = FacesAwayFrom(col, row, eye, ground) ? 1 : 0;
+        }
     }
     return judged != 0;
 }
 
-bool CTerrainBlendMesh::FacesAwayFrom(std::uint32_t col, std::uint32_t row, const vhgl::S_VECTOR4& eye) const {
-    if (desc_ == nullptr || desc_->points == nullptr || desc_->cells == nullptr || desc_->blockCellsX != kBlockCells ||
-        desc_->blockCellsZ != kBlockCells || col >= desc_->BlocksX() || row >= desc_->BlocksZ()) {
-        return false;
+bool CTerrainBlendMesh::FacingGroundReady(std::uint32_t col, std::uint32_t row) const {
+    return desc_ != nullptr && desc_->points != nullptr && desc_->cells != nullptr && desc_->blockCellsX == kBlockCells &&
+           desc_->blockCellsZ == kBlockCells && col < desc_->BlocksX() && row < desc_->BlocksZ();
+}
+
+namespace {
+
+// The lowest and highest point of a square tile of cells and its least and greatest rise from a
+// point to the next along x and along z; raw(i, j) is the height of the block's point i along x,
+// j along z.
+template <class Raw>
+STerrainFacingTile MeasureFacingTile(const Raw& raw, std::uint32_t ti, std::uint32_t tj, std::uint32_t side) {
+    STerrainFacingTile tile;
+    tile.low = raw(ti, tj);
+    tile.high = tile.low;
+    tile.riseXLow = tile.riseZLow = 255;
+    tile.riseXHigh = tile.riseZHigh = -255;
+    for (std::uint32_t i = ti; i <= ti + side; ++i) {
+        for (std::uint32_t j = tj; j <= tj + side; ++j) {
+            const std::uint8_t h = raw(i, j);
+            tile.low = std::min(tile.low, h);
+            tile.high = std::max(tile.high, h);
+            const auto rise = [h](std::uint8_t next) { return static_cast<std::int16_t>(next - h); };
+            if (j < tj + side) {
+                const std::int16_t z = rise(raw(i, j + 1));
+                tile.riseZLow = std::min(tile.riseZLow, z);
+                tile.riseZHigh = std::max(tile.riseZHigh, z);
+            }
+            if (i < ti + side) {
+                const std::int16_t x = rise(raw(i + 1, j));
+                tile.riseXLow = std::min(tile.riseXLow, x);
+                tile.riseXHigh = std::max(tile.riseXHigh, x);
+            }
+        }
     }
+    return tile;
+}
+
+constexpr std::uint32_t kFacingTile = 8;
+constexpr std::uint32_t kFacingTilesAlong = CStageDesc::kBlockCells / kFacingTile;
+static_assert(CStageDesc::kBlockCells % kFacingTile == 0 && (kFacingTile & (kFacingTile - 1)) == 0);
+static_assert(kFacingTilesAlong * kFacingTilesAlong == std::tuple_size_v<decltype(STerrainFacingGround::eighths)>);
+static_assert(4 * kFacingTilesAlong * kFacingTilesAlong == std::tuple_size_v<decltype(STerrainFacingGround::quarters)>);
+
+}  // namespace
+
+void CTerrainBlendMesh::MeasureFacingGround(std::uint32_t col, std::uint32_t row, STerrainFacingGround& out) const {
+    const CStageDesc& desc = *desc_;
+    const std::uint32_t x0 = col * kBlockCells;
+    const std::uint32_t z0 = row * kBlockCells;
+    const auto raw = [&](std::uint32_t i, std::uint32_t j) {
+        return desc.points[static_cast<std::size_t>(x0 + i) * (desc.cellsZ + 1) + z0 + j].height;
+    };
+    for (std::uint32_t tj = 0; tj < kFacingTilesAlong; ++tj) {
+        for (std::uint32_t ti = 0; ti < kFacingTilesAlong; ++ti) {
+            out.eighths[tj * kFacingTilesAlong + ti] = MeasureFacingTile(raw, ti * kFacingTile, tj * kFacingTile, kFacingTile);
+        }
+    }
+    constexpr std::uint32_t kQuarter = kFacingTile / 2;
+    for (std::uint32_t tj = 0; tj < 2 * kFacingTilesAlong; ++tj) {
+        for (std::uint32_t ti = 0; ti < 2 * kFacingTilesAlong; ++ti) {
+            out.quarters[tj * 2 * kFacingTilesAlong + ti] = MeasureFacingTile(raw, ti * kQuarter, tj * kQuarter, kQuarter);
+        }
+    }
+    out.whole = out.eighths[0];
+    for (const STerrainFacingTile& tile : out.eighths) {
+        out.whole.low = std::min(out.whole.low, tile.low);
+        out.whole.high = std::max(out.whole.high, tile.high);
+        out.whole.riseXLow = std::min(out.whole.riseXLow, tile.riseXLow);
+        out.whole.riseXHigh = std::max(out.whole.riseXHigh, tile.riseXHigh);
+        out.whole.riseZLow = std::min(out.whole.riseZLow, tile.riseZLow);
+        out.whole.riseZHigh = std::max(out.whole.riseZHigh, tile.riseZHigh);
+    }
+    out.flat = out.whole.low == out.whole.high;
+    out.measured = true;
+}
+
+bool CTerrainBlendMesh::FacesAwayFrom(std::uint32_t col, std::uint32_t row, const vhgl::S_VECTOR4& eye) const {
+    if (!FacingGroundReady(col, row)) return false;
+    STerrainFacingGround ground;
+    MeasureFacingGround(col, row, ground);
+    return FacesAwayFrom(col, row, eye, ground);
+}
+
+bool CTerrainBlendMesh::FacesAwayFrom(std::uint32_t col, std::uint32_t row, const vhgl::S_VECTOR4& eye,
+                                      const STerrainFacingGround& ground) const {
     const CStageDesc& desc = *desc_;
     const double step = TerrainHeightStep();
     const double w = desc.cellWidth;
@@ -655,37 +748,33 @@ bool CTerrainBlendMesh::FacesAwayFrom(std::uint32_t col, std::uint32_t row, cons
     const std::uint32_t x0 = col * kBlockCells;
     const std::uint32_t z0 = row * kBlockCells;
     // The block's corners relative to the eye, so that the products stay small beside the map's
-    // coordinates: x by column, z by row, the height of each point, each worked out once.
-    constexpr std::uint32_t kSide = kBlockCells + 1;
-    double xs[kSide];
-    double zs[kSide];
-    double heights[kSide * kSide];
-    for (std::uint32_t i = 0; i < kSide; ++i) {
-        xs[i] = desc.originX + static_cast<double>(x0 + i) * w - eye.x;
-        zs[i] = desc.originZ + static_cast<double>(z0 + i) * d - eye.z;
-    }
-    for (std::uint32_t i = 0; i < kSide; ++i) {
-        const CGrid* column = desc.points + static_cast<std::size_t>(x0 + i) * (desc.cellsZ + 1) + z0;
-        for (std::uint32_t j = 0; j < kSide; ++j) heights[i * kSide + j] = static_cast<double>(column[j].height) * step - eye.y;
-    }
+    // coordinates: x by column, z by row, and the height of a point as it is asked for.
+    const auto xAt = [&](std::uint32_t i) { return desc.originX + static_cast<double>(x0 + i) * w - eye.x; };
+    const auto zAt = [&](std::uint32_t j) { return desc.originZ + static_cast<double>(z0 + j) * d - eye.z; };
+    const auto raw = [&](std::uint32_t i, std::uint32_t j) {
+        return desc.points[static_cast<std::size_t>(x0 + i) * (desc.cellsZ + 1) + z0 + j].height;
+    };
+    const auto above = [&](std::uint8_t h) { return static_cast<double>(h) * step - eye.y; };
     // A flat block (one height at every point, as much of the land is): every triangle's normal
     // points straight up, so a triangle turns away when the eye lies below the block by the
     // margin seen from its first corner; the corner farthest from the eye is one of the block's
     // four, and when those four pass every triangle does.
-    if (std::all_of(heights, heights + kSide * kSide, [&](double h) { return h == heights[0]; })) {
-        const double rise = heights[0];
+    if (ground.flat) {
+        const double rise = above(ground.eighths[0].low);
         bool away = rise > 0.0;
         for (std::uint32_t i : {0u, kBlockCells}) {
             for (std::uint32_t j : {0u, kBlockCells}) {
-                away = away && rise * rise > 1.0e-6 * (xs[i] * xs[i] + rise * rise + zs[j] * zs[j]);
+                const double x = xAt(i);
+                const double z = zAt(j);
+                away = away && rise * rise > 1.0e-6 * (x * x + rise * rise + z * z);
             }
         }
         if (away) return true;
     }
     const auto corner = [&](std::uint32_t i, std::uint32_t j, double out[3]) {
-        out[0] = xs[i];
-        out[1] = heights[i * kSide + j];
-        out[2] = zs[j];
+        out[0] = xAt(i);
+        out[1] = above(raw(i, j));
+        out[2] = zAt(j);
     };
     // A triangle turns its back when the eye lies below its plane: the upward normal n against the
     // way from a corner to the eye, -a, is negative. It must stay negative by a thousandth of
@@ -717,36 +806,42 @@ bool CTerrainBlendMesh::FacesAwayFrom(std::uint32_t col, std::uint32_t row, cons
                        : turnsAway(p[0], p[2], p[1]) && turnsAway(p[2], p[1], p[3]);
     };
     // The cells go by square tiles, and most tiles are settled whole. Each triangle of a cell
-    // has its legs along the cell's edges, so its slope (the length of its height gradient) is at
-    // most t, that of the tile's steepest x edge and steepest z edge together. Every corner a of
-    // the tile (from the eye) is at least `low` above the eye and at most `high`, and at most
-    // `reach` from it across; so against a triangle's unit upward normal a is at least
-    // (low - t * reach) / sqrt(1 + t * t), and |a| is at most sqrt(high * high + reach * reach).
-    // When the first is over the margin times the second (a thousandth over, for rounding), every
-    // triangle of the tile passes the test above, which need not be run. A tile that cannot be
-    // settled so goes by its four quarters, and a single cell by its triangles.
+    // has its legs along the cell's edges, so its plane rises by gx along x and gz along z, gx
+    // the rise of one of the tile's x edges over the cell's width and gz of one of its z edges
+    // over its depth; its upward normal is (-gx, 1, -gz), at most sqrt(1 + t * t) long with t
+    // the steepest such pair's slope. A corner a of the tile (from the eye) lies across at dx
+    // and dz, each within the tile's span, at least `low` above the eye and at most `high`, and
+    // at most `reach` from it across. Against the normal a gives at least low - m, m the most
+    // gx * dx + gz * dz can be over those ranges (never more than t * reach), and |a| is at most
+    // sqrt(high * high + reach * reach). When (low - m) / sqrt(1 + t * t) is over the margin
+    // times the second (a thousandth over, for rounding), every triangle of the tile passes the
+    // test above, which need not be run. A tile that cannot be settled so goes by its four
+    // quarters, and a single cell by its triangles. The block's and its 8- and 4-cell tiles'
+    // heights and rises were measured with it; smaller ones are read here.
     const auto settled = [&](std::uint32_t ti, std::uint32_t tj, std::uint32_t side) {
-        double low = heights[ti * kSide + tj];
-        double high = low;
-        double riseX = 0.0;
-        double riseZ = 0.0;
-        for (std::uint32_t i = ti; i <= ti + side; ++i) {
-            const double* line = heights + i * kSide;
-            for (std::uint32_t j = tj; j <= tj + side; ++j) {
-                low = std::min(low, line[j]);
-                high = std::max(high, line[j]);
-                if (j < tj + side) riseZ = std::max(riseZ, std::abs(line[j + 1] - line[j]));
-                if (i < ti + side) riseX = std::max(riseX, std::abs(line[j + kSide] - line[j]));
-            }
-        }
+        const STerrainFacingTile tile =
+            side == kBlockCells       ? ground.whole
+            : side == kFacingTile     ? ground.eighths[(tj / side) * kFacingTilesAlong + ti / side]
+            : side == kFacingTile / 2 ? ground.quarters[(tj / side) * 2 * kFacingTilesAlong + ti / side]
+                                      : MeasureFacingTile(raw, ti, tj, side);
+        const double low = above(tile.low);
         if (!(low > 0.0)) return false;
+        const double high = above(tile.high);
+        const double dx[2] = {xAt(ti), xAt(ti + side)};
+        const double dz[2] = {zAt(tj), zAt(tj + side)};
         double reach = 0.0;
-        for (std::uint32_t i : {ti, ti + side}) {
-            for (std::uint32_t j : {tj, tj + side}) reach = std::max(reach, xs[i] * xs[i] + zs[j] * zs[j]);
+        for (const double x : dx) {
+            for (const double z : dz) reach = std::max(reach, x * x + z * z);
         }
         reach = std::sqrt(reach);
-        const double slope = std::sqrt((riseX / w) * (riseX / w) + (riseZ / d) * (riseZ / d));
-        const double toward = (low - slope * reach) / std::sqrt(1.0 + slope * slope);
+        const double gx[2] = {static_cast<double>(tile.riseXLow) * step / w, static_cast<double>(tile.riseXHigh) * step / w};
+        const double gz[2] = {static_cast<double>(tile.riseZLow) * step / d, static_cast<double>(tile.riseZHigh) * step / d};
+        const auto most = [](const double (&g)[2], const double (&span)[2]) {
+            return std::max(std::max(g[0] * span[0], g[0] * span[1]), std::max(g[1] * span[0], g[1] * span[1]));
+        };
+        const double slopeSquared = std::max(gx[0] * gx[0], gx[1] * gx[1]) + std::max(gz[0] * gz[0], gz[1] * gz[1]);
+        const double lean = std::min(std::sqrt(slopeSquared) * reach, most(gx, dx) + most(gz, dz));
+        const double toward = (low - lean) / std::sqrt(1.0 + slopeSquared);
         return toward > 1.001e-3 * std::sqrt(high * high + reach * reach);
     };
     const auto tileTurnsAway = [&](const auto& self, std::uint32_t ti, std::uint32_t tj, std::uint32_t side) -> bool {
@@ -760,8 +855,8 @@ bool CTerrainBlendMesh::FacesAwayFrom(std::uint32_t col, std::uint32_t row, cons
         }
         return true;
     };
-    constexpr std::uint32_t kFacingTile = 8;
-    static_assert(kBlockCells % kFacingTile == 0 && (kFacingTile & (kFacingTile - 1)) == 0);
+    // Most blocks the reflection judges lie wholly above its eye and are settled at once.
+    if (settled(0, 0, kBlockCells)) return true;
     for (std::uint32_t tj = 0; tj < kBlockCells; tj += kFacingTile) {
         for (std::uint32_t ti = 0; ti < kBlockCells; ti += kFacingTile) {
             if (!tileTurnsAway(tileTurnsAway, ti, tj, kFacingTile)) return false;

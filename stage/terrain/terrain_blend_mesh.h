@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "stage/core/stage_base.h"
 #include "stage/terrain/stream_banks.h"
@@ -93,6 +94,27 @@ inline constexpr SStreamBankClassSize kBlendIndexClasses[] = {{12288, 400}};
 // The vertex-input descriptions the terrain shaders are given for the base and overlay passes.
 [[nodiscard]] const vhgl::S_VERTEX_INPUT& BlendBaseInput();
 [[nodiscard]] const vhgl::S_VERTEX_INPUT& BlendLayerInput();
+
+// What the facing test needs of a block's ground that does not hang on the eye, in height steps:
+// for the whole block and each 8 x 8 and 4 x 4-cell tile its lowest and highest point and the
+// least and greatest rise from a point to the next along x and along z; and whether the block is
+// flat. Measured when a built block is first judged, so that each frame's judging reads a few
+// tiles, not every point.
+struct STerrainFacingTile {
+    std::uint8_t low = 0;
+    std::uint8_t high = 0;
+    std::int16_t riseXLow = 0;
+    std::int16_t riseXHigh = 0;
+    std::int16_t riseZLow = 0;
+    std::int16_t riseZHigh = 0;
+};
+struct STerrainFacingGround {
+    bool measured = false;
+    bool flat = false;
+    STerrainFacingTile whole{};
+    std::array<STerrainFacingTile, 16> eighths{};   // tile row x 4 + tile column
+    std::array<STerrainFacingTile, 64> quarters{};  // tile row x 8 + tile column
+};
 
 class CTerrainBlendMesh : public CStageBase {
 public:
@@ -179,6 +201,11 @@ private:
     // never judged), and again after the block is built anew.
     static constexpr std::uint8_t kFacingUnjudged = 2;
     [[nodiscard]] bool TurnedAway(std::uint32_t index);
+    [[nodiscard]] bool FacingGroundReady(std::uint32_t col, std::uint32_t row) const;
+    void MeasureFacingGround(std::uint32_t col, std::uint32_t row, STerrainFacingGround& out) const;
+    [[nodiscard]] bool FacesAwayFrom(std::uint32_t col, std::uint32_t row, const vhgl::S_VECTOR4& eye,
+                                     const STerrainFacingGround& ground) const;
+    std::vector<STerrainFacingGround> facingGround_;
     bool facingEye_ = false;
     std::array<float, 3> facingPoint_{};
     std::array<std::uint8_t, kBlendBlockCount> turnedAway_{};

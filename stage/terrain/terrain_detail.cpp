@@ -92,6 +92,18 @@ float Distance(const S_VECTOR4& a, const S_VECTOR4& b) {
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
+// Sets bits [first, first + count) of the cell visibility mask, those inside it.
+void MarkCellRun(std::uint8_t* mask, std::uint32_t first, std::uint32_t count) {
+    std::uint32_t bit = first;
+    const std::uint32_t end = std::min(first + count, kCellVisibilityBits);
+    for (; bit < end && (bit & 7) != 0; ++bit) mask[bit >> 3] |= static_cast<std::uint8_t>(1u << (bit & 7));
+    if (const std::uint32_t bytes = (end - std::min(bit, end)) >> 3; bytes != 0) {
+        std::memset(mask + (bit >> 3), 0xFF, bytes);
+        bit += bytes << 3;
+    }
+    for (; bit < end; ++bit) mask[bit >> 3] |= static_cast<std::uint8_t>(1u << (bit & 7));
+}
+
 // The grid the selection can work on: blocks and their levels, and no more blocks than the
 // lists and the dirty bits can name.
 bool HasSelectableBlocks(const CStageDesc& desc) {
@@ -331,22 +343,30 @@ void CStage::BuildCellVisibility(const vhgl::CCamera& view) {
 
             S_VECTOR4 corners[8];
             desc.GetBlockBounds(static_cast<std::int32_t>(c), static_cast<std::int32_t>(r), corners);
-            const bool whole = IsBoxInFrustum(corners, clipped.viewProjection);
             const std::uint32_t x0 = c * desc.blockCellsX;
             const std::uint32_t z0 = r * desc.blockCellsZ;
+            if (IsBoxInFrustum(corners, clipped.viewProjection)) {
+                // Every 2 x 2 group of the block: each of its cells, a run of bits a column.
+                const std::uint32_t across = (desc.blockCellsX + 1) & ~1u;
+                const std::uint32_t along = (desc.blockCellsZ + 1) & ~1u;
+                for (std::uint32_t x = x0; x < x0 + across; ++x) MarkCellRun(mask, x * kCellVisibilityStride + z0, along);
+                continue;
+            }
+            // A group by its centre point, the view-projection applied as Vec4Transform does.
+            const float(&m)[4][4] = clipped.viewProjection.m;
             for (std::uint32_t x = x0; x < x0 + desc.blockCellsX; x += 2) {
+                const std::uint32_t vx = x + 1;
+                const float px = static_cast<float>(vx) * desc.cellWidth + desc.originX;
+                const CGrid* column = desc.points + vx * pointStride;
                 for (std::uint32_t z = z0; z < z0 + desc.blockCellsZ; z += 2) {
-                    if (!whole) {
-                        // The group by its centre point.
-                        const std::uint32_t vx = x + 1;
-                        const std::uint32_t vz = z + 1;
-                        const CGrid& point = desc.points[vx * pointStride + vz];
-                        const S_VECTOR4 p{static_cast<float>(vx) * desc.cellWidth + desc.originX,
-                                          static_cast<float>(point.height) * heightStep,
-                                          static_cast<float>(vz) * desc.cellDepth + desc.originZ, 1.0f};
-                        const S_VECTOR4 h = vhgl::Vec4Transform(p, clipped.viewProjection);
-                        if (!(-h.w < h.x && h.x < h.w && -h.w < h.y && h.y < h.w && 0.0f < h.z && h.z < h.w)) continue;
-                    }
+                    const std::uint32_t vz = z + 1;
+                    const float py = static_cast<float>(column[vz].height) * heightStep;
+                    const float pz = static_cast<float>(vz) * desc.cellDepth + desc.originZ;
+                    const float hx = px * m[0][0] + py * m[1][0] + pz * m[2][0] + 1.0f * m[3][0];
+                    const float hy = px * m[0][1] + py * m[1][1] + pz * m[2][1] + 1.0f * m[3][1];
+                    const float hz = px * m[0][2] + py * m[1][2] + pz * m[2][2] + 1.0f * m[3][2];
+                    const float hw = px * m[0][3] + py * m[1][3] + pz * m[2][3] + 1.0f * m[3][3];
+                    if (!(-hw < hx && hx < hw && -hw < hy && hy < hw && 0.0f < hz && hz < hw)) continue;
                     MarkCellGroupVisible(mask, x * kCellVisibilityStride + z);
                 }
             }

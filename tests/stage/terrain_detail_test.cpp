@@ -423,9 +423,15 @@ TEST_F(TerrainDetailTest, ABlockWhollyInViewIsMarkedWholeAndOthersByTheirGroupsC
     for (std::uint32_t r = 4; r < 7; ++r) {
         for (std::uint32_t c = 4; c < 7; ++c) Level(r, c) = 0;
     }
+    Level(6, 5) = kBlockLevelHidden;  // the next block along z, not drawn
     stage().BuildCellVisibility(view);
     std::uint32_t inBlock = 0;
     std::uint32_t inNeighbour = 0;
+    std::uint32_t inHidden = 0;
+    for (std::uint32_t x = 160; x < 192; ++x) {
+        for (std::uint32_t z = 192; z < 224; ++z) inHidden += IsCellVisible(mask_.data(), x, z) ? 1 : 0;
+    }
+    EXPECT_EQ(inHidden, 0u) << "the whole block's marks stop at its edge";
     for (std::uint32_t x = 160; x < 192; ++x) {
         for (std::uint32_t z = 160; z < 192; ++z) inBlock += IsCellVisible(mask_.data(), x, z) ? 1 : 0;
     }

@@ -530,6 +530,17 @@ TEST_F(TerrainRenderTest, AFacingEyeLeavesOutTheBlocksThatTurnEveryTriangleAway)
     blend().SetFacingEye(nullptr);
     blend().DrawBase(device_);
     EXPECT_EQ(drawCount(), 4u) << "without the eye every built block is drawn";
+    // The flat block built again with a face of its own, as steep as the other's but turned
+    // east, to the eye under the other's back: it is judged by its new ground, and drawn.
+    for (std::uint32_t i = 0; i < 16; ++i) {
+        for (std::uint32_t j = 0; j <= kCells; ++j) points_[std::size_t{i} * (m + 1) + j].height = 200;
+    }
+    render().BuildBlockLevel(0, 0, 1);
+    blend().SetFacingEye(&cases[1].eye);
+    blend().DrawBase(device_);
+    EXPECT_EQ(drawCount(), 2u) << "the rebuilt block alone";
+    EXPECT_FALSE(blend().FacesAwayFrom(0, 0, cases[1].eye));
+    blend().SetFacingEye(nullptr);
     platform::gfx::headless::SetCallLogEnabled(platform, false);
     render().Release();
     resources.shaderSlots.fill(kNoStageShader);
