@@ -382,8 +382,11 @@ private:
         const std::uint32_t n = std::min<std::uint32_t>(count, perElement * c.elements);
         if (n == 0) return true;
         const bool byColumn = c.constantClass == ConstantClass::MatrixColumns;
+        // Only the registers the values can reach are cleared: a palette of many registers is
+        // often written a few bones at a time.
+        const std::uint32_t reached = ((n + perElement - 1) / perElement) * (byColumn ? columns : rows);
         thread_local std::vector<float> regs;
-        regs.assign(static_cast<std::size_t>(c.registerCount) * 4, 0.0f);
+        regs.assign(static_cast<std::size_t>(std::min<std::uint32_t>(reached, c.registerCount)) * 4, 0.0f);
         std::uint32_t touched = 0;
         std::uint32_t k = 0;
         for (std::uint32_t e = 0; k < n; ++e) {
