@@ -21,9 +21,13 @@ struct SFigurePointerList {
     // Every entry before this one holds an item, so that the search for the first free entry
     // starts here rather than at the front of a long list.
     int firstFree = 0;
+    // No entry from this one on has held an item since the last clear: a clear empties only
+    // the entries before it (a frame's lists hold a few thousand of their 15660).
+    int reach = 0;
 
     void Clear() {
-        entries.fill(nullptr);
+        std::fill(entries.begin(), entries.begin() + reach, nullptr);
+        reach = 0;
         cursor = 0;
         useCursor = false;
         used = 0;
@@ -43,6 +47,7 @@ struct SFigurePointerList {
             entries[static_cast<std::size_t>(cursor)] = item;
             if (cursor == firstFree) ++firstFree;
             ++cursor;
+            reach = std::max(reach, cursor);
             ++used;
             return true;
         }
@@ -51,6 +56,7 @@ struct SFigurePointerList {
                 entries[static_cast<std::size_t>(i)] = item;
                 if (useCursor) cursor = i + 1;
                 firstFree = i + 1;
+                reach = std::max(reach, i + 1);
                 ++used;
                 return true;
             }

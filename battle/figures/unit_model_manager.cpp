@@ -80,6 +80,7 @@ void CUnitModelManager::ReleaseFigurePool() {
     }
     table_.fill(nullptr);
     freeSlotHint_ = 0;
+    marked_ = 0;
     if (arena_ != nullptr && block_ != nullptr) arena_->ArenaFree(block_);
     block_ = nullptr;
     arena_ = nullptr;
@@ -118,6 +119,7 @@ CUnitDataBase* CUnitModelManager::CreateFigure(const SUnitFigureDesc& desc) {
 void CUnitModelManager::DestroyFigure(CUnitDataBase* figure) {
     if (figure == nullptr) return;
     if (defer_ != 0) {
+        if (figure->deletionMark == 0) ++marked_;
         figure->deletionMark = 1;
         return;
     }
@@ -167,6 +169,8 @@ int CUnitModelManager::FindFreeSlot() const {
 void CUnitModelManager::SweepMarkedFigures() {
     // The sweep runs before the frame's draw list is rebuilt.
     modelDraws_.Clear();
+    if (marked_ == 0) return;
+    marked_ = 0;
     for (int i = 0; i < kFigureSlots; ++i) {
         CUnitDataBase* figure = table_[static_cast<std::size_t>(i)];
         if (figure == nullptr || figure->deletionMark == 0) continue;

@@ -105,6 +105,9 @@ private:
     // Every slot of the table before this one holds a figure: the search for the lowest empty
     // slot starts here.
     mutable int freeSlotHint_ = 0;
+    // Figures marked for the next sweep since the last one (at least: a marked figure freed
+    // another way stays counted); without any the sweep does not walk the table.
+    int marked_ = 0;
     std::array<SFigureNodeParams, kFigureParamClasses> params_{};
     std::array<SFigureNodeParams, 3> largeFlagParams_{};
     CFigureList active_;

@@ -113,6 +113,16 @@ void FigAnimate(int figure, int motion, float scale) {
         f->GetModelComponent()->SetScale(scale);
 }
 
+// The soldier's display point in the world: the one kept while the point and the ground stay.
+vhgl::S_VECTOR4 FigSoldierWorldPoint(CGunzeiSoldier& soldier, std::uint32_t ground) {
+    if (soldier.keptGround != ground || !(soldier.keptPoint == soldier.displayPosition)) {
+        GridToWorldPosition(&soldier.keptWorld, SGridPoint{soldier.displayPosition.x, soldier.displayPosition.z});
+        soldier.keptPoint = soldier.displayPosition;
+        soldier.keptGround = ground;
+    }
+    return soldier.keptWorld;
+}
+
 int FigForceOf(const CGunzeiFunc& army) {
     const CForce* force = army.GetForce();
     return force != nullptr ? force->id : -1;
@@ -290,6 +300,7 @@ void CGunzeiFormation::DrawSquadFigures(float yaw, const CGunzei* record) {
     const float windYaw = GetSeasonalHeading();
     const SFormationSlot* slot = formationSlot != kNoFormationSlot ? GetFormationSlotByIndex(formationSlot) : nullptr;
     if (slot == nullptr) return;
+    const std::uint32_t ground = GroundStamp();
 
     int squadNumber = 0;
     for (const CGunzeiSquad* squad = slot->head; squad != nullptr && squadNumber < kFigSquadsDrawn;
@@ -299,8 +310,7 @@ void CGunzeiFormation::DrawSquadFigures(float yaw, const CGunzei* record) {
         for (CGunzeiSoldier* soldier = squad->FirstSoldier();
              soldier != nullptr && soldierNumber < static_cast<int>(kSoldiersPerSquad);
              soldier = soldier->next, ++soldierNumber) {
-            vhgl::S_VECTOR4 w;
-            GridToWorldPosition(&w, SGridPoint{soldier->displayPosition.x, soldier->displayPosition.z});
+            vhgl::S_VECTOR4 w = FigSoldierWorldPoint(*soldier, ground);
             ShiftNeighbourFormation(this, angle, &w);
             flags &= static_cast<std::uint16_t>(~formation_flag::kNearCity);
             float f = 1.0f;

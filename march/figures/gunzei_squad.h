@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/system/math_types.h"
 #include "march/map_math.h"
 #include "stage/core/stage_base.h"
 
@@ -94,6 +95,11 @@ public:
     std::uint16_t phase = 0;
     CGunzeiSoldier* next = nullptr;
     CGunzeiSoldier* previous = nullptr;
+    // The world point of the display point as last worked out, with the ground stamp it was
+    // worked out on (0: none yet): most soldiers stand still from one frame to the next.
+    SIntVector keptPoint;
+    vhgl::S_VECTOR4 keptWorld{};
+    std::uint32_t keptGround = 0;
 
 private:
     // Afloat when the coarse water cell stands above the ground at the point.

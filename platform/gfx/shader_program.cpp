@@ -281,6 +281,13 @@ public:
                        std::uint32_t count) const override {
         const ShaderConstant* c = Find(handle);
         if (c == nullptr || !IsValue(*c) || values == nullptr) return false;
+        if (c->registerSet == RegisterSet::Float4) {
+            const std::uint32_t perElement = static_cast<std::uint32_t>(c->rows) * c->columns;
+            return WriteFloat4(device, *c, count, [values, perElement, columns = std::uint32_t{c->columns}](
+                                                      std::uint32_t e, std::uint32_t r, std::uint32_t col) {
+                return values[e * perElement + r * columns + col];
+            });
+        }
         std::vector<Scalar> scalars(count);
         for (std::uint32_t k = 0; k < count; ++k) scalars[k] = Scalar::FromFloat(values[k]);
         return Write(device, *c, scalars);
@@ -296,6 +303,18 @@ public:
         if (c->constantClass != ConstantClass::Scalar && c->constantClass != ConstantClass::Vector) return false;
         const std::uint32_t perElement = static_cast<std::uint32_t>(c->rows) * c->columns;
         const std::uint32_t elements = std::min<std::uint32_t>(count, c->elements);
+        if (c->registerSet == RegisterSet::Float4) {
+            return WriteFloat4(device, *c, elements * perElement, [values, columns = std::uint32_t{c->columns}](
+                                                                      std::uint32_t e, std::uint32_t r, std::uint32_t col) {
+                const Vector4& v = values[e];
+                switch ((r * columns + col) % 4) {
+                    case 0: return v.x;
+                    case 1: return v.y;
+                    case 2: return v.z;
+                    default: return v.w;
+                }
+            });
+        }
         std::vector<Scalar> scalars;
         scalars.reserve(static_cast<std::size_t>(elements) * perElement);
         for (std::uint32_t e = 0; e < elements; ++e) {
@@ -316,6 +335,10 @@ public:
             return false;
         }
         const std::uint32_t elements = std::min<std::uint32_t>(count, c->elements);
+        if (c->registerSet == RegisterSet::Float4) {
+            return WriteFloat4(device, *c, elements * c->rows * c->columns,
+                               [values](std::uint32_t e, std::uint32_t r, std::uint32_t col) { return values[e].m[r][col]; });
+        }
         std::vector<Scalar> scalars;
         scalars.reserve(static_cast<std::size_t>(elements) * c->rows * c->columns);
         for (std::uint32_t e = 0; e < elements; ++e) {
@@ -344,6 +367,43 @@ private:
     static bool IsValue(const ShaderConstant& c) {
         return c.registerSet != RegisterSet::Sampler && c.constantClass != ConstantClass::Object &&
                c.constantClass != ConstantClass::Struct;
+    }
+
+    // Write's float-register case without the int forms, the divisions per value or the lists on
+    // the heap (the draws write their palettes and vectors many times a frame): the first count
+    // values in logical order, valueAt(element, row, column), into the constant's registers; the
+    // registers touched in one device call.
+    template <typename ValueAt>
+    bool WriteFloat4(Device* device, const ShaderConstant& c, std::uint32_t count, ValueAt valueAt) const {
+        if (device == nullptr) return false;
+        const std::uint32_t rows = c.rows;
+        const std::uint32_t columns = c.columns;
+        const std::uint32_t perElement = rows * columns;
+        const std::uint32_t n = std::min<std::uint32_t>(count, perElement * c.elements);
+        if (n == 0) return true;
+        const bool byColumn = c.constantClass == ConstantClass::MatrixColumns;
+        // Only the registers the values can reach are cleared: a palette of many registers is
+        // often written a few bones at a time.
+        const std::uint32_t reached = ((n + perElement - 1) / perElement) * (byColumn ? columns : rows);
+        thread_local std::vector<float> regs;
+        regs.assign(static_cast<std::size_t>(std::min<std::uint32_t>(reached, c.registerCount)) * 4, 0.0f);
+        std::uint32_t touched = 0;
+        std::uint32_t k = 0;
+        for (std::uint32_t e = 0; k < n; ++e) {
+            for (std::uint32_t r = 0; r < rows && k < n; ++r) {
+                for (std::uint32_t col = 0; col < columns && k < n; ++col, ++k) {
+                    const std::uint32_t reg = byColumn ? e * columns + col : e * rows + r;
+                    if (reg >= c.registerCount) continue;
+                    regs[static_cast<std::size_t>(reg) * 4 + (byColumn ? r : col)] = valueAt(e, r, col);
+                    touched = std::max(touched, reg + 1);
+                }
+            }
+        }
+        if (touched == 0) return true;
+        const Result result = program_.stage == ShaderStage::Vertex
+                                  ? device->SetVertexShaderConstantF(c.registerIndex, regs.data(), touched)
+                                  : device->SetPixelShaderConstantF(c.registerIndex, regs.data(), touched);
+        return Succeeded(result);
     }
 
     // Places the values (logical order) into the constant's registers and writes the registers

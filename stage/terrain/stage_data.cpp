@@ -123,6 +123,7 @@ bool ReadGroundGrid(CArchive& archive, std::uint32_t cellsX, std::uint32_t cells
                     std::uint8_t* coarse) {
     const SGridSize expected{cellsX, cellsZ};
     if (cells == nullptr || points == nullptr || coarse == nullptr || !archive.IsReading()) return false;
+    MarkGroundRead();
 
     std::uint32_t sizeX = 0;
     std::uint32_t sizeZ = 0;

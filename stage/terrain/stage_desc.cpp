@@ -25,6 +25,32 @@ constexpr STypeRect kOutsideRects[] = {{45, 0, 68, 35}, {-15, 0, 0, 35}, {-15, 3
 
 std::int32_t g_heightScale = kLandHeightScale;
 
+// What the ground's height depends on, as GroundStamp last saw it.
+struct SGroundKey {
+    const void* points = nullptr;
+    const void* coarseWater = nullptr;
+    std::uint32_t cellsX = 0;
+    std::uint32_t cellsZ = 0;
+    float originX = 0.0f;
+    float originZ = 0.0f;
+    float cellWidth = 0.0f;
+    float cellDepth = 0.0f;
+    float waterOffset = 0.0f;
+    std::int32_t heightScale = 0;
+    // Field by field, so that a place that is not a number never matches.
+    bool Matches(const SGroundKey& o) const {
+        return points == o.points && coarseWater == o.coarseWater && cellsX == o.cellsX && cellsZ == o.cellsZ &&
+               originX == o.originX && originZ == o.originZ && cellWidth == o.cellWidth && cellDepth == o.cellDepth &&
+               waterOffset == o.waterOffset && heightScale == o.heightScale;
+    }
+};
+SGroundKey g_groundKey;
+std::uint32_t g_groundStamp = 1;
+
+void NextGroundStamp() {
+    if (++g_groundStamp == 0) g_groundStamp = 1;
+}
+
 vhgl::S_VECTOR3 Xyz(const vhgl::S_VECTOR4& v) { return {v.x, v.y, v.z}; }
 
 // The height at (x, z) of the plane through a, b and c, built as planes are everywhere (the unit
@@ -206,6 +232,28 @@ float CStageDesc::GetTerrainHeightAt(float x, float z) const {
 }
 
 float GetTerrainHeightAt(float x, float z) { return GetStageDesc().GetTerrainHeightAt(x, z); }
+
+std::uint32_t GroundStamp() {
+    const CStageDesc& d = GetStageDesc();
+    SGroundKey key;
+    key.points = d.points;
+    key.coarseWater = d.coarseWater;
+    key.cellsX = d.cellsX;
+    key.cellsZ = d.cellsZ;
+    key.originX = d.originX;
+    key.originZ = d.originZ;
+    key.cellWidth = d.cellWidth;
+    key.cellDepth = d.cellDepth;
+    key.waterOffset = d.waterOffset;
+    key.heightScale = g_heightScale;
+    if (!key.Matches(g_groundKey)) {
+        g_groundKey = key;
+        NextGroundStamp();
+    }
+    return g_groundStamp;
+}
+
+void MarkGroundRead() { NextGroundStamp(); }
 
 void CStageDesc::GetCellCorners(std::int32_t i, std::int32_t j, vhgl::S_VECTOR4 out[4]) const {
     const float step = TerrainHeightStep();

@@ -188,6 +188,12 @@ private:
 [[nodiscard]] CStageDesc& GetStageDesc();
 // The terrain height at world (x, z) on the stage's grid; 0 outside it.
 [[nodiscard]] float GetTerrainHeightAt(float x, float z);
+// A number (never 0) that stays the same while nothing the ground's height at a point depends on
+// changes: the stage grid's arrays, place, size and water offset, the height scale, a grid read
+// anew. What keeps a height worked out keeps it with this.
+[[nodiscard]] std::uint32_t GroundStamp();
+// A grid read into its arrays anew: the stamp moves on.
+void MarkGroundRead();
 // The ray test against one triangle: false when the ray runs parallel to it, meets its plane
 // behind start, misses it, or comes from below (a, b, c run as the terrain's triangles, whose
 // upper side is their front). The hit point and its distance from start.

@@ -91,6 +91,12 @@ TEST(FigureMathTest, PointerListsKeepTheirEntriesAtTheFront) {
     EXPECT_EQ(list.cursor, 3);
     EXPECT_TRUE(list.Add(&items[3]));
     EXPECT_FALSE(list.Add(&items[4]));
+    // A clear empties what both ways of adding filled.
+    list.Clear();
+    for (const int* e : list.entries) EXPECT_EQ(e, nullptr);
+    EXPECT_TRUE(list.Add(&items[5]));
+    EXPECT_EQ(list.At(0), &items[5]);
+    EXPECT_EQ(list.At(1), nullptr);
 }
 
 // Taking items out anywhere and adding others keeps the list closed up at the front, each new

@@ -24,6 +24,7 @@
 #include "rules/bushou_figures.h"
 #include "sound/sound_entry.h"
 #include "stage/core/stage_position.h"
+#include "stage/terrain/terrain_grid.h"
 #include "tests/battle/figure_arena.h"
 #include "tests/march/march_fixture.h"
 #include "tests/support/effect_rings.h"
@@ -347,6 +348,58 @@ TEST_F(FigureEffectsTest, OnWaterOnlyElevenSoldiersShowABoatAndBackOnLandTheyAre
     EXPECT_EQ(Live(f.soldierFigures, 120), 120);
     for (const std::int32_t id : f.soldierFigures) EXPECT_FALSE(IsBoatFigure(id));
     EXPECT_TRUE(RidesOn(f.pairedFigure, f.soldierFigures[1 * 15 + 14])) << "shape 2: squad 1 carries the leader";
+}
+
+// Soldiers stand on the ground under their display points: on the next frame, after a step, and
+// after the ground changes (its height scale, another grid, the grid read anew).
+TEST_F(FigureEffectsTest, SoldiersStandOnTheGroundUnderThemAsTheyMoveAndTheGroundChanges) {
+    TestTerrain terrain(64, 8);
+    const auto slope = [&terrain](int rise) {
+        for (std::uint32_t i = 0; i <= 64; ++i) {
+            for (std::uint32_t j = 0; j <= 8; ++j) terrain.Point(i, j).height = static_cast<std::uint8_t>(rise * i % 250);
+        }
+    };
+    slope(3);
+    CGunzeiFormation& f = ArmyFormation(5000);
+    GiveSquads(f, 1, 0);
+    const auto onGround = [&f](const char* what) {
+        SCOPED_TRACE(what);
+        int raised = 0;
+        for (int i = 0; i < 15; ++i) {
+            const std::optional<FigureView> figure = Figure(f.soldierFigures[i]);
+            ASSERT_NE(figure, std::nullopt) << i;
+            const vhgl::S_VECTOR4 at = figure->position;
+            EXPECT_FLOAT_EQ(at.y, std::max(GetTerrainHeightAt(at.x, at.z), GetTerrainCellHeight(at.x, at.z))) << i;
+            if (at.y > 0.0f) ++raised;
+        }
+        EXPECT_GT(raised, 0) << "the soldiers stand on the slope";
+    };
+    const auto step = [&f](std::int32_t dx) {
+        for (CGunzeiSquad* squad = GetFormationSlotByIndex(f.formationSlot)->head; squad != nullptr; squad = squad->next) {
+            for (CGunzeiSoldier* s = squad->FirstSoldier(); s != nullptr; s = s->next) s->displayPosition.x += dx;
+        }
+    };
+    f.DrawFigures();
+    onGround("the first frame");
+    f.DrawFigures();
+    onGround("the next frame");
+    const float before = Figure(f.soldierFigures[0])->position.y;
+    step(1200);
+    f.DrawFigures();
+    onGround("a step up the slope");
+    EXPECT_NE(Figure(f.soldierFigures[0])->position.y, before);
+    TerrainHeightScale() = 2 * kLandHeightScale;
+    f.DrawFigures();
+    onGround("a new height scale");
+    slope(5);
+    MarkGroundRead();
+    f.DrawFigures();
+    onGround("the grid read anew");
+    {
+        TestTerrain other(64, 8, 40);
+        f.DrawFigures();
+        onGround("another grid");
+    }
 }
 
 TEST_F(FigureEffectsTest, AFullFigureTableShowsNothingAndTheFiguresComeOnALaterFrame) {
