@@ -328,14 +328,6 @@ S_MATRIX MatrixRotationAxis(const S_VECTOR3& axis, float angle) {
     return out;
 }
 
-S_VECTOR4 Vec4Transform(const S_VECTOR4& v, const S_MATRIX& m) {
-    const auto& a = m.m;
-    return {v.x * a[0][0] + v.y * a[1][0] + v.z * a[2][0] + v.w * a[3][0],
-            v.x * a[0][1] + v.y * a[1][1] + v.z * a[2][1] + v.w * a[3][1],
-            v.x * a[0][2] + v.y * a[1][2] + v.z * a[2][2] + v.w * a[3][2],
-            v.x * a[0][3] + v.y * a[1][3] + v.z * a[2][3] + v.w * a[3][3]};
-}
-
 S_VECTOR3 TransformPoint(const S_VECTOR3& p, const S_MATRIX& m) {
     const S_VECTOR4 r = Vec4Transform({p.x, p.y, p.z, 1.0f}, m);
     if (r.w == 0.0f) return {r.x, r.y, r.z};

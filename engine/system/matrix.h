@@ -67,8 +67,14 @@ S_MATRIX& InvertBasis(S_MATRIX& out, const float* basisRows);
 // gives the identity.
 [[nodiscard]] S_MATRIX MatrixRotationAxis(const S_VECTOR3& axis, float angle);
 
-// p x M for a full four-float row.
-[[nodiscard]] S_VECTOR4 Vec4Transform(const S_VECTOR4& v, const S_MATRIX& m);
+// p x M for a full four-float row. Inline: the culling asks it of many points a frame.
+[[nodiscard]] inline S_VECTOR4 Vec4Transform(const S_VECTOR4& v, const S_MATRIX& m) {
+    const auto& a = m.m;
+    return {v.x * a[0][0] + v.y * a[1][0] + v.z * a[2][0] + v.w * a[3][0],
+            v.x * a[0][1] + v.y * a[1][1] + v.z * a[2][1] + v.w * a[3][1],
+            v.x * a[0][2] + v.y * a[1][2] + v.z * a[2][2] + v.w * a[3][2],
+            v.x * a[0][3] + v.y * a[1][3] + v.z * a[2][3] + v.w * a[3][3]};
+}
 // (p, 1) x M, divided by the resulting w unless that w is 0.
 [[nodiscard]] S_VECTOR3 TransformPoint(const S_VECTOR3& p, const S_MATRIX& m);
 // (v, 0) x M: the upper 3 x 3 part only, no translation.

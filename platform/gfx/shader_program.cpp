@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <unordered_set>
+#include <utility>
 
 namespace platform::gfx {
 namespace {
@@ -369,6 +370,14 @@ private:
                c.constantClass != ConstantClass::Struct;
     }
 
+    // Where value (element, row, column) of a float or int constant goes: its register, counted
+    // from the constant's first, and the component in it.
+    static std::pair<std::uint32_t, std::uint32_t> RegisterPlace(const ShaderConstant& c, std::uint32_t e, std::uint32_t r,
+                                                                 std::uint32_t col) {
+        if (c.constantClass == ConstantClass::MatrixColumns) return {e * c.columns + col, r};
+        return {e * c.rows + r, col};
+    }
+
     // Write's float-register case without the int forms, the divisions per value or the lists on
     // the heap (the draws write their palettes and vectors many times a frame): the first count
     // values in logical order, valueAt(element, row, column), into the constant's registers; the
@@ -392,9 +401,9 @@ private:
         for (std::uint32_t e = 0; k < n; ++e) {
             for (std::uint32_t r = 0; r < rows && k < n; ++r) {
                 for (std::uint32_t col = 0; col < columns && k < n; ++col, ++k) {
-                    const std::uint32_t reg = byColumn ? e * columns + col : e * rows + r;
+                    const auto [reg, component] = RegisterPlace(c, e, r, col);
                     if (reg >= c.registerCount) continue;
-                    regs[static_cast<std::size_t>(reg) * 4 + (byColumn ? r : col)] = valueAt(e, r, col);
+                    regs[static_cast<std::size_t>(reg) * 4 + component] = valueAt(e, r, col);
                     touched = std::max(touched, reg + 1);
                 }
             }
@@ -424,18 +433,7 @@ private:
             const std::uint32_t e = k / perElement;
             const std::uint32_t r = (k % perElement) / columns;
             const std::uint32_t col = k % columns;
-            std::uint32_t reg;
-            std::uint32_t component;
-            if (boolSet) {
-                reg = k;
-                component = 0;
-            } else if (c.constantClass == ConstantClass::MatrixColumns) {
-                reg = e * columns + col;
-                component = r;
-            } else {
-                reg = e * rows + r;
-                component = col;
-            }
+            const auto [reg, component] = boolSet ? std::pair<std::uint32_t, std::uint32_t>{k, 0} : RegisterPlace(c, e, r, col);
             if (reg >= c.registerCount) continue;
             regs[static_cast<std::size_t>(reg) * width + component] = values[k];
             touched = std::max(touched, reg + 1);

@@ -134,17 +134,9 @@ void ScreenToWorldRay(S_VECTOR4* outPoint, S_VECTOR4* outDirection, vhgl::CCamer
 }
 
 bool BoxIntersectsFrustum(const S_VECTOR4 corners[8], const S_MATRIX& viewProjection) {
-    // Vec4Transform's sums, in its order, kept in the loop: the selection asks this of every
-    // block near the eye each frame the view moves.
-    const auto& a = viewProjection.m;
     std::uint32_t shared = 63;
     for (int i = 0; i < 8; ++i) {
-        const S_VECTOR4& v = corners[i];
-        const S_VECTOR4 clip{v.x * a[0][0] + v.y * a[1][0] + v.z * a[2][0] + v.w * a[3][0],
-                             v.x * a[0][1] + v.y * a[1][1] + v.z * a[2][1] + v.w * a[3][1],
-                             v.x * a[0][2] + v.y * a[1][2] + v.z * a[2][2] + v.w * a[3][2],
-                             v.x * a[0][3] + v.y * a[1][3] + v.z * a[2][3] + v.w * a[3][3]};
-        const std::uint32_t code = Outcode(clip);
+        const std::uint32_t code = Outcode(vhgl::Vec4Transform(corners[i], viewProjection));
         if (code == 0) return true;
         shared &= code;
     }

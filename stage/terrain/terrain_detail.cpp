@@ -352,8 +352,7 @@ void CStage::BuildCellVisibility(const vhgl::CCamera& view) {
                 for (std::uint32_t x = x0; x < x0 + across; ++x) MarkCellRun(mask, x * kCellVisibilityStride + z0, along);
                 continue;
             }
-            // A group by its centre point, the view-projection applied as Vec4Transform does.
-            const float(&m)[4][4] = clipped.viewProjection.m;
+            // A group by its centre point.
             for (std::uint32_t x = x0; x < x0 + desc.blockCellsX; x += 2) {
                 const std::uint32_t vx = x + 1;
                 const float px = static_cast<float>(vx) * desc.cellWidth + desc.originX;
@@ -362,11 +361,8 @@ void CStage::BuildCellVisibility(const vhgl::CCamera& view) {
                     const std::uint32_t vz = z + 1;
                     const float py = static_cast<float>(column[vz].height) * heightStep;
                     const float pz = static_cast<float>(vz) * desc.cellDepth + desc.originZ;
-                    const float hx = px * m[0][0] + py * m[1][0] + pz * m[2][0] + 1.0f * m[3][0];
-                    const float hy = px * m[0][1] + py * m[1][1] + pz * m[2][1] + 1.0f * m[3][1];
-                    const float hz = px * m[0][2] + py * m[1][2] + pz * m[2][2] + 1.0f * m[3][2];
-                    const float hw = px * m[0][3] + py * m[1][3] + pz * m[2][3] + 1.0f * m[3][3];
-                    if (!(-hw < hx && hx < hw && -hw < hy && hy < hw && 0.0f < hz && hz < hw)) continue;
+                    const S_VECTOR4 h = vhgl::Vec4Transform(S_VECTOR4{px, py, pz, 1.0f}, clipped.viewProjection);
+                    if (!(-h.w < h.x && h.x < h.w && -h.w < h.y && h.y < h.w && 0.0f < h.z && h.z < h.w)) continue;
                     MarkCellGroupVisible(mask, x * kCellVisibilityStride + z);
                 }
             }
