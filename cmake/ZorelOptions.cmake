@@ -144,6 +144,33 @@ function(zorel_unity_batches target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endfunction()
 
+# Registers a test program a second way: beside each of its cases alone in a process of its own
+# (gtest_discover_tests, with the program's label), the whole program once as one process, its
+# cases in a shuffled order, as the test whole.<target> with the label whole. The discovered cases
+# get the label case beside their own, so that a run takes one way or the other: -LE whole runs
+# every case alone, -LE case every program whole (with the tests that are no program's cases). The
+# order's seed comes from GTEST_RANDOM_SEED (scripts/test.sh --whole draws one a run), else from the
+# clock; either way the program prints it. The properties after PROPERTIES are the cases' own (the
+# environment, fixtures and processors), given as name-value pairs.
+#   zorel_whole_program(target label [TIMEOUT seconds] [PROPERTIES name value ...])
+function(zorel_whole_program target label)
+  cmake_parse_arguments(W "" "TIMEOUT" "PROPERTIES" ${ARGN})
+  if(NOT W_TIMEOUT)
+    set(W_TIMEOUT 1800)
+  endif()
+  add_test(NAME whole.${target} COMMAND ${target} --gtest_shuffle)
+  # The label, the time limit and the cost (the longest start first) come last: the cases' own give
+  # way to them.
+  set_tests_properties(whole.${target} PROPERTIES ${W_PROPERTIES} LABELS whole TIMEOUT ${W_TIMEOUT} COST ${W_TIMEOUT})
+  # Read by ctest after the discovered cases' own file, which lists their names in <target>_TESTS.
+  set(labels ${CMAKE_CURRENT_BINARY_DIR}/${target}_case_labels.cmake)
+  file(WRITE ${labels}
+       "foreach(name IN LISTS ${target}_TESTS)\n"
+       "  set_tests_properties(\"\${name}\" PROPERTIES LABELS \"${label};case\")\n"
+       "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels})
+endfunction()
+
 # Adds a GoogleTest executable whose cases are registered with CTest under a label.
 #   zorel_add_test(NAME name LABEL folder SOURCES a.cpp ... LIBS lib ...)
 function(zorel_add_test)
@@ -163,6 +190,7 @@ function(zorel_add_test)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${T_LABEL}
     TEST_PREFIX "${T_LABEL}.")
+  zorel_whole_program(${T_NAME} ${T_LABEL})
   zorel_unity(${T_NAME})
   zorel_threaded_program(${T_NAME} ${T_LABEL})
 endfunction()

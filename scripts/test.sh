@@ -4,7 +4,12 @@
 #   scripts/test.sh --sanitize   the AddressSanitizer + UndefinedBehaviorSanitizer build
 #   scripts/test.sh --threads    the ThreadSanitizer build of the tests whose labels start threads
 #   --no-build                   (after the flavour) runs the tests of the build as it stands
-# Extra arguments after the flags go to ctest (for example -L platform).
+#   --whole                      (after the flavour) runs each test program whole, as one process
+#                                with its cases in a shuffled order, in place of each case alone;
+#                                one seed a run orders every program's cases, drawn and printed
+#                                (GTEST_RANDOM_SEED, when set, gives it instead)
+# Every other test (the tools' runs, the tour, the seeds' replays) runs either way. Extra arguments
+# after the flags go to ctest (for example -L platform).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
@@ -21,10 +26,15 @@ elif [ "${1:-}" = "--threads" ]; then
 fi
 
 build=1
-if [ "${1:-}" = "--no-build" ]; then
+whole=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --no-build) build=0 ;;
+    --whole) whole=1 ;;
+    *) break ;;
+  esac
   shift
-  build=0
-fi
+done
 
 if [ "$build" -eq 1 ]; then
   "$root/scripts/build.sh" "${build_args[@]}"
@@ -33,8 +43,17 @@ fi
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 if [ "$flavour" != tsan ]; then
-  ctest --test-dir "$root/build/$flavour" --output-on-failure -j "$(nproc)" --timeout 300 "$@"
-  exit 0
+  if [ "$whole" -eq 0 ]; then
+    ctest --test-dir "$root/build/$flavour" --output-on-failure -j "$(nproc)" --timeout 300 -LE '^whole$' "$@"
+    exit 0
+  fi
+  seed="${GTEST_RANDOM_SEED:-$(( (RANDOM << 15 | RANDOM) % 99999 + 1 ))}"
+  export GTEST_RANDOM_SEED="$seed"
+  echo "== every test program whole, its cases shuffled with the seed $seed (GTEST_RANDOM_SEED=$seed repeats the order) =="
+  status=0
+  ctest --test-dir "$root/build/$flavour" --output-on-failure -j "$(nproc)" --timeout 300 -LE '^case$' "$@" || status=$?
+  echo "== the shuffle seed of this run was $seed =="
+  exit "$status"
 fi
 
 # The thread-checking build ends a test at its first report. It runs the tests of the labels whose
