@@ -117,8 +117,8 @@ bool SetupNewGameStep() {
 }
 // The render manager made and initialised; a nonzero Init stops start-up. A row that fails has
 // no release row run for it, so a failed Init gives back at once what it built. Its device
-// resources are made and freed under the graphics lock, taken before the device's own as every
-// other maker of device resources takes them.
+// resources are made and freed under the graphics lock, which takes the device's own lock first,
+// as the device itself and every other holder of both take them.
 bool InitRenderManager() {
     CRenderManager* effects = CreateRenderManager();
     LockGraphicsSystem();

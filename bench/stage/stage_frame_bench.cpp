@@ -7,9 +7,9 @@
 // prints the stage's CPU per frame (frame_ms, the benchmark's own time per iteration: update_ms +
 // prepare_ms + draw_ms), the blocks the selection built per frame, and the worst pan of a frame
 // (1,150 blocks built and released) as a ratio to the frame. The scene's opening and closing
-// (scene_ms: the headless device clearing its targets texel by texel) is not the stage's and is
-// left out of the frame; draw_ms holds the headless device's own check of every draw (it reads
-// each index).
+// (scene_ms: the headless device clearing its targets) is not the stage's and is left out of the
+// frame; draw_ms holds the headless device's own check of every draw (the lowest and the highest
+// index of its range).
 #include <benchmark/benchmark.h>
 
 #include <chrono>

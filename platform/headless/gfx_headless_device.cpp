@@ -617,14 +617,21 @@ void DeviceImpl::ClearSurfaceLocked(SurfaceImpl* surface, const Rect& area, bool
     EncodeDepthStencil(format, depth, z, stencil, s, ones);
     std::uint8_t keep[16];
     for (std::uint32_t i = 0; i < bytes; ++i) keep[i] = static_cast<std::uint8_t>(zeros[i] ^ ones[i]);
-    // A level still holding one pending clear, cleared in part over all of it, stays one clear.
-    const Rect all = WholeOf(level);
-    if (level.filled && level.fillSize == bytes && r.left == all.left && r.top == all.top && r.right == all.right &&
-        r.bottom == all.bottom) {
-        for (std::uint32_t i = 0; i < bytes; ++i) {
-            level.fill[i] = static_cast<std::uint8_t>((level.fill[i] & keep[i]) | zeros[i]);
+    // A level still holding one pending clear, cleared in part over all of it, stays one clear; a
+    // level whose bytes were never made holds zeros, and so becomes the clear over zeros.
+    if (r == WholeOf(level) && !level.locked) {
+        if (level.filled && level.fillSize == bytes) {
+            for (std::uint32_t i = 0; i < bytes; ++i) {
+                level.fill[i] = static_cast<std::uint8_t>((level.fill[i] & keep[i]) | zeros[i]);
+            }
+            return;
         }
-        return;
+        if (!level.filled && level.bytes.empty()) {
+            level.filled = true;
+            level.fillSize = static_cast<std::uint8_t>(bytes);
+            std::memcpy(level.fill.data(), zeros, bytes);
+            return;
+        }
     }
     if (!MakePixels(&level)) return;
     const auto left = static_cast<std::uint32_t>(r.left);
@@ -731,6 +738,50 @@ bool StreamHolds(const StreamBinding& binding, std::uint32_t extent, std::uint64
     return end <= binding.buffer->bytes_.size();
 }
 
+// Widens [lowest, highest] by the indices [first, first + count) of the bytes, words of the type.
+template <class Word>
+void ScanIndices(const std::uint8_t* bytes, std::uint32_t first, std::uint32_t count, std::uint32_t* lowest,
+                 std::uint32_t* highest) {
+    Word low = static_cast<Word>(~Word{0});
+    Word high = 0;
+    const std::uint8_t* p = bytes + static_cast<std::size_t>(first) * sizeof(Word);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        Word index = 0;
+        std::memcpy(&index, p + sizeof(Word) * static_cast<std::size_t>(i), sizeof(Word));
+        low = std::min(low, index);
+        high = std::max(high, index);
+    }
+    if (count == 0) return;
+    *lowest = std::min<std::uint32_t>(*lowest, low);
+    *highest = std::max<std::uint32_t>(*highest, high);
+}
+
+// The smallest and the largest of the buffer's indices [start, start + count) (inside it): the
+// ends of the range read word by word, the whole blocks between them from the buffer's record of
+// each block, read once after each change of the bytes.
+template <class Word>
+void IndexRangeOf(IndexBufferImpl& buffer, std::uint32_t start, std::uint32_t count, std::uint32_t* lowest,
+                  std::uint32_t* highest) {
+    constexpr std::uint32_t kBlock = IndexBufferImpl::kIndexBlock;
+    const std::uint8_t* bytes = buffer.bytes_.data();
+    const std::uint32_t end = start + count;
+    std::uint32_t at = std::min(end, (start + kBlock - 1) / kBlock * kBlock);
+    ScanIndices<Word>(bytes, start, at - start, lowest, highest);
+    const std::uint32_t readAt = buffer.revision_ + 1;
+    for (; end - at >= kBlock; at += kBlock) {
+        const std::size_t b = at / kBlock;
+        if (b >= buffer.blocks_.size()) buffer.blocks_.resize(buffer.bytes_.size() / sizeof(Word) / kBlock);
+        IndexBufferImpl::IndexBlock& block = buffer.blocks_[b];
+        if (block.readAt != readAt) {
+            block = {readAt, 0xFFFFFFFFu, 0};
+            ScanIndices<Word>(bytes, at, kBlock, &block.lowest, &block.highest);
+        }
+        *lowest = std::min(*lowest, block.lowest);
+        *highest = std::max(*highest, block.highest);
+    }
+    ScanIndices<Word>(bytes, at, end - at, lowest, highest);
+}
+
 }  // namespace
 
 Result DeviceImpl::DrawPrimitive(PrimitiveType type, std::uint32_t startVertex, std::uint32_t primitiveCount) {
@@ -785,25 +836,10 @@ Result DeviceImpl::DrawIndexedPrimitive(PrimitiveType type, std::int32_t baseVer
     if (!range.known || range.revision != indices_->revision_ || range.start != startIndex || range.count != indexCount) {
         std::uint32_t lowest = 0xFFFFFFFFu;
         std::uint32_t highest = 0;
-        const std::uint8_t* p = indices_->bytes_.data() + static_cast<std::size_t>(startIndex) * indexSize;
         if (indexSize == 2) {
-            std::uint16_t low = 0xFFFF;
-            std::uint16_t high = 0;
-            for (std::uint32_t i = 0; i < indexCount; ++i) {
-                std::uint16_t index = 0;
-                std::memcpy(&index, p + 2 * static_cast<std::size_t>(i), 2);
-                low = std::min(low, index);
-                high = std::max(high, index);
-            }
-            lowest = low;
-            highest = high;
+            IndexRangeOf<std::uint16_t>(*indices_, startIndex, indexCount, &lowest, &highest);
         } else {
-            for (std::uint32_t i = 0; i < indexCount; ++i) {
-                std::uint32_t index = 0;
-                std::memcpy(&index, p + 4 * static_cast<std::size_t>(i), 4);
-                lowest = std::min(lowest, index);
-                highest = std::max(highest, index);
-            }
+            IndexRangeOf<std::uint32_t>(*indices_, startIndex, indexCount, &lowest, &highest);
         }
         range = {true, indices_->revision_, startIndex, indexCount, lowest, highest};
     }

@@ -247,6 +247,15 @@ public:
         std::uint32_t highest = 0;
     };
     IndexRange lastRange_;
+    // The smallest and the largest index of each whole block of kIndexBlock indices, read when a
+    // draw first spans the block after the bytes last changed: a draw reads only its range's ends.
+    static constexpr std::uint32_t kIndexBlock = 256;
+    struct IndexBlock {
+        std::uint32_t readAt = 0;  // the revision + 1 the block was read at; 0 while never read
+        std::uint32_t lowest = 0;
+        std::uint32_t highest = 0;
+    };
+    std::vector<IndexBlock> blocks_;
 };
 
 class DeclarationImpl final : public Object<VertexDeclaration> {

@@ -31,6 +31,7 @@
 #include "platform/gfx/device.h"
 #include "platform/headless/gfx_headless.h"
 #include "platform/sync.h"
+#include "render/shadow_scene.h"
 #include "tests/app/frame_test_support.h"
 
 namespace zorel::test {
@@ -457,6 +458,48 @@ TEST_F(GraphicsSystemTest, DrawingRunsUnderTheGraphicsLock) {
     EXPECT_EQ(hl::CallCount(PlatformDevice(), hl::CallKind::EndScene), 1u);
     EXPECT_EQ(hl::CallCount(PlatformDevice(), hl::CallKind::Present), 1u);
     PopFrame(&frame);
+}
+
+// The strategy set-up makes the shadow targets on its loader thread, under the device's lock,
+// while the main thread draws and makes render targets under the graphics lock: both must take
+// the two locks in the same order, the device's first (the thread-checking build reports any
+// other order as a potential deadlock, and an unlucky run of this one would hang).
+TEST_F(GraphicsSystemTest, ShadowTargetsMadeOnAWorkerTakeTheLocksInTheGraphicsLocksOrder) {
+    ASSERT_TRUE(CGraphicsSystem::Create());
+    ASSERT_TRUE(CreateShadowScene());
+    // The main thread draws frames and makes render targets, each under the graphics lock.
+    LockProbeFrame frame;
+    ASSERT_EQ(PushFrame(&frame), 0);
+    constexpr int kRounds = 40;
+    std::atomic<int> ready{0};
+    const auto lineUp = [&ready] {
+        ready.fetch_add(1);
+        while (ready.load() < 2) std::this_thread::yield();
+    };
+    int made = 0;
+    std::thread worker([&] {
+        lineUp();
+        for (int round = 0; round < kRounds; ++round) {
+            if (CreateShadowTargets() && GetShadowTexture() != nullptr) ++made;
+            GetShadowScene()->ReleaseTargets();
+        }
+    });
+    lineUp();
+    RenderTargetEntry entry;
+    int targets = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        EXPECT_EQ(RunFrame(), 0);
+        LockGraphicsSystem();
+        if (CreateRenderTarget(entry, 64, 64, vhgl::kFormatCodeA8R8G8B8, 1)) ++targets;
+        UnlockGraphicsSystem();
+    }
+    worker.join();
+    PopFrame(&frame);
+    EXPECT_EQ(made, kRounds);
+    EXPECT_EQ(targets, kRounds);
+    EXPECT_EQ(frame.draws, kRounds);
+    if (entry.textures[0] != nullptr) entry.textures[0]->Release();
+    DestroyShadowScene();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/device.h"
@@ -483,6 +484,26 @@ TEST_F(GfxTargetTest, DepthAndStencilClears) {
     EXPECT_EQ(s, 0x7Fu);
     EXPECT_EQ(Dev()->Clear(0, nullptr, kClearDepth, 0, 1.5f, 0), Result::InvalidCall);
 
+    // A surface only ever cleared in depth has the depth everywhere and the stencil it began with,
+    // and a later clear of the stencil alone keeps that depth.
+    Ref<Surface> fresh = Depth(64, 32);
+    ASSERT_EQ(Dev()->SetDepthStencilSurface(fresh.Get()), Result::Ok);
+    for (const float cleared : {0.75f, 0.25f}) {
+        ASSERT_EQ(Dev()->Clear(0, nullptr, kClearDepth, 0, cleared, 0), Result::Ok);
+    }
+    for (const auto& [x, y] : {std::pair{0u, 0u}, std::pair{63u, 31u}}) {
+        ASSERT_TRUE(hl::ReadDepth(fresh.Get(), x, y, &z));
+        EXPECT_NEAR(z, 0.25f, 1e-6f);
+        ASSERT_TRUE(hl::ReadStencil(fresh.Get(), x, y, &s));
+        EXPECT_EQ(s, 0u);
+    }
+    ASSERT_EQ(Dev()->Clear(0, nullptr, kClearStencil, 0, 1.0f, 0x21), Result::Ok);
+    ASSERT_TRUE(hl::ReadDepth(fresh.Get(), 5, 5, &z));
+    EXPECT_NEAR(z, 0.25f, 1e-6f);
+    ASSERT_TRUE(hl::ReadStencil(fresh.Get(), 5, 5, &s));
+    EXPECT_EQ(s, 0x21u);
+    ASSERT_EQ(Dev()->SetDepthStencilSurface(depth.Get()), Result::Ok);
+
     Ref<Surface> noStencil = Depth(640, 480, Format::D24X8);
     ASSERT_EQ(Dev()->SetDepthStencilSurface(noStencil.Get()), Result::Ok);
     EXPECT_EQ(Dev()->Clear(0, nullptr, kClearStencil, 0, 1.0f, 0), Result::InvalidCall);
@@ -711,6 +732,50 @@ TEST_F(GfxDrawTest, IndexedDrawsCheckEveryIndexAgainstTheBuffers) {
     EXPECT_EQ(Dev()->DrawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, 3, 0, 1), Result::Ok);
     EXPECT_EQ(Dev()->DrawIndexedPrimitive(PrimitiveType::TriangleList, -1, 0, 3, 0, 1), Result::Ok) << "the lowest is 1 now";
     ASSERT_EQ(Dev()->EndScene(), Result::Ok);
+}
+
+// A long buffer drawn in ranges that start and end inside its blocks of indices and span whole
+// ones: each draw is checked against exactly its own indices, and again after they change.
+TEST_F(GfxDrawTest, IndexedDrawsOverLongBuffersCheckExactlyTheirRange) {
+    constexpr std::uint32_t kIndices = 1000;
+    indices_ = Ref<IndexBuffer>::Adopt(Dev()->CreateIndexBuffer(2 * kIndices, 0, IndexFormat::Index16, Pool::Managed));
+    ASSERT_TRUE(indices_);
+    // Indices 1 to 5, but for a 6 (past the six vertices) at one place and a 0 (below vertex 0 for
+    // a base of -1) at another.
+    const auto plant = [&](std::uint32_t six, std::uint32_t zero) {
+        std::vector<std::uint16_t> values(kIndices);
+        for (std::uint32_t i = 0; i < kIndices; ++i) values[i] = static_cast<std::uint16_t>(1 + i % 5);
+        values[six] = 6;
+        values[zero] = 0;
+        WriteIndices(values);
+    };
+    struct Range {
+        std::uint32_t start;
+        std::uint32_t count;  // a multiple of 3
+    };
+    const Range ranges[] = {
+        {0, 99}, {0, 999}, {101, 498}, {102, 498}, {102, 501}, {0, 768}, {256, 513}, {601, 399}, {300, 3}, {510, 6},
+    };
+    struct Planting {
+        std::uint32_t six;
+        std::uint32_t zero;
+    };
+    BindAll();
+    for (const Planting planting : {Planting{600, 100}, Planting{300, 900}, Planting{511, 512}}) {
+        plant(planting.six, planting.zero);
+        ASSERT_EQ(Dev()->BeginScene(), Result::Ok);
+        for (const Range& range : ranges) {
+            SCOPED_TRACE(testing::Message() << "6 at " << planting.six << ", 0 at " << planting.zero << ", range "
+                                            << range.start << " + " << range.count);
+            const auto holds = [&](std::uint32_t at) { return at >= range.start && at < range.start + range.count; };
+            const std::uint32_t triangles = range.count / 3;
+            EXPECT_EQ(Dev()->DrawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, 6, range.start, triangles),
+                      holds(planting.six) ? Result::InvalidCall : Result::Ok);
+            EXPECT_EQ(Dev()->DrawIndexedPrimitive(PrimitiveType::TriangleList, -1, 0, 6, range.start, triangles),
+                      holds(planting.zero) ? Result::InvalidCall : Result::Ok);
+        }
+        ASSERT_EQ(Dev()->EndScene(), Result::Ok);
+    }
 }
 
 TEST_F(GfxDrawTest, StreamFrequencies) {
