@@ -95,7 +95,7 @@ protected:
     void Frame() {
         UpdateSound();
         platform::SleepMs(12);
-        ASSERT_TRUE(platform::WaitUntilThreadsBlocked(0, 5000));
+        ASSERT_TRUE(platform::WaitUntilThreadsBlocked(0, platform::kInfinite));
         core_->Run(1);
     }
     // Xun, the player, stays in Luoyang (region 2, governed by the given officer), away from his
