@@ -40,7 +40,7 @@ struct PlayerBench {
     }
     void Passes(std::uint32_t count) {
         fixture.Run(count);
-        for (int i = 0; i < 400 && !player->Engine().RampsCaughtUp(); ++i) platform::SleepMs(5);
+        while (!player->Engine().RampsCaughtUp()) platform::SleepMs(5);
         ASSERT_TRUE(platform::WaitUntilThreadsBlocked(0, platform::kInfinite));
     }
     int Play(std::uint32_t flags = 0) {

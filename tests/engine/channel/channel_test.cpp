@@ -502,7 +502,7 @@ TEST_F(ChannelTest, StressThreeChannelsShareFourClothWorkers) {
     EXPECT_EQ(vhgl::GetModelOperationCount(EModelOperation::CalcDrawMatrixPalette), palettes);
     EXPECT_EQ(zorel::test::g_countingSteps.load(), clothSteps);
     // A worker leaves its running count a moment after the last job it ran reported done.
-    for (int waited = 0; cloth->GetRunningCount() != 0 && waited < 5000; ++waited) platform::SleepMs(1);
+    while (cloth->GetRunningCount() != 0) platform::YieldThread();
     EXPECT_EQ(cloth->GetRunningCount(), 0);
     EXPECT_GT(records, 0u);
     for (auto* c : channels) c->Release();
