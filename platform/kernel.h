@@ -91,8 +91,9 @@ void YieldThread();
 
 // Threads of this kernel that were started and have not returned from their function.
 [[nodiscard]] std::size_t RunningThreadCount();
-// Waits, up to timeoutMs of real time, until every running thread but `others` of them sleeps in
-// a wait (sync.h): the threads have settled after a step. False when the time ran out.
+// Waits, up to timeoutMs of real time (kInfinite: for as long as it takes), until every running
+// thread but `others` of them sleeps in a wait (sync.h): the threads have settled after a step.
+// False when the time ran out.
 [[nodiscard]] bool WaitUntilThreadsBlocked(std::size_t others, std::uint32_t timeoutMs);
 
 struct ProcessorFeatures {

@@ -250,7 +250,7 @@ bool WaitUntilThreadsBlocked(std::size_t others, std::uint32_t timeoutMs) {
     for (;;) {
         const std::size_t running = RunningThreadCount();
         if (BlockedThreadCount() + others >= running) return true;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
+        if (timeoutMs != kInfinite && std::chrono::steady_clock::now() >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
 }

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -330,10 +329,10 @@ TEST_F(ApplicationTest, ASecondInstanceIsRefusedAndBringsTheFirstToTheFront) {
     EXPECT_FALSE(second.Init());
     EXPECT_EQ(second.GetWindow(), nullptr);
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (platform::headless::FrontRequests(*first.GetWindow()) == 0 && std::chrono::steady_clock::now() < deadline) {
+    // However long the request takes to come over the socket.
+    while (platform::headless::FrontRequests(*first.GetWindow()) == 0) {
         first.PumpMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::yield();
     }
     EXPECT_EQ(platform::headless::FrontRequests(*first.GetWindow()), 1u);
     EXPECT_EQ(first.GetWindow()->GetShowState(), ShowState::Normal);

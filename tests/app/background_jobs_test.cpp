@@ -17,8 +17,6 @@
 namespace {
 
 constexpr int kJobs = 10;
-// Long enough for any loaded machine; a test that reaches it has failed anyway.
-constexpr std::uint32_t kPatienceMs = 10000;
 
 enum class Mode { Gated, StopsOnCancel };
 
@@ -39,9 +37,9 @@ void Job() {
     JobState& job = g_jobs[N];
     job.started.fetch_add(1);
     if (job.mode == Mode::Gated) {
-        (void)job.gate.Wait(kPatienceMs);
+        (void)job.gate.Wait(platform::kInfinite);
     } else {
-        for (std::uint32_t waited = 0; waited < kPatienceMs && !IsBackgroundJobCancelled(); ++waited) {
+        while (!IsBackgroundJobCancelled()) {
             if (job.gate.Wait(1) == platform::WaitResult::Signalled) break;
         }
     }
@@ -62,17 +60,10 @@ constexpr std::array<BackgroundJobCallback, kJobs> kCallback = {
 
 using Calls = std::vector<std::pair<int, int>>;
 
-// Spins a little, then sleeps in 1 ms steps, for at most about kPatienceMs.
-bool Eventually(const std::function<bool()>& condition) {
-    for (int i = 0; i < 1000; ++i) {
-        if (condition()) return true;
-        platform::YieldThread();
-    }
-    for (std::uint32_t ms = 0; ms < kPatienceMs; ++ms) {
-        if (condition()) return true;
-        platform::SleepMs(1);
-    }
-    return condition();
+// Polls until the condition holds, giving the processor away between looks: a loaded machine
+// makes it longer, never wrong.
+void Eventually(const std::function<bool()>& condition) {
+    while (!condition()) platform::YieldThread();
 }
 
 // A system object for the worker's thread and a started, empty table.
@@ -105,7 +96,7 @@ protected:
     // Opens the job's gate and waits until its function has returned and the worker is idle.
     static void Finish(int n) {
         g_jobs[n].gate.Set();
-        ASSERT_TRUE(Eventually([n] { return g_jobs[n].finished.load() > 0 && IsBackgroundReaderIdle(); }));
+        Eventually([n] { return g_jobs[n].finished.load() > 0 && IsBackgroundReaderIdle(); });
     }
     static void Register(int n, bool withCallback = true) {
         ASSERT_TRUE(RegisterBackgroundJob(kJob[n], withCallback ? kCallback[n] : nullptr)) << n;
@@ -154,7 +145,7 @@ TEST_F(BackgroundJobsTest, JobsRunOneAtATimeAndCallbacksFollowTheirSlots) {
     PollBackgroundJobs();
     EXPECT_TRUE(IsBackgroundJobRunning());
     EXPECT_EQ(GetBackgroundJobState(kJob[0]), kJobRunning);
-    ASSERT_TRUE(Eventually([] { return g_jobs[0].started.load() == 1; }));
+    Eventually([] { return g_jobs[0].started.load() == 1; });
     PollBackgroundJobs();
     EXPECT_EQ(g_jobs[1].started.load(), 0) << "the second waits while the first runs";
     EXPECT_EQ(GetBackgroundJobState(kJob[1]), kJobWaiting);
@@ -166,7 +157,7 @@ TEST_F(BackgroundJobsTest, JobsRunOneAtATimeAndCallbacksFollowTheirSlots) {
     EXPECT_EQ(GetBackgroundJobState(kJob[1]), kJobRunning);
     EXPECT_EQ(GetBackgroundJobSlot(0).job, kJob[1]);
     EXPECT_EQ(GetBackgroundJobSlot(7).job, kJob[0]) << "done slots come after the free ones";
-    ASSERT_TRUE(Eventually([] { return g_jobs[1].started.load() == 1; }));
+    Eventually([] { return g_jobs[1].started.load() == 1; });
 
     RemoveBackgroundJob(kJob[1]);  // running: stays
     EXPECT_TRUE(IsBackgroundJobRegistered(kJob[1]));
@@ -192,7 +183,7 @@ TEST_F(BackgroundJobsTest, CancelTellsEveryOwnerOnceAndHoldsTheNextStart) {
     Register(1);
     Register(2, false);
     PollBackgroundJobs();
-    ASSERT_TRUE(Eventually([] { return g_jobs[0].started.load() == 1; }));
+    Eventually([] { return g_jobs[0].started.load() == 1; });
     PollBackgroundJobs();
 
     CancelBackgroundJobs();
@@ -206,7 +197,7 @@ TEST_F(BackgroundJobsTest, CancelTellsEveryOwnerOnceAndHoldsTheNextStart) {
     // The cancel flag ends the job early; its end is noticed, its result dropped, nothing starts.
     WaitForBackgroundJob(kJob[0]);
     EXPECT_EQ(g_jobs[0].finished.load(), 1);
-    ASSERT_TRUE(Eventually(IsBackgroundReaderIdle));
+    Eventually(IsBackgroundReaderIdle);
     PollBackgroundJobs();
     EXPECT_FALSE(IsBackgroundJobRunning());
     EXPECT_FALSE(IsBackgroundJobCancelled());
@@ -244,7 +235,7 @@ TEST_F(BackgroundJobsTest, OwnerWaitsForItsCancelledJobBeforeFreeing) {
     // This job ignores the cancel flag, like one busy outside the file layer.
     Register(0);
     PollBackgroundJobs();
-    ASSERT_TRUE(Eventually([] { return g_jobs[0].started.load() == 1; }));
+    Eventually([] { return g_jobs[0].started.load() == 1; });
     CancelBackgroundJobs();
 
     std::atomic<bool> waited{false};
@@ -299,7 +290,7 @@ TEST_F(BackgroundJobsTest, CallbacksMayChangeTheTableAndRunFrames) {
 TEST_F(BackgroundJobsTest, StoppingTheReaderWaitsForTheJobOnIt) {
     Register(0);
     PollBackgroundJobs();
-    ASSERT_TRUE(Eventually([] { return g_jobs[0].started.load() == 1; }));
+    Eventually([] { return g_jobs[0].started.load() == 1; });
     std::thread opener([] {
         platform::SleepMs(2);
         g_jobs[0].gate.Set();

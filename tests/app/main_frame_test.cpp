@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <thread>
 
 #include "app/app_main.h"
@@ -26,10 +25,6 @@ namespace {
 
 using zorel::test::PlayFixture;
 
-// Long enough for any loaded machine, the thread checker's build among them (seen taking over ten
-// seconds to set up beside a full run); a test that reaches it has failed anyway.
-constexpr auto kPatience = std::chrono::seconds(120);
-
 class MainFrameTest : public PlayFixture {
 protected:
     void SetUp() override {
@@ -39,11 +34,11 @@ protected:
         OpenStageArchive();
     }
 
-    // Runs frames until the set-up job has left the table; the last RunFrame result.
+    // Runs frames until the set-up job has left the table, however many a loaded machine needs;
+    // the last RunFrame result.
     static int RunUntilReady() {
         int state = kFrameRunning;
-        const auto deadline = std::chrono::steady_clock::now() + kPatience;
-        while (!IsStrategyFrameReady() && std::chrono::steady_clock::now() < deadline) state = RunFrame();
+        while (!IsStrategyFrameReady()) state = RunFrame();
         return state;
     }
     static void ExpectTornDown() {
@@ -207,12 +202,9 @@ std::atomic<bool> g_released{false};
 void BlockLastStep(int step) {
     if (step != 7) return;
     g_blocked = true;
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (!IsBackgroundJobCancelled() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    while (!IsBackgroundJobCancelled()) std::this_thread::yield();
     // Slow to give up, so that leaving has to wait for it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (int i = 0; i < 10'000; ++i) std::this_thread::yield();
     g_released = true;
 }
 
@@ -222,9 +214,7 @@ TEST_F(MainFrameTest, QuitWhileTheSetUpRunsCancelsWaitsAndDestroysTheBattleObjec
     SetStrategySetupStepHook(&BlockLastStep);
     CMainFrame frame;
     ASSERT_EQ(PushFrame(&frame), kFrameRunning);
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (!g_blocked && std::chrono::steady_clock::now() < deadline) (void)RunFrame();
-    ASSERT_TRUE(g_blocked.load());
+    while (!g_blocked) (void)RunFrame();
     EXPECT_GT(frame.loadingTicks, 0) << "the frame counts while it loads";
     ASSERT_NE(GetWarMode(), nullptr) << "built by the job before its last step";
     GetWarMode()->state = kWarStateRun;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -265,23 +264,40 @@ INSTANTIATE_TEST_SUITE_P(Clocks, PacingTest,
                          [](const ::testing::TestParamInfo<PacingCase>& info) { return std::string(info.param.name); });
 
 // On the headless programs' frame clock a paced frame moves the clock by exactly its ticks instead
-// of sleeping: ten seconds of frames take far less on the wall clock.
+// of sleeping: ten seconds of frames never sleep at all.
 class FrameClockPacingTest : public FrameFixture {};
 
+// The frame clock, counting the sleeps asked of it.
+class CountingFrameClock final : public platform::ClockSource {
+public:
+    [[nodiscard]] std::int64_t Counter() const override { return clock_.Counter(); }
+    [[nodiscard]] std::int64_t Frequency() const override { return clock_.Frequency(); }
+    void Sleep(std::uint32_t milliseconds) override {
+        ++sleeps_;
+        clock_.Sleep(milliseconds);
+    }
+    [[nodiscard]] bool AdvanceTo(std::int64_t counter) override { return clock_.AdvanceTo(counter); }
+    [[nodiscard]] int Sleeps() const { return sleeps_; }
+
+private:
+    platform::FrameClock clock_{platform::MainThreadSleep::Whole};
+    int sleeps_ = 0;
+};
+
 TEST_F(FrameClockPacingTest, FramesMoveTheClockByTheirTicksWithoutWaiting) {
-    platform::FrameClock clock(platform::MainThreadSleep::Whole);
+    CountingFrameClock clock;
     const ScopedClockSource installed(&clock);
     const auto frameCounts = static_cast<std::int64_t>(static_cast<double>(platform::kMonotonicFrequency) * 2 / 60.0);
     LoggingFrame frame("frame");
     ASSERT_EQ(PushFrame(&frame), 0);
     EXPECT_EQ(RunFrame(), 0);
     std::int64_t ended = clock.Counter();
-    const auto wallStart = std::chrono::steady_clock::now();
+    const int sleepsBefore = clock.Sleeps();
     for (int i = 1; i <= 300; ++i) {
         ASSERT_EQ(RunFrame(), 0);
         ASSERT_EQ(clock.Counter(), ended + i * frameCounts) << "frame " << i;
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - wallStart, std::chrono::seconds(5));
+    EXPECT_EQ(clock.Sleeps(), sleepsBefore) << "a paced frame moves the clock instead of sleeping";
 
     // A frame that a wait on the main thread made late does not wait; the next counts from its end.
     ended = clock.Counter();

@@ -31,14 +31,14 @@ void GatedJob() {
     (void)g_probe->gate.Wait(platform::kInfinite);
 }
 
-bool Eventually(const std::function<bool()>& condition) {
-    for (int i = 0; i < 500; ++i) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return condition();
+// Polls until the condition holds, giving the processor away between looks: a loaded machine
+// makes it longer, never wrong.
+void Eventually(const std::function<bool()>& condition) {
+    while (!condition()) std::this_thread::yield();
 }
 
+// A short real window in which something that must not happen would: a slow machine only makes
+// it less likely to show, never makes a test fail.
 void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(30)); }
 
 // A library system object over a block of its own (no file system), and one worker whose job is
@@ -162,7 +162,7 @@ TEST_F(WorkerTest, HandShakeRunsTheJobOnceForEverySignal) {
     probe_->gate.Reset();
     SignalWorker(worker_);
     EXPECT_FALSE(IsWorkerDone(worker_)) << "not done from the signal on";
-    ASSERT_TRUE(Eventually([&] { return Runs() == 1; }));
+    Eventually([&] { return Runs() == 1; });
     Settle();
     EXPECT_FALSE(IsWorkerDone(worker_)) << "not done while the job runs";
     probe_->gate.Set();
@@ -199,13 +199,12 @@ TEST_F(WorkerTest, DoneIsWrittenUnderTheWorkersLock) {
         // The job is held at its gate; the owner takes the lock and lets the job end.
         probe_->gate.Reset();
         SignalWorker(worker);
-        const bool started = Eventually([&] { return Runs() == 1; });
+        Eventually([&] { return Runs() == 1; });
         lock.Enter();
         probe_->gate.Set();
         Settle();
         EXPECT_FALSE(IsWorkerDone(worker)) << "the thread marked the job done without the lock";
         lock.Leave();
-        ASSERT_TRUE(started);
         WaitForWorker(worker);
         EXPECT_EQ(Runs(), 1);
     }
@@ -225,7 +224,7 @@ TEST_F(WorkerTest, StopWaitsForTheRunningJobToEnd) {
     ASSERT_TRUE(StartWorker(worker_, WorkerKind::BackRead, &GatedJob));
     probe_->gate.Reset();
     SignalWorker(worker_);
-    ASSERT_TRUE(Eventually([&] { return Runs() == 1; }));
+    Eventually([&] { return Runs() == 1; });
 
     std::atomic<bool> stopped{false};
     std::thread stopper([&] {

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/clock.h"
+#include "platform/kernel.h"
 #include "tests/engine/fs_test_support.h"
 
 namespace {
@@ -249,10 +249,7 @@ TEST_F(FsDeviceTest, CancelAndCloseWhileReading) {
     std::atomic<int> result{1};
     std::thread closer([&] { result = fs_->CancelAndClose(a); });
     // The closer marks the read cancelled, then waits for the worker.
-    const std::int64_t deadline = platform::PerformanceCounter() + platform::PerformanceFrequency() * 60;
-    while (fs_->GetState(a, nullptr) != kFsStateCancelling && platform::PerformanceCounter() < deadline) {
-        platform::SleepMs(1);
-    }
+    while (fs_->GetState(a, nullptr) != kFsStateCancelling) platform::YieldThread();
     EXPECT_EQ(fs_->GetState(a, nullptr), kFsStateCancelling);
     log.Release();
     closer.join();

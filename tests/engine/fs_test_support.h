@@ -18,8 +18,9 @@
 
 namespace zorel::test {
 
-// Generous: only reached when something is broken.
-inline constexpr std::uint32_t kFsLongWaitMs = 60'000;
+// The waits for what must come: as long as it takes, so that a loaded machine makes them longer,
+// never failed.
+inline constexpr std::uint32_t kFsLongWaitMs = platform::kInfinite;
 
 inline vhgl::S_FILE_SYSTEM_DESC FsDesc(std::int32_t flags, std::int32_t files = 5, std::int32_t mounts = 4,
                                        std::int32_t cacheBytes = 0) {

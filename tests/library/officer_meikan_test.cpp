@@ -350,7 +350,7 @@ platform::Event g_meikanGate{platform::ResetMode::Manual};
 std::atomic<int> g_meikanLoaded{0};
 
 void MeikanGatedLoad() {
-    (void)g_meikanGate.Wait(10000);
+    (void)g_meikanGate.Wait(platform::kInfinite);
     for (int id : {2, 11, 12}) {
         CBushou& b = GetGameData().bushous[static_cast<std::size_t>(id)];
         b.kind = 1;

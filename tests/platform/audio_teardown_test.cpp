@@ -51,7 +51,8 @@ public:
         passWanted_ = true;
         passDone_ = false;
         wake_.notify_all();
-        report_.lastPassFinished = wake_.wait_for(lock, std::chrono::seconds(5), [this] { return passDone_; });
+        wake_.wait(lock, [this] { return passDone_; });
+        report_.lastPassFinished = passDone_;
     }
     void Start() override {}
     void Stop() override {}

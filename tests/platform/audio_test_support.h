@@ -32,7 +32,7 @@ struct Engine {
     std::vector<float> Run(std::uint32_t passes) {
         (void)engine->TakeOutput();
         EXPECT_TRUE(engine->RunPasses(passes));
-        EXPECT_TRUE(platform::WaitUntilThreadsBlocked(0, 5000));
+        EXPECT_TRUE(platform::WaitUntilThreadsBlocked(0, platform::kInfinite));
         return engine->TakeOutput();
     }
 

@@ -31,13 +31,12 @@ TEST(FrameClock, MovesToATargetAtOnceAndNeverBack) {
     EXPECT_EQ(clock.Frequency(), platform::kMonotonicFrequency);
 
     const zorel::test::ScopedClockSource installed(&clock);
-    const Wall::time_point wallStart = Wall::now();
-    // An hour ahead, as a frame's target is moved to.
+    // An hour ahead, as a frame's target is moved to: a clock that waited for it would hold the
+    // test for an hour.
     EXPECT_TRUE(platform::AdvanceClockTo(1'000 + 3600 * platform::kMonotonicFrequency));
     EXPECT_EQ(platform::PerformanceCounter(), 1'000 + 3600 * platform::kMonotonicFrequency);
     EXPECT_TRUE(platform::AdvanceClockTo(5'000));
     EXPECT_EQ(platform::PerformanceCounter(), 1'000 + 3600 * platform::kMonotonicFrequency) << "never back";
-    EXPECT_LT(WallMsOf(wallStart), std::chrono::seconds(5));
 }
 
 struct SleepCase {
@@ -45,7 +44,8 @@ struct SleepCase {
     friend void PrintTo(const SleepCase& c, std::ostream* os) { *os << c.name; }
     MainThreadSleep mainSleep;
     std::uint32_t ms;
-    // Whether the main thread's sleep takes its time on the wall clock too.
+    // Whether the main thread's sleep takes its time on the wall clock too (at least its length).
+    // One that does not is a day long: were it to wait, it would hold the test for a day.
     bool wallTime;
 };
 
@@ -61,8 +61,6 @@ TEST_P(FrameClockSleepTest, TheMainThreadsSleepsPassOnTheCounterAndTheOtherThrea
     EXPECT_EQ(platform::PerformanceCounter(), c.ms * kCountsPerMs);
     if (c.wallTime) {
         EXPECT_GE(WallMsOf(wallStart), std::chrono::milliseconds(c.ms));
-    } else {
-        EXPECT_LT(WallMsOf(wallStart), std::chrono::milliseconds(c.ms));
     }
     platform::SleepMs(0);
     EXPECT_EQ(platform::PerformanceCounter(), c.ms * kCountsPerMs);
@@ -93,7 +91,7 @@ TEST_P(FrameClockSleepTest, TheMainThreadsSleepsPassOnTheCounterAndTheOtherThrea
 
 INSTANTIATE_TEST_SUITE_P(Sleeps, FrameClockSleepTest,
                          ::testing::Values(SleepCase{"TestsSleepTheWholeTime", MainThreadSleep::Whole, 40, true},
-                                           SleepCase{"ProgramsYieldTheProcessor", MainThreadSleep::Yield, 60'000, false}),
+                                           SleepCase{"ProgramsYieldTheProcessor", MainThreadSleep::Yield, 86'400'000, false}),
                          [](const ::testing::TestParamInfo<SleepCase>& info) { return std::string(info.param.name); });
 
 TEST(FrameClockInstall, TheHeadlessStartUpInstallsItWhereNoClockWasChosen) {

@@ -29,18 +29,21 @@ using platform::SingleInstance;
 
 constexpr const char* kMutexName = "VH_ZORVENHALD_13_MUTEX";
 
-// Polls TakeFrontRequest like the frame loop does, for at most `ms` milliseconds.
-bool WaitForFrontRequest(SingleInstance& instance, int ms = 3000) {
+// Polls TakeFrontRequest like the frame loop does, every 5 ms: until a request comes (kForever),
+// or for `ms` milliseconds, the window in which none may come.
+constexpr int kForever = -1;
+bool WaitForFrontRequest(SingleInstance& instance, int ms = kForever) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < until) {
+    while (ms == kForever || std::chrono::steady_clock::now() < until) {
         if (instance.TakeFrontRequest()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;
 }
 
-// Reads one byte from a pipe, waiting at most `ms` milliseconds; -1 on timeout or end.
-int ReadByte(int fd, int ms = 5000) {
+// Reads one byte from a pipe, waiting as long as it takes (kForever) or at most `ms`
+// milliseconds; -1 on timeout or end.
+int ReadByte(int fd, int ms = kForever) {
     pollfd p{fd, POLLIN, 0};
     if (::poll(&p, 1, ms) != 1) return -1;
     unsigned char byte = 0;
@@ -92,7 +95,7 @@ public:
         report_ = report[0];
         control_ = control[1];
     }
-    [[nodiscard]] int NextReport(int ms = 5000) const { return ReadByte(report_, ms); }
+    [[nodiscard]] int NextReport(int ms = kForever) const { return ReadByte(report_, ms); }
     // Lets the child end by itself (it returns without releasing: the system drops the lock).
     void EndNormally() {
         ::close(control_);
@@ -119,11 +122,14 @@ private:
         const InstanceResult result = instance.Acquire(kMutexName);
         WriteByte(report, result == InstanceResult::First ? 'F' : result == InstanceResult::AnotherRuns ? 'A' : 'E');
         ::fcntl(control, F_SETFL, O_NONBLOCK);
-        for (int i = 0; i < 6000; ++i) {  // at most 30 s
+        // Polls for requests every 5 ms, for as long as the parent keeps the pipe open.
+        for (;;) {
             if (instance.TakeFrontRequest()) WriteByte(report, 'R');
-            char byte;
-            if (::read(control, &byte, 1) == 0) break;  // the parent closed the pipe
-            ::usleep(5000);
+            pollfd p{control, POLLIN, 0};
+            if (::poll(&p, 1, 5) == 1) {
+                char byte;
+                if (::read(control, &byte, 1) == 0) break;  // the parent closed the pipe
+            }
         }
         ::_exit(0);
     }
@@ -303,19 +309,27 @@ TEST_F(InstanceTest, RequestFromAnotherUserIsIgnored) {
     ASSERT_EQ(::chmod(SocketPath().c_str(), 0666), 0);
 
     const std::string path = SocketPath();
+    int hold[2];
+    ASSERT_EQ(::pipe(hold), 0);
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+        ::close(hold[1]);
         if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
         const int fd = ConnectRaw(path);
         if (fd < 0) ::_exit(3);
         // The instance may hang up on a stranger before the request is written: that refusal
         // counts as sent, since the request reached the instance either way.
         const bool sent = ::send(fd, "zorel:front\n", 12, MSG_NOSIGNAL) == 12 || errno == EPIPE || errno == ECONNRESET;
-        ::usleep(300000);  // stays connected while the parent polls
+        // Stays connected while the parent polls, until it closes the pipe.
+        char byte;
+        while (::read(hold[0], &byte, 1) < 0 && errno == EINTR) {
+        }
         ::_exit(sent ? 0 : 4);
     }
+    ::close(hold[0]);
     EXPECT_FALSE(WaitForFrontRequest(first, 250));
+    ::close(hold[1]);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));

@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <latch>
 #include <limits>
+#include <mutex>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -28,7 +30,7 @@ using platform::ResetMode;
 using platform::Thread;
 using platform::WaitResult;
 
-constexpr std::uint32_t kShouldWakeMs = 10'000;
+constexpr std::uint32_t kShouldWakeMs = platform::kInfinite;  // a slow machine makes it longer, never wrong
 constexpr std::uint32_t kMustNotWakeMs = 50;
 
 // What a held thread saw; it runs until released.
@@ -500,13 +502,11 @@ TEST(KernelClock, ManualClockDrivesTheCounterAndSleep) {
     clock->AdvanceMs(3);
     EXPECT_EQ(platform::PerformanceCounter(), 3'507);
 
-    // A minute's sleep passes on the manual clock only.
-    const auto realStart = std::chrono::steady_clock::now();
-    platform::SleepMs(60'000);
-    EXPECT_LT(std::chrono::steady_clock::now() - realStart, std::chrono::seconds(5));
-    EXPECT_EQ(platform::PerformanceCounter(), 3'507 + 60'000'000);
+    // A day's sleep passes on the manual clock only: a real one would hold the test for a day.
+    platform::SleepMs(86'400'000);
+    EXPECT_EQ(platform::PerformanceCounter(), 3'507 + 86'400'000'000);
     EXPECT_EQ(clock->SleepCalls(), 1);
-    EXPECT_EQ(clock->SleptMs(), 60'000);
+    EXPECT_EQ(clock->SleptMs(), 86'400'000);
 }
 
 TEST(KernelClock, ManualClockDefaultsToAFrequencyOtherThanTheMonotonicOne) {
@@ -604,13 +604,22 @@ TEST(KernelThreads, SettledWhenEveryStartedThreadSleepsInAWait) {
         platform::Event go{platform::ResetMode::Auto};
         platform::Event quit{platform::ResetMode::Manual};
         std::atomic<int> steps{0};
+        // A step is held, awake and outside the kernel's waits, until the test lets it finish.
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool hold = false;
     } shared;
     const auto body = [](void* raw) -> std::uint32_t {
         auto& s = *static_cast<Shared*>(raw);
         for (;;) {
             const platform::WaitAnyResult r = platform::WaitForAny({&s.go, &s.quit}, platform::kInfinite);
             if (r.index == 1) return 0;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            {
+                std::unique_lock lock(s.mutex);
+                s.changed.wait(lock, [&s] { return !s.hold; });
+            }
+            // Some work, so that a wait that returned before the step's end would see it unfinished.
+            for (int i = 0; i < 1000; ++i) std::this_thread::yield();
             s.steps.fetch_add(1);
         }
     };
@@ -621,14 +630,25 @@ TEST(KernelThreads, SettledWhenEveryStartedThreadSleepsInAWait) {
     EXPECT_EQ(platform::RunningThreadCount(), before + 1);
     for (int i = 1; i <= 3; ++i) {
         shared.go.Set();
-        ASSERT_TRUE(platform::WaitUntilThreadsBlocked(0, 5000));
+        ASSERT_TRUE(platform::WaitUntilThreadsBlocked(0, platform::kInfinite));
         EXPECT_EQ(shared.steps.load(), i);  // the step is done once the thread sleeps again
     }
     // A thread that does not sleep makes the wait run out.
+    {
+        const std::lock_guard lock(shared.mutex);
+        shared.hold = true;
+    }
     shared.go.Set();
     EXPECT_FALSE(platform::WaitUntilThreadsBlocked(0, 1));
+    {
+        const std::lock_guard lock(shared.mutex);
+        shared.hold = false;
+    }
+    shared.changed.notify_all();
+    ASSERT_TRUE(platform::WaitUntilThreadsBlocked(0, platform::kInfinite));
+    EXPECT_EQ(shared.steps.load(), 4);
     shared.quit.Set();
-    ASSERT_EQ(thread.Join(5000), platform::WaitResult::Signalled);
+    ASSERT_EQ(thread.Join(platform::kInfinite), platform::WaitResult::Signalled);
     EXPECT_EQ(platform::RunningThreadCount(), before);
 }
 

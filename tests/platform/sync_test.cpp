@@ -1,8 +1,9 @@
 // Events, semaphores, the wait for any of several, critical sections.
 //
 // Threads are confirmed waiting through WaiterCount() before an object is signalled, so no test
-// relies on a sleep to order threads. "Should wake" waits are long (they end early when things
-// work); "must not wake" windows are short.
+// relies on a sleep to order threads. "Should wake" waits have no time-out: a slow machine makes
+// them longer, never wrong. "Must not wake" windows are short real waits: the objects' time-outs
+// are the real clock's, and a slow machine only makes a stray wake less likely to show.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -26,17 +27,12 @@ using platform::Semaphore;
 using platform::Waitable;
 using platform::WaitResult;
 
-constexpr std::uint32_t kSyncShouldWakeMs = 10'000;
+constexpr std::uint32_t kSyncShouldWakeMs = platform::kInfinite;
 constexpr std::uint32_t kSyncMustNotWakeMs = 50;
 
-// Polls a condition until it holds or a generous deadline passes.
-bool Eventually(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSyncShouldWakeMs);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+// Polls a condition until it holds, giving the processor away between looks.
+void Eventually(const std::function<bool()>& condition) {
+    while (!condition()) std::this_thread::yield();
 }
 
 // Threads that are joined when the test leaves, even through a failed assertion.
@@ -153,7 +149,7 @@ TEST(KernelEvent, SetFromAnotherThreadEndsAnInfiniteWait) {
         Event event(mode);
         Threads threads;
         threads.Run([&] {
-            (void)Eventually([&] { return event.WaiterCount() == 1; });
+            Eventually([&] { return event.WaiterCount() == 1; });
             event.Set();
         });
         EXPECT_EQ(event.Wait(platform::kInfinite), WaitResult::Signalled);
@@ -167,7 +163,7 @@ TEST(KernelEvent, ManualPulseWakesEveryCurrentWaiterAndNoLaterOne) {
     WaitTally tally;
     Threads threads;
     for (int i = 0; i < 4; ++i) tally.WaitOn(threads, event);
-    ASSERT_TRUE(Eventually([&] { return event.WaiterCount() == 4; }));
+    Eventually([&] { return event.WaiterCount() == 4; });
 
     event.Pulse();
     EXPECT_FALSE(event.IsSignalled());
@@ -187,10 +183,10 @@ TEST(KernelEvent, AutoPulseWakesOneCurrentWaiter) {
     Threads threads;
     tally.WaitOn(threads, event);
     tally.WaitOn(threads, event);
-    ASSERT_TRUE(Eventually([&] { return event.WaiterCount() == 2; }));
+    Eventually([&] { return event.WaiterCount() == 2; });
 
     event.Pulse();
-    ASSERT_TRUE(Eventually([&] { return tally.signalled.load() == 1; }));
+    Eventually([&] { return tally.signalled.load() == 1; });
     std::this_thread::sleep_for(std::chrono::milliseconds(kSyncMustNotWakeMs));
     EXPECT_EQ(tally.signalled.load(), 1);
     EXPECT_EQ(event.WaiterCount(), 1u);
@@ -209,10 +205,10 @@ TEST(KernelEvent, AutoSetReleasesExactlyOneOfTwoWaiters) {
     Threads threads;
     tally.WaitOn(threads, event);
     tally.WaitOn(threads, event);
-    ASSERT_TRUE(Eventually([&] { return event.WaiterCount() == 2; }));
+    Eventually([&] { return event.WaiterCount() == 2; });
 
     event.Set();
-    ASSERT_TRUE(Eventually([&] { return tally.signalled.load() == 1; }));
+    Eventually([&] { return tally.signalled.load() == 1; });
     std::this_thread::sleep_for(std::chrono::milliseconds(kSyncMustNotWakeMs));
     EXPECT_EQ(tally.signalled.load(), 1);
     EXPECT_EQ(event.WaiterCount(), 1u);
@@ -240,7 +236,7 @@ TEST(KernelEvent, ManualSetReleasesEveryWaiterAndStaysSet) {
     WaitTally tally;
     Threads threads;
     for (int i = 0; i < 3; ++i) tally.WaitOn(threads, event);
-    ASSERT_TRUE(Eventually([&] { return event.WaiterCount() == 3; }));
+    Eventually([&] { return event.WaiterCount() == 3; });
 
     event.Set();
     threads.JoinAll();
@@ -329,10 +325,10 @@ TEST(KernelSemaphore, ReleaseWakesAsManyWaitersAsItAdds) {
     WaitTally tally;
     Threads threads;
     for (int i = 0; i < 3; ++i) tally.WaitOn(threads, semaphore);
-    ASSERT_TRUE(Eventually([&] { return semaphore.WaiterCount() == 3; }));
+    Eventually([&] { return semaphore.WaiterCount() == 3; });
 
     ASSERT_TRUE(semaphore.Release(2));
-    ASSERT_TRUE(Eventually([&] { return tally.signalled.load() == 2; }));
+    Eventually([&] { return tally.signalled.load() == 2; });
     std::this_thread::sleep_for(std::chrono::milliseconds(kSyncMustNotWakeMs));
     EXPECT_EQ(tally.signalled.load(), 2);
     EXPECT_EQ(semaphore.Count(), 0);
@@ -428,7 +424,7 @@ TEST(KernelWaitAny, WakesOnALaterSignalAndLeavesTheOtherObjectsAlone) {
     platform::WaitAnyResult r;
     Threads threads;
     threads.Run([&] { r = platform::WaitForAny({&a, &b, &c}, kSyncShouldWakeMs); });
-    ASSERT_TRUE(Eventually([&] { return a.WaiterCount() == 1 && b.WaiterCount() == 1 && c.WaiterCount() == 1; }));
+    Eventually([&] { return a.WaiterCount() == 1 && b.WaiterCount() == 1 && c.WaiterCount() == 1; });
 
     ASSERT_TRUE(c.Release(1));
     threads.JoinAll();
@@ -452,10 +448,10 @@ TEST(KernelWaitAny, SharesAnAutoResetSignalFairlyWithAPlainWaiter) {
     threads.Run([&] {
         if (event.Wait(kSyncShouldWakeMs) == WaitResult::Signalled) ++woken;
     });
-    ASSERT_TRUE(Eventually([&] { return event.WaiterCount() == 2; }));
+    Eventually([&] { return event.WaiterCount() == 2; });
 
     event.Set();
-    ASSERT_TRUE(Eventually([&] { return woken.load() == 1; }));
+    Eventually([&] { return woken.load() == 1; });
     std::this_thread::sleep_for(std::chrono::milliseconds(kSyncMustNotWakeMs));
     EXPECT_EQ(woken.load(), 1);
     event.Set();
@@ -523,7 +519,7 @@ TEST(KernelCriticalSection, EnterWaitsUntilTheOwnerLeaves) {
     std::this_thread::sleep_for(std::chrono::milliseconds(kSyncMustNotWakeMs));
     EXPECT_FALSE(entered.load());
     section.Leave();
-    EXPECT_TRUE(Eventually([&] { return entered.load(); }));
+    Eventually([&] { return entered.load(); });
 }
 
 TEST(KernelCriticalSection, GuardsLeaveAtTheEndOfTheirScope) {

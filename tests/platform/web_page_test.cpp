@@ -34,14 +34,14 @@ protected:
     }
     static std::string ReadArgs(const std::string& folder) {
         const std::string file = zorel::test::TestPath(folder + "/args.txt");
-        for (int i = 0; i < 2000; ++i) {
+        // The opener writes it from a process of its own: looks every 5 ms until it is there.
+        for (;;) {
             std::ifstream in(file);
             std::stringstream text;
             text << in.rdbuf();
             if (!text.str().empty()) return text.str();
             platform::SleepMs(5);
         }
-        return {};
     }
 
     std::string savedPath_;

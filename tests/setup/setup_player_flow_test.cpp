@@ -145,9 +145,9 @@ Player g_player;
 
 void StepPlayer() {
     // The frames run unpaced under the test clock: while the worker has a job (the title waits
-    // for the film's first batch), give it the time a paced frame would, and count no frame.
+    // for the film's first batch), give the processor away, and count no frame.
     if (CountBackgroundJobs() > 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::yield();
         return;
     }
     if (++g_player.frames > kFrameLimit) {

@@ -120,7 +120,7 @@ pa::HeadlessEngine* CoreFixture::Headless() const { return g_engine != nullptr ?
 
 void CoreFixture::Run(std::uint32_t passes) {
     ASSERT_TRUE(Headless()->RunPasses(passes));
-    ASSERT_TRUE(platform::WaitUntilThreadsBlocked(0, 5000));
+    ASSERT_TRUE(platform::WaitUntilThreadsBlocked(0, platform::kInfinite));
 }
 
 std::vector<float> CoreFixture::Peaks() {

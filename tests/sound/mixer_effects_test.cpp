@@ -60,7 +60,7 @@ TEST(MixerEffects, AFilterAndAMeterInTheirVoicesChains) {
     ASSERT_TRUE(engine->RunPasses(1));
     ASSERT_EQ(master->GetEffectParameters(0, &levels, sizeof levels), kOk);
     EXPECT_EQ(levels.peak[0], 0.5f);
-    ASSERT_TRUE(platform::WaitUntilThreadsBlocked(0, 5000));
+    ASSERT_TRUE(platform::WaitUntilThreadsBlocked(0, platform::kInfinite));
     voice->DestroyVoice();
     master->DestroyVoice();
     engine->Release();

@@ -108,7 +108,7 @@ TEST(SoundStress, RandomRequestsFromTwoThreadsThenACleanShutdown) {
     EXPECT_EQ(core->Commit(0), 0);
     fixture.Run(5);
     platform::SleepMs(20);
-    ASSERT_TRUE(platform::WaitUntilThreadsBlocked(0, 5000));
+    ASSERT_TRUE(platform::WaitUntilThreadsBlocked(0, platform::kInfinite));
     EXPECT_EQ(core->Commit(0), 0);
     vhsl::CVoicePlayer::Destroy(voices);
     for (vhsl::CStreamPlayer* stream : streams) vhsl::CStreamPlayer::Destroy(stream);

@@ -38,8 +38,8 @@ struct EngineBench {
     }
     void Settle() {
         // The engine looks at its ramps every 5 ms of real time.
-        for (int i = 0; i < 400 && !engine.RampsCaughtUp(); ++i) platform::SleepMs(5);
-        ASSERT_TRUE(platform::WaitUntilThreadsBlocked(0, 5000));
+        while (!engine.RampsCaughtUp()) platform::SleepMs(5);
+        ASSERT_TRUE(platform::WaitUntilThreadsBlocked(0, platform::kInfinite));
     }
     void Passes(std::uint32_t count) {
         fixture.Run(count);

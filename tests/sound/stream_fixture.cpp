@@ -21,7 +21,7 @@ void PutLe(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t v
 }
 
 bool WaitForReaders() {
-    return platform::WaitUntilThreadsBlocked(0, 5000);
+    return platform::WaitUntilThreadsBlocked(0, platform::kInfinite);
 }
 
 std::vector<std::uint8_t> DrainFrames(vhsl::CVhslStrReaderBase& reader, RecordingVoice& voice, std::uint32_t capacity,

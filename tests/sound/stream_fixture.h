@@ -83,7 +83,7 @@ struct DiskStream {
 // Overwrites `width` bytes at the offset with a little-endian value (a fixture's damaged field).
 void PutLe(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value, int width);
 
-// Waits until the reader threads have settled (every thread blocked), at most five seconds.
+// Waits until the reader threads have settled (every thread blocked), for as long as that takes.
 [[nodiscard]] bool WaitForReaders();
 
 // Submits buffers of `capacity` bytes until the last one or `most` submissions; the bytes

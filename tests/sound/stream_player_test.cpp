@@ -36,12 +36,12 @@ struct PlayerBench {
     void Commit() {
         ASSERT_EQ(fixture.Core()->Commit(0), 0);
         platform::SleepMs(12);
-        ASSERT_TRUE(platform::WaitUntilThreadsBlocked(0, 5000));
+        ASSERT_TRUE(platform::WaitUntilThreadsBlocked(0, platform::kInfinite));
     }
     void Passes(std::uint32_t count) {
         fixture.Run(count);
-        for (int i = 0; i < 400 && !player->Engine().RampsCaughtUp(); ++i) platform::SleepMs(5);
-        ASSERT_TRUE(platform::WaitUntilThreadsBlocked(0, 5000));
+        while (!player->Engine().RampsCaughtUp()) platform::SleepMs(5);
+        ASSERT_TRUE(platform::WaitUntilThreadsBlocked(0, platform::kInfinite));
     }
     int Play(std::uint32_t flags = 0) {
         vhsl::SStreamPlayRecord record;

@@ -40,7 +40,7 @@ struct VoiceBench {
     void Commit() {
         ASSERT_EQ(fixture.Core()->Commit(0), 0);
         platform::SleepMs(12);
-        ASSERT_TRUE(platform::WaitUntilThreadsBlocked(0, 5000));
+        ASSERT_TRUE(platform::WaitUntilThreadsBlocked(0, platform::kInfinite));
     }
     std::uint32_t State(std::uint32_t channel) {
         vhsl::SVoiceChannelState state;

@@ -79,7 +79,7 @@ struct StreamBench {
         std::uint64_t before = ~std::uint64_t{0};
         for (int i = 0; i < 200; ++i) {
             platform::SleepMs(25);
-            ASSERT_TRUE(platform::WaitUntilThreadsBlocked(0, 5000));
+            ASSERT_TRUE(platform::WaitUntilThreadsBlocked(0, platform::kInfinite));
             std::uint64_t played = 0;
             stream.GetPositionPair(nullptr, &played);
             if (played == before) break;

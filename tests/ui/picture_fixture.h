@@ -98,12 +98,10 @@ private:
     vhgl::CDX9GraphicsDevice* device_ = nullptr;
 };
 
+// Polls until the condition holds, however long a loaded machine takes; true then.
 inline bool Eventually(const std::function<bool()>& condition) {
-    for (int i = 0; i < 10000; ++i) {
-        if (condition()) return true;
-        platform::SleepMs(1);
-    }
-    return condition();
+    while (!condition()) platform::YieldThread();
+    return true;
 }
 // Polls the job table until the job has run (done, still registered).
 inline bool RunsOut(BackgroundJob job) {

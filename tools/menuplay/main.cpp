@@ -214,11 +214,13 @@ void StepOffice() {
 
 // Once per frame, before the frame's window messages are handled.
 void StepPlayer() {
-    if (!g_player.opened) {
-        StepOffice();
-    } else if (++g_player.frames > kFrameLimit) {
+    // The whole play, the opening's office included, ends within the frame limit, however slow
+    // the machine that draws the frames.
+    if (++g_player.frames > kFrameLimit) {
         std::fprintf(stderr, "zorel_menuplay: the menu did not come to its end\n");
         RequestQuit();
+    } else if (!g_player.opened) {
+        StepOffice();
     } else if (!g_player.passes.empty()) {
         const std::function<void()> pass = g_player.passes.front();
         g_player.passes.pop_front();

@@ -315,7 +315,7 @@ TEST_F(ChannelTest, AKickOfAnEmptyBufferFlipsWithoutWakingTheWorker) {
     channel->Kick();
     EXPECT_EQ(channel->Head().current.load(), 1u);
     // A woken worker that finds an empty buffer ends: it must still be waiting.
-    ASSERT_TRUE(platform::WaitUntilThreadsBlocked(0, 2000));
+    ASSERT_TRUE(platform::WaitUntilThreadsBlocked(0, platform::kInfinite));
     EXPECT_EQ(channel->Head().thread->GetExitCode(), vhgl::kThreadStillActive);
     SyntheticModel model(0, 0, 0, 0);
     ASSERT_TRUE(channel->AppendRecord(Head(model, {6}), {}));
@@ -406,7 +406,7 @@ TEST_F(ChannelTest, DestroyingTheChannelWhileWorkersWaitEndsEveryThread) {
     pending.done = &done;
     cloth->PostClothJob(figure.clothSet, 1.0f / 30, &pending, &record, nullptr);
     while (pending.count.load() != 0) vhgl::WaitForChannelEvent(done, "test");
-    ASSERT_TRUE(platform::WaitUntilThreadsBlocked(0, 2000));
+    ASSERT_TRUE(platform::WaitUntilThreadsBlocked(0, platform::kInfinite));
     EXPECT_EQ(platform::RunningThreadCount(), threadsBefore_ + 4);
     cloth->Release();
     EXPECT_EQ(platform::RunningThreadCount(), threadsBefore_);
@@ -502,7 +502,7 @@ TEST_F(ChannelTest, StressThreeChannelsShareFourClothWorkers) {
     EXPECT_EQ(vhgl::GetModelOperationCount(EModelOperation::CalcDrawMatrixPalette), palettes);
     EXPECT_EQ(zorel::test::g_countingSteps.load(), clothSteps);
     // A worker leaves its running count a moment after the last job it ran reported done.
-    for (int waited = 0; cloth->GetRunningCount() != 0 && waited < 5000; ++waited) platform::SleepMs(1);
+    while (cloth->GetRunningCount() != 0) platform::YieldThread();
     EXPECT_EQ(cloth->GetRunningCount(), 0);
     EXPECT_GT(records, 0u);
     for (auto* c : channels) c->Release();

@@ -71,7 +71,7 @@ TEST_F(ShadowChannelTest, FiveHundredTwelveCastersMatchASingleThreadRunInAscendi
         ids.push_back(i % 50 == 0 ? 0u : i + 1);  // every fiftieth id is 0
     }
     Frame(casters, ids);
-    ASSERT_EQ(result_->event.Wait(10000), platform::WaitResult::Signalled);
+    ASSERT_EQ(result_->event.Wait(platform::kInfinite), platform::WaitResult::Signalled);
     // The same fits on this thread.
     vhgl::S_SHADOW_BOUNDS_BOX box{};
     vhgl::InitShadowBoundsBox(box);
@@ -123,7 +123,7 @@ TEST_F(ShadowChannelTest, FiveHundredTwelveCastersMatchASingleThreadRunInAscendi
 TEST_F(ShadowChannelTest, TheFittedLightHoldsEveryAcceptedCaster) {
     const std::vector<S_MATRIX> casters = {Caster(-60, 10, 30, 5), Caster(40, -20, -50, 8), Caster(0, 90, 0, 3)};
     Frame(casters, {1, 2, 3});
-    ASSERT_EQ(result_->event.Wait(10000), platform::WaitResult::Signalled);
+    ASSERT_EQ(result_->event.Wait(platform::kInfinite), platform::WaitResult::Signalled);
     const vhgl::S_SHADOW_MAP_RESULT_PARAMS& p = *result_->params;
     ASSERT_EQ(p.found, 1u);
     ASSERT_EQ(result_->splitCounts[0], casters.size());
@@ -143,7 +143,7 @@ TEST_F(ShadowChannelTest, TheFittedLightHoldsEveryAcceptedCaster) {
 // origin a caster inside it is gathered and one at the origin is not.
 TEST_F(ShadowChannelTest, TheLightVolumeStandsWhereItsBoxMatrixPlacesIt) {
     Frame({Caster(0, 0, 0, 10), Caster(50000, 0, 40000, 10)}, {1, 2}, Caster(50000, 0, 40000, 100));
-    ASSERT_EQ(result_->event.Wait(10000), platform::WaitResult::Signalled);
+    ASSERT_EQ(result_->event.Wait(platform::kInfinite), platform::WaitResult::Signalled);
     EXPECT_EQ(result_->params->found, 1u);
     ASSERT_EQ(result_->splitCounts[0], 1u);
     EXPECT_EQ(result_->casterList[0], 2u);
@@ -183,7 +183,7 @@ std::atomic<bool> g_release{false};
 std::atomic<int> g_held{0};
 void HoldWorker() {
     g_held.fetch_add(1);
-    while (!g_release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!g_release.load()) std::this_thread::yield();
 }
 
 TEST_F(ShadowChannelTest, AFullRingBlocksTheSubmitterUntilTheWorkerTakesTheJob) {
@@ -203,7 +203,7 @@ TEST_F(ShadowChannelTest, AFullRingBlocksTheSubmitterUntilTheWorkerTakesTheJob) 
     g_release.store(true);
     submitter.join();
     EXPECT_TRUE(third.load());
-    while (channel_->GetJobsDone() < 3) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (channel_->GetJobsDone() < 3) std::this_thread::yield();
 }
 
 TEST_F(ShadowChannelTest, AJobWithoutParameterBlockStillSetsTheEvent) {
@@ -211,7 +211,7 @@ TEST_F(ShadowChannelTest, AJobWithoutParameterBlockStillSetsTheEvent) {
     result_->params = nullptr;
     ASSERT_TRUE(channel_->BeginShadowFrame(mapper_, result_));
     channel_->SubmitShadowJob(camera_, light_, 1);
-    EXPECT_EQ(result_->event.Wait(10000), platform::WaitResult::Signalled);
+    EXPECT_EQ(result_->event.Wait(platform::kInfinite), platform::WaitResult::Signalled);
     result_->params = params;
     EXPECT_FALSE(channel_->BeginShadowFrame(mapper_, nullptr));
 }

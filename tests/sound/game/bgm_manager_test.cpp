@@ -71,7 +71,7 @@ protected:
     void Frame() {
         UpdateSound();
         platform::SleepMs(12);
-        ASSERT_TRUE(platform::WaitUntilThreadsBlocked(0, 5000));
+        ASSERT_TRUE(platform::WaitUntilThreadsBlocked(0, platform::kInfinite));
         core_->Run(1);
     }
     // Frames until the track plays as the current one; the frames it took, or -1.
