@@ -24,8 +24,8 @@ void RememberEndRequest();
 // request when it may. Called by the window's message pumps (once per frame) and by AppMain.
 void PollEndRequests();
 
-// Starts the game subsystems in their fixed order; false at the first failing step that stops
-// start-up (GetInitGameFailure names it).
+// Clears the quit flag, then starts the game subsystems in their fixed order; false at the first
+// failing step that stops start-up (GetInitGameFailure names it).
 [[nodiscard]] bool InitGame();
 // The step that stopped the last InitGame, null when it succeeded or has not run.
 [[nodiscard]] const char* GetInitGameFailure();

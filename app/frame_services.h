@@ -68,8 +68,8 @@ void ResetFrameServices();
 
 void RequestQuit();
 [[nodiscard]] bool IsQuitRequested();
-// Takes a quit request back; the game never does (a quit ends it): for tests that ask for a quit
-// and go on.
+// Takes a quit request back: InitGame does, so that a start after a run that quit begins afresh,
+// and tests that ask for a quit and go on.
 void ClearQuitRequest();
 
 }  // namespace frame_services

@@ -1,6 +1,7 @@
 // The start-up and shutdown of the game's subsystems over the two step tables.
 
 #include "app/app_main.h"
+#include "app/frame_services.h"
 #include "app/game_steps.h"
 
 namespace {
@@ -19,6 +20,9 @@ bool RunStep(const GameStep& step) {
 
 bool InitGame() {
     g_failure = nullptr;
+    // A start-up begins with no quit asked: one left from an earlier run in the same process
+    // would have every read give up, the archive's index first.
+    frame_services::ClearQuitRequest();
     const std::span<const GameStep> steps = GetGameSteps();
     for (std::size_t row = 0; row < steps.size(); ++row) {
         const GameStep& step = steps[row];

@@ -195,6 +195,22 @@ function(zorel_add_test)
   zorel_threaded_program(${T_NAME} ${T_LABEL})
 endfunction()
 
+# The processors ctest gives each discovered case of a program drawing on the software OpenGL
+# driver, and as many threads for the driver's rasteriser (LP_NUM_THREADS, else one a core of the
+# machine), with the cases' environment. Called after gtest_discover_tests: a discovered case takes
+# each property as a single value, so the environment's list is set once the cases are known.
+#   zorel_gl_case_processors(target processors [NAME=value ...])
+function(zorel_gl_case_processors target processors)
+  set(environment ${ARGN} "LP_NUM_THREADS=${processors}")
+  set(file "${CMAKE_CURRENT_BINARY_DIR}/${target}_processors.cmake")
+  file(WRITE "${file}" "if(${target}_TESTS)\n  set_tests_properties(\${${target}_TESTS} PROPERTIES PROCESSORS ${processors} ENVIRONMENT \"${environment}\")\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${file}")
+  # The program run whole (zorel_whole_program, called before this) takes the same.
+  if(TEST whole.${target})
+    set_tests_properties(whole.${target} PROPERTIES PROCESSORS ${processors} ENVIRONMENT "${environment}")
+  endif()
+endfunction()
+
 # Adds the sources of the calling folder (every .cpp but the named ones) to the game library.
 #   zorel_game_folder([EXCLUDE file.cpp ...])
 function(zorel_game_folder)

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/app_main.h"
+#include "app/frame_services.h"
 #include "app/run_frame.h"
 #include "app/static_init.h"
 #include "data/bushou.h"
@@ -212,6 +213,8 @@ void MapGameRun::Stop() {
     if (started_) platform::ShutDown();
     platform::sdl::SetOffscreenDesktop(0, 0);
     started_ = false;
+    // The quit that ended the scene would stop the next case's reads of the archive.
+    frame_services::ClearQuitRequest();
 }
 
 void MapGameRun::Play() {

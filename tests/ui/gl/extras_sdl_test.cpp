@@ -373,6 +373,8 @@ protected:
     }
     void TearDown() override {
         SetFlowObserver(nullptr);
+        // The scene's hand stays in the frame step's services: the next scene would call it too.
+        frame_services::ResetFrameServices();
         platform::ShutDown();
         SetDataArchiveFolder(".");
         std::error_code ignored;

@@ -22,6 +22,7 @@
 #include "app/app_main.h"
 #include "app/data_archive.h"
 #include "app/field_operate.h"
+#include "app/frame_services.h"
 #include "app/static_init.h"
 #include "data/environment.h"
 #include "data/game.h"
@@ -137,6 +138,8 @@ protected:
     void TearDown() override {
         start_.End();
         if (started_) platform::ShutDown();
+        // The quit the scene asked for would stop the next case's reads of the archive.
+        frame_services::ClearQuitRequest();
     }
     NewGameStart start_;
     bool started_ = false;
