@@ -152,16 +152,16 @@ endfunction()
 # order's seed comes from GTEST_RANDOM_SEED (scripts/test.sh --whole draws one a run), else from the
 # clock; either way the program prints it. The properties after PROPERTIES are the cases' own (the
 # environment, fixtures and processors), given as name-value pairs.
-#   zorel_whole_program(target label [TIMEOUT seconds] [PROPERTIES name value ...])
+#   zorel_whole_program(target label [LIMIT seconds] [PROPERTIES name value ...])
 function(zorel_whole_program target label)
-  cmake_parse_arguments(W "" "TIMEOUT" "PROPERTIES" ${ARGN})
-  if(NOT W_TIMEOUT)
-    set(W_TIMEOUT 1800)
+  cmake_parse_arguments(W "" "LIMIT" "PROPERTIES" ${ARGN})
+  if(NOT W_LIMIT)
+    set(W_LIMIT 1800)
   endif()
   add_test(NAME whole.${target} COMMAND ${target} --gtest_shuffle)
   # The label, the time limit and the cost (the longest start first) come last: the cases' own give
   # way to them.
-  set_tests_properties(whole.${target} PROPERTIES ${W_PROPERTIES} LABELS whole TIMEOUT ${W_TIMEOUT} COST ${W_TIMEOUT})
+  set_tests_properties(whole.${target} PROPERTIES ${W_PROPERTIES} LABELS whole TIMEOUT ${W_LIMIT} COST ${W_LIMIT})
   # Read by ctest after the discovered cases' own file, which lists their names in <target>_TESTS.
   set(labels ${CMAKE_CURRENT_BINARY_DIR}/${target}_case_labels.cmake)
   file(WRITE ${labels}
