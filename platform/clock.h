@@ -23,10 +23,15 @@ public:
         (void)counter;
         return false;
     }
+    // Whether the time-outs of the kernel's waits (sync.h) are measured on this counter instead of
+    // the monotonic clock: such a wait ends only when the counter has moved past its time, and
+    // the source must call ExpireClockWaits after every move of its counter.
+    [[nodiscard]] virtual bool TimesWaits() const { return false; }
 };
 
 // Installs a source for the whole process (not owned; it must outlive its installation and
-// every call that may still be using it). Null restores the monotonic clock.
+// every call that may still be using it). Null restores the monotonic clock. Waits timed on the
+// source that was installed before end at once, as if their time had run out.
 void SetClockSource(ClockSource* source);
 // The installed source, null when the monotonic clock serves.
 [[nodiscard]] ClockSource* InstalledClockSource();
@@ -38,6 +43,9 @@ void SleepMs(std::uint32_t milliseconds);
 // Has the installed source move its counter on to counter instead of waiting for it; false when
 // the clock cannot be moved (the monotonic one), and the caller waits as it would have.
 [[nodiscard]] bool AdvanceClockTo(std::int64_t counter);
+// Ends the waits timed on this source (one whose TimesWaits is true) whose time is up at its
+// counter now: each returns TimedOut, and no longer counts as blocked from this call on.
+void ExpireClockWaits(const ClockSource& source);
 // A real sleep of whole milliseconds on the monotonic clock, whatever source is installed (0
 // gives up the rest of the time slice): for sources that must still give the processor away.
 void SleepMonotonicMs(std::uint32_t milliseconds);

@@ -37,7 +37,13 @@ void SleepMonotonicMs(std::uint32_t milliseconds) {
     }
 }
 
-void SetClockSource(ClockSource* source) { g_source.store(source, std::memory_order_release); }
+// In kernel_sync.cpp: ends the waits timed on any source but the one installed.
+void EndClockWaitsNotOn(const ClockSource* installed);
+
+void SetClockSource(ClockSource* source) {
+    g_source.store(source, std::memory_order_release);
+    EndClockWaitsNotOn(source);
+}
 
 ClockSource* InstalledClockSource() { return g_source.load(std::memory_order_acquire); }
 

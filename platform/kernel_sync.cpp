@@ -8,8 +8,14 @@
 // A waiter that times out marks its record abandoned under the record's lock, so no object can
 // claim it afterwards. Before returning, a waiter takes the lock of every object it queued on
 // and unlinks what is left there, so no object touches its record after it has gone.
-// Lock order: object, then record.
+// Lock order: object, then record; the list of clock waits, then record.
+//
+// When the installed clock source times waits, a timed wait lists itself with its deadline on
+// that source's counter instead of sleeping until a monotonic time; the source ends the listed
+// waits whose time is up (ExpireClockWaits) by abandoning their records, as a time-out would.
 #include "platform/sync.h"
+
+#include "platform/clock.h"
 
 #include <array>
 #include <cassert>
@@ -48,6 +54,71 @@ void Uncount(WaitRecord& record) {
 }
 
 }  // namespace
+
+// A timed wait measured on a clock source's counter, listed while its thread waits.
+struct ClockWait {
+    ClockWait* prev = nullptr;
+    ClockWait* next = nullptr;
+    WaitRecord* record = nullptr;
+    const ClockSource* source = nullptr;
+    std::int64_t deadline = 0;
+};
+
+namespace {
+
+std::mutex g_clockWaitsMutex;
+ClockWait* g_clockWaits = nullptr;  // guarded by g_clockWaitsMutex
+
+// With g_clockWaitsMutex held: ends the wait as its time-out would, unless an object has
+// released it already.
+void AbandonLocked(ClockWait& wait) {
+    WaitRecord& record = *wait.record;
+    std::lock_guard lock(record.mutex);
+    if (record.outcome != kWaiting) return;
+    record.outcome = kAbandoned;
+    Uncount(record);
+    record.wake.notify_one();
+}
+
+// Lists the wait; one whose time is already up is ended at once.
+void ListClockWait(ClockWait& wait) {
+    std::lock_guard lock(g_clockWaitsMutex);
+    wait.next = g_clockWaits;
+    if (g_clockWaits != nullptr) g_clockWaits->prev = &wait;
+    g_clockWaits = &wait;
+    // A wait that began just before its source was replaced would never see its time pass.
+    if (InstalledClockSource() != wait.source || wait.source->Counter() >= wait.deadline) AbandonLocked(wait);
+}
+
+void UnlistClockWait(ClockWait& wait) {
+    std::lock_guard lock(g_clockWaitsMutex);
+    if (wait.prev != nullptr) {
+        wait.prev->next = wait.next;
+    } else {
+        g_clockWaits = wait.next;
+    }
+    if (wait.next != nullptr) wait.next->prev = wait.prev;
+    wait.prev = wait.next = nullptr;
+}
+
+}  // namespace
+
+void ExpireClockWaits(const ClockSource& source) {
+    std::lock_guard lock(g_clockWaitsMutex);
+    const std::int64_t now = source.Counter();
+    for (ClockWait* wait = g_clockWaits; wait != nullptr; wait = wait->next) {
+        if (wait->source == &source && now >= wait->deadline) AbandonLocked(*wait);
+    }
+}
+
+// Called by SetClockSource (kernel_clock.cpp) once the new source is installed.
+void EndClockWaitsNotOn(const ClockSource* installed);
+void EndClockWaitsNotOn(const ClockSource* installed) {
+    std::lock_guard lock(g_clockWaitsMutex);
+    for (ClockWait* wait = g_clockWaits; wait != nullptr; wait = wait->next) {
+        if (wait->source != installed) AbandonLocked(*wait);
+    }
+}
 
 struct WaitNode {
     WaitNode* prev = nullptr;
@@ -116,6 +187,14 @@ public:
     static WaitAnyResult WaitFor(std::span<Waitable* const> objects, std::uint32_t timeoutMs) {
         using Clock = std::chrono::steady_clock;
         const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        ClockWait clockWait;
+        if (timeoutMs != 0 && timeoutMs != kInfinite) {
+            const ClockSource* source = InstalledClockSource();
+            if (source != nullptr && source->TimesWaits()) {
+                clockWait.source = source;
+                clockWait.deadline = source->Counter() + static_cast<std::int64_t>(timeoutMs) * source->Frequency() / 1000;
+            }
+        }
         if (objects.empty() || objects.size() > kMaxWaitObjects) return {};
         for (Waitable* object : objects) {
             if (object == nullptr) return {};
@@ -145,6 +224,11 @@ public:
             anyQueued = true;
         }
 
+        const bool onClock = anyQueued && clockWait.source != nullptr;
+        if (onClock) {
+            clockWait.record = &record;
+            ListClockWait(clockWait);
+        }
         std::ptrdiff_t outcome;
         {
             std::unique_lock lock(record.mutex);
@@ -152,7 +236,7 @@ public:
             if (anyQueued && !released()) {
                 record.counted = true;
                 g_blockedThreads.fetch_add(1);
-                if (timeoutMs == kInfinite) {
+                if (timeoutMs == kInfinite || onClock) {
                     record.wake.wait(lock, released);
                 } else {
                     record.wake.wait_until(lock, deadline, released);
@@ -162,6 +246,7 @@ public:
             Uncount(record);
             outcome = record.outcome;
         }
+        if (onClock) UnlistClockWait(clockWait);
 
         for (std::size_t i = 0; i < objects.size(); ++i) {
             if (!queued[i]) continue;

@@ -33,8 +33,8 @@ struct WaitNode;  // one waiting thread's place in an object's queue (kernel_syn
 
 // What events and semaphores share: a count (an event's is 0 or 1), whether a wait takes one
 // from it, and a first-come queue of waiting threads. Time-outs are real (monotonic) time,
-// not the installed clock source. Destroying an object that threads still wait on is a
-// programmer error.
+// unless the installed clock source times waits (ClockSource::TimesWaits): then they pass only
+// as its counter moves. Destroying an object that threads still wait on is a programmer error.
 class Waitable {
 public:
     Waitable(const Waitable&) = delete;

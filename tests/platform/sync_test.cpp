@@ -11,11 +11,14 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <ostream>
 #include <thread>
 #include <vector>
 
 #include "platform/sync.h"
+#include "tests/support/manual_clock.h"
+#include "tests/support/stepped_clock.h"
 
 namespace {
 
@@ -466,6 +469,48 @@ TEST(KernelWaitAny, RefusesAnEmptyOrNullList) {
     EXPECT_EQ(platform::WaitForAny({&event, nullptr}, 0).result, WaitResult::Failed);
     std::vector<Waitable*> tooMany(platform::kMaxWaitObjects + 1, &event);
     EXPECT_EQ(platform::WaitForAny(tooMany, 0).result, WaitResult::Failed);
+}
+
+// ---- Waits timed on a clock that the test moves
+
+// A wait of a minute under a stepped clock, which no real minute may end: the clock moves all but
+// a millisecond of it, which must not end it, and then the case ends it. The waiter notes the counter when it returns, so a wait that ended early
+// shows as one that returned before the time-out had passed on the clock.
+TEST(KernelClockWait, ATimeOutPassesOnlyAsTheInstalledClockMoves) {
+    enum class End { ClockPassesTheTimeOut, EventIsSet, SourceIsReplaced };
+    struct Case {
+        const char* what;
+        End end;
+        WaitResult result;
+    };
+    const Case cases[] = {
+        {"the clock moves past the time-out", End::ClockPassesTheTimeOut, WaitResult::TimedOut},
+        {"the event is set", End::EventIsSet, WaitResult::Signalled},
+        {"another clock source is installed", End::SourceIsReplaced, WaitResult::TimedOut},
+    };
+    for (const Case& c : cases) {
+        zorel::test::SteppedClock clock;
+        auto installed = std::make_unique<zorel::test::ScopedClockSource>(&clock);
+        const std::int64_t ms = platform::kMonotonicFrequency / 1000;
+        const std::int64_t start = clock.Counter();
+        Event event(ResetMode::Auto);
+        WaitResult result = WaitResult::Failed;
+        std::int64_t returnedAt = 0;
+        std::thread waiter([&] {
+            result = event.Wait(60'000);
+            returnedAt = clock.Counter();
+        });
+        Eventually([&] { return event.WaiterCount() == 1; });
+        clock.Move(59'999);
+        switch (c.end) {
+            case End::ClockPassesTheTimeOut: clock.Move(1); break;
+            case End::EventIsSet: event.Set(); break;
+            case End::SourceIsReplaced: installed.reset(); break;
+        }
+        waiter.join();
+        EXPECT_EQ(result, c.result) << c.what;
+        EXPECT_EQ(returnedAt - start, (c.end == End::ClockPassesTheTimeOut ? 60'000 : 59'999) * ms) << c.what;
+    }
 }
 
 // ---- Critical sections

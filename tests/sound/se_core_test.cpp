@@ -2,9 +2,10 @@
 // pitch, fades, releases, start offsets and the formats a sound-effect voice takes.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <atomic>
 #include <cstring>
 #include <future>
+#include <thread>
 #include <vector>
 
 #include "core_fixture.h"
@@ -217,8 +218,15 @@ TEST(SeCore, UnloadingWhileCuesSoundReturnsAfterTheNextPass) {
     bench.Pass(2);
     ASSERT_EQ(bench.core.ActiveCount(), 2u);
     const std::uint32_t before = bench.fixture.Core()->PassCount();
-    auto unload = std::async(std::launch::async, [&] { return bench.core.UnloadBank(0, 0); });
-    EXPECT_EQ(unload.wait_for(std::chrono::milliseconds(30)), std::future_status::timeout);
+    std::atomic<bool> returned{false};
+    auto unload = std::async(std::launch::async, [&] {
+        const int r = bench.core.UnloadBank(0, 0);
+        returned = true;
+        return r;
+    });
+    // The unload stops the cues and then waits for the pass that lets their voices go.
+    while (bench.fixture.Core()->PassEvent()->WaiterCount() == 0 && !returned.load()) std::this_thread::yield();
+    EXPECT_FALSE(returned.load()) << "returned before the pass";
     bench.fixture.Run(1);
     EXPECT_EQ(unload.get(), 0);
     EXPECT_GT(bench.fixture.Core()->PassCount(), before);

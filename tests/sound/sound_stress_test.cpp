@@ -105,11 +105,28 @@ TEST(SoundStress, RandomRequestsFromTwoThreadsThenACleanShutdown) {
     const vhsl::SStreamStopRecord stopNow{0, 0, 1};
     for (vhsl::CStreamPlayer* stream : streams) EXPECT_EQ(stream->Stop(&stopNow), 0);
     EXPECT_EQ(voices->Stop(0, 0, 1), 0);
-    EXPECT_EQ(core->Commit(0), 0);
-    fixture.Run(5);
-    platform::SleepMs(20);
-    ASSERT_TRUE(platform::WaitUntilThreadsBlocked(0, platform::kInfinite));
-    EXPECT_EQ(core->Commit(0), 0);
+    // Until every engine has carried out its stop: a stop that found its engine's slot taken goes
+    // at a later commit, and a stream that was draining its last buffer sees the stop only at its
+    // next look.
+    const auto stopped = [](vhsl::CStreamEngine& engine) {
+        const std::uint32_t voice = engine.Voice().State();
+        return (engine.State() & vhsl::kEnginePlaying) == 0 && voice != vhsl::kStreamPlaying &&
+               voice != vhsl::kStreamPaused;
+    };
+    const auto allStopped = [&] {
+        for (vhsl::CStreamPlayer* stream : streams) {
+            if (!stopped(stream->Engine())) return false;
+        }
+        for (std::uint32_t i = 0; i < voices->Channels().Count(); ++i) {
+            if (!stopped(*voices->Channels().Engine(i))) return false;
+        }
+        return true;
+    };
+    do {
+        EXPECT_EQ(core->Commit(0), 0);
+        fixture.Run(1);
+        platform::YieldThread();
+    } while (!allStopped());
     vhsl::CVoicePlayer::Destroy(voices);
     for (vhsl::CStreamPlayer* stream : streams) vhsl::CStreamPlayer::Destroy(stream);
     for (const auto& file : files) EXPECT_EQ(file->file.ReferenceCount(), 0u);

@@ -9,6 +9,7 @@
 #include "platform/kernel.h"
 #include "sound/library/stream_engine.h"
 #include "tests/sound/stream_fixture.h"
+#include "tests/support/stepped_clock.h"
 #include "tools/databuild/stream_writer.h"
 
 namespace {
@@ -21,6 +22,7 @@ using vhsl::SStreamCommandBlock;
 std::vector<std::uint8_t> LongTone(std::uint32_t seconds) { return soundtest::ConstantWave(seconds * 48000, 0x20); }
 
 struct EngineBench {
+    zorel::test::ScopedSteppedClock clock;
     CoreFixture fixture{{0, 0, 2, 0, 1}};
     zorel::test::MemoryStream memory{LongTone(60)};
     std::vector<std::uint8_t> work = std::vector<std::uint8_t>(65536);
@@ -37,9 +39,9 @@ struct EngineBench {
         Settle();
     }
     void Settle() {
-        // The engine looks at its ramps every 5 ms of real time.
-        while (!engine.RampsCaughtUp()) platform::SleepMs(5);
-        ASSERT_TRUE(platform::WaitUntilThreadsBlocked(0, platform::kInfinite));
+        // The engine looks at its ramps every 5 ms while they run.
+        clock->Settle();
+        while (!engine.RampsCaughtUp()) clock->Elapse(1);
     }
     void Passes(std::uint32_t count) {
         fixture.Run(count);

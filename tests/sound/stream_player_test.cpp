@@ -9,6 +9,7 @@
 #include "platform/kernel.h"
 #include "sound/library/stream_player.h"
 #include "tests/sound/stream_fixture.h"
+#include "tests/support/stepped_clock.h"
 #include "tools/databuild/stream_writer.h"
 
 namespace {
@@ -20,6 +21,7 @@ using vhsl::CStreamPlayer;
 std::vector<std::uint8_t> LongTone() { return soundtest::ConstantWave(48000 * 30, 0x20); }
 
 struct PlayerBench {
+    zorel::test::ScopedSteppedClock clock;
     CoreFixture fixture{{0, 0, 2, 0, 1}};
     zorel::test::MemoryStream memory{LongTone()};
     std::vector<std::uint8_t> work = std::vector<std::uint8_t>(65536);
@@ -35,13 +37,12 @@ struct PlayerBench {
     ~PlayerBench() { CStreamPlayer::Destroy(player); }
     void Commit() {
         ASSERT_EQ(fixture.Core()->Commit(0), 0);
-        platform::SleepMs(12);
-        ASSERT_TRUE(platform::WaitUntilThreadsBlocked(0, platform::kInfinite));
+        clock->Elapse(12);
     }
     void Passes(std::uint32_t count) {
         fixture.Run(count);
-        while (!player->Engine().RampsCaughtUp()) platform::SleepMs(5);
-        ASSERT_TRUE(platform::WaitUntilThreadsBlocked(0, platform::kInfinite));
+        clock->Settle();
+        while (!player->Engine().RampsCaughtUp()) clock->Elapse(1);
     }
     int Play(std::uint32_t flags = 0) {
         vhsl::SStreamPlayRecord record;

@@ -8,6 +8,7 @@
 #include "platform/kernel.h"
 #include "sound/library/voice_player.h"
 #include "tests/sound/stream_fixture.h"
+#include "tests/support/stepped_clock.h"
 #include "tools/databuild/stream_writer.h"
 
 namespace {
@@ -19,6 +20,7 @@ using vhsl::CVoicePlayer;
 std::vector<std::uint8_t> Speech() { return soundtest::ConstantWave(48000 * 20, 0x10); }
 
 struct VoiceBench {
+    zorel::test::ScopedSteppedClock clock;
     CoreFixture fixture{{0, 0, 2, 0, 1}};
     zorel::test::MemoryStream memory{Speech()};
     std::vector<std::uint8_t> block;
@@ -39,8 +41,7 @@ struct VoiceBench {
     }
     void Commit() {
         ASSERT_EQ(fixture.Core()->Commit(0), 0);
-        platform::SleepMs(12);
-        ASSERT_TRUE(platform::WaitUntilThreadsBlocked(0, platform::kInfinite));
+        clock->Elapse(12);
     }
     std::uint32_t State(std::uint32_t channel) {
         vhsl::SVoiceChannelState state;

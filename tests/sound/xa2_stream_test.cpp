@@ -12,6 +12,7 @@
 #include "platform/kernel.h"
 #include "sound/library/xa2_stream.h"
 #include "tests/sound/stream_fixture.h"
+#include "tests/support/stepped_clock.h"
 #include "tools/databuild/stream_writer.h"
 
 namespace {
@@ -40,6 +41,7 @@ struct Events {
 
 // A stream on a voice of its own, over a core with one category.
 struct StreamBench {
+    zorel::test::ScopedSteppedClock clock;
     CoreFixture fixture{{0, 0, 2, 0, 1}};
     zorel::test::MemoryStream memory;
     vhsl::CVhslReaderHolder holder;
@@ -78,8 +80,7 @@ struct StreamBench {
         // position it keeps holds still over a few of its looks.
         std::uint64_t before = ~std::uint64_t{0};
         for (int i = 0; i < 200; ++i) {
-            platform::SleepMs(25);
-            ASSERT_TRUE(platform::WaitUntilThreadsBlocked(0, platform::kInfinite));
+            clock->Elapse(25);
             std::uint64_t played = 0;
             stream.GetPositionPair(nullptr, &played);
             if (played == before) break;
@@ -89,7 +90,7 @@ struct StreamBench {
     [[nodiscard]] bool WaitForState(std::uint32_t state) {
         for (int i = 0; i < 400; ++i) {
             if (stream.State() == state) return true;
-            platform::SleepMs(5);
+            clock->Elapse(5);
         }
         return false;
     }

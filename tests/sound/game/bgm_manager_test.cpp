@@ -14,6 +14,7 @@
 #include "tests/sound/game/game_sound_fixture.h"
 #include "platform/file.h"
 #include "tests/support/demo_folder.h"
+#include "tests/support/stepped_clock.h"
 #include "tests/support/test_env.h"
 #include "tools/databuild/track_table.h"
 #include "tools/databuild/archive_writer.h"
@@ -70,8 +71,7 @@ protected:
     }
     void Frame() {
         UpdateSound();
-        platform::SleepMs(12);
-        ASSERT_TRUE(platform::WaitUntilThreadsBlocked(0, platform::kInfinite));
+        clock_->Elapse(12);
         core_->Run(1);
     }
     // Frames until the track plays as the current one; the frames it took, or -1.
@@ -83,6 +83,7 @@ protected:
         return -1;
     }
     CBgmManager* bgm_ = nullptr;
+    ScopedSteppedClock clock_;
 };
 
 TEST_F(BgmManagerTest, TheTrackTableNamesTheFiles) {

@@ -21,6 +21,7 @@
 #include "sound/sound_entry.h"
 #include "tests/rules/test_world.h"
 #include "tests/sound/game/game_sound_fixture.h"
+#include "tests/support/stepped_clock.h"
 #include "tools/databuild/archive_writer.h"
 #include "tools/databuild/sound_list_writer.h"
 #include "tools/databuild/xls_writer.h"
@@ -94,8 +95,7 @@ protected:
     }
     void Frame() {
         UpdateSound();
-        platform::SleepMs(12);
-        ASSERT_TRUE(platform::WaitUntilThreadsBlocked(0, platform::kInfinite));
+        clock_->Elapse(12);
         core_->Run(1);
     }
     // Xun, the player, stays in Luoyang (region 2, governed by the given officer), away from his
@@ -120,6 +120,7 @@ protected:
 
     TestWorld world;
     CBgmManager* bgm_ = nullptr;
+    ScopedSteppedClock clock_;
 };
 
 TEST_F(SituationMusicTest, TheMapSituationFollowsThePlayersStatusCityAndGovernor) {

@@ -16,6 +16,7 @@
 #include "sound/voice_manager.h"
 #include "tests/sound/game/game_sound_fixture.h"
 #include "tests/support/demo_folder.h"
+#include "tests/support/stepped_clock.h"
 #include "tools/databuild/archive_writer.h"
 #include "tools/databuild/demo_entries.h"
 
@@ -78,10 +79,10 @@ protected:
         }
     }
     // One frame as the frame loop runs it: the background jobs' poll, then the sound update.
-    static void Frame(bool sleep = true) {
+    void Frame(bool pause = true) {
         PollBackgroundJobs();
         UpdateSound();
-        if (sleep) platform::SleepMs(5);
+        if (pause) clock_->Elapse(5);
     }
     // Frames until the channel plays its line, however many the loader's thread needs on a
     // loaded machine; true once it plays.
@@ -99,6 +100,7 @@ protected:
 
     CVoiceManager* voices_ = nullptr;
     std::string fallback_;
+    ScopedSteppedClock clock_;
 };
 
 TEST_F(VoiceManagerTest, TwoRequestsInOneFrameQueueOneCopyAndTheSecondKeepsItsChannel) {

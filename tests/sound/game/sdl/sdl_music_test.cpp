@@ -15,6 +15,7 @@
 #include "sound/bgm_manager.h"
 #include "sound/engine/sound_device.h"
 #include "sound/game_sound.h"
+#include "sound/library/device_core.h"
 #include "sound/se_manager.h"
 #include "sound/sound_entry.h"
 #include "sound/voice_manager.h"
@@ -46,6 +47,15 @@ protected:
         if (device_ != nullptr) (void)device_->Release();
         SetMusicFolder({});
         ArchiveFixture::TearDown();
+    }
+
+    // One frame of the game: the sound update, then until the device has mixed two more passes
+    // (its driver keeps its own time, as a sound card does).
+    void Frame() {
+        UpdateSound();
+        vhsl::CVhslDeviceCore* core = device_->Core();
+        const std::uint32_t start = core->PassCount();
+        while (core->PassCount() - start < 2) platform::YieldThread();
     }
 
     std::vector<std::uint8_t> heapBlock_ = std::vector<std::uint8_t>(16u << 20);
@@ -85,18 +95,15 @@ TEST_F(SdlMusicTest, TheGameStartsPlaysADemoTrackAndShutsDown) {
 
     PlayBgm(2, 0.5f);
     PlaySystemSe0();
-    bool playing = false;
-    for (int frame = 0; frame < 300 && !playing; ++frame) {
-        UpdateSound();
-        platform::SleepMs(16);
-        playing = GetCurrentBgm() == 2 && IsBgmPlaying();
-    }
-    EXPECT_TRUE(playing) << "track 2 plays";
+    // However many frames the loader's thread needs on a loaded machine.
+    do {
+        Frame();
+    } while (GetCurrentBgm() != 2 || !IsBgmPlaying());
+    // The fade-out runs on the device's passes until the track has stopped.
     StopBgm(200);
-    for (int frame = 0; frame < 30; ++frame) {
-        UpdateSound();
-        platform::SleepMs(16);
-    }
+    do {
+        Frame();
+    } while (IsBgmPlaying());
     ShutdownSoundManagers();
     EXPECT_EQ(GetActiveBgmManager(), nullptr);
     EXPECT_EQ(GetActiveVoiceManager(), nullptr);
