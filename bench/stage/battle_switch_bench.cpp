@@ -72,17 +72,11 @@ double SwitchBattleFrame(CStage& stage, vhgl::CDX9GraphicsDevice* device) {
     return SwitchSeconds(a, b) + SwitchSeconds(c, d);
 }
 
-// The demo world with its trees' stand-ins, its game heap locked.
+// The demo world with its trees' stand-ins (its game heap locked by the world).
 bool SwitchWorld(benchmark::State& state, bench::ArchiveWorld& world) {
     std::string error;
     if (!world.BuildWithDemoArchive(kSwitchHeapRegion, &error)) {
         state.SkipWithError(("no demo archive: " + error).c_str());
-        return false;
-    }
-    // The game heap is shared with the roads' worker under its lock, as the game's is.
-    vhgl::CDX9CriticalSection* lock = vhgl::GetSystem()->CreateCriticalSection();
-    if (lock == nullptr || !GetGameHeap().AdoptLock(lock)) {
-        state.SkipWithError("no lock for the game heap");
         return false;
     }
     return true;
@@ -92,7 +86,6 @@ bool SwitchWorld(benchmark::State& state, bench::ArchiveWorld& world) {
 bool SwitchLandMap(benchmark::State& state, const bench::HeadlessDevice& device) {
     if (!bench::SetUpDemoStage(device, true)) {
         state.SkipWithError("the stage does not set up the demo ground and its scenery on the headless device");
-        GetGameHeap().DropLock();
         return false;
     }
     return true;
@@ -146,7 +139,6 @@ void BM_BattleSwitch(benchmark::State& state) {
     }
     CStage::ResetForTests();
     ResetPlayRender();
-    GetGameHeap().DropLock();
 }
 BENCHMARK(BM_BattleSwitch)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -177,7 +169,6 @@ void BM_BattleMapFrame(benchmark::State& state) {
     state.counters["frame_per_budget"] = frameSeconds / kSwitchFrameBudget;
     CStage::ResetForTests();
     ResetPlayRender();
-    GetGameHeap().DropLock();
 }
 BENCHMARK(BM_BattleMapFrame)->Unit(benchmark::kMillisecond)->Iterations(kSwitchFrames)->UseManualTime();
 

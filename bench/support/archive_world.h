@@ -1,5 +1,6 @@
 // What the benchmarks of the application shell share: the graphics library's system object with
-// its file system, the game heap, and a temporary folder of their own for the data archive,
+// its file system, the game heap with its lock (the stage's workers use the heap beside the main
+// thread), and a temporary folder of their own for the data archive,
 // all given back when the world goes.
 #pragma once
 
@@ -12,6 +13,7 @@
 #include "app/game_heap.h"
 #include "engine/system/system.h"
 #include "tests/support/demo_folder.h"
+#include "tests/support/game_heap_lock.h"
 #include "tools/databuild/archive_writer.h"
 
 namespace bench {
@@ -25,6 +27,7 @@ public:
         ShutdownDataArchive();
         SetDataArchiveFolder(".");
         GetGameHeap().Detach();
+        heapLock_.Drop();
         if (system_ != nullptr) system_->Release();
         std::free(region_);
         std::free(block_);
@@ -41,7 +44,7 @@ public:
         vhgl::S_SYSTEM_PARAMS params;
         params.fileSystem = {{0x20007, 10, 0, 1, 0, 0}};
         system_ = vhgl::CreateSystem(block_, kSystemBlock, &params);
-        if (system_ == nullptr || !GetGameHeap().Init(region_, heapRegion)) return false;
+        if (system_ == nullptr || !GetGameHeap().Init(region_, heapRegion) || !heapLock_.Take(system_)) return false;
         std::string pattern = (std::filesystem::temp_directory_path() / "zorel-bench-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) return false;
         folder_ = pattern;
@@ -66,6 +69,7 @@ private:
     void* block_ = nullptr;
     vhgl::CDX9System* system_ = nullptr;
     void* region_ = nullptr;
+    zorel::test::GameHeapLock heapLock_;
     std::string folder_;
 };
 

@@ -1,6 +1,7 @@
 // What the frame-rate benches draw on: the platform layer on SDL's offscreen driver, a window of
 // 1280 x 720, the engine and its OpenGL device with an sRGB display of one back buffer and no wait
-// for the vertical blank, the game heap in a region of its own, and the demo archive built beside
+// for the vertical blank, the game heap in a region of its own with its lock (the stage's workers
+// use the heap beside the main thread), and the demo archive built beside
 // the program; then the script's scenario started on the stage, and per frame the main view over
 // the window with the camera where the script puts it. Close gives everything back in the reverse
 // order, after the bench has released what it made on top.
@@ -32,6 +33,7 @@
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage.h"
 #include "stage/scenery/stage_environment.h"
+#include "tests/support/game_heap_lock.h"
 
 struct GlWindowRig {
     static constexpr std::size_t kSystemBlock = 16 << 20;
@@ -43,6 +45,7 @@ struct GlWindowRig {
     platform::gfx::System* platformSystem = nullptr;
     vhgl::CDX9GraphicsDevice* device = nullptr;
     void* region = nullptr;
+    zorel::test::GameHeapLock heapLock;
 
     // False, with the reason in *why, at the first step that fails (Close still gives back what
     // was made).
@@ -84,6 +87,7 @@ struct GlWindowRig {
         if (!device->ApplyDisplayParams(display, true)) return Fail(why, "the display cannot be set");
         region = ::mmap(nullptr, kHeapRegion, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         if (region == MAP_FAILED || !GetGameHeap().Init(region, kHeapRegion, true)) return Fail(why, "no game heap");
+        if (!heapLock.Take(system)) return Fail(why, "no lock for the game heap");
         const std::string folder = platform::ExecutableFolder();
         SetDataArchiveFolder(folder.empty() ? std::string(".") : folder);
         if (!InitDataArchive()) return Fail(why, "the demo archive beside the program does not open");
@@ -135,6 +139,7 @@ struct GlWindowRig {
             ::munmap(region, kHeapRegion);
         }
         region = nullptr;
+        heapLock.Drop();
         if (device != nullptr) device->Release();
         if (platformSystem != nullptr) platformSystem->Release();
         if (system != nullptr) system->Release();

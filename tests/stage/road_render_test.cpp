@@ -51,10 +51,6 @@ protected:
     void SetUp() override {
         StageFixture::SetUp();
         MakeDevice();
-        // The work arena is shared with the worker under its lock, as the game's is.
-        heapLock_ = vhgl::GetSystem()->CreateCriticalSection();
-        ASSERT_NE(heapLock_, nullptr);
-        ASSERT_TRUE(GetGameHeap().AdoptLock(heapLock_));
         stage().desc.Init();
         stage().allocator.Init();
         GetRouteAll().Reset();
@@ -65,7 +61,6 @@ protected:
         render.Release();
         road.Release();
         GetRouteAll().Reset();
-        GetGameHeap().DropLock();
         StageFixture::TearDown();
     }
     static CStage& stage() { return GetStage(); }
@@ -113,7 +108,6 @@ protected:
 
     CRoadData road;
     CRoadRender render;
-    vhgl::CDX9CriticalSection* heapLock_ = nullptr;
 };
 
 TEST(RoadWidthTest, EachZoomLevelHasItsWidthAndFarTakesTheBase) {
@@ -299,7 +293,7 @@ TEST_F(RoadRenderTest, TheSwapHandsTheBuiltSetOverAndAChangeDuringABuildStartsNo
     const std::uint32_t builds = render.BuildCount();
 
     // Hold the work arena's lock: the next build waits in its first allocation.
-    heapLock_->Enter();
+    heapLock_.Get()->Enter();
     camera().distance = GetZoomLevelDistance(1);
     render.Update();
     EXPECT_TRUE(render.WorkerBusy());
@@ -308,7 +302,7 @@ TEST_F(RoadRenderTest, TheSwapHandsTheBuiltSetOverAndAChangeDuringABuildStartsNo
     camera().distance = GetZoomLevelDistance(2);
     render.Update();
     EXPECT_EQ(render.DrawIndex(), 1) << "the shown set stays the last finished one";
-    heapLock_->Leave();
+    heapLock_.Get()->Leave();
     HandOver();
     EXPECT_EQ(render.BuildCount(), builds + 1);
     EXPECT_EQ(render.DrawIndex(), 0);
@@ -418,6 +412,38 @@ TEST_F(RoadRenderTest, FramesAgainstTheRunningWorkerStayConsistent) {
     EXPECT_EQ(render.Level(), 4);
     EXPECT_EQ(WidthAt(0, 50), 1200.0f);
     EXPECT_TRUE(render.HasDrawMeshes());
+}
+
+// The worker takes its scratch from the game heap and gives it back while the main thread takes
+// and gives back blocks of its own, as a frame's loading does: the heap comes out whole, with all
+// it had free, however the two interleave.
+TEST_F(RoadRenderTest, TheWorkersScratchAndTheMainThreadsBlocksShareTheGameHeap) {
+    CurveNetwork network;
+    for (int g = 0; g < 6; ++g) network.groups.push_back(RoadLine(200, 1000.0f + 4000.0f * g, 1000.0f + 3000.0f * g, 150));
+    Network(network);
+    render.InitialBuild();
+    HandOver();
+    CWorkArena& heap = GetGameHeap();
+    const std::size_t freeBefore = heap.FreeBytes();
+    std::uint32_t contended = 0;
+    for (int round = 0; round < 1000; ++round) {
+        camera().distance = GetZoomLevelDistance(round % 2 == 0 ? 1 : 3);
+        render.Update();
+        // A bounded burst while the build runs; a build that ends first ends the burst.
+        for (int i = 0; i < 64 && render.WorkerBusy(); ++i) {
+            void* a = GameHeapAlloc(16, 4096 + 512 * static_cast<std::size_t>(i % 8));
+            void* b = GameHeapAlloc(16, 64);
+            GameHeapFree(a);
+            GameHeapFree(b);
+            ++contended;
+        }
+        HandOver();
+    }
+    EXPECT_TRUE(heap.CheckConsistency());
+    EXPECT_EQ(heap.FreeBytes(), freeBefore);
+    EXPECT_GT(render.BuildCount(), 1000u);
+    // Without a single burst beside a running build the case shows nothing.
+    EXPECT_GT(contended, 0u);
 }
 
 }  // namespace

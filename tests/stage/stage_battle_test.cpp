@@ -46,10 +46,6 @@ class StageBattleSwitchTest : public StageFixture {
 protected:
     void SetUp() override {
         StageFixture::SetUp();
-        // The game heap is shared with the roads' worker under its lock, as the game's is.
-        heapLock_ = vhgl::GetSystem()->CreateCriticalSection();
-        ASSERT_NE(heapLock_, nullptr);
-        ASSERT_TRUE(GetGameHeap().AdoptLock(heapLock_));
         std::string error;
         ASSERT_TRUE(CopyDemoArchive(folder_, &error)) << error;
         ASSERT_TRUE(InitDataArchive());
@@ -58,10 +54,8 @@ protected:
         CStage::ResetForTests();
         ResetPlayRender();
         ResetGameData();
-        GetGameHeap().DropLock();
         StageFixture::TearDown();
     }
-    vhgl::CDX9CriticalSection* heapLock_ = nullptr;
 
     // Scenario 0's land map as the strategy frame's set-up job leaves it (on a headless device or
     // on none), its placed effects started.

@@ -24,6 +24,7 @@
 #include "stage/core/stage.h"
 #include "stage/scenery/stage_environment.h"
 #include "tests/support/bytes.h"
+#include "tests/support/game_heap_lock.h"
 #include "tests/support/headless_device.h"
 #include "tests/support/test_env.h"
 #include "tools/databuild/archive_writer.h"
@@ -125,6 +126,8 @@ protected:
         region_ = ::mmap(nullptr, kHeapRegion, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         ASSERT_NE(region_, MAP_FAILED);
         ASSERT_TRUE(GetGameHeap().Init(region_, kHeapRegion, true));
+        // The stage's workers share the heap with the main thread under its lock, as in the game.
+        ASSERT_TRUE(heapLock_.Take(system_));
         // The render manager's slots, for the effects the stage plays.
         rings_.emplace();
         ASSERT_TRUE(rings_->Ready());
@@ -149,6 +152,7 @@ protected:
         rings_.reset();
         ReleaseDisplayListMgr();
         GetGameHeap().Detach();
+        heapLock_.Drop();
         ::munmap(region_, kHeapRegion);
         system_->Release();
         std::free(block_);
@@ -196,6 +200,7 @@ protected:
     platform::gfx::System* platformSystem_ = nullptr;
     vhgl::CDX9GraphicsDevice* device_ = nullptr;
     void* region_ = nullptr;
+    GameHeapLock heapLock_;
     std::size_t startFree_ = 0;
     std::string folder_;
 };

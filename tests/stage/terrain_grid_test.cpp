@@ -34,6 +34,8 @@ protected:
         desc.blockCellsZ = 4;
         desc.waterOffset = 1.0f;
         desc.coarseWater = kCoarse;
+        // The heights below are at the land map's scale, whatever a battle stage before left.
+        TerrainHeightScale() = kLandHeightScale;
     }
     void TearDown() override { CStage::ResetForTests(); }
 };

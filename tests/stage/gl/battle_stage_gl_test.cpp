@@ -42,16 +42,8 @@ class BattleStageGlTest : public StageGlTest {
 protected:
     [[nodiscard]] const char* Folder() const override { return "battle_stage_gl"; }
 
-    void SetUp() override {
-        StageGlTest::SetUp();
-        // The game heap is shared with the roads' worker under its lock, as the game's is.
-        heapLock_ = vhgl::GetSystem()->CreateCriticalSection();
-        ASSERT_NE(heapLock_, nullptr);
-        ASSERT_TRUE(GetGameHeap().AdoptLock(heapLock_));
-    }
     void TearDown() override {
         CStage::ResetForTests();
-        if (heapLock_ != nullptr) GetGameHeap().DropLock();
         StageGlTest::TearDown();
     }
 
@@ -80,7 +72,6 @@ protected:
         return s.w != 0.0f && *px >= 0 && *py >= 0 && *px < kWidth && *py < kHeight;
     }
 
-    vhgl::CDX9CriticalSection* heapLock_ = nullptr;
 };
 
 TEST_F(BattleStageGlTest, TheOpenFieldIsDrawnAndTheLandMapComesBack) {

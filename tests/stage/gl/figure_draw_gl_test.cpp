@@ -667,18 +667,10 @@ TEST_F(FigureDrawGlTest, ACitysGarrisonFlagsShowInItsOwnersColourAtTheNearestZoo
 class BattleFiguresGlTest : public FigureDrawGlTest {
 protected:
     [[nodiscard]] const char* Folder() const override { return "battle_figures_gl"; }
-    void SetUp() override {
-        FigureDrawGlTest::SetUp();
-        // The game heap is shared with the roads' worker under its lock, as the game's is.
-        heapLock_ = vhgl::GetSystem()->CreateCriticalSection();
-        ASSERT_NE(heapLock_, nullptr);
-        ASSERT_TRUE(GetGameHeap().AdoptLock(heapLock_));
-    }
     void TearDown() override {
         ReleaseFlagNames();
         ResetWarModeState();
         CStage::ResetForTests();
-        if (heapLock_ != nullptr) GetGameHeap().DropLock();
         StageGlTest::TearDown();
     }
 
@@ -699,7 +691,6 @@ protected:
         if (manager == nullptr || manager->CreateFigure(desc) == nullptr) return -1;
         return nextSlot_++;
     }
-    vhgl::CDX9CriticalSection* heapLock_ = nullptr;
     int nextSlot_ = 0;
 };
 

@@ -41,6 +41,7 @@
 #include "stage/core/stage.h"
 #include "stage/scenery/stage_environment.h"
 #include "tests/support/demo_archive.h"
+#include "tests/support/game_heap_lock.h"
 #include "tests/support/test_env.h"
 #include "tools/databuild/png_file.h"
 #include "tools/windowed_tool.h"
@@ -136,6 +137,8 @@ protected:
         region_ = ::mmap(nullptr, kHeapRegion, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         ASSERT_NE(region_, MAP_FAILED);
         ASSERT_TRUE(GetGameHeap().Init(region_, kHeapRegion, true));
+        // The stage's workers share the heap with the main thread under its lock, as in the game.
+        ASSERT_TRUE(heapLock_.Take(system_));
         ASSERT_TRUE(CreateDisplayListMgr());
         ASSERT_TRUE(GetDisplayListMgr()->Init());
         folder_ = TestPath(Folder());
@@ -158,6 +161,7 @@ protected:
         SetDataArchiveFolder(".");
         ReleaseDisplayListMgr();
         GetGameHeap().Detach();
+        heapLock_.Drop();
         if (region_ != nullptr && region_ != MAP_FAILED) ::munmap(region_, kHeapRegion);
         if (device_ != nullptr) {
             if (device_->IsInScene()) device_->EndScene();
@@ -278,6 +282,7 @@ protected:
     gfx::System* platformSystem_ = nullptr;
     vhgl::CDX9GraphicsDevice* device_ = nullptr;
     void* region_ = nullptr;
+    GameHeapLock heapLock_;
     std::string folder_;
     bool kept_ = false;
 };
