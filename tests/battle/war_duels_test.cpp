@@ -247,6 +247,7 @@ TEST_F(WarDuelTest, TheBondPartnerIsTheNearestOfTheBestBondsOnTheSameSideWithinR
 TEST_F(WarDuelMeetingTest, TheBattleInputAsksAboutADuelOfOthersAndSettlesItWhenDeclined) {
     static int asked = 0;
     asked = 0;
+    const YesNoBoxDouble saved = GetYesNoBoxDouble();
     InstallYesNoBoxDouble([](const char*) {
         ++asked;
         return false;
@@ -262,7 +263,7 @@ TEST_F(WarDuelMeetingTest, TheBattleInputAsksAboutADuelOfOthersAndSettlesItWhenD
     const int spiritA = a_->record->GetThirdCount();
     const int spiritB = b_->record->GetThirdCount();
     root.UpdateInput();
-    InstallYesNoBoxDouble(nullptr);
+    InstallYesNoBoxDouble(saved);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(root.duelRequest.flags[kWarDuelPending], 0);
     EXPECT_EQ(root.duelRequest.flags[kWarDuelHandled], 0);
