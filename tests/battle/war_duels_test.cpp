@@ -207,6 +207,7 @@ TEST(WarLayerHide, TheMainScreenLayersStayHiddenUntilTheLastLevelEnds) {
     CWindowLayerSet& layers = GetWindowLayers();
     layers.ResetLayerStates();
     SetBattleLayerHideDepth(0);
+    SetBattleLayersHidden(false);
     BeginBattleLayerHide(true, false);
     BeginBattleLayerHide(true, false);
     EXPECT_EQ(GetBattleLayerHideDepth(), 2);
