@@ -335,4 +335,7 @@ void ResetWarModeState() {
     g_battlePaused = false;
     g_tickForTest = -1;
     SetWarFieldPresent(false);
+    // A battle started and never ended leaves the main screen's layers marked hidden.
+    SetBattleLayerHideDepth(0);
+    SetBattleLayersHidden(false);
 }

@@ -120,5 +120,5 @@ void ResetBattleRecords(bool ask);
 [[nodiscard]] bool IsBattlePaused();
 void SetBattleScreenBusy(bool on);
 
-// For tests: no controller, no battle objects, no figures.
+// For tests: no controller, no battle objects, no figures, no main-screen layers hidden.
 void ResetWarModeState();

@@ -5,6 +5,7 @@
 
 #include "engine/system/matrix.h"
 #include "render/provisional_scene_shader.h"
+#include "stage/terrain/stage_desc.h"
 #include "stage/terrain/terrain_detail.h"
 
 namespace {
@@ -43,6 +44,8 @@ void CStage::ResetForTests() {
     ResetTerrainDetailLists();
     // No shader of a test before stays the scene's.
     CurrentSceneShader() = nullptr;
+    // A battle map read before leaves its height scale behind; a program starts on the land map's.
+    TerrainHeightScale() = kLandHeightScale;
     if (g_stage == nullptr) return;
     g_stage->Release();
     g_stage->ReleaseStaticData();

@@ -18,6 +18,7 @@
 #include "tests/support/war_mode_heap.h"
 #include "text/big5_text.h"
 #include "text/text_getters.h"
+#include "ui/system/fade_filter.h"
 #include "ui/toolkit/window_layers.h"
 
 namespace zorel::test {
@@ -42,6 +43,9 @@ protected:
         Base().sideValue[1] = 150;
         battle_base_field::SetPlayerMorale(Base(), 40);
         battle_field::SetWind(GetGameData().battle, 4, 1);
+        // Nothing covers the battle: the wind's effect runs.
+        SetBattleLayersHidden(false);
+        (void)GetCurrentFade().Start(CFade::kFadeIn, 0);
         Army().Open();
     }
     void TearDown() override {

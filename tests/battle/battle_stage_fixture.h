@@ -22,6 +22,7 @@
 #include "data/chikei.h"
 #include "data/game.h"
 #include "march/battle_record_fields.h"
+#include "render/view_module.h"
 #include "stage/core/stage.h"
 #include "stage/objects/battle_object.h"
 #include "stage/terrain/stage_desc.h"
@@ -110,6 +111,9 @@ protected:
 
     void TearDown() override {
         SetWarFieldPresent(false);
+        // A cut-in leaves the camera module it went back to (the map's, when there was none
+        // before): the next case starts without one.
+        DestroyViewModule();
         CStage& stage = GetStage();
         for (CBattleObject& o : stage.battleObjects.pool) o.matrices.fill(vhgl::S_MATRIX{});
         stage.battleObjects.ReleaseAll();

@@ -31,7 +31,7 @@ protected:
         ASSERT_NE(GetWarViewSettings(), nullptr);
     }
     void TearDown() override {
-        InstallYesNoBoxDouble(nullptr);
+        InstallYesNoBoxDouble(savedYesNo_);
         DestroyWarObjects();
         ToolkitHarness::TearDown();
     }
@@ -40,6 +40,8 @@ protected:
     }
 
     WarModeHeap heap_;
+    // The standing answer, given back when the case ends.
+    YesNoBoxDouble savedYesNo_ = GetYesNoBoxDouble();
 };
 
 TEST_F(FieldHintWindowsTest, RectLineMovesItsLineInsideTheWindowItOpenedWith) {

@@ -12,6 +12,7 @@
 #include "battle/screen/tactic_cut_in.h"
 #include "battle/tactic_fields.h"
 #include "data/game.h"
+#include "render/view_module.h"
 #include "sound/sound_entry.h"
 #include "tests/battle/battle_stage_fixture.h"
 #include "ui/toolkit/window_layers.h"
@@ -50,6 +51,8 @@ protected:
         StopSoundLog();
         InstallBattleSceneHooks({});
         g_cutIn = nullptr;
+        // The cut-in goes back to the map's camera module, having found none.
+        DestroyViewModule();
     }
 };
 

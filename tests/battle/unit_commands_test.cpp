@@ -18,6 +18,7 @@
 #include "tests/battle/battle_stage_fixture.h"
 #include "tests/battle/war_grid_fixture.h"
 #include "tests/rules/rules_message_fixture.h"
+#include "text/message_manager.h"
 #include "ui/system/yes_no_box.h"
 
 namespace zorel::test {
@@ -164,7 +165,10 @@ protected:
         });
     }
     void TearDown() override {
-        InstallYesNoBoxDouble(nullptr);
+        InstallYesNoBoxDouble(savedYesNo_);
+        // The set lies in this case's heap, which goes with the case; a set left bound would be
+        // kept by the next case's binding and read after its memory is gone.
+        ReleaseMessageSet();
         UnitCommandsTest::TearDown();
     }
     static std::string& Asked() {
@@ -177,6 +181,8 @@ protected:
     }
     static constexpr float kMainX = 20000.0f;
     static constexpr float kMainZ = 20000.0f;
+    // The standing answer, given back when the case ends.
+    YesNoBoxDouble savedYesNo_ = GetYesNoBoxDouble();
 };
 
 TEST_F(RetreatCommandTest, OfferedInTheCampNumberedLikeTheSideUnlessLocked) {

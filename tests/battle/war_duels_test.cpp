@@ -207,6 +207,7 @@ TEST(WarLayerHide, TheMainScreenLayersStayHiddenUntilTheLastLevelEnds) {
     CWindowLayerSet& layers = GetWindowLayers();
     layers.ResetLayerStates();
     SetBattleLayerHideDepth(0);
+    SetBattleLayersHidden(false);
     BeginBattleLayerHide(true, false);
     BeginBattleLayerHide(true, false);
     EXPECT_EQ(GetBattleLayerHideDepth(), 2);
@@ -247,6 +248,7 @@ TEST_F(WarDuelTest, TheBondPartnerIsTheNearestOfTheBestBondsOnTheSameSideWithinR
 TEST_F(WarDuelMeetingTest, TheBattleInputAsksAboutADuelOfOthersAndSettlesItWhenDeclined) {
     static int asked = 0;
     asked = 0;
+    const YesNoBoxDouble saved = GetYesNoBoxDouble();
     InstallYesNoBoxDouble([](const char*) {
         ++asked;
         return false;
@@ -262,7 +264,7 @@ TEST_F(WarDuelMeetingTest, TheBattleInputAsksAboutADuelOfOthersAndSettlesItWhenD
     const int spiritA = a_->record->GetThirdCount();
     const int spiritB = b_->record->GetThirdCount();
     root.UpdateInput();
-    InstallYesNoBoxDouble(nullptr);
+    InstallYesNoBoxDouble(saved);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(root.duelRequest.flags[kWarDuelPending], 0);
     EXPECT_EQ(root.duelRequest.flags[kWarDuelHandled], 0);

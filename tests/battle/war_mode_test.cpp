@@ -14,6 +14,7 @@
 #include "march/battle_record_fields.h"
 #include "ui/system/message_win.h"
 #include "ui/system/yes_no_box.h"
+#include "ui/system/fade_filter.h"
 #include "ui/toolkit/window_layers.h"
 #include "tests/battle/battle_stage_fixture.h"
 #include "tests/support/war_mode_heap.h"
@@ -61,6 +62,8 @@ protected:
         InstallYesNoBoxDouble(saved_);
         g_steps = nullptr;
         ResetWarModeState();
+        // A battle that ends fades the screen out; the stand-by frame's fade outlives the case.
+        (void)GetCurrentFade().Start(CFade::kFadeIn, 0);
         BattleStageTest::TearDown();
     }
 

@@ -10,16 +10,21 @@
 
 #include "data/game.h"
 #include "march/army_tree.h"
+#include "march/march_save.h"
 #include "march/road_graph.h"
 #include "march/target_func.h"
+#include "tests/support/march_armies.h"
 #include "tests/support/road_graph_fixture.h"
 
 namespace {
 
 class ArmyIndexTest : public ::testing::Test {
 protected:
+    // The records outlive a case (the forces' treaties among them): each case starts from empty
+    // ones and leaves them so.
     void SetUp() override {
         GetGameData().Clear();
+        zorel::test::ClearMarchRecords();
         ASSERT_TRUE(allocator_.InitHeap(block_.data(), block_.size(), 4, 4, 16));
         ASSERT_TRUE(GetGunzeiMapIndex().Init(&allocator_));
         ASSERT_TRUE(GetGunzeiTreeManager().Init(&allocator_));
@@ -30,11 +35,13 @@ protected:
         }
     }
     void TearDown() override {
+        RebuildMarchState();
         GetGunzeiTreeManager().Release();
         GetGunzeiMapIndex().Release();
         EXPECT_EQ(allocator_.GetUsedBlockCount(), 0);
         allocator_.DetachHeap();
         GetGameData().Clear();
+        zorel::test::ClearMarchRecords();
         ResetMapTargets();
         zorel::test::ClearRoadGraph();
     }

@@ -50,7 +50,14 @@ protected:
     void TearDown() override {
         CStage& stage = GetStage();
         stage.battleObjects.ReleaseAll();
-        for (CBattleObject& o : stage.battleObjects.pool) o.matrices[0] = vhgl::S_MATRIX{};
+        // The pool outlives a case: its objects go back to how a fresh pool has them.
+        for (CBattleObject& o : stage.battleObjects.pool) {
+            o.matrices[0] = vhgl::S_MATRIX{};
+            o.height = 0.0f;
+            o.variant = 2;
+            o.doorOpen = 0;
+            o.doorStep = CBattleObject::kDoorSteps;
+        }
         stage.battleStructures.fill(nullptr);
         stage.cellGrid.fill(0);
         stage.stageData.stageMode = savedMode_;

@@ -355,9 +355,19 @@ TEST_F(PostEffectPfxTest, AKeptLookComesBackAfterAnotherWasSet) {
 }
 
 // The light shafts over the land map, the view's projection chosen so that the sun lies in front
-// of the eye (w = 1) or behind it (w = -1).
+// of the eye (w = 1) or behind it (w = -1). A case that makes the stage a battle map gets back the
+// stage mode it found.
 class PostEffectShaftTest : public PostEffectPfxTest {
 protected:
+    void SetUp() override {
+        PostEffectPfxTest::SetUp();
+        mode_ = GetStage().stageData.stageMode;
+        GetStage().stageData.stageMode = kStageModeLand;
+    }
+    void TearDown() override {
+        GetStage().stageData.stageMode = mode_;
+        PostEffectPfxTest::TearDown();
+    }
     void SetSunSide(float w) {
         vhgl::S_MATRIX m{};
         m.m[0][0] = m.m[1][1] = m.m[2][2] = 1.0f;
@@ -369,6 +379,9 @@ protected:
         for (int i = 0; i < 7; ++i) s[i] = 0.5f + 0.1f * static_cast<float>(i);
         return s;
     }
+
+private:
+    std::int32_t mode_ = kStageModeNoGround;
 };
 
 TEST_F(PostEffectShaftTest, ShaftsGoOffFromTheRegionLevelButTheNoiseStays) {

@@ -24,6 +24,7 @@ float HeightOf(int value) { return static_cast<float>(value + 1) * 33.0f; }
 class TerrainGridTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        TerrainHeightScale() = kLandHeightScale;
         CStageDesc& desc = GetStageDesc();
         desc.originX = 1000.0f;
         desc.originZ = 2000.0f;

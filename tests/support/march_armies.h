@@ -8,7 +8,8 @@
 
 namespace zorel::test {
 
-// Every army, officer, unit, force, corps, city and troop type record cleared.
+// Every army, officer, unit, force, corps, city, troop type and battle record cleared (a battle
+// the march set up keeps its sides' troops in its battle record).
 inline void ClearMarchRecords() {
     CGame& game = GetGameData();
     auto clear = [](auto& records) {
@@ -21,6 +22,7 @@ inline void ClearMarchRecords() {
     clear(game.gundans);
     clear(game.cities);
     clear(game.heikas);
+    clear(game.battleBases);
 }
 
 // Army `army` led by `officer` of corps `corps`, with unit `unit` of troop type 0.

@@ -131,6 +131,9 @@ public:
         hand.Install();
         hand.everyFrame = std::move(everyFrame);
         (void)AppMain();
+        // The game's quit ends this run only: left standing, it would cut the next run's reads
+        // short as the file layer stops for a quit.
+        frame_services::ClearQuitRequest();
         hand.Uninstall();
         StopSetupPlayer();
     }

@@ -64,6 +64,9 @@ bool NewGameStart::Begin(const NewGameStartOptions& options) {
     if (options.startMenu != nullptr) SetStartMenuScript(options.startMenu);
     if (options.flowObserver != nullptr) SetFlowObserver(options.flowObserver);
     if (options.answersYes) {
+        savedYesNo_ = GetYesNoBoxDouble();
+        savedMessage_ = GetMessageWinDouble();
+        savedHelp_ = GetHelpOnceDouble();
         InstallYesNoBoxDouble([](const char*) { return true; });
         static const SMessageWinDouble readsOn{nullptr, [] { return true; }};
         InstallMessageWinDouble(&readsOn);
@@ -86,9 +89,9 @@ void NewGameStart::End() {
     office_.reset();
     if (loop_) GetStrategyLoopSettings() = saved_;
     if (doubles_) {
-        InstallYesNoBoxDouble(nullptr);
-        InstallMessageWinDouble(nullptr);
-        InstallHelpOnceDouble(nullptr);
+        InstallYesNoBoxDouble(savedYesNo_);
+        InstallMessageWinDouble(savedMessage_);
+        InstallHelpOnceDouble(savedHelp_);
         reading_.reset();
     }
     if (scripts_) {

@@ -15,6 +15,9 @@
 #include "app/field_operate.h"
 #include "setup/new_game_setup.h"
 #include "tests/support/reading_player.h"
+#include "ui/system/help_once.h"
+#include "ui/system/message_win.h"
+#include "ui/system/yes_no_box.h"
 
 namespace zorel::test {
 
@@ -61,6 +64,10 @@ private:
     StrategyLoopSettings saved_;
     bool loop_ = false;
     bool doubles_ = false;
+    // The standing answers the yes-answers stood in for, given back at End.
+    YesNoBoxDouble savedYesNo_ = nullptr;
+    const SMessageWinDouble* savedMessage_ = nullptr;
+    HelpOnceDouble savedHelp_ = nullptr;
     bool scripts_ = false;
     // With the yes-answers: the ranking, the work result and the council's views read at once.
     std::optional<ScopedReadingPlayer> reading_;
