@@ -67,6 +67,9 @@ bool CStage::Setup() {
     landRestorePending = 0;
     viewResetPending = 0;
     currentSeason = -1;
+    // The post-effect manager of this start-up has been handed no look yet: one kept from a
+    // stage set up before would leave it without its fog.
+    postEffectLook = -1;
     isSetUp = 1;
     if (!resources.CreateTextures()) return false;
     // The model registry's city models and textures (the set-up stops without them), then its

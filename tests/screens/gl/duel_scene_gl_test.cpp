@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -390,6 +391,7 @@ protected:
         g_ds = DsScene{};
         g_ds.shadowQuality = shadowQuality;
         saved_ = event_match::GetResultCutInClickDouble();
+        savedQuality_ = GetScreenSettings().cgQuality;
         mapgl::MapGameOptions options;
         options.home = shadowQuality < 0 ? "duel_scene_home" : "duel_scene_shadow_home_q" + std::to_string(shadowQuality);
         options.clockSpeed = 0;
@@ -404,10 +406,14 @@ protected:
         run_.Stop();
         ikkiuchi::GetDuelManager().computerChoices = true;
         event_match::InstallResultCutInClickDouble(saved_);
+        // The picture quality a shadow case chose goes back (the next start builds its shadow
+        // maps for it).
+        GetScreenSettings().cgQuality = savedQuality_;
     }
     mapgl::MapGameRun run_;
     bool started_ = false;
     event_match::ResultCutInClickDouble saved_ = nullptr;
+    std::uint8_t savedQuality_ = 0;
 };
 
 // The shadow cases start the game themselves, at their quality.

@@ -12,6 +12,7 @@
 #include "app/app_main.h"
 #include "app/frame_services.h"
 #include "app/run_frame.h"
+#include "app/screen_settings.h"
 #include "app/static_init.h"
 #include "data/bushou.h"
 #include "data/butai.h"
@@ -193,6 +194,10 @@ bool MapGameRun::Start(const MapGameOptions& options) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     g_reader = FrameReader{};
+    // The screen settings a program starts with: the start-up keeps each one the new folders'
+    // settings lack as it stands, so the size or picture quality of a game played before in this
+    // process would carry over.
+    ResetScreenSettings();
     if (!start_.Begin(options)) return false;
     platform::sdl::SetOffscreenDesktop(options.desktopWidth, options.desktopHeight);
     if (!platform::StartUp()) return false;
