@@ -61,6 +61,9 @@ protected:
         ResetSystemData();
         ReleaseMessageSet();
         ReleaseTextTables();
+        // A chart a case built registered its cards' buttons with the frame's layers, and the
+        // chart is gone: the layers start afresh.
+        ResetFrameStack();
         PictureFixture::TearDown();
     }
     // Updates the chart and its cards until it takes input again (at most the given updates).
