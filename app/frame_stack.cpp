@@ -149,4 +149,8 @@ void ResetFrameStack() {
     plain.layers.Clear();
     plain.layers.Init();
     plain.pacing = FramePacing{};
+    // Clear, as in a new frame: a leave of the game fades the default frame out for good.
+    plain.fade.direction = CFade::kFadeIn;
+    plain.fade.counter = 0;
+    plain.fade.duration = 1;
 }

@@ -32,5 +32,5 @@ void LeaveCurrentFrame(CFrame& frame);
 [[nodiscard]] int GetEnteredFrameCount();
 
 // For tests: an empty stack and entered count without leaving anything; the default frame back
-// to its start.
+// to its start (running, its layers fresh, its fade clear).
 void ResetFrameStack();

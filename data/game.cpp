@@ -50,7 +50,7 @@ GameDataHolder& Holder() {
 
 }  // namespace
 
-CGame::CGame() { Clear(); }
+CGame::CGame() { ClearState(); }
 
 CGame::~CGame() = default;
 
@@ -58,7 +58,71 @@ RecordKind CGame::GetKind() const { return RecordKind::Game; }
 
 bool CGame::IsValid() const { return true; }
 
+namespace {
+
+template <typename T, std::size_t N>
+void ClearEach(std::array<T, N>& records) {
+    for (T& record : records) record.Clear();
+}
+
+}  // namespace
+
 void CGame::Clear() {
+    ClearState();
+    scenario.Clear();
+    player.Clear();
+    ClearEach(cities);
+    ClearEach(gates);
+    ClearEach(towns);
+    ClearEach(townKinds);
+    ClearEach(forces);
+    ClearEach(gundans);
+    ClearEach(bushous);
+    ClearEach(items);
+    ClearEach(gunzeis);
+    ClearEach(butais);
+    ClearEach(battleButais);
+    ClearEach(ninmujous);
+    ClearEach(forceColors);
+    ClearEach(houses);
+    ClearEach(heikas);
+    ClearEach(tactics);
+    ClearEach(chikeis);
+    ClearEach(battleHouseKinds);
+    ClearEach(battleBases);
+    battle.Clear();
+    ClearEach(battleStages);
+    ClearEach(bushouBehaviors);
+    ClearEach(behaviorPlans);
+    ClearEach(naiseiCombos);
+    ClearEach(quests);
+    ClearEach(kaikyuus);
+    ClearEach(kaoSets);
+    ClearEach(menshikis);
+    ClearEach(ranks);
+    ClearEach(kizunas);
+    ClearEach(cityTechs);
+    ClearEach(juushinSkills);
+    ClearEach(skills);
+    ClearEach(formations);
+    ClearEach(jishous);
+    socialRecord.Clear();
+    scenarioFlow.Clear();
+    ClearEach(bushouStrs);
+    ClearEach(algoTypes);
+    cityList.Clear();
+    gateList.Clear();
+    townList.Clear();
+    forceList.Clear();
+    corpsList.Clear();
+    officerList.Clear();
+    itemList.Clear();
+    heikaList.Clear();
+    tacticsList.Clear();
+    questList.Clear();
+}
+
+void CGame::ClearState() {
     state = GameStateBlock{};
     state.scenarioNo = kNoId8;
     state.stateVersion = kStateVersion;
@@ -85,7 +149,7 @@ void CGame::BeginScenario(int n, int startYear, int startMonth) {
     constexpr int kLastSpecialOfficer = 942;
 
     const auto flags = state.scenarioFlagBits;
-    Clear();
+    ClearState();
     state.scenarioFlagBits = flags;
     state.scenarioNo = n >= 0 && n < kScenarioLimit ? static_cast<std::uint8_t>(n) : kNoId8;
     if (startYear >= kYearMin && startYear <= kYearMax) state.startYear = static_cast<std::int16_t>(startYear);

@@ -61,7 +61,7 @@ inline constexpr std::size_t kDesignatedItemOfficerWord = 2;
 inline constexpr std::size_t kDesignatedItemCounterByte = 3;
 
 // The fields of the game itself. Every field but the last two travels in the "Game" section.
-// The defaults are set by CGame::Clear; a block built alone is all zeros.
+// The defaults are set by CGame::ClearState; a block built alone is all zeros.
 struct GameStateBlock {
     std::uint8_t scenarioNo = 0;                     // running scenario 0-99, 0xFF none
     std::uint16_t dayCount = 0;                      // days since the scenario start
@@ -126,8 +126,12 @@ public:
 
     [[nodiscard]] RecordKind GetKind() const override;
     [[nodiscard]] bool IsValid() const override;
-    // The state block to its defaults; the records and the lists are left alone.
+    // The whole game back to its defaults: the state block, the scenario and player records,
+    // every record of every array (each keeps its id, as a record's Clear does) and the runtime
+    // lists emptied.
     void Clear() override;
+    // The state block alone to its defaults; the records and the lists are left alone.
+    void ClearState();
     // The "Game" section's content (kSectionSize bytes); stateVersion becomes 14 first when the
     // archive writes. No field is range-tested when read. Callers test the archive's Failed().
     [[nodiscard]] bool Serialize(CArchive& archive) override;

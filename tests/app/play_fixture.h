@@ -51,6 +51,7 @@
 #include "setup/new_game_setup.h"
 #include "setup/scenario_select.h"
 #include "setup/setup_flow.h"
+#include "setup/setup_frame.h"
 #include "setup/start_menu.h"
 #include "stage/core/play_services.h"
 #include "stage/core/stage.h"
@@ -145,6 +146,8 @@ inline void ResetPlayState() {
     JustLoadedFlag = 0;
     LoadedSaveVersion = kCurrentSaveVersion;
     ResetGameData();
+    // The records just built hold the start-up state: the start menu has nothing to reset.
+    GameDataDirty = false;
 }
 
 // The stage's data files the strategy frame's set-up reads, by entry: a flat land map of plain

@@ -16,6 +16,7 @@
 #include "data/ninmujou.h"
 #include "tests/rules/town_fixture.h"
 #include "tests/rules/command_fixture.h"
+#include "tests/support/scoped_doubles.h"
 #include "turn/officer_action.h"
 #include "ui/system/choice_box.h"
 #include "ui/system/yes_no_box.h"
@@ -36,6 +37,8 @@ bool g_answer = true;
 
 class TownCommandsTest : public CommandRulesTest {
 protected:
+    const ScopedYesNoBoxDouble answer_{[](const char*) { return g_answer; }};
+
     void SetUp() override {
         CommandRulesTest::SetUp();
         LoadMessages({{12528, "LOCKED"}, {12148, "WM{i0}"}, {12154, "SK{s0}"}, {12155, "PM{i0}"},
@@ -51,11 +54,6 @@ protected:
             letter.SetTargetWord(2, 200);
         }
         g_answer = true;
-        InstallYesNoBoxDouble([](const char*) { return g_answer; });
-    }
-    void TearDown() override {
-        InstallYesNoBoxDouble(nullptr);
-        CommandRulesTest::TearDown();
     }
     CNinmujou& LetterOf(int id) { return world.Game().ninmujous[static_cast<std::size_t>(kLetter + id)]; }
     CBushouBehavior* ActionOf(int id) {

@@ -39,6 +39,7 @@ TEST_F(BeginScenarioTest, KeepsTheFlagsAndTakesOnlyWhatIsInRange) {
         game.state.startMonth = 9;
         game.scenario.valueB = static_cast<std::uint16_t>(c.special);
         game.scenario.bytesB = {1, 2, 3, 4, 5, 6, 7};
+        game.cities[2].policyAmount = 9;
 
         game.BeginScenario(c.n, c.year, c.month);
 
@@ -51,6 +52,7 @@ TEST_F(BeginScenarioTest, KeepsTheFlagsAndTakesOnlyWhatIsInRange) {
         EXPECT_EQ(game.state.dayCount, 0) << "the rest of the block is cleared";
         EXPECT_EQ(game.state.randomKey, 0);
         EXPECT_EQ(game.state.jishouNewest, -1);
+        EXPECT_EQ(game.cities[2].policyAmount, 9) << "the new game's records stay";
     }
 }
 

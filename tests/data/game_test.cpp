@@ -130,21 +130,75 @@ TEST_F(GameTest, FreshGameHasItsDefaults) {
     EXPECT_TRUE(game.cityList.Empty());
 }
 
-TEST_F(GameTest, ClearResetsTheBlockButLeavesRecordsAndLists) {
+TEST_F(GameTest, ClearStateResetsTheBlockButLeavesRecordsAndLists) {
     FillEverySavedField(game.state);
     game.state.isPlaying = 1;
     game.bushous[5].id = 5;
+    game.bushous[5].sex = 1;
     ASSERT_TRUE(game.officerList.Add(5));
 
-    game.Clear();
+    game.ClearState();
 
     EXPECT_EQ(game.state.scenarioNo, 0xFF);
     EXPECT_EQ(game.state.dayCount, 0);
     EXPECT_EQ(game.state.speed, 1);
     EXPECT_EQ(game.state.actionOrder[700], 0xFFFF);
     EXPECT_EQ(game.state.isPlaying, 0);
-    EXPECT_EQ(game.bushous[5].id, 5);
+    EXPECT_EQ(game.bushous[5].sex, 1);
     EXPECT_EQ(game.officerList.Size(), 1u);
+}
+
+// One field of a record of each kind of storage the game holds: a record's Clear, a whole
+// array's, the single records and the flow.
+TEST_F(GameTest, ClearEmptiesEveryRecordAndListAndKeepsTheIds) {
+    struct Case {
+        const char* what;
+        std::function<void(CGame&)> dirty;
+        std::function<bool(const CGame&)> cleared;
+    };
+    const Case cases[] = {
+        {"the scenario", [](CGame& g) { g.scenario.valueA = 190; }, [](const CGame& g) { return g.scenario.valueA == 0; }},
+        {"the player",
+         [](CGame& g) {
+             g.player.bushouId = 5;
+             g.player.money = 300;
+         },
+         [](const CGame& g) { return g.player.bushouId == 0xFFFF && g.player.money == 0; }},
+        {"the first city", [](CGame& g) { g.cities[0].policyAmount = 9; }, [](const CGame& g) { return g.cities[0].policyAmount == 0; }},
+        {"the last officer", [](CGame& g) { g.bushous[1299].sex = 1; }, [](const CGame& g) { return g.bushous[1299].sex == 255; }},
+        {"an item", [](CGame& g) { g.items[7].codeD = 4; }, [](const CGame& g) { return g.items[7].codeD == 0; }},
+        {"an army", [](CGame& g) { g.gunzeis[3].leaderId = 12; }, [](const CGame& g) { return g.gunzeis[3].leaderId == 0xFFFF; }},
+        {"the battle", [](CGame& g) { g.battle.headerValue2 = 6; }, [](const CGame& g) { return g.battle.headerValue2 == 0; }},
+        {"a history entry", [](CGame& g) { g.jishous[1999].entryValueA = 8; }, [](const CGame& g) { return g.jishous[1999].entryValueA == 0; }},
+        {"the social record", [](CGame& g) { g.socialRecord.SetBushou(0, 40); }, [](const CGame& g) { return !g.socialRecord.HasBushou(0, 40); }},
+        {"the scenario flow", [](CGame& g) { g.scenarioFlow.counters[2] = 5; }, [](const CGame& g) { return g.scenarioFlow.counters[2] == 0; }},
+        {"the last array", [](CGame& g) { g.algoTypes[0].valueA = 1; }, [](const CGame& g) { return g.algoTypes[0].valueA == 0xFF; }},
+    };
+    for (const Case& c : cases) c.dirty(game);
+    game.bushous[1299].id = 1299;
+    game.gunzeis[3].id = 3;
+    const auto eachList = [this](const auto& act) {
+        act(game.cityList);
+        act(game.gateList);
+        act(game.townList);
+        act(game.forceList);
+        act(game.corpsList);
+        act(game.officerList);
+        act(game.itemList);
+        act(game.heikaList);
+        act(game.tacticsList);
+        act(game.questList);
+    };
+    eachList([](auto& list) { ASSERT_TRUE(list.Add(1)); });
+    game.state.dayCount = 40;
+
+    game.Clear();
+
+    for (const Case& c : cases) EXPECT_TRUE(c.cleared(game)) << c.what;
+    EXPECT_EQ(game.state.dayCount, 0) << "the block as well";
+    EXPECT_EQ(game.bushous[1299].id, 1299) << "a record keeps its id";
+    EXPECT_EQ(game.gunzeis[3].id, 3);
+    eachList([](const auto& list) { EXPECT_TRUE(list.Empty()); });
 }
 
 TEST_F(GameTest, ResetRebuildsTheGameInPlace) {

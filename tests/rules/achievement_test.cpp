@@ -41,6 +41,8 @@ protected:
         ResetSystemData();
         ResetAchievementAnnouncer();
         ResetOneReportWin();
+        // A notice waits for a running frame that is not fading out.
+        ResetFrameStack();
         savedMode_ = StrategyLoopMode;
         StrategyLoopMode = kLoopRun;
         (void)TakeMessageLog();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/manual_clock.h"
 #include "tests/support/match_outcome.h"
 #include "rules/bushou_values.h"
 #include "rules/command_state.h"
@@ -48,6 +49,9 @@ void SetChoiceAnswers(std::vector<int> answers) {
 
 class ArrivalTest : public CommandRulesTest {
 protected:
+    // The duels a confrontation starts run their frames on a clock that moves without waiting.
+    ScopedManualClock clock_;
+
     void SetUp() override {
         CommandRulesTest::SetUp();
         world.SetPlayer(W::kZhang);

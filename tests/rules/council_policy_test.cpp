@@ -25,6 +25,8 @@ protected:
     }
     void TearDown() override {
         InstallHyoujouMokuhyouShowDouble(nullptr);
+        // No manager was there before the case made its own.
+        ReleaseFilterWinMgr();
         RulesMessageTest::TearDown();
     }
 

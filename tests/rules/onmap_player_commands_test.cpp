@@ -16,6 +16,7 @@
 #include "ui/system/message_win.h"
 #include "ui/system/yes_no_box.h"
 #include "app/call_log.h"
+#include "tests/support/scoped_doubles.h"
 
 namespace zorel::test {
 namespace {
@@ -71,7 +72,7 @@ TEST_F(OnMapCommandTest, TownCommands) {
     letter.SetTargetWord(0, kTown);
     world.Game().player.money = 1000;
     world.Officer(W::kZhang).skillLevel[5] = 1;
-    InstallYesNoBoxDouble([](const char*) { return true; });
+    const ScopedYesNoBoxDouble yes([](const char*) { return true; });
     // The handler starts the command for the town his letter names, in an army or not; the
     // command's own test decides, and only an officer or town out of range stops it first.
     struct Case {
@@ -110,7 +111,6 @@ TEST_F(OnMapCommandTest, TownCommands) {
     const int action = world.Officer(W::kZhang).behaviorId;
     ASSERT_GE(action, 0);
     EXPECT_EQ(world.Game().bushouBehaviors[static_cast<std::size_t>(action)].kind, 41);
-    InstallYesNoBoxDouble(nullptr);
     Disband();
 }
 

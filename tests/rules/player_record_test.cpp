@@ -10,12 +10,14 @@
 
 #include "app/call_log.h"
 #include "app/field_operate.h"
+#include "app/frame_stack.h"
 #include "battle/war_mode.h"
 #include "tests/support/officer_list_player.h"
 #include "march/gunzei_func.h"
 #include "march/figures/gunzei_manager.h"
 #include "rules/bushou_values.h"
 #include "rules/player.h"
+#include "screens/strategy_screen.h"
 #include "tests/rules/officer_life_fixture.h"
 #include "text/text_getters.h"
 
@@ -43,6 +45,9 @@ protected:
     void TearDown() override {
         StrategyLoopMode = savedMode_;
         SetQuestionAnswers({});
+        // A succession that ends the game fades the screen out and marks the map screen as left.
+        ResetFrameStack();
+        GetStrategyWinMgr().m_Leaving = false;
         OfficerLifeTest::TearDown();
     }
 

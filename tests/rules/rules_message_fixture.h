@@ -13,6 +13,8 @@
 
 #include "app/game_heap.h"
 #include "sound/sound_entry.h"
+#include "stage/camera/map_focus.h"
+#include "stage/core/stage.h"
 #include "tests/rules/test_world.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
@@ -62,6 +64,11 @@ protected:
         StartSoundLog();
     }
     void TearDown() override {
+        // A message at a place brings the map camera to it and back to the city it was on, and
+        // that city's close-up would stay for the next case. The stage lets go of what it holds
+        // in the game heap before the heap goes.
+        ResetMapFocus();
+        CStage::ResetForTests();
         ReleaseTextTables();
         StopMessageLog();
         StopSoundLog();

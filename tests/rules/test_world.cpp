@@ -14,6 +14,7 @@
 #include "data/edit_data.h"
 #include "march/army_launch.h"
 #include "march/march_save.h"
+#include "rules/city_lists.h"
 #include "rules/command_state.h"
 #include "tests/support/march_armies.h"
 
@@ -149,6 +150,8 @@ TestWorld::~TestWorld() {
     RebuildMarchState();
     ResetGameData();
     ResetEditData();
+    // The skill lists kept beside the records follow them back to the empty game.
+    RebuildCityJuushinSkillLists();
 }
 
 CGunzei& TestWorld::AddArmy(int armyId, int leaderId, int troops) {

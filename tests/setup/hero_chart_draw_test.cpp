@@ -15,6 +15,7 @@
 
 #include "app/app_main.h"
 #include "app/data_archive.h"
+#include "app/frame_stack.h"
 #include "app/screen_settings.h"
 #include "app/ui_colors.h"
 #include "data/system_data.h"
@@ -187,6 +188,9 @@ protected:
         (void)InitHeroStoryProgress();
         ResetSystemData();
         ReleaseTextTables();
+        // A chart a case built registered its cards' buttons with the frame's layers, and the
+        // chart is gone: the layers start afresh.
+        ResetFrameStack();
         PictureFixture::TearDown();
     }
     static void Load(CHeroChartWin& win) {

@@ -25,6 +25,7 @@
 #include "tests/rules/rules_message_fixture.h"
 #include "tests/support/demo_archive.h"
 #include "tests/support/demo_folder.h"
+#include "tests/support/scoped_doubles.h"
 #include "tests/ui/toolkit_harness.h"
 #include "ui/system/yes_no_box.h"
 #include "ui/toolkit/input_state.h"
@@ -60,6 +61,9 @@ protected:
         ResetSystemData();
         ReleaseMessageSet();
         ReleaseTextTables();
+        // A chart a case built registered its cards' buttons with the frame's layers, and the
+        // chart is gone: the layers start afresh.
+        ResetFrameStack();
         PictureFixture::TearDown();
     }
     // Updates the chart and its cards until it takes input again (at most the given updates).
@@ -272,6 +276,9 @@ TEST_F(HeroChartLoadTest, AChartThatCannotLoadEndsAtOnce) {
 // messages of the cards.
 class HeroChartInputTest : public ToolkitHarness {
 protected:
+    // The cases answer the chart's question themselves; the standing answer comes back after.
+    const ScopedYesNoBoxDouble keepsYesNo_{GetYesNoBoxDouble()};
+
     static constexpr std::size_t kHeapRegion = 4u << 20;
 
     void SetUp() override {
@@ -304,7 +311,6 @@ protected:
         GetWindowLayers().ClearFocus();
         win_.reset();
         StopSoundLog();
-        InstallYesNoBoxDouble(nullptr);
         ReleaseMessageSet();
         ReleaseTextTables();
         (void)InitHeroStoryProgress();

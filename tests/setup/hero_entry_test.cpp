@@ -20,6 +20,7 @@
 #include "setup/hero_story.h"
 #include "sound/sound_entry.h"
 #include "tests/support/demo_game_fixture.h"
+#include "tests/support/scoped_doubles.h"
 #include "tests/support/system_data_file.h"
 #include "tests/support/manual_clock.h"
 #include "text/message_manager.h"
@@ -54,6 +55,8 @@ void StepChartFades() {
 
 class HeroEntryTest : public DemoGameFixture {
 protected:
+    const ScopedMessageWinDouble reader_{&kReader};
+
     void SetUp() override {
         DemoGameFixture::SetUp();
         // Story 68 (an additional-content scenario, its header a loose entry 1238 + n) leads on to
@@ -77,12 +80,10 @@ protected:
         g_lines.clear();
         g_backShown.clear();
         g_frames = 0;
-        InstallMessageWinDouble(&kReader);
         StartSoundLog();
     }
     void TearDown() override {
         StopSoundLog();
-        InstallMessageWinDouble(nullptr);
         frame_services::ResetFrameServices();
         GetActiveFrame().state = 0;
         (void)InitHeroStoryProgress();

@@ -19,6 +19,7 @@
 #include "data/entry_bushou.h"
 #include "data/game.h"
 #include "tests/support/officer_list_player.h"
+#include "tests/support/scoped_doubles.h"
 #include "setup/entry_sel_dlg.h"
 #include "setup/hero_story.h"
 #include "setup/new_force_dlg.h"
@@ -32,6 +33,7 @@
 namespace {
 
 using zorel::test::PlayFixture;
+using zorel::test::ScopedYesNoBoxDouble;
 
 constexpr int kFirstEntry = CEntryBushou::kFirstRegisteredId;
 
@@ -468,15 +470,16 @@ TEST_F(EntrySelTest, TheButtonsFollowTheEntries) {
 }
 
 TEST_F(EntrySelTest, TheDialogPlacesTheEntriesOnOkAndStartsOverWhenAsked) {
-    InstallYesNoBoxDouble([](const char*) { return true; });
-    officerList_.Check({{true, Rows(3)}});
-    ScriptEntrySelect({0, 4, 0, 5});
-    officerList_.Check({{true, Rows(3)}, {true, Rows(2)}});
-    EXPECT_EQ(RunEntrySelect(), 1);
-    EXPECT_EQ(EntryList[0]->state, 2);
-    EXPECT_EQ(EntryList[1]->state, 2);
-    EXPECT_EQ(EntryList[2]->state, 5) << "the start over dropped the third";
-    InstallYesNoBoxDouble(nullptr);
+    {
+        const ScopedYesNoBoxDouble yes([](const char*) { return true; });
+        officerList_.Check({{true, Rows(3)}});
+        ScriptEntrySelect({0, 4, 0, 5});
+        officerList_.Check({{true, Rows(3)}, {true, Rows(2)}});
+        EXPECT_EQ(RunEntrySelect(), 1);
+        EXPECT_EQ(EntryList[0]->state, 2);
+        EXPECT_EQ(EntryList[1]->state, 2);
+        EXPECT_EQ(EntryList[2]->state, 5) << "the start over dropped the third";
+    }
 
     ScriptEntrySelect({6});
     EXPECT_EQ(RunEntrySelect(), 0);

@@ -15,6 +15,7 @@
 #include "setup/entry_sel_dlg.h"
 #include "setup/new_force_dlg.h"
 #include "setup/player_sel_dlg.h"
+#include "setup/setup_frame.h"
 #include "tests/setup/set_up_dialog_fixture.h"
 
 namespace {
@@ -94,6 +95,8 @@ protected:
         SetNewGameSetupScript(nullptr);
         officerList_.Check({});
         ResetNewGameSetup();
+        // The walk read a scenario into the records, which the test world's end puts back.
+        GameDataDirty = false;
         SetUpDialogTest::TearDown();
     }
     static CBushou& Officer(int id) { return GetGameData().bushous[static_cast<std::size_t>(id)]; }

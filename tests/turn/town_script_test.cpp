@@ -18,6 +18,7 @@
 #include "tests/rules/command_fixture.h"
 #include "tests/support/golden_file.h"
 #include "tests/rules/town_fixture.h"
+#include "tests/support/scoped_doubles.h"
 #include "turn/bushou_behavior.h"
 #include "ui/provisional_stills.h"
 #include "ui/system/message_win.h"
@@ -33,6 +34,8 @@ constexpr int kScriptLetter = 100;
 
 class TownScriptTest : public CommandRulesTest {
 protected:
+    const ScopedYesNoBoxDouble yes_{[](const char*) { return true; }};
+
     void SetUp() override {
         CommandRulesTest::SetUp();
         std::map<std::uint32_t, std::string> messages;
@@ -56,14 +59,12 @@ protected:
         letter.goalWord[0] = 100;
         letter.letterWordB = W::kCao;  // his own letter
         world.Officer(W::kCao).missionValue.fill(-1);
-        InstallYesNoBoxDouble([](const char*) { return true; });
         savedLoopMode_ = StrategyLoopMode;
         StrategyLoopMode = 0;
         ResetProvisionalStills();
         zorel::test::ClearMatchRequests();
     }
     void TearDown() override {
-        InstallYesNoBoxDouble(nullptr);
         StrategyLoopMode = savedLoopMode_;
         StopCommandTrace();
         CommandRulesTest::TearDown();
