@@ -1062,8 +1062,14 @@ void Present() {
 void CheckFrameLimit() {
     // The office the tour enters itself is its to picture and leave (while the next picture is
     // set up, too).
-    Player().keepOffice = g_tour.at == Screen::MapOffice || g_tour.at == Screen::MapWork;
-    if (Player().Frames() <= kFrameLimit || g_tour.failed) return;
+    // The office the game's opening sends the player into is left as the opening is answered.
+    Player().keepOffice = g_tour.onMap && (g_tour.at == Screen::MapOffice || g_tour.at == Screen::MapWork);
+    // A tour that failed ends there: the player does nothing more.
+    if (g_tour.failed) {
+        RequestQuit();
+        return;
+    }
+    if (Player().Frames() <= kFrameLimit) return;
     std::fprintf(stderr, "zorel_tour: the %s did not come\n", kScreenNames[static_cast<int>(g_tour.at)]);
     g_tour.failed = true;
     RequestQuit();
@@ -1863,7 +1869,8 @@ void LaunchTheMarchingArmies() {
 
 // A stretch that begins further on than the map itself waits until the game's opening on the map
 // is over and nothing stands over the map; then what the screens before its first one left for
-// the later ones is set up as they left it: the city the game opened on left, the armies launched
+// the later ones is set up as they left it: the city the game opened on left and the land seen
+// whole, the armies launched
 // (their command menu and the army list look at them), the lists and the help seen, the alliance
 // asked for. True once the
 // stretch may go to its first screen.
@@ -1875,7 +1882,14 @@ bool TakeUpTheStretch() {
         return false;
     }
     if (++g_tour.openingQuiet < kSettleFrames) return false;
+    // The player zooms out over the whole land as the map's first picture has him do: the camera's
+    // pitch stays with it when the later screens move the camera.
     LeaveTheOpeningCity();
+    const vhgl::S_VECTOR4 middle{CCameraCtrl::kOverviewCentreX, 0.0f, CCameraCtrl::kOverviewCentreZ, 1.0f};
+    GetStage().cameraCtrl.JumpToZoomLevel(4, middle);
+    const CCameraCtrl& camera = GetStage().cameraCtrl;
+    while (camera.step != camera.steps && RunFrame() == 0) {
+    }
     if (g_tour.first > Screen::MapArmies) LaunchTheMarchingArmies();
     g_tour.officerListOpened = g_tour.officerListClosed = g_tour.first > Screen::OfficerList;
     g_tour.helpListOpened = g_tour.helpListClosed = g_tour.first > Screen::HelpList;
@@ -2212,8 +2226,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zorel_tour: the platform layer cannot start\n");
         return 1;
     }
-    // The opening plays its film (a stretch that begins later does without).
-    GetEnvironment().Screen().filmMode = g_tour.first == Screen::Film ? 1 : 0;
+    // The opening plays its film; a stretch that begins later does without (film mode 2: none).
+    GetEnvironment().Screen().filmMode = g_tour.first == Screen::Film ? 1 : 2;
     GetStrategyLoopSettings().runClockAtSpeed = 0;
     GetStrategyLoopSettings().afterPass = &AfterPass;
     SetFlowObserver(&ObserveFlows);
