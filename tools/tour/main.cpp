@@ -1061,8 +1061,8 @@ void Present() {
 // its end stops.
 void CheckFrameLimit() {
     // The office the tour enters itself is its to picture and leave (while the next picture is
-    // set up, too).
-    // The office the game's opening sends the player into is left as the opening is answered.
+    // set up, too); the one the game's opening sends the player into is left as the opening is
+    // answered.
     Player().keepOffice = g_tour.onMap && (g_tour.at == Screen::MapOffice || g_tour.at == Screen::MapWork);
     // A tour that failed ends there: the player does nothing more.
     if (g_tour.failed) {
@@ -1870,10 +1870,8 @@ void LaunchTheMarchingArmies() {
 // A stretch that begins further on than the map itself waits until the game's opening on the map
 // is over and nothing stands over the map; then what the screens before its first one left for
 // the later ones is set up as they left it: the city the game opened on left and the land seen
-// whole, the armies launched
-// (their command menu and the army list look at them), the lists and the help seen, the alliance
-// asked for. True once the
-// stretch may go to its first screen.
+// whole, the armies launched (their command menu and the army list look at them), the lists and
+// the help seen, the alliance asked for. True once the stretch may go to its first screen.
 bool TakeUpTheStretch() {
     if (g_tour.first <= Screen::Map) return true;
     if (IsPlayerOpeningPending() || GetCurrentOfficeWin() != nullptr || MessageWindowShown() ||
@@ -2141,33 +2139,22 @@ Screen ScreenNamed(const std::string& name) {
 
 // The screens a stretch of the tour may begin with: the opening film (the whole first start), and
 // those the tour reaches from a new game's map with what the screens before them left set up again.
-// The market work and the city panel follow the help within one pass, the encyclopaedia opens over
-// the running debate: a stretch takes them up with the screens before them.
+// The others follow the one before within a pass of their own (the save and load windows run in the
+// system menu, the market work's result and the city panel after the help, the encyclopaedia over
+// the running debate): a stretch takes them up with the screens before them.
 bool BeginsAStretch(Screen screen) {
     switch (screen) {
         case Screen::Film:
-        case Screen::Map:
         case Screen::MapArmies:
-        case Screen::MapBar:
         case Screen::MapOffice:
         case Screen::MapArmyMenu:
-        case Screen::MapCityMenu:
         case Screen::SystemMenu:
         case Screen::Battle:
         case Screen::OfficerList:
         case Screen::MapAlliance:
-        case Screen::CouncilVote:
-        case Screen::MapRumour:
-        case Screen::RewardRanks:
-        case Screen::InfoCity:
-        case Screen::InfoArmy:
-        case Screen::MapCorps:
         case Screen::Duel:
-        case Screen::EditorMain:
         case Screen::DebateHall:
-        case Screen::Social:
-        case Screen::EventScene:
-        case Screen::RankList: return true;
+        case Screen::Social: return true;
         default: return false;
     }
 }
