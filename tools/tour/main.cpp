@@ -1874,6 +1874,15 @@ void LaunchTheMarchingArmies() {
 // the help seen, the alliance asked for. True once the stretch may go to its first screen.
 bool TakeUpTheStretch() {
     if (g_tour.first <= Screen::Map) return true;
+    // Meanwhile he looks over the whole land from the overview, where the clock stands: no hour
+    // passes (and nothing happens in it) before the stretch's screens, as none does before them
+    // in the whole tour.
+    const vhgl::S_VECTOR4 middle{CCameraCtrl::kOverviewCentreX, 0.0f, CCameraCtrl::kOverviewCentreZ, 1.0f};
+    const CCameraCtrl& camera = GetStage().cameraCtrl;
+    if (camera.ZoomLevel() < kOverviewZoomLevel && camera.step == camera.steps) {
+        LeaveTheOpeningCity();
+        GetStage().cameraCtrl.JumpToZoomLevel(kOverviewZoomLevel, middle);
+    }
     if (IsPlayerOpeningPending() || GetCurrentOfficeWin() != nullptr || MessageWindowShown() ||
         GetWindowLayers().IsAnyControlBusy() || !Player().Idle()) {
         g_tour.openingQuiet = 0;
@@ -1883,9 +1892,7 @@ bool TakeUpTheStretch() {
     // The player zooms out over the whole land as the map's first picture has him do: the camera's
     // pitch stays with it when the later screens move the camera.
     LeaveTheOpeningCity();
-    const vhgl::S_VECTOR4 middle{CCameraCtrl::kOverviewCentreX, 0.0f, CCameraCtrl::kOverviewCentreZ, 1.0f};
     GetStage().cameraCtrl.JumpToZoomLevel(4, middle);
-    const CCameraCtrl& camera = GetStage().cameraCtrl;
     while (camera.step != camera.steps && RunFrame() == 0) {
     }
     if (g_tour.first > Screen::MapArmies) LaunchTheMarchingArmies();
