@@ -17,22 +17,48 @@
 # over the relationship screen with the centre's node, its minimap and its view buttons, a story
 # event: the opening scene's message with the speaker's face over the map still, and last the rank
 # list with its tabs, header, lines and bar.
+#
+# With -DSTRETCH=N only the Nth stretch of tour_screens.cmake is played (zorel_tour --from --to)
+# and only its screens are checked, under the numbers they have in the whole tour.
+include(${CMAKE_CURRENT_LIST_DIR}/tour_screens.cmake)
+if(NOT DEFINED LIMIT)
+  set(LIMIT 1180)
+endif()
+set(screens "")
+set(stretch_args "")
+set(number 0)
+set(first_number 0)
+foreach(stretch IN LISTS TOUR_STRETCHES)
+  math(EXPR number "${number} + 1")
+  string(REPLACE " " ";" names "${stretch}")
+  if(DEFINED STRETCH AND NOT STRETCH EQUAL number)
+    list(LENGTH names count)
+    if(number LESS STRETCH)
+      math(EXPR first_number "${first_number} + ${count}")
+    endif()
+    continue()
+  endif()
+  list(APPEND screens ${names})
+  if(DEFINED STRETCH)
+    list(GET names 0 first)
+    list(GET names -1 last)
+    set(stretch_args --from ${first} --to ${last})
+  endif()
+endforeach()
+if(NOT screens)
+  message(FATAL_ERROR "the tour has no stretch ${STRETCH}")
+endif()
 file(REMOVE_RECURSE ${WORK_DIR})
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DOCUMENTS_DIR --unset=DISPLAY
           SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ${TOOL} --out ${WORK_DIR}/pictures --home ${WORK_DIR}/home
-  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 1180)
+          ${stretch_args}
+  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT ${LIMIT})
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "zorel_tour ended with ${result}:\n${out}${err}")
 endif()
-set(index 0)
-foreach(screen film title notice start-menu hero-chart setup-scenario setup-entries setup-officer setup-options
-        setup-confirmation map map-city map-balloon map-armies map-bar map-sortie map-office map-work map-shop
-        map-army-menu map-reorganise map-city-menu map-visit system-menu save-window load-window battle map-order
-        officer-list
-        help-list work-result city-panel map-alliance council-vote map-rumour reward-ranks info-city
-        info-army map-corps duel editor-main debate-hall
-        library social event-scene rank-list)
+set(index ${first_number})
+foreach(screen IN LISTS screens)
   math(EXPR index "${index} + 1")
   if(index LESS 10)
     set(index "0${index}")

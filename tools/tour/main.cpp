@@ -117,6 +117,8 @@
 #include "screens/commands/army_menus.h"
 #include "screens/commands/command_ids.h"
 #include "screens/commands/force_command_table.h"
+#include "screens/commands/gov_office_win.h"
+#include "screens/commands/new_game_opening.h"
 #include "screens/commands/main_command_bar.h"
 #include "screens/commands/select_city_win.h"
 #include "screens/commands/city_menu.h"
@@ -302,7 +304,13 @@ constexpr int kScreens = static_cast<int>(Screen::End);
 
 struct Tour {
     std::string out;
+    // The stretch of the tour played: its first and last screens (the whole tour by default).
+    Screen first = Screen::Film;
+    Screen last = Screen::RankList;
     Screen at = Screen::Film;
+    // Passes on the map with nothing up since the game opened there, before a stretch that begins
+    // on the map goes to its first screen.
+    int openingQuiet = 0;
     int settled = 0;
     int filmFrames = 0;
     bool capture = false;  // picture the next presented frame
@@ -1027,8 +1035,10 @@ void Picture(Screen screen) {
 }
 
 void Advance() {
-    g_tour.at = static_cast<Screen>(static_cast<int>(g_tour.at) + 1);
+    g_tour.at = g_tour.at == g_tour.last ? Screen::End : static_cast<Screen>(static_cast<int>(g_tour.at) + 1);
     g_tour.settled = 0;
+    // A stretch that ends before the last screen ends the game with its own last picture.
+    if (g_tour.at == Screen::End && g_tour.last != Screen::RankList) RequestQuit();
 }
 
 // Before each present: the frame that the player sees.
@@ -1051,9 +1061,15 @@ void Present() {
 // its end stops.
 void CheckFrameLimit() {
     // The office the tour enters itself is its to picture and leave (while the next picture is
-    // set up, too).
-    Player().keepOffice = g_tour.at == Screen::MapOffice || g_tour.at == Screen::MapWork;
-    if (Player().Frames() <= kFrameLimit || g_tour.failed) return;
+    // set up, too); the one the game's opening sends the player into is left as the opening is
+    // answered.
+    Player().keepOffice = g_tour.onMap && (g_tour.at == Screen::MapOffice || g_tour.at == Screen::MapWork);
+    // A tour that failed ends there: the player does nothing more.
+    if (g_tour.failed) {
+        RequestQuit();
+        return;
+    }
+    if (Player().Frames() <= kFrameLimit) return;
     std::fprintf(stderr, "zorel_tour: the %s did not come\n", kScreenNames[static_cast<int>(g_tour.at)]);
     g_tour.failed = true;
     RequestQuit();
@@ -1367,6 +1383,12 @@ void RunTourWorkResult() {
 void StepPlayer() {
     const int frames = Player().Frames();
     if (g_tour.failed) return;
+    // A stretch that begins on the map: the opening's screens answered as a player answers them,
+    // and the start menu's new game.
+    if (g_tour.first >= Screen::Map && !g_tour.onMap) {
+        (void)Player().AnswerOpening(kStartChoiceNewGame);
+        return;
+    }
     if (g_tour.at == Screen::Library && !g_tour.libraryRun) {
         g_tour.libraryRun = true;
         RunTourLibrary();
@@ -1466,12 +1488,14 @@ void StepPlayer() {
         g_tour.orderRunning = false;
         if (g_tour.at == Screen::MapAlliance) (void)FailTour("the alliance's dialog did not come");
         else if (run == EForceRun::kRan) (void)FailTour("the right clicks did not cancel the alliance");
-    } else if (g_tour.at == Screen::CouncilVote && g_tour.allianceOpened && !g_tour.councilShown) {
+    } else if (g_tour.at >= Screen::CouncilVote && g_tour.at <= Screen::RankList && g_tour.allianceOpened &&
+               !g_tour.councilShown) {
         // The proposals of his force's council as its report shows them; once he has closed the
         // view he opens the rumour from the stratagem family of the office's menu; once he has
         // declined it his ruler hands out ranks, and once that dialog is closed the tour ends.
+        // A stretch that begins further on takes it up at its first screen.
         g_tour.councilShown = true;
-        RunTourCouncilView();
+        if (g_tour.at == Screen::CouncilVote) RunTourCouncilView();
         if (g_tour.at == Screen::MapRumour) {
             (void)RunForceCommand(kTourRumourEntry);
             if (g_tour.at == Screen::MapRumour) (void)FailTour("the rumour's dialog did not come");
@@ -1823,30 +1847,75 @@ bool PictureTheShop() {
     return true;
 }
 
+// The player leaves the city the game opened on, as his right click over it does: the map's plates
+// and balloons come back.
+void LeaveTheOpeningCity() {
+    if (!GetStrategyWinMgr().m_CityFocusOn) return;
+    const CCameraCtrl& camera = GetStage().cameraCtrl;
+    while (camera.step != camera.steps && RunFrame() == 0) {
+    }
+    (void)GetMapFocus().FocusPlace(nullptr, 0);
+}
+
+// Armies of three forces set off out of their rulers' cities, as the driver's march script
+// launches them.
+void LaunchTheMarchingArmies() {
+    const CGame& game = GetGameData();
+    const int day = game.GetDayCount();
+    const int hour = game.state.hour;
+    g_tour.armies = LaunchesOutOfRulersCities(day, hour, 3, GetPlayerForceId(), 3);
+    RunMarchScriptHour(g_tour.armies, day, hour);
+}
+
+// A stretch that begins further on than the map itself waits until the game's opening on the map
+// is over and nothing stands over the map; then what the screens before its first one left for
+// the later ones is set up as they left it: the city the game opened on left and the land seen
+// whole, the armies launched (their command menu and the army list look at them), the lists and
+// the help seen, the alliance asked for. True once the stretch may go to its first screen.
+bool TakeUpTheStretch() {
+    if (g_tour.first <= Screen::Map) return true;
+    // Meanwhile he looks over the whole land from the overview, where the clock stands: no hour
+    // passes (and nothing happens in it) before the stretch's screens, as none does before them
+    // in the whole tour.
+    const vhgl::S_VECTOR4 middle{CCameraCtrl::kOverviewCentreX, 0.0f, CCameraCtrl::kOverviewCentreZ, 1.0f};
+    const CCameraCtrl& camera = GetStage().cameraCtrl;
+    if (camera.ZoomLevel() < kOverviewZoomLevel && camera.step == camera.steps) {
+        LeaveTheOpeningCity();
+        GetStage().cameraCtrl.JumpToZoomLevel(kOverviewZoomLevel, middle);
+    }
+    if (IsPlayerOpeningPending() || GetCurrentOfficeWin() != nullptr || MessageWindowShown() ||
+        GetWindowLayers().IsAnyControlBusy() || !Player().Idle()) {
+        g_tour.openingQuiet = 0;
+        return false;
+    }
+    if (++g_tour.openingQuiet < kSettleFrames) return false;
+    // The player zooms out over the whole land as the map's first picture has him do: the camera's
+    // pitch stays with it when the later screens move the camera.
+    LeaveTheOpeningCity();
+    GetStage().cameraCtrl.JumpToZoomLevel(4, middle);
+    while (camera.step != camera.steps && RunFrame() == 0) {
+    }
+    if (g_tour.first > Screen::MapArmies) LaunchTheMarchingArmies();
+    g_tour.officerListOpened = g_tour.officerListClosed = g_tour.first > Screen::OfficerList;
+    g_tour.helpListOpened = g_tour.helpListClosed = g_tour.first > Screen::HelpList;
+    g_tour.allianceOpened = g_tour.first > Screen::MapAlliance;
+    return true;
+}
+
 // The first pass on the map: the player zooms out over the whole land (zoom level 4, over the
 // middle of the map) and the map is pictured once the camera stands; then close over the first
 // city (zoom level 1), pictured the same way; then the system menu, worked until the load window
 // is pictured.
 void AfterPass() {
-    if (g_tour.at == Screen::Battle) {
-        WatchTheBattle();
+    if (g_tour.onMap) {
+        if (g_tour.at == Screen::Battle) WatchTheBattle();
+        if (g_tour.at == Screen::MapOrder) WithdrawAndOrder();
         return;
     }
-    if (g_tour.at == Screen::MapOrder) {
-        WithdrawAndOrder();
-        return;
-    }
-    if (g_tour.onMap) return;
+    if (!TakeUpTheStretch()) return;
     g_tour.onMap = true;
     if (g_tour.at == Screen::Map) {
-        // The player leaves the city the game opened on, as his right click over it does: the map's
-        // plates and balloons come back.
-        if (GetStrategyWinMgr().m_CityFocusOn) {
-            const CCameraCtrl& camera = GetStage().cameraCtrl;
-            while (camera.step != camera.steps && RunFrame() == 0) {
-            }
-            (void)GetMapFocus().FocusPlace(nullptr, 0);
-        }
+        LeaveTheOpeningCity();
         const vhgl::S_VECTOR4 middle{CCameraCtrl::kOverviewCentreX, 0.0f, CCameraCtrl::kOverviewCentreZ, 1.0f};
         GetStage().cameraCtrl.JumpToZoomLevel(4, middle);
         while (g_tour.at == Screen::Map && RunFrame() == 0) {
@@ -1877,10 +1946,7 @@ void AfterPass() {
         // launches them; the player looks at the first from near by (zoom level 0), at its soldiers'
         // fronts.
         const CGame& game = GetGameData();
-        const int day = game.GetDayCount();
-        const int hour = game.state.hour;
-        g_tour.armies = LaunchesOutOfRulersCities(day, hour, 3, GetPlayerForceId(), 3);
-        RunMarchScriptHour(g_tour.armies, day, hour);
+        LaunchTheMarchingArmies();
         if (!g_tour.armies.empty()) {
             const CGunzeiFunc* army = GetGunzeiFunc(static_cast<std::uint32_t>(g_tour.armies.front().army));
             const CBushou& leader = game.bushous[static_cast<std::size_t>(g_tour.armies.front().officer)];
@@ -2010,6 +2076,8 @@ void AfterPass() {
     if (g_tour.at == Screen::MapShop && !PictureTheShop()) return;
     if (g_tour.at == Screen::MapArmyMenu && !PictureTheArmyWindows()) return;
     if (g_tour.at == Screen::MapCityMenu && !PictureTheCityMenuAndTheVisit()) return;
+    // The lists and what follows them are played from the player's idle steps.
+    if (g_tour.at >= Screen::OfficerList && g_tour.at != Screen::End) return;
     // The player opens the system menu over the first city again, as before the armies were looked
     // at, the pointed city's windows still shown.
     GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{kFirstCityX, 0.0f, kFirstCityZ, 1.0f}, GetZoomLevelDistance(1), 0.0);
@@ -2036,6 +2104,8 @@ NewGameSetupScript g_plain;
 
 NewGameSetupScript TourSetupScript() {
     g_plain = PlainNewGameScript();
+    // A stretch that begins on the map starts the plain new game.
+    if (g_tour.first >= Screen::Map) return g_plain;
     NewGameSetupScript script;
     script.scenario = [] {
         (void)RunScenarioSelect();
@@ -2063,8 +2133,37 @@ NewGameSetupScript TourSetupScript() {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: zorel_tour --out DIR [--home DIR]\n");
+    std::fprintf(stderr, "usage: zorel_tour --out DIR [--home DIR] [--from SCREEN] [--to SCREEN]\n");
     return 2;
+}
+
+// The screen of the name, or End.
+Screen ScreenNamed(const std::string& name) {
+    for (int s = 0; s < kScreens; ++s)
+        if (name == kScreenNames[s]) return static_cast<Screen>(s);
+    return Screen::End;
+}
+
+// The screens a stretch of the tour may begin with: the opening film (the whole first start), and
+// those the tour reaches from a new game's map with what the screens before them left set up again.
+// The others follow the one before within a pass of their own (the save and load windows run in the
+// system menu, the market work's result and the city panel after the help, the encyclopaedia over
+// the running debate): a stretch takes them up with the screens before them.
+bool BeginsAStretch(Screen screen) {
+    switch (screen) {
+        case Screen::Film:
+        case Screen::MapArmies:
+        case Screen::MapOffice:
+        case Screen::MapArmyMenu:
+        case Screen::SystemMenu:
+        case Screen::Battle:
+        case Screen::OfficerList:
+        case Screen::MapAlliance:
+        case Screen::Duel:
+        case Screen::DebateHall:
+        case Screen::Social: return true;
+        default: return false;
+    }
 }
 
 }  // namespace
@@ -2077,12 +2176,31 @@ int main(int argc, char** argv) {
             g_tour.out = argv[++i];
         } else if (arg == "--home" && i + 1 < argc) {
             home = argv[++i];
+        } else if ((arg == "--from" || arg == "--to") && i + 1 < argc) {
+            const Screen screen = ScreenNamed(argv[++i]);
+            if (screen == Screen::End) {
+                std::fprintf(stderr, "zorel_tour: no screen is named %s\n", argv[i]);
+                return 2;
+            }
+            (arg == "--from" ? g_tour.first : g_tour.last) = screen;
         } else {
             return Usage();
         }
     }
     if (g_tour.out.empty()) return Usage();
+    if (!BeginsAStretch(g_tour.first)) {
+        std::fprintf(stderr, "zorel_tour: a stretch cannot begin with the %s\n", kScreenNames[static_cast<int>(g_tour.first)]);
+        return 2;
+    }
+    if (g_tour.last < g_tour.first) {
+        std::fprintf(stderr, "zorel_tour: the %s comes before the %s\n", kScreenNames[static_cast<int>(g_tour.last)],
+                     kScreenNames[static_cast<int>(g_tour.first)]);
+        return 2;
+    }
+    g_tour.at = g_tour.first;
     std::error_code error;
+    // The folders by their full paths: the game takes a relative runtime folder for none.
+    g_tour.out = fs::absolute(g_tour.out, error).string();
     fs::create_directories(g_tour.out, error);
     if (home.empty()) {
         // A first start each time: the notice shows only to a player whose folders hold nothing yet,
@@ -2090,6 +2208,7 @@ int main(int argc, char** argv) {
         home = (fs::path(g_tour.out) / "home").string();
         fs::remove_all(home, error);
     }
+    home = fs::absolute(home, error).string();
     // The player's folders (settings, saves) are the tour's own.
     UseHomeFolders(home);
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -2101,8 +2220,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zorel_tour: the platform layer cannot start\n");
         return 1;
     }
-    // The opening plays its film.
-    GetEnvironment().Screen().filmMode = 1;
+    // The opening plays its film; a stretch that begins later does without (film mode 2: none).
+    GetEnvironment().Screen().filmMode = g_tour.first == Screen::Film ? 1 : 2;
     GetStrategyLoopSettings().runClockAtSpeed = 0;
     GetStrategyLoopSettings().afterPass = &AfterPass;
     SetFlowObserver(&ObserveFlows);
@@ -2119,6 +2238,7 @@ int main(int argc, char** argv) {
     SetNewGameSetupScript(nullptr);
     platform::ShutDown();
     platform::RemoveEndSignalHandlers();
-    std::printf("%d of %d screens pictured\n", g_tour.pictured, kScreens);
-    return !g_tour.failed && g_tour.pictured == kScreens ? 0 : 1;
+    const int screens = static_cast<int>(g_tour.last) - static_cast<int>(g_tour.first) + 1;
+    std::printf("%d of %d screens pictured\n", g_tour.pictured, screens);
+    return !g_tour.failed && g_tour.pictured == screens ? 0 : 1;
 }
