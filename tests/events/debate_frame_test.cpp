@@ -137,6 +137,8 @@ protected:
     }
     void TearDown() override {
         frame_services::ClearQuitRequest();
+        ResetFrameStack();
+        g_CurrentDebateRequest = DebateRequest{};
         zessen::InstallDebateSceneRunner(saved_);
         ResetStageEnvironment();
     }
