@@ -84,6 +84,9 @@ protected:
         m.choiceHook = nullptr;
         m.commandHook = nullptr;
         m.present = false;
+        // A look at the map keeps the map's camera until the next debate starts: a case that
+        // looks without starting one must not find the camera an earlier case kept.
+        m.mapCameraSaved = false;
         InstallChoiceBoxDouble(nullptr);
         SetMissionNegotiationValue(0);
         CommandRulesTest::TearDown();
