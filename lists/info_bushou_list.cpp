@@ -102,11 +102,11 @@ SInfoBrowseSteps<CBushou> InfoBushouSteps(bool related) {
 }  // namespace
 
 const char* GetBushouInfoTabLabel(int tab) {
-    static std::array<const char*, 4> labels{};
     if (tab < 0 || tab > 3) return "";
-    const auto index = static_cast<std::size_t>(tab);
-    if (labels[index] == nullptr) labels[index] = GetSystemText(kInfoBushouTabLabels[index]);
-    return labels[index] != nullptr ? labels[index] : "";
+    // Read from the tables each time: a label kept from tables since released would point into
+    // freed text.
+    const char* label = GetSystemText(kInfoBushouTabLabels[static_cast<std::size_t>(tab)]);
+    return label != nullptr ? label : "";
 }
 
 CInfoIchiranBushouList::CInfoIchiranBushouList() { sortColumn = kBushouListNoSort; }

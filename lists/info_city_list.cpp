@@ -81,11 +81,11 @@ void InfoCityRunOfficers(int cityId, std::uint8_t* chainFlag) {
 }  // namespace
 
 const char* GetInfoCityTabLabel(int tab) {
-    static std::array<const char*, kInfoCityPageCount> labels{};
     if (tab < 0 || tab >= kInfoCityPageCount) return "";
-    const auto index = static_cast<std::size_t>(tab);
-    if (labels[index] == nullptr) labels[index] = GetSystemText(kInfoCityTabLabels[index]);
-    return labels[index] != nullptr ? labels[index] : "";
+    // Read from the tables each time: a label kept from tables since released would point into
+    // freed text.
+    const char* label = GetSystemText(kInfoCityTabLabels[static_cast<std::size_t>(tab)]);
+    return label != nullptr ? label : "";
 }
 
 const SInfoBrowseKind& CInfoIchiranCityList::Kind() const { return GetInfoBrowseKind(EInfoListKind::City); }

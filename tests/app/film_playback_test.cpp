@@ -49,6 +49,10 @@ protected:
         GetEnvironment().Screen().filmMode = savedMode_;
         GetPlayRecord().recordBytesE.fill(0);
         frame_services::ResetFrameServices();
+        // A film that reads the keys builds the keyboard's state, whose device lives in the
+        // system block that goes with this case: the next film would release it from freed memory.
+        DestroyPadState();
+        DestroyMouseState();
         ArchiveFixture::TearDown();
     }
     void Put(const std::string& relative) {

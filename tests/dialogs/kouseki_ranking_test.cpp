@@ -9,6 +9,8 @@
 
 #include "battle/war_mode.h"
 #include "data/game.h"
+#include "data/play_record.h"
+#include "data/system_data.h"
 #include "dialogs/kouseki_ranking_dlg.h"
 #include "rules/achievement.h"
 #include "tests/rules/test_world.h"
@@ -23,6 +25,8 @@ class KousekiRankingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         world.BuildStandardScenario();
+        // The first place's record starts locked: an earlier case may have unlocked it.
+        GetPlayRecord().Clear();
         // The dialog's modal run notes what it would show; all around it runs as in the game.
         InstallKousekiRankingDialogDouble([this](const SKousekiRankingData& d) {
             std::string line = "Ranking " + std::to_string(d.forceId) + " " + std::to_string(d.cityId) + " speaker " +
@@ -35,6 +39,7 @@ protected:
     void TearDown() override {
         InstallKousekiRankingDialogDouble(nullptr);
         ResetWarModeState();
+        GetPlayRecord().Clear();
         EXPECT_TRUE(WorldIsConsistent(world.Game()));
     }
 

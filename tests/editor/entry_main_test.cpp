@@ -31,6 +31,7 @@
 #include "platform/input.h"
 #include "tests/rules/test_world.h"
 #include "tests/ui/popup_harness.h"
+#include "tests/support/standing_doubles.h"
 #include "text/message_manager.h"
 #include "ui/system/text_input_dlg.h"
 #include "text/text_tables.h"
@@ -44,6 +45,9 @@ std::string EntryMainText(const char* text) { return text != nullptr ? text : ""
 std::string EntryMainSystem(int n) { return EntryMainText(GetSystemText(n)); }
 
 class EntryMainTest : public ::testing::Test {
+    // The standing doubles come back after every case, whichever this one took off.
+    zorel::test::ScopedStandingDoubles standing_;
+
 protected:
     static CEntryBushou& Entry(int id) { return *GetEditData().GetEntryBushou(id); }
     CEntryBushou& Fresh(int id) {

@@ -14,6 +14,7 @@
 #include "data/butai.h"
 #include "data/game.h"
 #include "app/frame_services.h"
+#include "app/frame_stack.h"
 #include "data/bushou.h"
 #include "events/match/match_entry.h"
 #include "events/match/match_rules.h"
@@ -28,8 +29,15 @@ using W = zorel::test::World;
 
 class AutoMatchTest : public zorel::test::MatchWorldTest {
 protected:
+    void SetUp() override {
+        MatchWorldTest::SetUp();
+        g_CurrentDebateRequest = DebateRequest{};
+    }
     void TearDown() override {
         frame_services::ClearQuitRequest();
+        // A quit also ends the frame a match ran on.
+        ResetFrameStack();
+        g_CurrentDebateRequest = DebateRequest{};
         StrategyLoopMode = savedMode;
     }
     // Abilities and the records a match changes, back to where a test put them.

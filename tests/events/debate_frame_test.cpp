@@ -32,6 +32,7 @@
 #include "tests/events/match_world.h"
 #include "ui/system/message_win.h"
 #include "tests/support/manual_clock.h"
+#include "tests/support/standing_doubles.h"
 
 namespace {
 
@@ -127,6 +128,9 @@ TEST(DebateKindTest, TheNegotiationLooksAcrossTheHallTowardTheOtherParty) {
 }
 
 class DebateFrameTest : public zorel::test::MatchWorldTest {
+    // The standing doubles come back after every case, whichever this one took off.
+    zorel::test::ScopedStandingDoubles standing_;
+
 protected:
     void SetUp() override {
         MatchWorldTest::SetUp();
@@ -137,6 +141,8 @@ protected:
     }
     void TearDown() override {
         frame_services::ClearQuitRequest();
+        ResetFrameStack();
+        g_CurrentDebateRequest = DebateRequest{};
         zessen::InstallDebateSceneRunner(saved_);
         ResetStageEnvironment();
     }

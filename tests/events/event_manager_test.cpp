@@ -11,6 +11,7 @@
 #include "data/game.h"
 #include "events/story/event_manager.h"
 #include "events/story/event_state.h"
+#include "tests/support/map_camera.h"
 #include "text/message_manager.h"
 #include "tools/databuild/command_pack_writer.h"
 
@@ -40,12 +41,16 @@ class EventManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetGameData();
+        // A script's camera move waits on the map camera: one that another case stepped last
+        // would keep it waiting for frames that nothing here draws.
+        zorel::test::ResetMapCamera();
         ResetEventManager();
         StrategyLoopMode = kLoopRun;
     }
     void TearDown() override {
         ReleaseEventManager();
         StrategyLoopMode = kLoopPaused;
+        zorel::test::ResetMapCamera();
         ResetGameData();
     }
     // One script as the whole first pack.

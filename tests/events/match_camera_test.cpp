@@ -28,6 +28,10 @@ protected:
         ASSERT_TRUE(zorel::test::CopyDemoArchive(ArchiveFolder(), &error)) << error;
         ASSERT_TRUE(InitDataArchive());
         ResetMainView();
+        // The tracks play at full speed: no scene's slowing is left in the match clock.
+        g_MatchTimeScale = 1.0f;
+        g_MatchFrameRate = 1.0f;
+        StartMatchTimeScaleRamp(0.0f, 0);
         camera.Init();
         ASSERT_EQ(camera.LoadMotions(kDuelCameraEntry), 3);
     }

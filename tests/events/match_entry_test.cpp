@@ -20,6 +20,7 @@
 #include "stage/core/stage.h"
 #include "tests/events/match_world.h"
 #include "tests/support/manual_clock.h"
+#include "tests/support/map_camera.h"
 #include "tests/support/match_outcome.h"
 #include "ui/toolkit/anime_window.h"
 
@@ -32,12 +33,15 @@ protected:
     void SetUp() override {
         MatchWorldTest::SetUp();
         ResetMainView();
+        zorel::test::ResetMapCamera();
         zorel::test::ClearMatchRequests();
         StartSoundLog();
     }
     void TearDown() override {
         StopSoundLog();
         ResetMainView();
+        // A debate or duel that gives the map back moves the map camera toward its city.
+        zorel::test::ResetMapCamera();
     }
     [[nodiscard]] static int IntroSounds() {
         const std::vector<std::string> log = TakeSoundLog();

@@ -38,6 +38,7 @@
 #include "tests/rules/command_fixture.h"
 #include "tests/support/info_browse_notes.h"
 #include "tests/support/manual_clock.h"
+#include "tests/support/standing_doubles.h"
 #include "text/message_sources.h"
 #include "ui/system/choice_box.h"
 #include "ui/system/message_win.h"
@@ -62,6 +63,9 @@ int NegotiationCommand(const MatchChoice& c) {
 }
 
 class MissionNegotiationTest : public zorel::test::CommandRulesTest {
+    // The standing doubles come back after every case, whichever this one took off.
+    zorel::test::ScopedStandingDoubles standing_;
+
 protected:
     static constexpr int kLetter = 40;
 
@@ -80,6 +84,9 @@ protected:
         m.choiceHook = nullptr;
         m.commandHook = nullptr;
         m.present = false;
+        // A look at the map keeps the map's camera until the next debate starts: a case that
+        // looks without starting one must not find the camera an earlier case kept.
+        m.mapCameraSaved = false;
         InstallChoiceBoxDouble(nullptr);
         SetMissionNegotiationValue(0);
         CommandRulesTest::TearDown();

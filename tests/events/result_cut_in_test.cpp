@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/frame_services.h"
+#include "app/frame_stack.h"
 #include "sound/sound_entry.h"
 #include "tests/events/match_world.h"
 #include "tests/support/manual_clock.h"
@@ -37,6 +38,8 @@ protected:
     void TearDown() override {
         event_match::InstallResultCutInClickDouble(saved_);
         frame_services::ClearQuitRequest();
+        // The quit also ended the frame the run went on: the next case's runs need it running.
+        ResetFrameStack();
         StopSoundLog();
     }
     [[nodiscard]] static bool OnLayer(const CCmnControl* control) {

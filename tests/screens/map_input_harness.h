@@ -16,6 +16,7 @@
 #include "stage/overlay/balloon_manager.h"
 #include "tests/screens/map_fixture.h"
 #include "tests/ui/popup_harness.h"
+#include "tests/support/map_camera.h"
 #include "tests/support/map_screen_reset.h"
 
 namespace zorel::test {
@@ -35,6 +36,9 @@ protected:
         ResetMapScreen();
         ResetBalloonManager();
         ResetMapFocus();
+        // A camera as the stage builds it: a selection run by an earlier case leaves its bounds,
+        // its saved view and its moves behind.
+        ResetMapCamera();
         GetStage().cameraCtrl.SnapToCurrent();
         // No city close-up is left on the stage by an earlier test.
         GetStage().cityView.SetCity(static_cast<unsigned>(CCityView::kNoCity));
@@ -56,7 +60,7 @@ protected:
         ResetMapScreen();
         ResetBalloonManager();
         ResetMapFocus();
-        GetStage().cameraCtrl.SnapToCurrent();
+        ResetMapCamera();
     }
 
     static CStrategyWinMgr& Screen() { return GetStrategyWinMgr(); }

@@ -358,10 +358,17 @@ namespace {
 
 class ModalRunTownMessageTest : public zorel::test::ToolkitHarness {
 protected:
+    // The camera wait ends on a frame that did not write the view: a camera that another run
+    // updated last would keep it waiting for a move that nothing here steps.
+    void SetUp() override {
+        ToolkitHarness::SetUp();
+        zorel::test::ResetMapCamera();
+    }
     void TearDown() override {
         StopMessageLog();
         StopCallLog();
         DestroyWarMode();
+        zorel::test::ResetMapCamera();
         ToolkitHarness::TearDown();
     }
 };
@@ -448,6 +455,8 @@ protected:
     void TearDown() override {
         Layers().Clear();
         ResetMapScreen();
+        // The map's own run steps the camera.
+        zorel::test::ResetMapCamera();
         ToolkitHarness::TearDown();
     }
     std::array<int, 3> Counters() { return {Layers().DisableCounter(8), Layers().DisableCounter(2), Layers().DisableCounter(1)}; }

@@ -9,6 +9,7 @@
 
 #include "app/frame.h"
 #include "sound/sound_entry.h"
+#include "tests/support/standing_doubles.h"
 #include "tests/ui/bare_stations.h"
 #include "tests/ui/toolkit_harness.h"
 #include "ui/system/yes_no_box.h"
@@ -33,6 +34,10 @@ public:
 };
 
 class PopupHarness : public ToolkitHarness {
+    // Put back after every TearDown: the fixtures over this one take doubles off to drive the
+    // real windows.
+    ScopedStandingDoubles standing_;
+
 protected:
     void SetUp() override {
         ToolkitHarness::SetUp();

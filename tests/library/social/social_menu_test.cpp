@@ -14,6 +14,7 @@
 #include "rules/command_state.h"
 #include "text/text_tables.h"
 #include "tests/library/social/social_fixture.h"
+#include "tests/support/standing_doubles.h"
 #include "ui/system/yes_no_box.h"
 
 namespace zorel::test {
@@ -27,6 +28,9 @@ bool SocialMenuAnswerNo(const char* text) {
 }
 
 class SocialMenuTest : public SocialTestBase {
+    // The standing doubles come back after every case, whichever this one took off.
+    zorel::test::ScopedStandingDoubles standing_;
+
 protected:
     void SetUp() override {
         SocialTestBase::SetUp();

@@ -18,6 +18,7 @@
 #include "sound/situation_music.h"
 #include "tests/rules/rules_message_fixture.h"
 #include "tests/support/map_screen_reset.h"
+#include "tests/support/standing_doubles.h"
 #include "ui/system/help_once.h"
 #include "ui/system/message_win.h"
 
@@ -29,6 +30,9 @@ using W = World;
 std::vector<int> g_openingHelp;
 
 class PlayerOpeningTest : public RulesMessageTest {
+    // The standing doubles come back after every case, whichever this one took off.
+    zorel::test::ScopedStandingDoubles standing_;
+
 protected:
     void SetUp() override {
         RulesMessageTest::SetUp();

@@ -14,6 +14,7 @@
 #include "tests/sound/game/game_sound_fixture.h"
 #include "tests/support/demo_archive.h"
 #include "tests/support/demo_folder.h"
+#include "tests/support/standing_doubles.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
 #include "tools/databuild/archive_writer.h"
@@ -23,6 +24,9 @@ namespace zorel::test {
 namespace {
 
 class HeroStorySoundTest : public GameSoundFixture {
+    // The standing doubles come back after every case, whichever this one took off.
+    zorel::test::ScopedStandingDoubles standing_;
+
 protected:
     void SetUp() override {
         GameSoundFixture::SetUp();
