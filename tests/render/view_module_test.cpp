@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/frame_stack.h"
 #include "app/game_heap.h"
 #include "app/screen_settings.h"
 #include "battle/war_mode.h"
@@ -200,6 +201,10 @@ TEST_F(ViewModuleHolderTest, TheBattleModeRequestsTheBattleModuleAtItsStartAndTh
         if (c.reset) ResetWarMode();
         EXPECT_EQ(slot.requestedKind, c.requested);
         EXPECT_EQ(slot.fresh, c.requested != kViewModuleNone ? 1 : 0);
+        // The battle's objects and the windows it put on the screen's layers live in the heap:
+        // they go before it does, and the layers forget them.
+        ResetWarModeState();
+        ResetFrameStack();
     }
     ResetWarModeState();
     GetViewModuleSlot()->requestedKind = kViewModuleNone;
