@@ -144,12 +144,10 @@ struct Player {
 Player g_player;
 
 void StepPlayer() {
-    // The frames run unpaced under the test clock: while the worker has a job (the title waits
-    // for the film's first batch), give the processor away, and count no frame.
-    if (CountBackgroundJobs() > 0) {
-        std::this_thread::yield();
-        return;
-    }
+    // The frames run unpaced under the test clock: a job the worker has (the title waits for the
+    // film's first batch) is waited out before the frame goes on, so that as many frames pass
+    // while it runs however fast the worker is.
+    while (CountBackgroundJobs() > 0) std::this_thread::yield();
     if (++g_player.frames > kFrameLimit) {
         RequestQuit();
         return;
