@@ -3,6 +3,7 @@
 #include "app/app_main.h"
 #include "app/frame_services.h"
 #include "app/game_steps.h"
+#include "app/shared_services.h"
 
 namespace {
 
@@ -23,6 +24,10 @@ bool InitGame() {
     // A start-up begins with no quit asked: one left from an earlier run in the same process
     // would have every read give up, the archive's index first.
     frame_services::ClearQuitRequest();
+    // The shared random numbers start from the beginning of their sequence, as in a fresh
+    // program: a run after another in the same process would otherwise draw on where the last
+    // one stopped, and its new game would not be the one a fresh start makes.
+    SetRandomSeed(0);
     const std::span<const GameStep> steps = GetGameSteps();
     for (std::size_t row = 0; row < steps.size(); ++row) {
         const GameStep& step = steps[row];

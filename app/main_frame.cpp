@@ -12,6 +12,7 @@
 #include "app/shared_services.h"
 #include "battle/figures/unit_model_system.h"
 #include "battle/screen/war_view_settings.h"
+#include "battle/war_duels.h"
 #include "battle/war_field.h"
 #include "battle/war_mode.h"
 #include "battle/war_objects.h"
@@ -289,6 +290,12 @@ void CMainFrame::Leave() {
         if (ShouldResetWarMode(*warMode) || IsQuitRequested()) ResetWarMode();
         DestroyWarMode();
     }
+    // The main screen's layers hidden for a battle or by an event go back with the game that hid
+    // them: a game left in the middle of a battle would have the next game's first battle find
+    // them marked hidden, skip its own hiding and then show them once more than it hid them,
+    // which leaves the battle's system buttons closed.
+    SetBattleLayerHideDepth(0);
+    SetBattleLayersHidden(false);
     TearDownUnitModelSystem();
     ReleasePostEffectManager();
     DestroyShadowScene();

@@ -5,6 +5,7 @@
 
 #include "platform/film.h"
 #include "platform/film_file.h"
+#include "platform/sdl/gfx_sdl.h"
 
 namespace platform {
 namespace {
@@ -32,6 +33,7 @@ bool StartUp() {
 void ShutDown() {
     if (!g_up) return;
     SDL_Quit();
+    gfx::sdl::RestoreDisplayModes();
     SetFilmPlayerFactory(nullptr);
     g_up = false;
 }

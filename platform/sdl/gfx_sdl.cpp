@@ -17,6 +17,15 @@ namespace platform::gfx {
 namespace sdl {
 namespace {
 
+// The headless configuration's desktop and modes as they stood before a device of this back end
+// took the display's into it (main thread only).
+struct SavedDisplay {
+    bool saved = false;
+    DisplayMode desktop;
+    std::vector<DisplayMode> modes;
+};
+SavedDisplay g_savedDisplay;
+
 hl::DeviceImpl* MakeGlDevice(std::uint32_t adapter, DeviceType type, std::uint32_t behaviour, const hl::Config& config,
                              const PresentParameters& params, Window* focusWindow) {
     Window* window = params.deviceWindow != nullptr ? params.deviceWindow : focusWindow;
@@ -168,6 +177,10 @@ public:
         DisplayMode desktop;
         std::vector<DisplayMode> modes;
         if (adapter < AdapterCount() && ReadDisplay(adapter, &desktop, &modes)) {
+            if (!g_savedDisplay.saved) {
+                const headless::Config config = headless::GetConfig();
+                g_savedDisplay = SavedDisplay{true, config.desktopMode, config.modes};
+            }
             headless::SetDisplayModes(modes);
             headless::SetDesktopMode(desktop);
         }
@@ -189,6 +202,13 @@ private:
 };
 
 }  // namespace
+
+void RestoreDisplayModes() {
+    if (!g_savedDisplay.saved) return;
+    headless::SetDisplayModes(g_savedDisplay.modes);
+    headless::SetDesktopMode(g_savedDisplay.desktop);
+    g_savedDisplay = SavedDisplay{};
+}
 
 bool ReadBackBufferPixel(Device* device, std::uint32_t x, std::uint32_t y, std::uint32_t* argb) {
     auto* gl = dynamic_cast<GlDevice*>(device);

@@ -8,6 +8,12 @@
 
 namespace platform::gfx::sdl {
 
+// A device made on a readable display copies the display's desktop and modes into the headless
+// configuration, which answers for the display while the video subsystem is down. The shutdown
+// puts back what stood there before, so that a later start-up in the same process does not find
+// the last display's modes (a test's one-mode desktop) in place of the display's own.
+void RestoreDisplayModes();
+
 // Reads one pixel of the device's first back buffer as drawn (x, y from the top left) as
 // A8R8G8B8; after a present, what it showed. False for another kind of device or a position
 // outside the buffer.

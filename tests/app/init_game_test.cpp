@@ -12,6 +12,7 @@
 #include "app/frame_services.h"
 #include "app/frame_stack.h"
 #include "app/game_steps.h"
+#include "app/shared_services.h"
 #include "data/game.h"
 
 namespace {
@@ -100,6 +101,21 @@ TEST_F(InitGameTest, FullStartRunsEveryStepAndShutdownReleasesEverythingOnce) {
     ShutdownGame();
     EXPECT_EQ(TakeGameStepLog(),
               (Names{"FinishPendingDeviceWork", "ReleaseGameRuntime", "ReleaseRscStations", "ReleaseGameRuntime"}));
+}
+
+// A program that plays one game after another in the same process (as the screen tests do)
+// starts each with the random numbers of a fresh program, not where the last game left them.
+TEST_F(InitGameTest, EachStartUpDrawsTheRandomNumbersOfAFreshProgram) {
+    const auto draws = [] {
+        std::vector<int> drawn;
+        for (int i = 0; i < 4; ++i) drawn.push_back(NextRandom(1000));
+        return drawn;
+    };
+    ASSERT_TRUE(InitGame());
+    const std::vector<int> first = draws();
+    ShutdownGame();
+    ASSERT_TRUE(InitGame());
+    EXPECT_EQ(draws(), first);
 }
 
 TEST_F(InitGameTest, ShutdownEmptiesTheRuntimeListsAndTheArmies) {

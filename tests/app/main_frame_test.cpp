@@ -12,6 +12,7 @@
 #include "app/run_frame.h"
 #include "battle/figures/figure_resources.h"
 #include "battle/figures/unit_model_system.h"
+#include "battle/war_duels.h"
 #include "render/display_list_mgr.h"
 #include "render/post_effect_manager.h"
 #include "render/view_module.h"
@@ -49,6 +50,8 @@ protected:
         EXPECT_EQ(GetStage().isSetUp, 0) << "the stage is released";
         EXPECT_EQ(GetEventRunner(), nullptr);
         EXPECT_FALSE(IsBackgroundJobRegistered(&CMainFrame::BackgroundSetup));
+        EXPECT_FALSE(AreBattleLayersHidden()) << "the next game's battle hides the main layers itself";
+        EXPECT_EQ(GetBattleLayerHideDepth(), 0);
     }
 };
 
@@ -218,6 +221,8 @@ TEST_F(MainFrameTest, QuitWhileTheSetUpRunsCancelsWaitsAndDestroysTheBattleObjec
     EXPECT_GT(frame.loadingTicks, 0) << "the frame counts while it loads";
     ASSERT_NE(GetWarMode(), nullptr) << "built by the job before its last step";
     GetWarMode()->state = kWarStateRun;
+    // The battle has hidden the main screen's layers and is left before it shows them again.
+    BeginBattleLayerHide(true, false);
 
     RequestQuit();
     PopFrame(&frame);

@@ -6,6 +6,7 @@
 #include "gl_scene.h"
 #include "platform/headless/gfx_headless.h"
 #include "platform/sdl/gfx_sdl.h"
+#include "platform/sdl/test_events.h"
 #include "platform/sdl/video_driver.h"
 
 namespace platform::gltest {
@@ -411,6 +412,34 @@ TEST_F(GlDeviceTest, DisplayModesComeFromTheDisplay) {
         if (m.format == gfx::Format::X8R8G8B8) expected.push_back(m);
     }
     EXPECT_EQ(modes, expected);
+}
+
+// A device made while the offscreen display stands for a test's desktop takes that desktop's one
+// mode as the display's; once the back end is shut down, the next start-up finds the modes the
+// display answered with before, not the last desktop's.
+TEST_F(GlDeviceTest, AShutDownPutsBackTheModesADeviceTookFromTheDisplay) {
+    if (sdl::CurrentVideoDriver() != "offscreen") GTEST_SKIP() << "only the offscreen display stands for a desktop";
+    const auto modesNow = [] {
+        auto system = Ref<gfx::System>::Adopt(gfx::CreateSystem());
+        std::vector<gfx::DisplayMode> modes(system->AdapterModeCount(0, gfx::Format::X8R8G8B8));
+        for (std::uint32_t i = 0; i < modes.size(); ++i)
+            EXPECT_EQ(system->EnumAdapterMode(0, gfx::Format::X8R8G8B8, i, &modes[i]), Result::Ok);
+        return modes;
+    };
+    const std::vector<gfx::DisplayMode> before = modesNow();
+    sdl::SetOffscreenDesktop(1280, 720);
+    MakeDevices();
+    sdl::SetOffscreenDesktop(0, 0);
+    headless_.Reset();
+    headlessSystem_.Reset();
+    device_.Reset();
+    system_.Reset();
+    window_.reset();
+    const std::vector<gfx::DisplayMode> taken = modesNow();
+    ASSERT_EQ(taken.size(), 1u) << "the device took the desktop's one mode";
+    EXPECT_EQ(taken[0].width, 1280u);
+    ShutDown();
+    EXPECT_EQ(modesNow(), before);
 }
 
 // The caps come from the driver, and a render-target format passes the check exactly when a target
