@@ -144,10 +144,12 @@ struct Player {
 Player g_player;
 
 void StepPlayer() {
-    // The frames run unpaced under the test clock: a job the worker has (the title waits for the
-    // film's first batch) is waited out before the frame goes on, so that as many frames pass
-    // while it runs however fast the worker is.
-    while (CountBackgroundJobs() > 0) std::this_thread::yield();
+    // The frames run unpaced under the test clock: while the worker has a job (the title waits
+    // for the film's first batch), give it the time a paced frame would, and count no frame.
+    if (CountBackgroundJobs() > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return;
+    }
     if (++g_player.frames > kFrameLimit) {
         RequestQuit();
         return;
