@@ -1,6 +1,8 @@
 // A test base for the schedule of the game's steps: empty game data and the call log on, in
 // which the stand-ins of the steps record themselves. The frames that the quarter months' shows
-// run are not paced (a manual clock).
+// run are not paced (a manual clock). The clock hour checks the achievements, and in an empty
+// game every story event counts as seen: the play record and its announcement go back to
+// nothing at the end, so that no later case's frame announces one.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +12,9 @@
 
 #include "app/call_log.h"
 #include "data/game.h"
+#include "data/play_record.h"
+#include "data/system_data.h"
+#include "rules/achievement.h"
 #include "tests/support/manual_clock.h"
 
 namespace zorel::test {
@@ -42,6 +47,8 @@ protected:
     void TearDown() override {
         StopCallLog();
         ResetGameData();
+        GetPlayRecord().Clear();
+        ResetAchievementAnnouncer();
     }
 
     ScopedManualClock clock_;
