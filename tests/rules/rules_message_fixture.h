@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "app/game_heap.h"
+#include "data/play_record.h"
+#include "data/system_data.h"
+#include "rules/achievement.h"
 #include "sound/sound_entry.h"
 #include "stage/camera/map_focus.h"
 #include "stage/core/stage.h"
@@ -60,6 +63,10 @@ protected:
         region_ = ::mmap(nullptr, kHeapRegion, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         ASSERT_NE(region_, MAP_FAILED);
         ASSERT_TRUE(GetGameHeap().Init(region_, kHeapRegion, true));
+        // A frame announces a new achievement before anything else: the case begins with none
+        // waiting, whatever an earlier one unlocked.
+        GetPlayRecord().Clear();
+        ResetAchievementAnnouncer();
         StartMessageLog();
         StartSoundLog();
     }

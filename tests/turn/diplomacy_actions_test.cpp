@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/field_operate.h"
 #include "command/gaikou_outcomes.h"
 #include "command/mission_talk.h"
 #include "data/bushou_behavior.h"
@@ -60,6 +61,9 @@ protected:
         LoadMessages(messages);
         world.AddReservedSpeakers();
         world.SetDay(40);
+        // A debate is held only while the strategy loop is not leaving the game.
+        savedLoopMode_ = StrategyLoopMode;
+        StrategyLoopMode = kLoopRun;
         zorel::test::ClearMatchRequests();
         InstallChoiceBoxDouble(&CountChoice);
         g_choices = 0;
@@ -68,8 +72,10 @@ protected:
         SetQuestionAnswers({});
         zorel::test::ClearMatchRequests();
         InstallChoiceBoxDouble(nullptr);
+        StrategyLoopMode = savedLoopMode_;
         RulesMessageTest::TearDown();
     }
+    int savedLoopMode_ = 0;
     CNinmujou& Send(int envoy, int kind, int target, int city) {
         CNinmujou& n = world.GiveLetter(kActionsLetter, kind, {envoy});
         n.SetTargetWord(0, target);
