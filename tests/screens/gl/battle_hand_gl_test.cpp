@@ -33,6 +33,7 @@
 #include "render/view.h"
 #include "render/view_set.h"
 #include "tests/screens/gl/map_game_fixture.h"
+#include "tests/screens/gl/still_screen.h"
 #include "tools/driver/march_script.h"
 #include "tools/tour/scripted_player.h"
 #include "tools/tour/window_probes.h"
@@ -164,7 +165,7 @@ bool BhClickTheUnit() {
     g_bh.unitX = static_cast<int>(s.x);
     g_bh.unitY = static_cast<int>(s.y);
     if (g_bh.unitX < 0 || g_bh.unitY < 0 || g_bh.unitX >= kBhWidth || g_bh.unitY >= kBhHeight) return false;
-    if (!mapgl::ReadFrameAfter(kBhSettleFrames)) return false;
+    if (!still::ReadStillFrame(kBhSettleFrames)) return false;
     g_bh.before = BhAround(mapgl::ShownFrame(), g_bh.unitX, g_bh.unitY);
     tour::GetScriptedPlayer().QueueClickAt(g_bh.unitX, g_bh.unitY, 0);
     return true;
@@ -176,7 +177,7 @@ void BhLookAtTheRing() {
     if (const CWarEffectSlots* slots = GetWarEffectSlots()) g_bh.ringKept = slots->FindUnitEffect(71, FindPlayerWarUnit()) >= 0;
     if (root != nullptr)
         for (const SWarCommandEntry& e : root->unitCmdWin.list.commands) g_bh.commands.push_back(e.kind);
-    if (!mapgl::ReadFrameAfter(kBhSettleFrames)) return;
+    if (!still::ReadStillFrame(kBhSettleFrames)) return;
     const mapgl::MapFrame& frame = mapgl::ShownFrame();
     const std::vector<std::uint32_t> after = BhAround(frame, g_bh.unitX, g_bh.unitY);
     g_bh.looked = static_cast<int>(after.size());
@@ -198,7 +199,7 @@ bool BhHoverTheFirstRow() {
     if (root == nullptr || root->unitCmdWin.list.rowCount == 0) return false;
     const SViewRect r = root->unitCmdWin.list.rows[0].GetAbsoluteRect();
     tour::GetScriptedPlayer().QueueMove(r.x + r.width / 2, r.y + r.height / 2);
-    tour::GetScriptedPlayer().QueueFrames(kBhSettleFrames);
+    still::QueueUntilStill(tour::GetScriptedPlayer(), kBhSettleFrames);
     return true;
 }
 
@@ -225,7 +226,7 @@ bool BhIsArrowOrange(std::uint32_t c) {
 bool BhOrderOn(std::vector<std::uint32_t>& before) {
     CWarUnit* unit = FindPlayerWarUnit();
     if (unit == nullptr || unit->record == nullptr || unit->selected == 0) return false;
-    if (!mapgl::ReadFrameAfter(kBhSettleFrames)) return false;
+    if (!still::ReadStillFrame(kBhSettleFrames)) return false;
     before = mapgl::ShownFrame().pixels;
     // Across the screen, so that the arrow reaches out beside the block that stands for the unit.
     float p[3];
@@ -250,7 +251,7 @@ bool BhOrderOn(std::vector<std::uint32_t>& before) {
 }
 
 void BhLookAtTheArrow(const std::vector<std::uint32_t>& before) {
-    if (!mapgl::ReadFrameAfter(kBhSettleFrames)) return;
+    if (!still::ReadStillFrame(kBhSettleFrames)) return;
     const CWarField* root = GetWarField();
     const CWarUnit* unit = FindPlayerWarUnit();
     if (root == nullptr || unit == nullptr) return;

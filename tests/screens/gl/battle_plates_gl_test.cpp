@@ -22,6 +22,7 @@
 #include "battle/war_field.h"
 #include "tests/screens/battle/battle_plates_script.h"
 #include "tests/screens/gl/map_game_fixture.h"
+#include "tests/screens/gl/still_screen.h"
 #include "tests/screens/gl/scripted_hand.h"
 #include "tests/support/golden_file.h"
 #include "tools/tour/scripted_player.h"
@@ -94,7 +95,7 @@ void BpLookAtThePlates() {
     int slot = -1;
     for (int i = 0; i < CBattleEffectAnimeUIManager::kPool; ++i)
         if (root->effectAnimeUi.entries[static_cast<std::size_t>(i)].inUse != 0) slot = i;
-    if (slot < 0 || !mapgl::ReadFrameAfter(kBpSettleFrames)) return;
+    if (slot < 0 || !still::ReadStillFrame(kBpSettleFrames)) return;
     const C2DEffectAnimeUI& popup = root->effectAnimeUi.popups[static_cast<std::size_t>(slot)];
     const int nx = static_cast<int>(popup.base[0]);
     const int ny = static_cast<int>(popup.base[1] + popup.Rise());

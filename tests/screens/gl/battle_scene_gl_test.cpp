@@ -31,6 +31,7 @@
 #include "stage/core/stage.h"
 #include "tests/screens/battle/battle_scene_script.h"
 #include "tests/screens/gl/map_game_fixture.h"
+#include "tests/screens/gl/still_screen.h"
 #include "tests/support/golden_file.h"
 #include "tools/tour/scripted_player.h"
 #include "tools/tour/window_probes.h"
@@ -104,7 +105,7 @@ int BtsChannelGap(std::uint32_t a, std::uint32_t b) {
 bool BtsLookAtTheBattle() {
     g_bts.stageIndex = GetWarMode()->stageIndex;
     g_bts.battleMap = GetStage().IsBattleMap();
-    g_bts.battleFrame = mapgl::ReadFrameAfter(kBtsSettleFrames);
+    g_bts.battleFrame = still::ReadStillFrame(kBtsSettleFrames);
     if (!g_bts.battleFrame) return false;
     const mapgl::MapFrame& frame = mapgl::ShownFrame();
     g_bts.battleSamples = BtsSamples(frame);
@@ -117,7 +118,7 @@ bool BtsLookAtTheBattle() {
 
 void BtsLookAtTheLand() {
     g_bts.landMap = !GetStage().IsBattleMap();
-    g_bts.landFrame = mapgl::ReadFrameAfter(kBtsSettleFrames);
+    g_bts.landFrame = still::ReadStillFrame(kBtsSettleFrames);
     if (!g_bts.landFrame) return;
     const mapgl::MapFrame& frame = mapgl::ShownFrame();
     const std::vector<std::uint32_t> samples = BtsSamples(frame);

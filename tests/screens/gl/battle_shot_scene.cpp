@@ -70,7 +70,7 @@ void ShotAfterPass() {
     case ShotPhase::InBattle:
         if (mode == nullptr || mode->state != kWarStateRun) return ShotFail("the battle ended on its own");
         if (++g_shot.passes < kShotBattlePasses) return;
-        if (!mapgl::ReadFrameAfter(kShotSettleFrames)) return ShotFail("the battle's frame was not read");
+        if (!still::ReadStillFrame(kShotSettleFrames)) return ShotFail("the battle's frame was not read");
         g_shot.before = ShotPixels(mapgl::ShownFrame());
         g_shot.result.shot = g_shot.scene.shoot();
         g_shot.passes = 0;
@@ -80,7 +80,7 @@ void ShotAfterPass() {
         // The battle's clock stands until its speed is chosen; the flights go on all the same.
         if (CWarProjectileManager* projectiles = GetWarProjectileManager()) projectiles->Step(g_shot.scene.steps);
         if (++g_shot.passes < g_shot.scene.passes) return;
-        g_shot.result.frames = mapgl::ReadFrameAfter(kShotSettleFrames);
+        g_shot.result.frames = still::ReadStillFrame(kShotSettleFrames);
         if (g_shot.result.frames) {
             const mapgl::MapFrame& frame = mapgl::ShownFrame();
             const std::vector<std::uint32_t> after = ShotPixels(frame);

@@ -25,6 +25,7 @@
 #include "battle/war_field.h"
 #include "tests/screens/battle/battle_windows_script.h"
 #include "tests/screens/gl/map_game_fixture.h"
+#include "tests/screens/gl/still_screen.h"
 #include "tests/support/golden_file.h"
 #include "tools/tour/scripted_player.h"
 #include "tools/tour/window_probes.h"
@@ -185,7 +186,7 @@ void BwLookAtTheWindows() {
     // The windows taken off their layer, the picture read again, and the windows back.
     root->CloseBattleWindows();
     if (buttons != nullptr) buttons->Close();
-    const bool read = mapgl::ReadFrameAfter(kBwSettleFrames);
+    const bool read = still::ReadStillFrame(kBwSettleFrames);
     const std::vector<std::uint32_t> without = mapgl::ShownFrame().pixels;
     const std::string withoutName = mapgl::KeepFrame(mapgl::ShownFrame(), "battle_windows_without");
     root->OpenBattleWindows();

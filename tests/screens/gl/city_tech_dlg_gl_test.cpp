@@ -19,6 +19,7 @@
 #include "rules/player.h"
 #include "rules/record_ids.h"
 #include "tests/screens/gl/map_game_fixture.h"
+#include "tests/screens/gl/still_screen.h"
 #include "tools/tour/scripted_player.h"
 
 namespace zorel::test::city_tech_scene {
@@ -77,7 +78,7 @@ void TdWaitFor(std::function<bool()> condition, const std::string& what) {
         }
         return false;
     });
-    player.QueueFrames(kTdSettleFrames);
+    still::QueueUntilStill(player, kTdSettleFrames);
 }
 
 void TdShoot(const std::string& name) {
@@ -154,7 +155,7 @@ void TdAfterPass() {
         return;
     }
     g_td.offered = choice.tech[kTdSlot];
-    tour::GetScriptedPlayer().QueueFrames(kTdSettleFrames);
+    still::QueueUntilStill(tour::GetScriptedPlayer(), kTdSettleFrames);
     TdWaitFor([] { return TdDialog() != nullptr; }, "the technology dialog");
     TdShoot("city_tech_open");
     TdThen(&TdPhasePoint);

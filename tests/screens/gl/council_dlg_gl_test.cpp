@@ -24,6 +24,7 @@
 #include "dialogs/council_vote_dlg.h"
 #include "rules/player.h"
 #include "tests/screens/gl/map_game_fixture.h"
+#include "tests/screens/gl/still_screen.h"
 #include "tools/tour/force_council_view.h"
 #include "tools/tour/scripted_player.h"
 
@@ -87,7 +88,7 @@ void CoWaitFor(std::function<bool()> condition, const std::string& what) {
         }
         return false;
     });
-    player.QueueFrames(kCoSettleFrames);
+    still::QueueUntilStill(player, kCoSettleFrames);
 }
 
 template <class Dialog>
@@ -188,7 +189,7 @@ void CoPhaseArmament() {
         }
         return true;
     });
-    tour::GetScriptedPlayer().QueueFrames(kCoSettleFrames);
+    still::QueueUntilStill(tour::GetScriptedPlayer(), kCoSettleFrames);
     CoShoot<CHyoujouGunbiMokuhyouDlgBase>("council_armament_objective");
     CoThen([] {
         CHyoujouGunbiMokuhyouDlgBase* d = CoTop<CHyoujouGunbiMokuhyouDlgBase>();
@@ -275,7 +276,7 @@ void CoAfterPass() {
     }
     if (g_co.onMap) return;
     g_co.onMap = true;
-    tour::GetScriptedPlayer().QueueFrames(kCoSettleFrames);
+    still::QueueUntilStill(tour::GetScriptedPlayer(), kCoSettleFrames);
     CoAsk(ECoOpen::kOrder);
     CoThen(&CoPhaseOrder);
 }

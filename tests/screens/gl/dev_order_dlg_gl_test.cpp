@@ -19,6 +19,7 @@
 #include "rules/player.h"
 #include "rules/record_ids.h"
 #include "tests/screens/gl/map_game_fixture.h"
+#include "tests/screens/gl/still_screen.h"
 #include "tools/tour/scripted_player.h"
 
 namespace zorel::test::dev_order_scene {
@@ -77,7 +78,7 @@ void DoWaitFor(std::function<bool()> condition, const std::string& what) {
         }
         return false;
     });
-    player.QueueFrames(kDoSettleFrames);
+    still::QueueUntilStill(player, kDoSettleFrames);
 }
 
 template <class Dialog>
@@ -231,7 +232,7 @@ void DoAfterPass() {
     }
     if (g_do.onMap) return;
     g_do.onMap = true;
-    tour::GetScriptedPlayer().QueueFrames(kDoSettleFrames);
+    still::QueueUntilStill(tour::GetScriptedPlayer(), kDoSettleFrames);
     DoAsk(EDoOpen::kCommerce);
     DoThen(&DoPhaseCommerce);
 }

@@ -25,6 +25,7 @@
 #include "lists/map_city_choice.h"
 #include "screens/strategy_screen.h"
 #include "tests/screens/gl/map_game_fixture.h"
+#include "tests/screens/gl/still_screen.h"
 #include "tests/support/info_browse_log.h"
 #include "tools/tour/scripted_player.h"
 #include "ui/system/info_menu.h"
@@ -121,7 +122,7 @@ void IcWaitFor(std::function<bool()> condition, const std::string& what) {
         }
         return false;
     });
-    player.QueueFrames(kIcSettleFrames);
+    still::QueueUntilStill(player, kIcSettleFrames);
 }
 
 void IcThen(std::function<void()> next) {
@@ -356,7 +357,7 @@ void IcOpenCities() {
 void IcAfterPass() {
     if (g_ic.done || g_ic.onMap) return;
     g_ic.onMap = true;
-    tour::GetScriptedPlayer().QueueFrames(kIcSettleFrames);
+    still::QueueUntilStill(tour::GetScriptedPlayer(), kIcSettleFrames);
     tour::GetScriptedPlayer().QueueClick(GetStrategyWinMgr().m_SystemButtonWin.Button(kIcInfoMenuButton));
     IcWaitFor([] { return IcFind<CInfoMenuSelectWinBase>() != nullptr; }, "the information menu");
     IcThen(&IcOpenCities);

@@ -23,6 +23,7 @@
 #include "screens/commands/army_menus.h"
 #include "screens/strategy_screen.h"
 #include "tests/screens/gl/map_game_fixture.h"
+#include "tests/screens/gl/still_screen.h"
 #include "tests/support/info_browse_log.h"
 #include "tools/tour/scripted_player.h"
 #include "ui/toolkit/window_layers.h"
@@ -136,7 +137,7 @@ void IlWaitFor(std::function<bool()> condition, const std::string& what) {
         }
         return false;
     });
-    player.QueueFrames(kIlSettleFrames);
+    still::QueueUntilStill(player, kIlSettleFrames);
 }
 
 void IlThen(void (*next)()) {
@@ -237,7 +238,7 @@ void IlArmyPhaseBack() {
         return;
     }
     tour::GetScriptedPlayer().QueueClickAt(640, 40, 1);
-    tour::GetScriptedPlayer().QueueFrames(kIlSettleFrames);
+    still::QueueUntilStill(tour::GetScriptedPlayer(), kIlSettleFrames);
     IlThen(&IlArmyPhaseBack);
 }
 
@@ -281,7 +282,7 @@ void IlArmyPhaseMenu() {
     menu.SetGunzei(ref);
     menu.Open();
     menu.SetPosition(560, 260);
-    tour::GetScriptedPlayer().QueueFrames(kIlSettleFrames);
+    still::QueueUntilStill(tour::GetScriptedPlayer(), kIlSettleFrames);
     tour::GetScriptedPlayer().QueueClick(menu.Button(kArmyMenuInfoId - kArmyMenuMoveId));
     IlWaitFor([] { return IlArmyList() != nullptr && !IlArmyList()->IsAnimationRunning(); },
               "the army information list");
@@ -301,7 +302,7 @@ void IlAfterPass() {
         IlFail("the header has no officer button");
         return;
     }
-    tour::GetScriptedPlayer().QueueFrames(kIlSettleFrames);
+    still::QueueUntilStill(tour::GetScriptedPlayer(), kIlSettleFrames);
     tour::GetScriptedPlayer().QueueClick(*button);
     IlWaitFor([] { return IlList() != nullptr; }, "the officer information list");
     IlShoot("info_bushou_page0", &IlOfficerView);

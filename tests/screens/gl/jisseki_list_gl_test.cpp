@@ -16,6 +16,7 @@
 #include "lists/jisseki_list.h"
 #include "screens/strategy_screen.h"
 #include "tests/screens/gl/map_game_fixture.h"
+#include "tests/screens/gl/still_screen.h"
 #include "text/columns/heika_columns.h"
 #include "tools/tour/scripted_player.h"
 #include "ui/system/system_menu.h"
@@ -79,7 +80,7 @@ void JlWaitFor(std::function<bool()> condition, const std::string& what) {
         }
         return false;
     });
-    player.QueueFrames(kJlSettleFrames);
+    still::QueueUntilStill(player, kJlSettleFrames);
 }
 
 void JlThen(void (*next)()) {
@@ -188,7 +189,7 @@ void JlAfterPass() {
     if (g_jl.done || g_jl.onMap) return;
     g_jl.onMap = true;
     const CImageButton& button = GetStrategyWinMgr().m_SystemButtonWin.Button(kJlSystemButton);
-    tour::GetScriptedPlayer().QueueFrames(kJlSettleFrames);
+    still::QueueUntilStill(tour::GetScriptedPlayer(), kJlSettleFrames);
     tour::GetScriptedPlayer().QueueClick(button);
     JlWaitFor([] { return tour::FindShownControl(kSystemMenuFirstId + kMenuAchievements) != nullptr; },
               "the system menu");

@@ -24,6 +24,7 @@
 #include "rules/record_ids.h"
 #include "screens/strategy_screen.h"
 #include "tests/screens/gl/map_game_fixture.h"
+#include "tests/screens/gl/still_screen.h"
 #include "tools/tour/scripted_player.h"
 #include "tools/tour/window_probes.h"
 
@@ -60,9 +61,7 @@ struct JpScene {
 JpScene g_jp;
 
 bool JpSettle() {
-    for (int i = 0; i < kJpSettleFrames; ++i)
-        if (RunFrame() != 0) return false;
-    return true;
+    return still::RunFramesUntilStill(kJpSettleFrames);
 }
 
 bool JpReadFrame() {

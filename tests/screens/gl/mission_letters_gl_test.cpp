@@ -26,6 +26,7 @@
 #include "stage/core/stage.h"
 #include "tools/tour/scripted_player.h"
 #include "tests/screens/gl/map_game_fixture.h"
+#include "tests/screens/gl/still_screen.h"
 #include "ui/toolkit/window_layers.h"
 
 namespace zorel::test::letters_scene {
@@ -119,7 +120,7 @@ void LsLookAtTheLetters() {
     GetStage().cameraCtrl.MoveToNow(
         vhgl::S_VECTOR4{CCameraCtrl::kOverviewCentreX, 0.0f, CCameraCtrl::kOverviewCentreZ, 1.0f}, GetZoomLevelDistance(3), 0.0);
     CNinmujouWinBase& bar = GetStrategyWinMgr().m_NinmujouWin;
-    if (!mapgl::ReadFrameAfter(kLsSettleFrames)) {
+    if (!still::ReadStillFrame(kLsSettleFrames)) {
         g_ls.failure = "the map's frame was not read";
         return;
     }

@@ -19,6 +19,7 @@
 #include "rules/player.h"
 #include "rules/record_ids.h"
 #include "tests/screens/gl/map_game_fixture.h"
+#include "tests/screens/gl/still_screen.h"
 #include "tools/tour/scripted_player.h"
 
 namespace zorel::test::work_result_scene {
@@ -155,7 +156,7 @@ void WrAfterPass() {
         RequestQuit();
         return;
     }
-    tour::GetScriptedPlayer().QueueFrames(kWrSettleFrames);
+    still::QueueUntilStill(tour::GetScriptedPlayer(), kWrSettleFrames);
     // The last row's count: every row above it has completed.
     WrWaitFor([] { return WrDialog() != nullptr && WrDialog()->total.IsComplete() && WrDialog()->progress.IsStarted(); },
               "the last row's count", 2);

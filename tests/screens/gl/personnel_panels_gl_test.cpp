@@ -28,6 +28,7 @@
 #include "rules/player.h"
 #include "rules/record_ids.h"
 #include "tests/screens/gl/map_game_fixture.h"
+#include "tests/screens/gl/still_screen.h"
 #include "tools/tour/scripted_player.h"
 
 namespace zorel::test::personnel_panels_scene {
@@ -95,7 +96,7 @@ void PpWaitFor(std::function<bool()> condition, const std::string& what) {
         }
         return false;
     });
-    player.QueueFrames(kPpSettleFrames);
+    still::QueueUntilStill(player, kPpSettleFrames);
 }
 
 template <class Dialog>
@@ -290,7 +291,7 @@ void PpAfterPass() {
     }
     if (g_pp.onMap) return;
     g_pp.onMap = true;
-    tour::GetScriptedPlayer().QueueFrames(kPpSettleFrames);
+    still::QueueUntilStill(tour::GetScriptedPlayer(), kPpSettleFrames);
     PpAsk(EPpOpen::kWinningOver);
     PpThen(&PpPhaseWinningOver);
 }

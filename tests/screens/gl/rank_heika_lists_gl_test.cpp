@@ -24,6 +24,7 @@
 #include "screens/commands/select_city_win.h"
 #include "screens/strategy_screen.h"
 #include "tests/screens/gl/map_game_fixture.h"
+#include "tests/screens/gl/still_screen.h"
 #include "tools/tour/scripted_player.h"
 #include "ui/system/info_menu.h"
 #include "ui/toolkit/window_layers.h"
@@ -97,7 +98,7 @@ void RhWaitFor(std::function<bool()> condition, const std::string& what) {
         }
         return false;
     });
-    player.QueueFrames(kRhSettleFrames);
+    still::QueueUntilStill(player, kRhSettleFrames);
 }
 
 void RhThen(void (*next)()) {
@@ -283,7 +284,7 @@ void RhAfterPass() {
     if (g_rh.done || g_rh.onMap) return;
     g_rh.onMap = true;
     const CImageButton& button = GetStrategyWinMgr().m_SystemButtonWin.Button(kRhInfoMenuButton);
-    tour::GetScriptedPlayer().QueueFrames(kRhSettleFrames);
+    still::QueueUntilStill(tour::GetScriptedPlayer(), kRhSettleFrames);
     tour::GetScriptedPlayer().QueueClick(button);
     RhWaitFor([] { return RhShown(kInfoMenuFirstId + kRhRankEntry); }, "the information menu");
     RhThen(&RhOpenRanks);

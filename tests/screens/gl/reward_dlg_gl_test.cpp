@@ -24,6 +24,7 @@
 #include "rules/council_lists.h"
 #include "rules/player.h"
 #include "tests/screens/gl/map_game_fixture.h"
+#include "tests/screens/gl/still_screen.h"
 #include "tools/tour/scripted_player.h"
 
 namespace zorel::test::reward_scene {
@@ -62,7 +63,7 @@ RwScene g_rw;
 // reference once it has been read.
 void RwShoot(const std::string& name) {
     tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
-    player.QueueFrames(kRwSettleFrames);
+    still::QueueUntilStill(player, kRwSettleFrames);
     player.Queue([] {
         mapgl::AskForFrame();
         return true;
@@ -103,7 +104,7 @@ void RwRunTheRanks() {
     std::vector<int> ranks;
     for (const CBushou& o : GetGameData().bushous) ranks.push_back(o.rankId);
     tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
-    player.QueueFrames(kRwSettleFrames);
+    still::QueueUntilStill(player, kRwSettleFrames);
     // A promotion proposed: by merit when someone may rise, else the free ranks handed out.
     player.Queue([] {
         auto* dialog = dynamic_cast<CCmdKanshakuDlgBase*>(g_CmdDlgTop);
@@ -149,7 +150,7 @@ void RwRunTheGrant() {
         }
     const int item = static_cast<int>(candidate.itemList.front()->id);
     tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
-    player.QueueFrames(kRwSettleFrames);
+    still::QueueUntilStill(player, kRwSettleFrames);
     player.Queue([recipient] {
         if (auto* dialog = dynamic_cast<CCmdMeihinJuyoDlgBase*>(g_CmdDlgTop))
             dialog->recipients.SelectByKey(static_cast<BUSHOU_ID>(recipient));

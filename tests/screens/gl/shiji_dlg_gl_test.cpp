@@ -24,6 +24,7 @@
 #include "screens/commands/visit_window.h"
 #include "ui/system/message_win.h"
 #include "tests/screens/gl/map_game_fixture.h"
+#include "tests/screens/gl/still_screen.h"
 #include "tools/tour/scripted_player.h"
 #include "ui/sprites/layout_anchors.h"
 
@@ -73,7 +74,7 @@ int SjVisitedOfficer() {
 // reference once it has been read.
 void SjShoot(const std::string& name) {
     tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
-    player.QueueFrames(kSjSettleFrames);
+    still::QueueUntilStill(player, kSjSettleFrames);
     player.Queue([] {
         mapgl::AskForFrame();
         return true;
@@ -123,7 +124,7 @@ void SjRunTheLesson() {
     // Each step queues the next when it runs, so that a click queued by one comes before the
     // steps after it.
     tour::ScriptedPlayer& scripted = tour::GetScriptedPlayer();
-    scripted.QueueFrames(kSjSettleFrames);
+    still::QueueUntilStill(scripted, kSjSettleFrames);
     scripted.Queue([&window] {
         const CMainCmdButton* lesson = window.Button(houmon_button::kLesson);
         if (lesson == nullptr || !lesson->IsVisible() || !lesson->IsEnabled()) {
@@ -142,7 +143,7 @@ void SjRunTheLesson() {
                 tour::GetScriptedPlayer().Queue([&window] {
                     // The cancel.
                     tour::GetScriptedPlayer().QueueClickAt(640, 20, 1);
-                    tour::GetScriptedPlayer().QueueFrames(kSjSettleFrames);
+                    still::QueueUntilStill(tour::GetScriptedPlayer(), kSjSettleFrames);
                     tour::GetScriptedPlayer().Queue([&window] {
                         // Back in the visit, its buttons offered again; the scene ends here.
                         g_sj.visitStood = g_CmdDlgTop == nullptr && window.IsVisible();

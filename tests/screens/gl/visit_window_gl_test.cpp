@@ -17,6 +17,7 @@
 #include "rules/player.h"
 #include "screens/commands/visit_window.h"
 #include "tests/screens/gl/map_game_fixture.h"
+#include "tests/screens/gl/still_screen.h"
 #include "tools/tour/scripted_player.h"
 #include "ui/system/message_win.h"
 
@@ -81,8 +82,7 @@ void VwOpenTheVisit() {
     window.Open();
     window.ShowGreeting();
     for (const CMainCmdButton& button : window.buttons) g_vw.shownButtons += button.visible != 0 ? 1 : 0;
-    for (int i = 0; i < kVwSettleFrames; ++i)
-        if (RunFrame() != 0) return;
+    if (!still::RunFramesUntilStill(kVwSettleFrames)) return;
     // The greeting's speaker slides and fades in: the picture is read once he stands still.
     for (int i = 0; i < kVwStillFrames && VwFacesMoving(); ++i)
         if (RunFrame() != 0) return;
