@@ -206,7 +206,6 @@ TEST_F(ViewModuleHolderTest, TheBattleModeRequestsTheBattleModuleAtItsStartAndTh
         ResetWarModeState();
         ResetFrameStack();
     }
-    ResetWarModeState();
     GetViewModuleSlot()->requestedKind = kViewModuleNone;
 }
 
