@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/clock.h"
 #include "platform/folders.h"
 
 namespace platform {
@@ -34,10 +35,11 @@ constexpr int kMaxCountedRequests = 1 << 20;
 
 std::string g_fallbackBase;  // empty: /tmp
 
-std::int64_t MonotonicMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+// The platform's clock in milliseconds: the monotonic clock, or the one a test installs.
+std::int64_t ClockMs() {
+    const std::int64_t frequency = PerformanceFrequency();
+    const std::int64_t counter = PerformanceCounter();
+    return counter / frequency * 1000 + counter % frequency * 1000 / frequency;
 }
 
 void SleepMs(long ms) {
@@ -272,7 +274,7 @@ void SingleInstance::ClosePending(int index) {
 
 void SingleInstance::Poll() {
     if (listenFd_ < 0) return;
-    const std::int64_t now = MonotonicMs();
+    const std::int64_t now = ClockMs();
     if (now < nextPollMs_) return;
     nextPollMs_ = now + kPollIntervalMs;
     for (int i = 0; i < kMaxPending; ++i) {

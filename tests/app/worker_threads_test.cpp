@@ -16,6 +16,8 @@
 #include "engine/system/system.h"
 #include "platform/kernel.h"
 #include "stage/core/stage.h"
+#include "tests/support/manual_clock.h"
+#include "tests/support/thread_state.h"
 
 namespace {
 
@@ -37,9 +39,9 @@ void Eventually(const std::function<bool()>& condition) {
     while (!condition()) std::this_thread::yield();
 }
 
-// A short real window in which something that must not happen would: a slow machine only makes
-// it less likely to show, never makes a test fail.
-void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(30)); }
+// Waits until every other thread sleeps: whatever the worker would do on its own it has done, so
+// what has not happened by then will not happen until the test acts.
+void Settle() { zorel::test::WaitUntilOthersAsleep(); }
 
 // A library system object over a block of its own (no file system), and one worker whose job is
 // the gated job. Every worker is stopped before the system goes.
@@ -226,12 +228,15 @@ TEST_F(WorkerTest, StopWaitsForTheRunningJobToEnd) {
     SignalWorker(worker_);
     Eventually([&] { return Runs() == 1; });
 
+    // The stop waits for the job by giving its time slice away in a loop: the hand-run clock
+    // counts the loop's rounds.
+    zorel::test::ScopedManualClock clock;
     std::atomic<bool> stopped{false};
     std::thread stopper([&] {
         StopWorker(worker_);
         stopped = true;
     });
-    Settle();
+    while (clock->SleepCalls() < 2) std::this_thread::yield();
     EXPECT_FALSE(stopped.load()) << "stop returned while the job was still running";
     probe_->gate.Set();
     stopper.join();

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/system/system.h"
+#include "tests/support/thread_state.h"
 
 namespace {
 
@@ -698,20 +699,24 @@ class Blocker {
 public:
     explicit Blocker(std::function<void()> f)
         : thread_([this, f = std::move(f)] {
+              id_.store(zorel::test::KernelThreadId());
               f();
               done_.store(true);
           }) {}
     ~Blocker() {
         if (thread_.joinable()) thread_.join();
     }
+    // Once the thread sleeps in a wait: whether it has not got through.
     [[nodiscard]] bool StillBlocked() {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        while (id_.load() == 0) std::this_thread::yield();
+        zorel::test::WaitUntilAsleepInWait(id_.load());
         return !done_.load();
     }
     void Finish() { thread_.join(); }
     [[nodiscard]] bool Done() const { return done_.load(); }
 
 private:
+    std::atomic<long> id_{0};
     std::atomic<bool> done_{false};
     std::thread thread_;
 };

@@ -18,6 +18,7 @@
 
 #include "engine/system/system_test_hooks.h"
 #include "tests/support/manual_clock.h"
+#include "tests/support/thread_state.h"
 
 namespace {
 
@@ -127,14 +128,17 @@ TEST_F(SystemTest, SafeResourceTakesTheGlobalResourceLock) {
     SafeResource r;
     EXPECT_TRUE(r.IsThreadSafe());
     std::atomic<bool> done{false};
+    std::atomic<long> otherId{0};
     system->GetResourceLock().Enter();
     std::thread other([&] {
+        otherId = zorel::test::KernelThreadId();
         vhgl::CResource& base = r;  // through the plain base the count is still locked
         base.AddRef();
         r.AddRef();
         done = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    while (otherId.load() == 0) std::this_thread::yield();
+    zorel::test::WaitUntilAsleepInWait(otherId.load());
     EXPECT_FALSE(done.load());
     EXPECT_EQ(&vhgl::GetGlobalResourceLock(), &system->GetResourceLock());
     system->GetResourceLock().Leave();
@@ -437,7 +441,7 @@ TEST_F(SystemTest, ANamedThreadCarriesItsNameBeforeItsStartEvent) {
     EXPECT_STREQ(t->GetName(), "ThreadStageBackRead");
     EXPECT_NE(t->GetThreadId(), 0u);
     // Not started yet: the job waits for its start event, but the name is already there.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    zorel::test::WaitUntilAsleepInWait(static_cast<long>(t->GetThreadId()));
     EXPECT_FALSE(probe.ran.load());
     EXPECT_EQ(ThreadComm(t->GetThreadId()), "ThreadStageBack") << "Linux keeps 15 characters";
     EXPECT_EQ(t->GetExitCode(), vhgl::kThreadStillActive);
@@ -561,7 +565,7 @@ TEST_F(SystemTest, JoinReturnsTheExitCodeAndAJobMayLoopOnItsStartEvent) {
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->GetEntry(), static_cast<vhgl::ThreadJob>(job));
     EXPECT_EQ(t->GetParameter(), &loop);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    zorel::test::WaitUntilAsleepInWait(static_cast<long>(t->GetThreadId()));
     EXPECT_EQ(loop.rounds.load(), 0) << "waits for its start event";
     t->Signal();
     Eventually([&] { return loop.rounds.load() == 1; });

@@ -21,6 +21,7 @@
 
 #include "platform/file_test_hooks.h"
 #include "tests/support/test_env.h"
+#include "tests/support/thread_state.h"
 
 namespace {
 
@@ -351,9 +352,11 @@ TEST(File, ReadLoopsOverShortAndInterruptedReads) {
     std::int64_t got = 0;
     char buffer[100] = {};
     pthread_t readerThread{};
+    std::atomic<long> readerId{0};
     std::atomic<bool> started{false};
     std::thread reader([&] {
         readerThread = ::pthread_self();
+        readerId = zorel::test::KernelThreadId();
         started = true;
         got = file.Read(buffer, sizeof buffer);
         done = true;
@@ -361,9 +364,10 @@ TEST(File, ReadLoopsOverShortAndInterruptedReads) {
     while (!started) std::this_thread::yield();
     std::string expected;
     for (int piece = 0; piece < 10; ++piece) {
+        // Each signal comes while the reader sleeps in its read of the pipe.
         for (int i = 0; i < 5; ++i) {
+            EXPECT_TRUE(zorel::test::WaitUntilAsleep(readerId.load()));
             ::pthread_kill(readerThread, SIGUSR1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         const std::string bytes(10, static_cast<char>('a' + piece));
         ASSERT_EQ(::write(writer, bytes.data(), bytes.size()), 10);

@@ -12,14 +12,15 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
 
+#include "platform/clock.h"
 #include "platform/folders.h"
+#include "tests/support/manual_clock.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -29,16 +30,20 @@ using platform::SingleInstance;
 
 constexpr const char* kMutexName = "VH_ZORVENHALD_13_MUTEX";
 
-// Polls TakeFrontRequest like the frame loop does, every 5 ms: until a request comes (kForever),
-// or for `ms` milliseconds, the window in which none may come.
 constexpr int kForever = -1;
-bool WaitForFrontRequest(SingleInstance& instance, int ms = kForever) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (ms == kForever || std::chrono::steady_clock::now() < until) {
-        if (instance.TakeFrontRequest()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
+
+// Looks for a request as the frame loop does, the hand-run clock moved past the interval between
+// the instance's looks at its socket first. A request sent from this process is in the socket by
+// the time its sender's Acquire returns, so one look tells whether it came.
+bool FrontRequestCame(zorel::test::ManualClock& clock, SingleInstance& instance) {
+    clock.AdvanceMs(1000);
+    return instance.TakeFrontRequest();
+}
+
+// Looks until a request comes, from another process as well: however long that takes.
+bool WaitForFrontRequest(zorel::test::ManualClock& clock, SingleInstance& instance) {
+    while (!FrontRequestCame(clock, instance)) std::this_thread::yield();
+    return true;
 }
 
 // Reads one byte from a pipe, waiting as long as it takes (kForever) or at most `ms`
@@ -118,6 +123,8 @@ public:
 
 private:
     [[noreturn]] static void Child(int report, int control) {
+        // The child looks at its socket on the real clock: no test moves its copy of the clock.
+        platform::SetClockSource(nullptr);
         SingleInstance instance;
         const InstanceResult result = instance.Acquire(kMutexName);
         WriteByte(report, result == InstanceResult::First ? 'F' : result == InstanceResult::AnotherRuns ? 'A' : 'E');
@@ -148,6 +155,9 @@ private:
 class InstanceTest : public ::testing::Test {
 protected:
     void TearDown() override { platform::SetInstanceFallbackBaseForTesting(""); }
+
+    // The instances look at their sockets on the platform's clock: the test moves it.
+    zorel::test::ScopedManualClock clock_;
 
     // Points the instance folder at the /tmp fallback, with the test's own base for /tmp.
     std::string UseFallback() {
@@ -213,17 +223,17 @@ TEST_F(InstanceTest, FrontRequestReachesTheFirstInstanceOnce) {
 
     SingleInstance second;
     ASSERT_EQ(second.Acquire(kMutexName), InstanceResult::AnotherRuns);
-    EXPECT_TRUE(WaitForFrontRequest(first));
+    EXPECT_TRUE(WaitForFrontRequest(clock_.Clock(), first));
     EXPECT_FALSE(first.TakeFrontRequest());
-    EXPECT_FALSE(WaitForFrontRequest(first, 100));
+    EXPECT_FALSE(FrontRequestCame(clock_.Clock(), first));
 
     // Two more starts: two requests.
     ASSERT_EQ(second.Acquire(kMutexName), InstanceResult::AnotherRuns);
     SingleInstance third;
     ASSERT_EQ(third.Acquire(kMutexName), InstanceResult::AnotherRuns);
-    EXPECT_TRUE(WaitForFrontRequest(first));
-    EXPECT_TRUE(WaitForFrontRequest(first));
-    EXPECT_FALSE(WaitForFrontRequest(first, 100));
+    EXPECT_TRUE(WaitForFrontRequest(clock_.Clock(), first));
+    EXPECT_TRUE(WaitForFrontRequest(clock_.Clock(), first));
+    EXPECT_FALSE(FrontRequestCame(clock_.Clock(), first));
     EXPECT_FALSE(second.TakeFrontRequest());  // nothing held: always false
 }
 
@@ -242,13 +252,13 @@ TEST_F(InstanceTest, GarbageAndSilentClientsAreNotRequests) {
     (void)!::send(prefix, "zorel:", 6, MSG_NOSIGNAL);
     ::close(prefix);
 
-    EXPECT_FALSE(WaitForFrontRequest(first, 200));
+    EXPECT_FALSE(FrontRequestCame(clock_.Clock(), first));
 
     // The silent connection does not hold up a real request.
     SingleInstance second;
     ASSERT_EQ(second.Acquire(kMutexName), InstanceResult::AnotherRuns);
-    EXPECT_TRUE(WaitForFrontRequest(first));
-    EXPECT_FALSE(WaitForFrontRequest(first, 100));
+    EXPECT_TRUE(WaitForFrontRequest(clock_.Clock(), first));
+    EXPECT_FALSE(FrontRequestCame(clock_.Clock(), first));
     ::close(silent);
     ::close(garbage);
 }
@@ -286,7 +296,7 @@ TEST_F(InstanceTest, SecondProcessIsAdmittedAfterTheFirstIsKilled) {
     ASSERT_EQ(parent.Acquire(kMutexName), InstanceResult::First);
     SingleInstance later;
     EXPECT_EQ(later.Acquire(kMutexName), InstanceResult::AnotherRuns);
-    EXPECT_TRUE(WaitForFrontRequest(parent));
+    EXPECT_TRUE(WaitForFrontRequest(clock_.Clock(), parent));
 }
 
 TEST_F(InstanceTest, ChildProcessIsRefusedWhileTheParentHolds) {
@@ -295,7 +305,7 @@ TEST_F(InstanceTest, ChildProcessIsRefusedWhileTheParentHolds) {
     HolderProcess child;
     ASSERT_NO_FATAL_FAILURE(child.Start());
     EXPECT_EQ(child.NextReport(), 'A');
-    EXPECT_TRUE(WaitForFrontRequest(parent));
+    EXPECT_TRUE(WaitForFrontRequest(clock_.Clock(), parent));
     child.EndNormally();
 }
 
@@ -311,16 +321,20 @@ TEST_F(InstanceTest, RequestFromAnotherUserIsIgnored) {
     const std::string path = SocketPath();
     int hold[2];
     ASSERT_EQ(::pipe(hold), 0);
+    int written[2];
+    ASSERT_EQ(::pipe(written), 0);
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         ::close(hold[1]);
+        ::close(written[0]);
         if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
         const int fd = ConnectRaw(path);
         if (fd < 0) ::_exit(3);
         // The instance may hang up on a stranger before the request is written: that refusal
         // counts as sent, since the request reached the instance either way.
         const bool sent = ::send(fd, "zorel:front\n", 12, MSG_NOSIGNAL) == 12 || errno == EPIPE || errno == ECONNRESET;
+        WriteByte(written[1], sent ? 'S' : 'N');
         // Stays connected while the parent polls, until it closes the pipe.
         char byte;
         while (::read(hold[0], &byte, 1) < 0 && errno == EINTR) {
@@ -328,7 +342,11 @@ TEST_F(InstanceTest, RequestFromAnotherUserIsIgnored) {
         ::_exit(sent ? 0 : 4);
     }
     ::close(hold[0]);
-    EXPECT_FALSE(WaitForFrontRequest(first, 250));
+    ::close(written[1]);
+    // Once the stranger's request is in the socket, the instance's next look finds no request.
+    EXPECT_EQ(ReadByte(written[0]), 'S');
+    ::close(written[0]);
+    EXPECT_FALSE(FrontRequestCame(clock_.Clock(), first));
     ::close(hold[1]);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
@@ -341,7 +359,7 @@ TEST_F(InstanceTest, RequestFromAnotherUserIsIgnored) {
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::send(fd, "zorel:front\n", 12, MSG_NOSIGNAL), 12);
     ::close(fd);
-    EXPECT_TRUE(WaitForFrontRequest(first));
+    EXPECT_TRUE(WaitForFrontRequest(clock_.Clock(), first));
 }
 
 TEST_F(InstanceTest, LongFolderPathStillCarriesRequests) {
@@ -357,7 +375,7 @@ TEST_F(InstanceTest, LongFolderPathStillCarriesRequests) {
     EXPECT_TRUE(std::filesystem::is_socket(deep + "/" + kMutexName + ".sock"));
     SingleInstance second;
     EXPECT_EQ(second.Acquire(kMutexName), InstanceResult::AnotherRuns);
-    EXPECT_TRUE(WaitForFrontRequest(first));
+    EXPECT_TRUE(WaitForFrontRequest(clock_.Clock(), first));
 }
 
 TEST_F(InstanceTest, NameIsSanitised) {
@@ -383,7 +401,7 @@ TEST_F(InstanceTest, FallbackFolderIsCreatedPrivate) {
     EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/" + kMutexName + ".lock"));
     SingleInstance second;
     EXPECT_EQ(second.Acquire(kMutexName), InstanceResult::AnotherRuns);
-    EXPECT_TRUE(WaitForFrontRequest(first));
+    EXPECT_TRUE(WaitForFrontRequest(clock_.Clock(), first));
 }
 
 TEST_F(InstanceTest, FallbackFolderMadeUnderATightUmaskGetsMode0700) {

@@ -19,6 +19,7 @@
 #include "platform/sync.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/stepped_clock.h"
+#include "tests/support/thread_state.h"
 
 namespace {
 
@@ -190,7 +191,7 @@ TEST(KernelEvent, AutoPulseWakesOneCurrentWaiter) {
 
     event.Pulse();
     Eventually([&] { return tally.signalled.load() == 1; });
-    std::this_thread::sleep_for(std::chrono::milliseconds(kSyncMustNotWakeMs));
+    zorel::test::WaitUntilOthersAsleep();  // whichever could still wake has had its chance
     EXPECT_EQ(tally.signalled.load(), 1);
     EXPECT_EQ(event.WaiterCount(), 1u);
     EXPECT_FALSE(event.IsSignalled());
@@ -212,7 +213,7 @@ TEST(KernelEvent, AutoSetReleasesExactlyOneOfTwoWaiters) {
 
     event.Set();
     Eventually([&] { return tally.signalled.load() == 1; });
-    std::this_thread::sleep_for(std::chrono::milliseconds(kSyncMustNotWakeMs));
+    zorel::test::WaitUntilOthersAsleep();  // whichever could still wake has had its chance
     EXPECT_EQ(tally.signalled.load(), 1);
     EXPECT_EQ(event.WaiterCount(), 1u);
     EXPECT_FALSE(event.IsSignalled()) << "the waiter it released took the signal";
@@ -332,7 +333,7 @@ TEST(KernelSemaphore, ReleaseWakesAsManyWaitersAsItAdds) {
 
     ASSERT_TRUE(semaphore.Release(2));
     Eventually([&] { return tally.signalled.load() == 2; });
-    std::this_thread::sleep_for(std::chrono::milliseconds(kSyncMustNotWakeMs));
+    zorel::test::WaitUntilOthersAsleep();  // whichever could still wake has had its chance
     EXPECT_EQ(tally.signalled.load(), 2);
     EXPECT_EQ(semaphore.Count(), 0);
     EXPECT_EQ(semaphore.WaiterCount(), 1u);
@@ -369,8 +370,10 @@ TEST(KernelSemaphore, NoCountIsLostToWaitersThatTimeOut) {
     for (int i = 0; i < kReleases; ++i) {
         ASSERT_TRUE(semaphore.Release(1));
         if (i % 8 == 0) autoEvent.Set();
-        // Sleeping about as long as the waiters' time-outs makes releases meet time-outs often.
-        if (i % 4 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Giving the processor away now and then lets the waiters' time-outs meet releases.
+        if (i % 4 == 0) {
+            for (int k = 0; k < 64; ++k) std::this_thread::yield();
+        }
     }
     producing = false;
     threads.JoinAll();
@@ -455,7 +458,7 @@ TEST(KernelWaitAny, SharesAnAutoResetSignalFairlyWithAPlainWaiter) {
 
     event.Set();
     Eventually([&] { return woken.load() == 1; });
-    std::this_thread::sleep_for(std::chrono::milliseconds(kSyncMustNotWakeMs));
+    zorel::test::WaitUntilOthersAsleep();  // whichever could still wake has had its chance
     EXPECT_EQ(woken.load(), 1);
     event.Set();
     threads.JoinAll();
@@ -561,7 +564,7 @@ TEST(KernelCriticalSection, EnterWaitsUntilTheOwnerLeaves) {
         entered = true;
         section.Leave();
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(kSyncMustNotWakeMs));
+    zorel::test::WaitUntilOthersAsleep();  // whichever could still wake has had its chance
     EXPECT_FALSE(entered.load());
     section.Leave();
     Eventually([&] { return entered.load(); });

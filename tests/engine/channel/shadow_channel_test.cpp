@@ -16,6 +16,7 @@
 #include "engine/system/matrix.h"
 #include "platform/sync.h"
 #include "tests/engine/cloth/cloth_fixture.h"
+#include "tests/support/thread_state.h"
 
 namespace {
 
@@ -194,11 +195,14 @@ TEST_F(ShadowChannelTest, AFullRingBlocksTheSubmitterUntilTheWorkerTakesTheJob) 
     while (g_held.load() == 0) std::this_thread::yield();
     Frame({}, {});  // fills the ring of one
     std::atomic<bool> third{false};
+    std::atomic<long> submitterId{0};
     std::thread submitter([&] {
+        submitterId = zorel::test::KernelThreadId();
         channel_->SubmitShadowJob(camera_, light_, 1);
         third.store(true);
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    while (submitterId.load() == 0) std::this_thread::yield();
+    zorel::test::WaitUntilAsleepInWait(submitterId.load());
     EXPECT_FALSE(third.load());
     g_release.store(true);
     submitter.join();
