@@ -352,8 +352,12 @@ void CreateWarField() {
 
 void DestroyWarField() {
     // The units' soldiers leave the figure table with them (a game loaded over a battle).
-    if (g_warField != nullptr)
+    if (g_warField != nullptr) {
         for (CWarUnit& unit : g_warField->unitStore) unit.ReleaseFigures();
+        // A field that goes in the middle of its battle (a game loaded over it) takes its windows
+        // off the screen's layers, so that no mouse dispatch reaches them afterwards.
+        GetWindowLayers().RemoveViewsWithin(g_warField, sizeof(CWarField));
+    }
     if (g_warField != nullptr && g_testWarField && g_warField == &*g_testWarField) {
         g_testWarField.reset();
     } else {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "app/game_heap.h"
 #include "battle/battle_random.h"
 #include "battle/war_advice.h"
+#include "battle/war_field.h"
 #include "battle/war_mode.h"
 #include "battle/war_objects.h"
 #include "data/save_stream.h"
@@ -210,6 +212,26 @@ TEST(WarModeObjectsTest, AMissingObjectRefusesTheStartAndTheHeapGetsEveryByteBac
 }
 
 // The frame update's steps in their order, for each way a frame can go.
+// A battle's field that goes in the middle of its run (a game loaded over it) leaves none of its
+// windows on the screen's layers: the next mouse dispatch would reach into the freed field.
+TEST_F(WarModeTest, AFieldDestroyedInItsBattleTakesItsWindowsOffTheLayers) {
+    StartBattle();
+    const auto* field = reinterpret_cast<const std::byte*>(GetWarField());
+    const auto onTheField = [field] {
+        int count = 0;
+        for (int layer = 0; layer < kWindowLayerCount; ++layer) {
+            for (const CCmnControl* control : GetWindowLayers().Layer(layer)) {
+                const auto* at = reinterpret_cast<const std::byte*>(control);
+                if (at >= field && at < field + sizeof(CWarField)) ++count;
+            }
+        }
+        return count;
+    };
+    ASSERT_GT(onTheField(), 0) << "the running battle shows windows of its field";
+    DestroyWarField();
+    EXPECT_EQ(onTheField(), 0);
+}
+
 TEST_F(WarModeTest, TheFrameUpdateRunsItsStepsInOrder) {
     StartBattle();
     CWarField& root = *GetWarField();

@@ -8,6 +8,7 @@
 
 #include "app/game_heap.h"
 #include "battle/war_mode.h"
+#include "ui/toolkit/window_layers.h"
 
 namespace zorel::test {
 
@@ -21,6 +22,7 @@ public:
     }
     ~WarModeHeap() {
         ResetWarModeState();
+        ForgetControlsInTheRegion();
         GetGameHeap().Detach();
         std::free(region_);
     }
@@ -30,6 +32,13 @@ public:
     [[nodiscard]] bool Ok() const { return ok_; }
 
 private:
+    // A battle stopped in its middle leaves its windows on the frame's layers: whatever control
+    // lives in the region goes off them with it, so that the next case's mouse dispatch never
+    // reaches into memory that another heap has taken over.
+    void ForgetControlsInTheRegion() {
+        if (region_ != nullptr) GetWindowLayers().RemoveViewsWithin(region_, kRegion);
+    }
+
     void* region_ = nullptr;
     bool ok_ = false;
 };

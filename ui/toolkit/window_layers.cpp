@@ -62,6 +62,18 @@ void CWindowLayerSet::RemoveView(CCmnControl* view) {
     list.erase(std::remove(list.begin(), list.end(), view), list.end());
 }
 
+void CWindowLayerSet::RemoveViewsWithin(const void* begin, std::size_t bytes) {
+    const auto first = reinterpret_cast<std::uintptr_t>(begin);
+    const auto inside = [first, bytes](const CCmnControl* view) {
+        const auto at = reinterpret_cast<std::uintptr_t>(view);
+        return at >= first && at - first < bytes;
+    };
+    for (auto& list : lists_) list.erase(std::remove_if(list.begin(), list.end(), inside), list.end());
+    for (CCmnControl** held : {&hovered, &pressed, &activated}) {
+        if (*held != nullptr && inside(*held)) *held = nullptr;
+    }
+}
+
 int CWindowLayerSet::GetHoveredControlId() const { return hovered != nullptr ? hovered->GetId() : -1; }
 int CWindowLayerSet::GetActivatedControlId() const { return activated != nullptr ? activated->GetId() : -1; }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -40,6 +41,10 @@ public:
     // Forgets the control as hovered, pressed or activated, then takes every occurrence of it off
     // its layer's list.
     void RemoveView(CCmnControl* view);
+    // Takes every control that lies in the block of memory off the lists, and forgets it as
+    // hovered, pressed or activated, without touching the controls: for a block of windows that
+    // goes (or has gone) at once.
+    void RemoveViewsWithin(const void* begin, std::size_t bytes);
 
     // The mouse dispatch of one pass of a modal loop.
     void UpdateMouse();
