@@ -215,6 +215,16 @@ bool ReadBackBufferPixel(Device* device, std::uint32_t x, std::uint32_t y, std::
     return gl != nullptr && gl->ReadBackBuffer(x, y, argb);
 }
 
+bool CountPasses(Device* device, bool on) {
+    auto* gl = dynamic_cast<GlDevice*>(device);
+    return gl != nullptr && gl->CountPasses(on);
+}
+
+std::vector<PassCounts> LastFramePasses(Device* device) {
+    auto* gl = dynamic_cast<GlDevice*>(device);
+    return gl != nullptr ? gl->LastFramePasses() : std::vector<PassCounts>{};
+}
+
 bool ReadWindowPixel(Device* device, std::uint32_t x, std::uint32_t y, std::uint32_t* argb) {
     auto* gl = dynamic_cast<GlDevice*>(device);
     return gl != nullptr && gl->ReadWindow(x, y, argb);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/gfx/device.h"
 
@@ -25,5 +26,47 @@ void RestoreDisplayModes();
 [[nodiscard]] bool ReadSurfaceColor(Surface* surface, std::uint32_t x, std::uint32_t y, std::uint32_t* argb);
 [[nodiscard]] bool ReadSurfaceDepth(Surface* surface, std::uint32_t x, std::uint32_t y, float* depth);
 [[nodiscard]] bool ReadSurfaceStencil(Surface* surface, std::uint32_t x, std::uint32_t y, std::uint32_t* stencil);
+
+// What one pass of a frame asked of the device: the work done on one set of targets between a
+// switch to them and the next switch, for the benches that ask where a frame's pixels go.
+struct PassCounts {
+    // The targets: the size of the first colour target (else of the depth surface), how many
+    // colour targets, whether a depth surface is bound, the samples of a pixel (0: one), and
+    // whether it is the window (the present's copy).
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::uint32_t colourTargets = 0;
+    bool depth = false;
+    std::uint32_t samples = 0;
+    bool window = false;
+    // The back buffer is the first colour target.
+    bool backBuffer = false;
+    // Names the set of targets: two passes of a frame with the same name drew into the same set.
+    std::uint32_t target = 0;
+    // The work.
+    std::uint32_t draws = 0;
+    std::uint32_t clears = 0;
+    std::uint64_t clearedPixels = 0;
+    std::uint32_t copies = 0;  // copies, resolves and the present's copy into these targets
+    std::uint64_t copiedPixels = 0;
+    // The driver's counts of the pass's draws: samples that passed the depth and stencil tests,
+    // fragments shaded and primitives that reached the rasterizer (the last two only where
+    // fragmentsKnown).
+    std::uint64_t samplesPassed = 0;
+    std::uint64_t fragmentsShaded = 0;
+    std::uint64_t primitives = 0;
+    bool fragmentsKnown = false;
+    // The process's processor time (every thread's, the rasterizer's included) from the pass's
+    // start to its end, in milliseconds: while counting, the device waits for the draws to be
+    // finished at each end of a pass.
+    double cpuMs = 0.0;
+};
+
+// Starts or stops counting each presented frame's passes on such a device (stopping drops what
+// was counted); false for another kind of device. While counting, the device waits for each
+// pass's draws to be finished when it ends, so a frame takes longer than it would.
+bool CountPasses(Device* device, bool on);
+// The passes of the last frame presented while counting, in their order (empty before one).
+[[nodiscard]] std::vector<PassCounts> LastFramePasses(Device* device);
 
 }  // namespace platform::gfx::sdl

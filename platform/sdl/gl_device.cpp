@@ -19,6 +19,12 @@ int SwapIntervalOf(std::uint32_t presentInterval) {
 
 float Channel(std::uint32_t color, int shift) { return static_cast<float>((color >> shift) & 0xFFu) / 255.0f; }
 
+std::uint64_t AreaPixels(const Rect& area) {
+    const auto w = static_cast<std::uint64_t>(area.right > area.left ? area.right - area.left : 0);
+    const auto h = static_cast<std::uint64_t>(area.bottom > area.top ? area.bottom - area.top : 0);
+    return w * h;
+}
+
 bool HasNoAlpha(Format format) {
     return format == Format::X8R8G8B8 || format == Format::X8B8G8R8 || format == Format::X1R5G5B5;
 }
@@ -397,6 +403,11 @@ bool GlDevice::ReadableAttachmentLocked(hl::SurfaceImpl* surface, GlAttachment* 
     states_.Switch(GlSwitch::ScissorTest, false);
     const auto w = static_cast<GLint>(image->width);
     const auto h = static_cast<GLint>(image->height);
+    if (passes_.Enabled()) {
+        PassCounts resolved = SurfaceTargetLocked(surface);
+        resolved.samples = 0;
+        passes_.Copy(toName, resolved, std::uint64_t{image->width} * image->height);
+    }
     glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     *attachment = to.colour[0];
     return true;
@@ -491,6 +502,7 @@ void GlDevice::ClearAreaLocked(const Rect& area, std::uint32_t flags, std::uint3
         glClearStencil(static_cast<GLint>(stencil));
         mask |= GL_STENCIL_BUFFER_BIT;
     }
+    if (passes_.Enabled()) passes_.Clear(boundDraw_, BoundTargetsLocked(), AreaPixels(area));
     glClear(mask);
 }
 
@@ -501,8 +513,14 @@ void GlDevice::SettleDepthClearLocked() {
     // Through the bound targets when their depth is the held one (the draw that follows goes on
     // there), through a framebuffer of the depth alone otherwise.
     GlAttachment bound;
-    if (depthSurface_ == nullptr || !SurfaceAttachmentLocked(depthSurface_, &bound) || bound != held.depth ||
-        !BindTargetsLocked()) {
+    PassCounts targets;
+    if (depthSurface_ != nullptr && SurfaceAttachmentLocked(depthSurface_, &bound) && bound == held.depth &&
+        BindTargetsLocked()) {
+        if (passes_.Enabled()) targets = BoundTargetsLocked();
+    } else {
+        targets.depth = true;
+        targets.width = static_cast<std::uint32_t>(held.area.right);
+        targets.height = static_cast<std::uint32_t>(held.area.bottom);
         GlFramebufferKey key;
         key.depth = held.depth;
         key.depthHasStencil = held.hasStencil;
@@ -517,6 +535,7 @@ void GlDevice::SettleDepthClearLocked() {
     states_.Switch(GlSwitch::ScissorTest, true);
     states_.Scissor(held.area.left, held.area.top, held.area.right - held.area.left, held.area.bottom - held.area.top);
     glClearDepth(held.value);
+    if (passes_.Enabled()) passes_.Clear(boundDraw_, targets, AreaPixels(held.area));
     glClear(GL_DEPTH_BUFFER_BIT);
 }
 
@@ -540,6 +559,13 @@ void GlDevice::PresentLocked(const Rect* source, const Rect* dest) {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     boundDraw_ = 0;
     states_.Switch(GlSwitch::ScissorTest, false);
+    if (passes_.Enabled()) {
+        PassCounts window;
+        window.width = static_cast<std::uint32_t>(width);
+        window.height = static_cast<std::uint32_t>(height);
+        window.colourTargets = 1;
+        passes_.Copy(0, window, AreaPixels(d));
+    }
     // The one turn of the picture: the device's row 0 goes to the top of the window.
     glBlitFramebuffer(s.left, s.top, s.right, s.bottom, d.left, height - d.top, d.right, height - d.bottom,
                       GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
@@ -549,6 +575,7 @@ void GlDevice::PresentLocked(const Rect* source, const Rect* dest) {
         SDL_GL_SetSwapInterval(interval);
         swapInterval_ = interval;
     }
+    passes_.EndFrame();
     SDL_GL_SwapWindow(window_);
 }
 
@@ -572,6 +599,7 @@ bool GlDevice::StretchLocked(hl::SurfaceImpl* source, const Rect& from, hl::Surf
     glBindFramebuffer(GL_READ_FRAMEBUFFER, readName);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawName);
     boundDraw_ = drawName;
+    if (passes_.Enabled()) passes_.Copy(drawName, SurfaceTargetLocked(dest), AreaPixels(to));
     states_.Switch(GlSwitch::ScissorTest, false);
     states_.WriteEverything();
     // Both keep the device's row order, so the rectangles go in as they stand.
@@ -648,6 +676,46 @@ bool GlDevice::ReadStencil(Surface* surface, std::uint32_t x, std::uint32_t y, s
     glReadPixels(static_cast<GLint>(x), static_cast<GLint>(y), 1, 1, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, &value);
     *stencil = value;
     return true;
+}
+
+PassCounts GlDevice::SurfaceTargetLocked(hl::SurfaceImpl* surface) {
+    PassCounts targets;
+    if (surface == nullptr) return targets;
+    targets.width = surface->level_->width;
+    targets.height = surface->level_->height;
+    targets.colourTargets = IsDepthFormat(surface->format_) ? 0 : 1;
+    targets.depth = !targets.colourTargets;
+    if (const GlImage* image = ImageLocked(surface->owner_); image != nullptr) {
+        targets.samples = static_cast<std::uint32_t>(image->samples);
+    }
+    targets.backBuffer = !backBuffers_.empty() && surface == backBuffers_[0];
+    return targets;
+}
+
+PassCounts GlDevice::BoundTargetsLocked() {
+    PassCounts targets;
+    for (hl::SurfaceImpl* target : renderTargets_) {
+        if (target == nullptr) continue;
+        if (targets.colourTargets == 0) targets = SurfaceTargetLocked(target);
+        else ++targets.colourTargets;
+    }
+    if (depthSurface_ != nullptr) {
+        if (targets.colourTargets == 0) targets = SurfaceTargetLocked(depthSurface_);
+        targets.depth = true;
+    }
+    return targets;
+}
+
+bool GlDevice::CountPasses(bool on) {
+    std::lock_guard lock(mutex_);
+    if (!CurrentLocked()) return false;
+    passes_.Enable(on, limits_.pipelineStatistics);
+    return true;
+}
+
+std::vector<PassCounts> GlDevice::LastFramePasses() {
+    std::lock_guard lock(mutex_);
+    return passes_.LastFrame();
 }
 
 bool GlDevice::ReadBackBuffer(std::uint32_t x, std::uint32_t y, std::uint32_t* argb) {

@@ -22,6 +22,7 @@
 #include "platform/sdl/gl.h"
 #include "platform/sdl/gl_fixed.h"
 #include "platform/sdl/gl_limits.h"
+#include "platform/sdl/gl_passes.h"
 #include "platform/sdl/gl_states.h"
 
 struct SDL_Window;
@@ -88,6 +89,9 @@ public:
     [[nodiscard]] bool ReadBackBuffer(std::uint32_t x, std::uint32_t y, std::uint32_t* argb);
     // The window as the last present left it (x, y from the top left of its drawable).
     [[nodiscard]] bool ReadWindow(std::uint32_t x, std::uint32_t y, std::uint32_t* argb);
+    // The benches' count of each presented frame's passes (gl_passes.h).
+    [[nodiscard]] bool CountPasses(bool on);
+    [[nodiscard]] std::vector<PassCounts> LastFramePasses();
 
 protected:
     void ClearAreaLocked(const Rect& area, std::uint32_t flags, std::uint32_t color, float depth,
@@ -122,6 +126,9 @@ private:
     [[nodiscard]] bool BindTargetsLocked();
     [[nodiscard]] hl::SurfaceImpl* OwnSurface(Surface* surface) const;
     [[nodiscard]] bool BindReadLocked(hl::SurfaceImpl* surface, std::uint32_t x, std::uint32_t y);
+    // The bound targets as a pass of the count describes them.
+    [[nodiscard]] PassCounts BoundTargetsLocked();
+    [[nodiscard]] PassCounts SurfaceTargetLocked(hl::SurfaceImpl* surface);
 
     struct FixedProgram {
         FixedVertexKey vertex;
@@ -291,6 +298,7 @@ private:
     // Puts the held depth clear into the image, through the bound targets when they hold it.
     void SettleDepthClearLocked();
     int swapInterval_ = -1;
+    GlPassCounter passes_;
     std::unordered_map<const hl::ObjectBase*, GlImage> images_;
     std::vector<std::pair<GlFramebufferKey, GLuint>> framebuffers_;
     GlStates states_;

@@ -650,6 +650,7 @@ void GlDevice::DrawLocked(const hl::DrawCall& call) {
     if (IsLostLocked() || declaration_ == nullptr || !CurrentLocked()) return;
     SettleDepthClearLocked();
     if (!BindTargetsLocked()) return;
+    if (passes_.Enabled()) passes_.Draw(boundDraw_, BoundTargetsLocked());
     ApplyStatesLocked();
     if (vertexShader_ != nullptr || pixelShader_ != nullptr) {
         // A program pair, the fixed path standing in for a missing side.

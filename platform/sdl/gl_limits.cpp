@@ -69,6 +69,7 @@ GlLimits ReadLimits() {
         l.maxAnisotropy = most;
     }
     l.srgbDecode = HasExtension("GL_EXT_texture_sRGB_decode");
+    l.pipelineStatistics = HasExtension("GL_ARB_pipeline_statistics_query");
     for (std::uint32_t n = 1; n <= static_cast<std::uint32_t>(Format::A32B32G32R32F); ++n) {
         if (CanRender(static_cast<Format>(n))) l.renderableFormats |= std::uint64_t{1} << n;
     }

@@ -19,6 +19,8 @@ struct GlLimits {
     float maxAnisotropy = 1.0f;
     // Samplers choose whether sRGB textures decode (else textures never decode sRGB).
     bool srgbDecode = false;
+    // Queries count a pipeline's work (fragments shaded, primitives rasterized).
+    bool pipelineStatistics = false;
     // Bit n: a target of the format with value n can be made.
     std::uint64_t renderableFormats = 0;
 };

@@ -260,6 +260,68 @@ TEST_F(GlDeviceTest, TargetDataReadsBackIntoSystemMemory) {
     ASSERT_EQ(copy->UnlockRect(), Result::Ok);
 }
 
+// The count of a frame's passes: a new pass at each switch of targets (the back buffer's second
+// pass a pass of its own, under the same name), each with its clears and copies and their
+// pixels, the present's copy into the window last; the next frame counts from nothing.
+TEST_F(GlDeviceTest, ThePassCountFollowsTheFramesTargets) {
+    MakeDevices();
+    EXPECT_FALSE(gfx::sdl::CountPasses(headless_.Get(), true));
+    ASSERT_TRUE(gfx::sdl::CountPasses(device_.Get(), true));
+    Ref<gfx::Surface> back = BackBuffer(device_.Get());
+    Ref<gfx::Surface> target = Ref<gfx::Surface>::Adopt(
+        device_->CreateRenderTarget(16, 16, gfx::Format::A8R8G8B8, gfx::MultisampleType::None, 0, false));
+    ASSERT_TRUE(target);
+    ClearGrey(device_.Get());
+    ASSERT_EQ(device_->SetRenderTarget(0, target.Get()), Result::Ok);
+    ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearTarget, kRed, 1.0f, 0), Result::Ok);
+    ASSERT_EQ(device_->SetRenderTarget(0, back.Get()), Result::Ok);
+    const Rect area{2, 3, 9, 7};
+    ASSERT_EQ(device_->Clear(1, &area, gfx::kClearTarget, kBlue, 1.0f, 0), Result::Ok);
+    const Rect to{0, 0, 16, 8};
+    ASSERT_EQ(device_->StretchRect(target.Get(), nullptr, back.Get(), &to, gfx::TextureFilter::Point), Result::Ok);
+    EXPECT_TRUE(gfx::sdl::LastFramePasses(device_.Get()).empty());
+    ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr), Result::Ok);
+    EXPECT_EQ(BackPixel(15, 7), kRed);
+
+    const std::vector<gfx::sdl::PassCounts> passes = gfx::sdl::LastFramePasses(device_.Get());
+    ASSERT_EQ(passes.size(), 4u);
+    struct Expected {
+        std::uint32_t width;
+        bool backBuffer;
+        bool window;
+        std::uint32_t clears;
+        std::uint64_t clearedPixels;
+        std::uint32_t copies;
+        std::uint64_t copiedPixels;
+    };
+    const Expected expected[] = {{kSize, true, false, 1, kSize * kSize, 0, 0},
+                                 {16, false, false, 1, 16 * 16, 0, 0},
+                                 {kSize, true, false, 1, 7 * 4, 1, 16 * 8},
+                                 {kSize, false, true, 0, 0, 1, kSize * kSize}};
+    for (std::size_t i = 0; i < passes.size(); ++i) {
+        SCOPED_TRACE(i);
+        const gfx::sdl::PassCounts& p = passes[i];
+        EXPECT_EQ(p.width, expected[i].width);
+        EXPECT_EQ(p.height, expected[i].width);
+        EXPECT_EQ(p.backBuffer, expected[i].backBuffer);
+        EXPECT_EQ(p.window, expected[i].window);
+        EXPECT_EQ(p.draws, 0u);
+        EXPECT_EQ(p.clears, expected[i].clears);
+        EXPECT_EQ(p.clearedPixels, expected[i].clearedPixels);
+        EXPECT_EQ(p.copies, expected[i].copies);
+        EXPECT_EQ(p.copiedPixels, expected[i].copiedPixels);
+    }
+    EXPECT_EQ(passes[0].target, passes[2].target);
+    EXPECT_NE(passes[0].target, passes[1].target);
+
+    ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr), Result::Ok);
+    const std::vector<gfx::sdl::PassCounts> next = gfx::sdl::LastFramePasses(device_.Get());
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_TRUE(next[0].window);
+    ASSERT_TRUE(gfx::sdl::CountPasses(device_.Get(), false));
+    EXPECT_TRUE(gfx::sdl::LastFramePasses(device_.Get()).empty());
+}
+
 TEST_F(GlDeviceTest, SampledBackBufferShows) {
     gfx::PresentParameters params;
     params.multisample = gfx::MultisampleType::Samples4;
