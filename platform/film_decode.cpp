@@ -1,7 +1,7 @@
 // The decoding film player: the film's pictures decoded on the player's thread, converted to
 // blue-green-red rows and handed to the renderer at their presentation times.
+#include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "platform/audio.h"
+#include "platform/clock.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -210,13 +211,18 @@ public:
     }
 
 private:
-    // Waits until the picture's time has come (false when stopped meanwhile).
-    bool WaitFor(std::chrono::steady_clock::time_point start, std::int64_t at100ns) {
-        const auto due = start + std::chrono::microseconds(at100ns / 10);
+    // Waits until the picture's time has come on the platform's clock (false when stopped
+    // meanwhile): the monotonic clock, or the one a test or the headless back end installs. The
+    // thread's own naps are real ones, so that it never moves an installed clock on.
+    bool WaitFor(std::int64_t start, std::int64_t at100ns) {
+        constexpr std::int64_t kUnits = 10'000'000;
+        const std::int64_t frequency = PerformanceFrequency();
+        const std::int64_t due = start + at100ns / kUnits * frequency + at100ns % kUnits * frequency / kUnits;
         while (!stop_) {
-            const auto now = std::chrono::steady_clock::now();
+            const std::int64_t now = PerformanceCounter();
             if (now >= due) return true;
-            std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(due - now, std::chrono::milliseconds(5)));
+            const std::int64_t ms = (due - now) * 1000 / frequency;
+            SleepMonotonicMs(static_cast<std::uint32_t>(std::clamp<std::int64_t>(ms, 1, 5)));
         }
         return false;
     }
@@ -228,7 +234,7 @@ private:
                                          SWS_BILINEAR, nullptr, nullptr, nullptr);
         std::vector<std::uint8_t> picture(static_cast<std::size_t>(pitch_) * static_cast<std::size_t>(height_));
         const AVRational base = video_.format->streams[video_.stream]->time_base;
-        const auto start = std::chrono::steady_clock::now();
+        const std::int64_t start = PerformanceCounter();
         bool draining = false;
         // Times count from the first picture: the container may start its clock later than 0.
         std::int64_t origin = AV_NOPTS_VALUE;

@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "platform/clock.h"
 #include "platform/film_file.h"
 #include "tests/platform/audio_test_support.h"
+#include "tests/support/manual_clock.h"
+#include "tests/support/stepped_clock.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -76,11 +79,13 @@ TEST(FilmFile, AWrittenFilmPlaysToItsEndThroughTheDecodingPlayer) {
     player->VideoSize(&w, &h);
     EXPECT_EQ(w, 96);
     EXPECT_EQ(h, 64);
+    // The film plays on the platform's clock: the test lets it run 5 ms at a look until the film
+    // reaches its end, however long a loaded machine takes to decode it.
+    zorel::test::SteppedClock clock;
+    zorel::test::ScopedClockSource stepped(&clock);
     ASSERT_TRUE(player->Run());
     EXPECT_EQ(player->State(), platform::FilmState::Running);
-    // The film plays on the real clock: looks every 5 ms until it reaches its end, however long a
-    // loaded machine takes.
-    while (!player->TakeCompletion()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    while (!player->TakeCompletion()) platform::SleepMs(5);
     EXPECT_FALSE(player->TakeCompletion()) << "the end is reported once";
     EXPECT_EQ(player->State(), platform::FilmState::Stopped);
     EXPECT_EQ(renderer.pictures.load(), 9);

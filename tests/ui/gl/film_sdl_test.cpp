@@ -24,6 +24,8 @@
 #include "platform/film.h"
 #include "platform/film_file.h"
 #include "tests/support/demo_folder.h"
+#include "tests/support/manual_clock.h"
+#include "tests/support/stepped_clock.h"
 #include "tests/ui/gl/presented_frame.h"
 #include "tests/ui/gl/sdl_game_start.h"
 #include "tools/databuild/demo_films.h"
@@ -188,6 +190,10 @@ TEST_F(FilmSdlTest, TheOpeningPlaysTheDemoFilmToItsEndIntoTheFilmTexture) {
     g_framePath = (home_.parent_path() / ("zorel_film_frame_" + std::to_string(::getpid()) + ".png")).string();
     COpeningFlow opening;
     {
+        // The film runs on the frames' paced time, not the machine's: a loaded machine draws the
+        // same frames over it, only slower.
+        zorel::test::SteppedClock clock;
+        zorel::test::ScopedClockSource paced(&clock);
         zorel::test::PresentWatch watch(&WatchFilmFrames);
         opening.Run();
     }
@@ -197,8 +203,8 @@ TEST_F(FilmSdlTest, TheOpeningPlaysTheDemoFilmToItsEndIntoTheFilmTexture) {
     EXPECT_EQ(g_pictures.load(), 90);
     EXPECT_GT(g_latestPosition.load(), 25000000) << "the film's time ran on to near its end";
     EXPECT_GT(g_lastBrightest.load(), 100) << "the last picture is not black";
-    // The presented frames (fewer than the pictures on a loaded machine): from the first picture
-    // on, the picture at its place while the film runs, nothing round it.
+    // The presented frames: from the first picture on, the picture at its place while the film
+    // runs, nothing round it.
     EXPECT_GE(g_framesWithPicture, 30);
     EXPECT_EQ(g_framesMissing, 0) << "a frame without the film's picture is in " << g_framePath;
     EXPECT_EQ(g_framesWithStray, 0);
