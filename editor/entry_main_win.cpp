@@ -269,9 +269,9 @@ void CRegistrationBushouEditMainWin::Open() {
         button.SetEnabled(true);
         AddChild(&button, kWindowLayerCount);
     }
-    static const char* tabTexts[kEntryMainTabCount] = {};
-    if (tabTexts[0] == nullptr)
-        for (int i = 0; i < kEntryMainTabCount; ++i) tabTexts[i] = EntryMainSystem(kEntryMainTabTexts[i]);
+    // Looked up at each opening: the texts live in the message set that the game has loaded now.
+    const char* tabTexts[kEntryMainTabCount] = {};
+    for (int i = 0; i < kEntryMainTabCount; ++i) tabTexts[i] = EntryMainSystem(kEntryMainTabTexts[i]);
     tabStrip.parent = this;
     tabStrip.layer = layer;
     tabStrip.host = nullptr;
