@@ -475,15 +475,24 @@ TEST_F(SetupFlowPlayerTest, TheFeaturedOfficersAreListedOnceEachAndAClickChooses
         return false;
     };
     script.inlineJobs = true;
-    enum { kWays, kList, kChosen, kBackAtTheWays } step = kWays;
+    enum { kMenu, kWays, kList, kChosen, kBackAtTheWays } step = kMenu;
+    int menuButtonsShown = -1;
     std::vector<std::string> captions;
     std::vector<int> rows;
     int firstLine = -1;
     g_player.script = [&] {
         const CPlayerSelDlg* dialog = FindShown<CPlayerSelDlg>();
         switch (step) {
+            case kMenu:
+                if (!MenuSettled()) return;
+                g_player.mouse.ClickOn(*MenuButton(kStartChoiceNewGame));
+                step = kWays;
+                return;
             case kWays:
                 if (dialog == nullptr || dialog->mode != 0 || !dialog->mainButtons[0].IsEnabled()) return;
+                menuButtonsShown = 0;
+                for (int b = 0; b < kStartMenuButtons; ++b)
+                    if (const CStartMenuButton* button = MenuButton(b); button != nullptr && OnLayers(button)) ++menuButtonsShown;
                 for (const CSetupCmdButton& way : dialog->mainButtons) captions.emplace_back(way.label);
                 g_player.mouse.ClickOn(dialog->mainButtons[0]);
                 step = kList;
@@ -508,7 +517,6 @@ TEST_F(SetupFlowPlayerTest, TheFeaturedOfficersAreListedOnceEachAndAClickChooses
             default: return;
         }
     };
-    ScriptStartMenu({kStartChoiceNewGame});
     SetNewGameSetupScript(&script);
     const BushouListDouble standing = GetBushouListDouble();
     InstallBushouListDouble(nullptr);
@@ -517,6 +525,7 @@ TEST_F(SetupFlowPlayerTest, TheFeaturedOfficersAreListedOnceEachAndAClickChooses
     InstallBushouListDouble(standing);
     ASSERT_EQ(captions.size(), static_cast<std::size_t>(kPlayerSelButtons)) << "the ways never showed";
     for (std::size_t i = 0; i < captions.size(); ++i) EXPECT_FALSE(captions[i].empty()) << "way " << i << " has no caption";
+    EXPECT_EQ(menuButtonsShown, 0) << "the start menu's buttons stand under the set-up";
     ASSERT_FALSE(rows.empty()) << "the featured officers' list never opened";
     std::vector<int> once = rows;
     std::sort(once.begin(), once.end());
