@@ -61,8 +61,10 @@ int PostGroupOf(int post) {
 std::vector<int> CPlayerSelDlg::FeaturedOfficers() {
     std::vector<int> ids;
     for (int i = 0; i < kScenarioOfficerTableSize; ++i) {
+        // An officer the table names twice is listed once: the list keeps its ticks by officer,
+        // so a second row of the same officer would take back the first one's tick.
         const int id = ScenarioTableOfficer(0, i);
-        if (id >= 0) ids.push_back(id);
+        if (id >= 0 && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
     }
     return ids;
 }

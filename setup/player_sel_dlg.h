@@ -45,7 +45,7 @@ public:
     // The candidates sorted into the six post groups: rulers, corps leaders, governors, key
     // retainers, officers in service and free officers.
     [[nodiscard]] static std::vector<CBushou*> PostGroup(int group);
-    // The valid ids of the featured-officer table, in table order.
+    // The valid ids of the featured-officer table, in table order, each once.
     [[nodiscard]] static std::vector<int> FeaturedOfficers();
 
     // The running game's cities (new forces in their colours) and its scenario's title.

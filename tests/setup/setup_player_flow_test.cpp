@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <thread>
 
@@ -456,6 +457,82 @@ TEST_F(SetupFlowPlayerTest, ANewGameChoosesItsOfficerThroughTheOfficerList) {
     EXPECT_EQ(path.chosen, path.first) << "the first line's officer is the one played";
     // The scene on the screen must see the same.
     ExpectMatchesGolden(path.Seen(), OfficerChoicePath::kGolden);
+}
+
+// The officer to play, from the start menu: each of the six ways to him carries its caption;
+// the first, the scenario's featured officers, lists each of them once, and a click on its first
+// line chooses him for the set-up's confirmation.
+TEST_F(SetupFlowPlayerTest, TheFeaturedOfficersAreListedOnceEachAndAClickChoosesOne) {
+    GetEnvironment().playConfig[kFirstStartByte] = 1;
+    NewGameSetupScript script;
+    script.scenario = [] { return GetSetupScenario(); };
+    script.entries = [] { return true; };
+    script.options = [](int) { return true; };
+    int chosen = -1;
+    script.confirm = [&chosen](int, int officer) {
+        chosen = officer;
+        frame_services::RequestQuit();
+        return false;
+    };
+    script.inlineJobs = true;
+    enum { kMenu, kWays, kList, kChosen, kBackAtTheWays } step = kMenu;
+    int menuButtonsShown = -1;
+    std::vector<std::string> captions;
+    std::vector<int> rows;
+    int firstLine = -1;
+    g_player.script = [&] {
+        const CPlayerSelDlg* dialog = FindShown<CPlayerSelDlg>();
+        switch (step) {
+            case kMenu:
+                if (!MenuSettled()) return;
+                g_player.mouse.ClickOn(*MenuButton(kStartChoiceNewGame));
+                step = kWays;
+                return;
+            case kWays:
+                if (dialog == nullptr || dialog->mode != 0 || !dialog->mainButtons[0].IsEnabled()) return;
+                menuButtonsShown = 0;
+                for (int b = 0; b < kStartMenuButtons; ++b)
+                    if (const CStartMenuButton* button = MenuButton(b); button != nullptr && OnLayers(button)) ++menuButtonsShown;
+                for (const CSetupCmdButton& way : dialog->mainButtons) captions.emplace_back(way.label);
+                g_player.mouse.ClickOn(dialog->mainButtons[0]);
+                step = kList;
+                return;
+            case kList: {
+                CIchiranBushouList* list = OfficerChoicePath::OpenList();
+                if (list == nullptr) return;
+                for (const auto& row : list->rows) rows.push_back(row.record != nullptr ? row.record->id : -1);
+                const CBushou* first = list->lineObjects[0].row.record;
+                firstLine = first != nullptr ? first->id : -1;
+                g_player.mouse.ClickOn(list->lineObjects[0]);
+                step = kChosen;
+                return;
+            }
+            case kChosen:
+                // A choice that did not take brings the ways back.
+                if (dialog != nullptr && dialog->mode == 0) {
+                    step = kBackAtTheWays;
+                    RequestQuit();
+                }
+                return;
+            default: return;
+        }
+    };
+    SetNewGameSetupScript(&script);
+    const BushouListDouble standing = GetBushouListDouble();
+    InstallBushouListDouble(nullptr);
+    CSetupFlow flow;
+    flow.Run();
+    InstallBushouListDouble(standing);
+    ASSERT_EQ(captions.size(), static_cast<std::size_t>(kPlayerSelButtons)) << "the ways never showed";
+    for (std::size_t i = 0; i < captions.size(); ++i) EXPECT_FALSE(captions[i].empty()) << "way " << i << " has no caption";
+    EXPECT_EQ(menuButtonsShown, 0) << "the start menu's buttons stand under the set-up";
+    ASSERT_FALSE(rows.empty()) << "the featured officers' list never opened";
+    std::vector<int> once = rows;
+    std::sort(once.begin(), once.end());
+    EXPECT_EQ(std::adjacent_find(once.begin(), once.end()), once.end()) << "an officer listed twice";
+    EXPECT_NE(step, kBackAtTheWays) << "the click on the first line went back to the ways without choosing";
+    EXPECT_GE(firstLine, 0);
+    EXPECT_EQ(chosen, firstLine) << "the first line's officer is not the one the set-up goes on with";
 }
 
 }  // namespace

@@ -75,6 +75,13 @@ struct TownRow {
     std::array<std::uint8_t, 4> share{};
 };
 
+template <std::size_t N>
+constexpr std::array<std::uint16_t, N> NoOfficers() {
+    std::array<std::uint16_t, N> words{};
+    words.fill(0xFFFF);
+    return words;
+}
+
 // 165 bytes.
 struct ScenarioRow {
     std::uint8_t id = 0xFF;
@@ -92,8 +99,9 @@ struct ScenarioRow {
     std::uint8_t codeF = 0xFF;
     std::uint8_t codeG = 0xFF;
     std::uint8_t codeH = 0xFF;
-    std::array<std::uint16_t, 13> valuesA{};
-    std::array<std::uint16_t, 27> valuesB{};
+    // The scenario's two tables of 20 officers (13 + 27 words); an entry not named is none.
+    std::array<std::uint16_t, 13> valuesA = NoOfficers<13>();
+    std::array<std::uint16_t, 27> valuesB = NoOfficers<27>();
     std::array<std::uint8_t, 7> options{};
 };
 

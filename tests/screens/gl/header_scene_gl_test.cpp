@@ -4,11 +4,16 @@
 // frame, matches its reference (ZOREL_WRITE_GOLDEN=1 writes it anew; on a mismatch the frame is
 // written beside the test's output). Then, while the hours run, the player clicks the clock's
 // button: the clock holds, the game pauses, and its hours stand still while frames go on.
+// Beside it, a new game's clock as the game leaves it, stopped: its stopped sign on the frame, a
+// speed chosen while it stands, and the click that starts it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "app/app_main.h"
+#include "app/background_jobs.h"
 #include "app/field_operate.h"
 #include "app/run_frame.h"
 #include "data/game.h"
@@ -151,6 +156,145 @@ TEST_F(HeaderSceneGlTest, TheHeaderShowsItsClockAndTheClockHoldsTheHours) {
     EXPECT_TRUE(g_hs.held) << "the click on the clock's button does not hold the clock";
     EXPECT_TRUE(g_hs.loopPaused) << "the held clock does not pause the game";
     EXPECT_TRUE(g_hs.hoursStood) << "the hours went on from " << g_hs.hourBefore << " to " << g_hs.hourAfter;
+}
+
+// The clock as a new game starts it: stopped. Its speed image on the presented frame is the
+// stopped sign, which is ink right through its middle (the pause sign's two bars would leave the
+// ground showing between them); a click on the faster button changes the speed and leaves the
+// clock stopped; a click on the clock starts it at that speed.
+struct HsStopped {
+    bool onMap = false;
+    bool done = false;
+    std::string failure;
+    std::string picture;
+    int frames = 0;
+    bool stoppedAtStart = false;
+    int speedBefore = -1;
+    // The brightness of the speed image's middle and of the points left and right of it.
+    int middle = -1;
+    int sides = -1;
+    int speedAfterFaster = -1;
+    bool stillStopped = false;
+    bool runsAfterClock = false;
+    int timeBefore = -1;
+};
+HsStopped g_hsStopped;
+
+int HsBrightness(std::uint32_t argb) {
+    return static_cast<int>(((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF));
+}
+
+// The clock's speed image on the frame just read: its middle against the two points either side
+// of it where a pause sign's bars would stand.
+void HsReadStoppedSign() {
+    const CPrimSprt& image = GetStrategyWinMgr().m_HeaderWin.timeControl.button.prims.speed.image;
+    const mapgl::MapFrame& frame = mapgl::ShownFrame();
+    const int cx = static_cast<int>((image.left + image.right) / 2.0f);
+    const int cy = static_cast<int>((image.top + image.bottom) / 2.0f);
+    const int half = static_cast<int>((image.right - image.left) / 2.0f);
+    const auto at = [&frame](int x, int y) -> std::uint32_t {
+        if (x < 0 || y < 0 || x >= static_cast<int>(frame.width) || y >= static_cast<int>(frame.height)) return 0;
+        return frame.pixels[static_cast<std::size_t>(y) * frame.width + static_cast<std::size_t>(x)];
+    };
+    // The mark spans about two thirds of the sprite; a pause sign's bars stand a fifth of the
+    // sprite's half-width out from its middle.
+    const int d = std::max(1, half * 22 / 100);
+    g_hsStopped.middle = HsBrightness(at(cx, cy));
+    g_hsStopped.sides = (HsBrightness(at(cx - d, cy)) + HsBrightness(at(cx + d, cy))) / 2;
+    if (mapgl::WritingReferences() || g_hsStopped.middle + 90 < g_hsStopped.sides)
+        g_hsStopped.picture = mapgl::KeepFrame(frame, "header_stopped_clock");
+}
+
+// The frame read, the faster button clicked, then the clock's button.
+void HsQueueTheStoppedClock() {
+    CTimeControl& clock = GetStrategyWinMgr().m_HeaderWin.timeControl;
+    g_hsStopped.stoppedAtStart = StrategyLoopMode == kLoopPaused && clock.button.stopped != 0;
+    g_hsStopped.speedBefore = GetGameData().state.speed;
+    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    player.Queue([] {
+        mapgl::AskForFrame();
+        return true;
+    });
+    player.Queue([] {
+        if (!mapgl::FrameRead()) return false;
+        HsReadStoppedSign();
+        return true;
+    });
+    player.QueueClick(clock.speedButtons[1]);
+    player.Queue([] {
+        if (++g_hsStopped.frames < kHsSettleFrames) return false;
+        g_hsStopped.frames = 0;
+        g_hsStopped.speedAfterFaster = GetGameData().state.speed;
+        g_hsStopped.stillStopped = StrategyLoopMode == kLoopPaused && GetStrategyWinMgr().m_HeaderWin.IsClockPaused();
+        g_hsStopped.timeBefore = HsClockTime();
+        return true;
+    });
+    player.QueueClick(clock.button);
+    player.Queue([] {
+        if (++g_hsStopped.frames < kHsClickFrames) return false;
+        g_hsStopped.runsAfterClock = StrategyLoopMode == kLoopRun && HsClockTime() != g_hsStopped.timeBefore &&
+                                     GetGameData().state.speed == g_hsStopped.speedAfterFaster;
+        g_hsStopped.done = true;
+        RequestQuit();
+        return true;
+    });
+}
+
+// The map stands with its clock as the game started it: the loop paused, the header and its
+// clock shown and taking clicks.
+bool HsMapStandsPaused() {
+    // The records are not read while a job of the set-up or the map rewrites them.
+    if (CountBackgroundJobs() > 0 || StrategyLoopMode != kLoopPaused) return false;
+    if (GetGameData().state.isPlaying == 0) return false;
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    const CTimeControl& clock = screen.m_HeaderWin.timeControl;
+    return screen.IsVisible() && clock.IsVisible() && clock.IsEnabled() && clock.speedButtons[1].IsEnabled();
+}
+
+// Every frame: once the map has stood paused for a while, the scene's passes are queued.
+void HsStoppedEveryFrame() {
+    if (!g_hsStopped.onMap && !g_hsStopped.done) {
+        if (!HsMapStandsPaused() || !tour::GetScriptedPlayer().Idle()) {
+            g_hsStopped.frames = 0;
+        } else if (++g_hsStopped.frames >= kHsSettleFrames) {
+            g_hsStopped.onMap = true;
+            g_hsStopped.frames = 0;
+            HsQueueTheStoppedClock();
+        }
+    }
+    if (tour::GetScriptedPlayer().Frames() <= kHsFrameLimit || g_hsStopped.done) return;
+    g_hsStopped.failure = "the scene did not come to its end";
+    g_hsStopped.done = true;
+    RequestQuit();
+}
+
+class HeaderStoppedClockGlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_hsStopped = HsStopped{};
+        mapgl::MapGameOptions options;
+        options.home = "header_stopped_home";
+        // The clock as the game starts it.
+        options.clockSpeed = -1;
+        options.resumePausedClock = false;
+        options.everyFrame = &HsStoppedEveryFrame;
+        ASSERT_TRUE(run_.Start(options));
+    }
+    void TearDown() override { run_.Stop(); }
+    mapgl::MapGameRun run_;
+};
+
+TEST_F(HeaderStoppedClockGlTest, TheStoppedClockShowsTheStoppedSignAndSpeedingUpKeepsItStopped) {
+    mapgl::MapGameRun::Play();
+    ASSERT_TRUE(g_hsStopped.onMap) << "the new game never reached the map";
+    ASSERT_TRUE(g_hsStopped.failure.empty()) << g_hsStopped.failure;
+    ASSERT_TRUE(g_hsStopped.stoppedAtStart) << "the clock does not start stopped";
+    EXPECT_GE(g_hsStopped.middle + 90, g_hsStopped.sides)
+        << "the stopped clock's sign is dark in its middle (a pause sign: it reads as running), "
+        << g_hsStopped.middle << " against " << g_hsStopped.sides << " beside it, in " << g_hsStopped.picture;
+    EXPECT_EQ(g_hsStopped.speedAfterFaster, std::min(g_hsStopped.speedBefore + 1, 2)) << "the faster button";
+    EXPECT_TRUE(g_hsStopped.stillStopped) << "choosing a speed started the stopped clock";
+    EXPECT_TRUE(g_hsStopped.runsAfterClock) << "the click on the clock did not start it at the speed chosen";
 }
 
 }  // namespace
