@@ -3,6 +3,7 @@
 #include "stage/terrain/terrain_detail.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <cmath>
 #include <cstring>
@@ -38,9 +39,14 @@ struct SSelectionMemo {
     std::uint32_t cells[4] = {};
     std::vector<std::uint8_t> blocks;
     std::vector<std::uint8_t> levels;
+    // The dirty bits as that selection left them. Blocks it did not build (out of view, too far,
+    // never drawn, and the bits past the last block) keep theirs, and a selection with the same
+    // bits and the same inputs leaves them as they are again.
+    std::array<std::uint8_t, CTerrainDetailLists::kDirtyBytes> dirty{};
 };
 
 SSelectionMemo g_selectionMemo;
+std::uint32_t g_blockWalks = 0;
 
 // The memo's view of the inputs, without the block arrays.
 SSelectionMemo SelectionInputs(const CStageDesc& desc, const S_VECTOR4& eye, const S_MATRIX& viewProjection,
@@ -68,10 +74,6 @@ bool SameInputs(const SSelectionMemo& a, const SSelectionMemo& b) {
 
 bool SameBytes(const std::vector<std::uint8_t>& kept, const void* now, std::size_t size) {
     return kept.size() == size && std::memcmp(kept.data(), now, size) == 0;
-}
-
-bool AnyDirty(const CTerrainDetailLists& lists) {
-    return std::any_of(lists.dirty.begin(), lists.dirty.end(), [](std::uint8_t b) { return b != 0; });
 }
 
 // The centre of the block in the given row and column, at height 0.
@@ -200,7 +202,10 @@ CTerrainDetailLists& GetTerrainDetailLists() { return g_detailLists; }
 void ResetTerrainDetailLists() {
     g_detailLists = CTerrainDetailLists{};
     g_selectionMemo = SSelectionMemo{};
+    g_blockWalks = 0;
 }
+
+std::uint32_t TerrainDetailBlockWalks() { return g_blockWalks; }
 
 // ---------------------------------------------------------------------------------------------
 // The stage's selection
@@ -245,14 +250,14 @@ void CStage::SelectBlockDetail(const S_VECTOR4& eye, const S_MATRIX& viewProject
     const std::size_t blockCount = std::size_t{blocksX} * blocksZ;
     const std::size_t blockBytes = blockCount * sizeof(CBlockInfo);
     SSelectionMemo inputs = SelectionInputs(desc, eye, viewProjection, farView, words, wordCount);
-    const bool waiting = AnyDirty(lists);
-    if (g_selectionMemo.valid && !waiting && SameInputs(g_selectionMemo, inputs) &&
+    if (g_selectionMemo.valid && g_selectionMemo.dirty == lists.dirty && SameInputs(g_selectionMemo, inputs) &&
         SameBytes(g_selectionMemo.blocks, desc.blocks, blockBytes) &&
         SameBytes(g_selectionMemo.levels, desc.blockDetail, blockCount)) {
         if (nearChanged != 0) stageRender.RefreshWaterBlocks();
         return;
     }
     g_selectionMemo.valid = false;
+    ++g_blockWalks;
 
     for (std::uint32_t r = 0; r < blocksZ; ++r) {
         for (std::uint32_t c = 0; c < blocksX; ++c) {
@@ -308,10 +313,13 @@ void CStage::SelectBlockDetail(const S_VECTOR4& eye, const S_MATRIX& viewProject
         lists.ClearDirty(r * blocksX + c);
     }
     if (nearChanged != 0) stageRender.RefreshWaterBlocks();
-    if (lists.hideCount == 0 && lists.updateCount == 0 && !AnyDirty(lists)) {
+    // A selection that changed nothing gives nothing again from the same inputs and dirty bits:
+    // every block it leaves dirty is one that it did not build.
+    if (lists.hideCount == 0 && lists.updateCount == 0) {
         const auto* blockBytesNow = reinterpret_cast<const std::uint8_t*>(desc.blocks);
         inputs.blocks.assign(blockBytesNow, blockBytesNow + blockBytes);
         inputs.levels.assign(desc.blockDetail, desc.blockDetail + blockCount);
+        inputs.dirty = lists.dirty;
         inputs.valid = true;
         g_selectionMemo = std::move(inputs);
     }

@@ -124,3 +124,6 @@ public:
 [[nodiscard]] CTerrainDetailLists& GetTerrainDetailLists();
 // For tests: every bit clear and both lists empty, as at program start.
 void ResetTerrainDetailLists();
+// For tests: how many selections have walked the blocks since the last reset (a frame that would
+// change nothing is not walked).
+[[nodiscard]] std::uint32_t TerrainDetailBlockWalks();

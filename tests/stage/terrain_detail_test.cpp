@@ -354,6 +354,43 @@ TEST_F(TerrainDetailTest, AFrameLikeTheLastChangesNothingButALevelOrAWaitingBloc
     EXPECT_EQ(Level(7, 7), 0);
 }
 
+// Blocks that a selection does not build keep their dirty bits: out of view, never drawn, and the
+// bits past the last block. A frame like the last is still not walked again, and the waiting
+// blocks are built once they come into view.
+TEST_F(TerrainDetailTest, BlocksLeftWaitingOutOfViewDoNotMakeTheSameFrameRunAgain) {
+    UseGrid(false);
+    stage().nearChanged = 0;
+    Block(0, 1).kind = kBlockNeverDrawn;
+    // The eye over block (0, 0); columns 0-24 in view, and the blocks beyond 620,000 too far.
+    const S_VECTOR4 eye = BlockCentre(0, 0);
+    const S_MATRIX view = StripAlongX(0.99999f);
+    Select(eye, view);
+    TakeCalls();
+    GetTerrainDetailLists().MarkAllDirty(desc().BlocksX() * desc().BlocksZ());
+    Select(eye, view);
+    ASSERT_GT(Count(TakeCalls(), Kind::Build), 0u);
+    ASSERT_TRUE(GetTerrainDetailLists().IsDirty(25)) << "out of view, not built";
+    ASSERT_TRUE(GetTerrainDetailLists().IsDirty(1)) << "never drawn";
+
+    const std::uint32_t walks = TerrainDetailBlockWalks();
+    Select(eye, view);
+    EXPECT_TRUE(TakeCalls().empty());
+    Select(eye, view);
+    EXPECT_TRUE(TakeCalls().empty());
+    EXPECT_EQ(TerrainDetailBlockWalks(), walks + 1) << "the first frame like the last is walked, the next is not";
+
+    // The view turns to the blocks that waited (columns 25-44 in view, 0-24 out): they are built
+    // at their levels, and a frame like that one is not walked again either.
+    const S_MATRIX turned = StripAlongX(2.99999f);
+    Select(eye, turned);
+    EXPECT_EQ(Count(TakeCalls(), Kind::Build), std::size_t{35 * 20}) << "columns 25-44 of every row";
+    EXPECT_FALSE(GetTerrainDetailLists().IsDirty(25));
+    Select(eye, turned);
+    Select(eye, turned);
+    EXPECT_TRUE(TakeCalls().empty());
+    EXPECT_EQ(TerrainDetailBlockWalks(), walks + 3);
+}
+
 TEST_F(TerrainDetailTest, AStepChangeRebuildsEveryVisibleBlockAtMost1150AFrame) {
     UseGrid(false);
     // High over the middle of the map, the whole land in view, every block at level 5.
