@@ -35,6 +35,14 @@ bool EffectSlotsResubmit() {
     return stillBg != nullptr && stillBg->switchPending;
 }
 
+namespace {
+
+std::uint64_t g_slotChanges = 0;
+
+}  // namespace
+
+std::uint64_t EffectSlotChangeCount() { return g_slotChanges; }
+
 CEffectSlot::CEffectSlot() : worldMatrix(vhgl::MatrixIdentity()) {}
 
 void CEffectSlot::ClearOverrides() {
@@ -46,6 +54,7 @@ void CEffectSlot::ClearOverrides() {
 void CEffectSlot::Free() {
     flags &= ~kEffectSlotReleaseRequested;
     kind = kFreeEffectKind;
+    ++g_slotChanges;
     layer = kFreeEffectLayer;
     detailLevel = 3;
     visible = false;
@@ -68,6 +77,7 @@ void CEffectSlot::Setup(int newKind, const vhgl::S_MATRIX& matrix, int newLayer,
         newLayer = 0;
     }
     kind = newKind;
+    ++g_slotChanges;
     layer = newLayer;
     oneShot = isOneShot;
     highLayer = isHighLayer;

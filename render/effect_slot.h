@@ -112,3 +112,7 @@ void StopEffectSlot(CEffectSlot* slot, bool fade, bool release);
 // Whether submits add slots already submitted again: a one-on-one scene is shown, or the still
 // background has a show pending.
 [[nodiscard]] bool EffectSlotsResubmit();
+
+// Goes up whenever a slot takes a kind or is freed, so that a walk over the slots that are not
+// free can tell whether the last one still holds.
+[[nodiscard]] std::uint64_t EffectSlotChangeCount();

@@ -170,6 +170,7 @@ bool CRenderManager::CreateSlots() {
     };
     for (CEffectSlot*& slot : persistentRing) make(slot);
     for (CEffectSlot*& slot : oneShotRing) make(slot);
+    liveGathered = false;
     return all;
 }
 
@@ -345,6 +346,9 @@ void CRenderManager::Release() {
     };
     for (CEffectSlot*& slot : persistentRing) freeSlot(slot);
     for (CEffectSlot*& slot : oneShotRing) freeSlot(slot);
+    liveGathered = false;
+    livePersistentCount = 0;
+    liveOneShotCount = 0;
     // The scenes' sets gave the templates of their kinds; the manager's own ones go as well.
     ReleaseAll(templates);
     ReleaseAll(ownTemplates);
@@ -600,6 +604,10 @@ void CRenderManager::TryStartSlot(CEffectSlot* slot, const vhgl::S_CAMERA& view,
 // The per-frame steps
 
 void CRenderManager::GatherLiveSlots() {
+    // Most frames start and end no effect: the lists of the last walk still hold.
+    if (liveGathered && liveGatheredAt == EffectSlotChangeCount()) return;
+    liveGathered = true;
+    liveGatheredAt = EffectSlotChangeCount();
     livePersistentCount = 0;
     for (CEffectSlot* slot : persistentRing) {
         if (slot != nullptr && !slot->IsFree()) livePersistent[livePersistentCount++] = slot;

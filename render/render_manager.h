@@ -136,6 +136,10 @@ public:
     std::array<CEffectSlot*, kOneShotEffectSlots> liveOneShot{};
     std::uint32_t livePersistentCount = 0;
     std::uint32_t liveOneShotCount = 0;
+    // The lists stand as gathered while no slot has taken a kind or been freed since (the
+    // slots' change count then), and the rings hold the same slots.
+    bool liveGathered = false;
+    std::uint64_t liveGatheredAt = 0;
 
 private:
     void GatherLiveSlots();

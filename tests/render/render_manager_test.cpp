@@ -288,6 +288,26 @@ TEST_F(RenderManagerLayersTest, OutOfViewSlotsWaitExceptTheKindsNeverCulled) {
     EXPECT_NE(seen->effect, nullptr) << "in view it starts";
 }
 
+// The frames keep the walk of the slots in use from one to the next while no slot is set up or
+// freed; one set up between two frames starts in the next, and one freed leaves the walk.
+TEST_F(RenderManagerLayersTest, ASlotSetUpOrFreedBetweenFramesIsSeenByTheNext) {
+    CEffectSlot* first = nullptr;
+    ASSERT_NE(Play(3, 50.0f, 4, first), nullptr);
+    for (int frame = 0; frame < 2; ++frame) M().UpdateEffectLayers(nullptr, 1u << 4, 0.032f);
+    ASSERT_NE(first->effect, nullptr);
+    EXPECT_EQ(M().livePersistentCount + M().liveOneShotCount, 1u);
+
+    CEffectSlot* second = nullptr;
+    ASSERT_NE(Play(3, 60.0f, 4, second), nullptr);
+    M().UpdateEffectLayers(nullptr, 1u << 4, 0.032f);
+    EXPECT_NE(second->effect, nullptr) << "set up after the last frame, started in this one";
+    EXPECT_EQ(M().livePersistentCount + M().liveOneShotCount, 2u);
+
+    M().StopAllEffects();
+    M().UpdateEffectLayers(nullptr, 1u << 4, 0.032f);
+    EXPECT_EQ(M().livePersistentCount + M().liveOneShotCount, 0u);
+}
+
 TEST_F(RenderManagerLayersTest, MaskBitsAboveLayer13AreIgnored) {
     CEffectSlot* slot = nullptr;
     ASSERT_NE(Play(3, 50.0f, 0, slot), nullptr);
