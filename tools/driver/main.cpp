@@ -150,7 +150,8 @@
 // length instead of waiting for it, so a day takes no real time and the frames, fades and films
 // go as they would in real time, the same on every run. The CPU time per game year is that of
 // the whole process while the clock runs, from the first hour handled to the last, without the
-// start-up and without the saves and reloads, and is printed for each whole game year too; the peak memory is the most the process ever held,
+// start-up, without the saves and reloads and without the driver's own tallies of each hour
+// (their CPU time on the main thread), and is printed for each whole game year too; the peak memory is the most the process ever held,
 // the memory at the end what it held before the last save; the memory after each whole game year
 // is printed on the way.
 // Exit status 0 when everything ran and both digests are the same, 1 otherwise, 2 for bad usage.
@@ -677,6 +678,13 @@ double ProcessCpuSeconds() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
+// The CPU time of the calling thread, in seconds.
+double ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 // What the process holds now and the most it ever held, in KiB.
 long ResidentKib() {
     long pages = 0;
@@ -698,11 +706,16 @@ long PeakResidentKib() {
 // save, so that neither start-up nor the saves count. The game hours are counted from the hour a
 // stretch opens at (the first one handled, or the hour the reloaded game was saved at, whose next
 // hour it plays first) to its last, so that a run saved on the way counts as many as the unbroken
-// one.
+// one. The driver's tallies of an hour in an open stretch are taken off it: they are no part of
+// the game.
 class PlayMeter {
 public:
-    void OnHour(int absoluteHour) {
-        if (!open_) Open(absoluteHour);
+    void OnHour(int absoluteHour, double tallySeconds) {
+        if (open_) {
+            excluded_ += tallySeconds;
+        } else {
+            Open(absoluteHour);
+        }
         lastHour_ = absoluteHour;
     }
     void OpenAt(int absoluteHour) {
@@ -712,12 +725,14 @@ public:
     void Close() {
         if (!open_) return;
         open_ = false;
-        cpu_ += ProcessCpuSeconds() - startCpu_;
+        cpu_ += ProcessCpuSeconds() - startCpu_ - excluded_;
         hours_ += lastHour_ - firstHour_;
     }
     [[nodiscard]] double Cpu() const { return cpu_; }
     // With the open stretch up to now.
-    [[nodiscard]] double CpuSoFar() const { return cpu_ + (open_ ? ProcessCpuSeconds() - startCpu_ : 0.0); }
+    [[nodiscard]] double CpuSoFar() const {
+        return cpu_ + (open_ ? ProcessCpuSeconds() - startCpu_ - excluded_ : 0.0);
+    }
     [[nodiscard]] long Hours() const { return hours_; }
 
 private:
@@ -725,6 +740,8 @@ private:
     int firstHour_ = 0;
     int lastHour_ = 0;
     double startCpu_ = 0;
+    // The tallies' time in the open stretch.
+    double excluded_ = 0;
     double cpu_ = 0;
     long hours_ = 0;
 
@@ -732,6 +749,7 @@ private:
         open_ = true;
         firstHour_ = absoluteHour;
         startCpu_ = ProcessCpuSeconds();
+        excluded_ = 0;
     }
 };
 
@@ -1008,6 +1026,7 @@ void RaisePlayersCityCommerce() {
 }
 
 void OnHour(int hour) {
+    const double talliesFrom = ThreadCpuSeconds();
     g_mostFormations = std::max(g_mostFormations, GetGunzeiManager().FormationCount());
     g_mostShown = std::max(g_mostShown, GetGunzeiManager().VisibleCount());
     if (g_options.profile != 0 && !IsStepProfileOn() && g_phase == Phase::Playing) StartStepProfile();
@@ -1031,6 +1050,8 @@ void OnHour(int hour) {
     TallyDiplomacyHour(hour, letterKinds);
     if (g_options.trace != 0 && hour == 0) PrintDaySteps(game.GetDayCount(), calls);
     if (g_options.trace != 0 && hour == 23) PrintDayHits(game.GetDayCount());
+    // What the scripts below do is the game's work, as a player's orders are.
+    const double tallySeconds = ThreadCpuSeconds() - talliesFrom;
     if (!g_options.march.empty()) RunMarchScriptHour(g_march, static_cast<int>(game.GetDayCount()), hour);
     if (!g_options.battle.empty()) RunBattleScriptHour(g_battle, static_cast<int>(game.GetDayCount()), hour);
     if (g_options.quests != 0 && hour == 1) PlayQuestVisitor(game.GetDayCount());
@@ -1038,7 +1059,7 @@ void OnHour(int hour) {
         if (g_options.events != 0)
             std::printf("event fired: day %d hour %d timing %d id %d\n", e.day, e.hour, e.timing, e.eventId);
     if (g_options.events != 0) PrintSettledMatches(static_cast<int>(game.GetDayCount()), hour);
-    g_meter.OnHour(static_cast<int>(game.GetDayCount()) * 24 + hour);
+    g_meter.OnHour(static_cast<int>(game.GetDayCount()) * 24 + hour, tallySeconds);
     if (hour != 0) return;
     if (g_options.transferPickAt >= 0 && !g_transferDone && game.GetDayCount() >= g_options.transferPickAt) g_transferDue = true;
     if (g_options.orderAt >= 0 && !g_orderDone && game.GetDayCount() >= g_options.orderAt) g_orderDue = true;
