@@ -71,12 +71,16 @@ ClockWait* g_clockWaits = nullptr;  // guarded by g_clockWaitsMutex
 
 // With g_clockWaitsMutex held: ends the wait as its time-out would, unless an object has
 // released it already.
+// As an object's release does, the waiter is woken after the record's lock is let go; the list's
+// lock keeps the record alive meanwhile (the waiter takes it to leave the list).
 void AbandonLocked(ClockWait& wait) {
     WaitRecord& record = *wait.record;
-    std::lock_guard lock(record.mutex);
-    if (record.outcome != kWaiting) return;
-    record.outcome = kAbandoned;
-    Uncount(record);
+    {
+        std::lock_guard lock(record.mutex);
+        if (record.outcome != kWaiting) return;
+        record.outcome = kAbandoned;
+        Uncount(record);
+    }
     record.wake.notify_one();
 }
 
@@ -162,16 +166,21 @@ public:
     }
 
     // With the object's lock held: releases queued waiters while the count lasts.
+    // The waiter is woken once the record's lock is let go, so that it does not wake only to wait
+    // for that lock; the object's lock, still held, keeps the record alive meanwhile (its waiter
+    // takes it before it returns).
     static void ReleaseWaiters(Waitable& object) {
         while (object.count_ > 0 && object.head_ != nullptr) {
             WaitNode& node = *object.head_;
             Unlink(object, node);
             WaitRecord& record = *node.record;
-            std::lock_guard lock(record.mutex);
-            if (record.outcome != kWaiting) continue;  // released by another object, or gone
-            record.outcome = static_cast<std::ptrdiff_t>(node.index);
-            Uncount(record);
-            TakeLocked(object);
+            {
+                std::lock_guard lock(record.mutex);
+                if (record.outcome != kWaiting) continue;  // released by another object, or gone
+                record.outcome = static_cast<std::ptrdiff_t>(node.index);
+                Uncount(record);
+                TakeLocked(object);
+            }
             record.wake.notify_one();
         }
     }
