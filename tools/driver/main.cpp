@@ -702,8 +702,8 @@ long PeakResidentKib() {
 }
 
 // The CPU time over the stretches of play in which the clock runs: a stretch opens at the first
-// hour handled after the start, or as a game reloaded on the way resumes, and closes before a
-// save, so that neither start-up nor the saves count. The game hours are counted from the hour a
+// hour handled after the start or after a game reloaded on the way resumes, and closes before a
+// save, so that neither start-up, the saves nor the reloads count. The game hours are counted from the hour a
 // stretch opens at (the first one handled, or the hour the reloaded game was saved at, whose next
 // hour it plays first) to its last, so that a run saved on the way counts as many as the unbroken
 // one. The driver's tallies of an hour in an open stretch are taken off it: they are no part of
@@ -714,13 +714,17 @@ public:
         if (open_) {
             excluded_ += tallySeconds;
         } else {
-            Open(absoluteHour);
+            Open(armed_ ? armedHour_ : absoluteHour);
+            armed_ = false;
         }
         lastHour_ = absoluteHour;
     }
-    void OpenAt(int absoluteHour) {
-        Open(absoluteHour);
-        lastHour_ = absoluteHour;
+    // A reloaded game: the stretch opens at its first hour handled, as the first one does (the
+    // set-up of the map before it is no more counted than at the start), and counts its hours
+    // from the hour it was saved at.
+    void OpenAtNextHour(int savedHour) {
+        armed_ = true;
+        armedHour_ = savedHour;
     }
     void Close() {
         if (!open_) return;
@@ -737,6 +741,8 @@ public:
 
 private:
     bool open_ = false;
+    bool armed_ = false;
+    int armedHour_ = 0;
     int firstHour_ = 0;
     int lastHour_ = 0;
     double startCpu_ = 0;
@@ -1384,7 +1390,7 @@ int DriverFlows(int flowIndex, int next) {
             g_phase = Phase::Playing;
             PrintSummary("resumed");
             const CGame& game = GetGameData();
-            g_meter.OpenAt(static_cast<int>(game.GetDayCount()) * 24 + game.state.hour);
+            g_meter.OpenAtNextHour(static_cast<int>(game.GetDayCount()) * 24 + game.state.hour);
             if (g_options.runOn > 0) std::printf("running on %d days to day %d\n", g_options.runOn, g_options.days);
             return next;
         }
