@@ -161,7 +161,9 @@ function(zorel_whole_program target label)
   add_test(NAME whole.${target} COMMAND ${target} --gtest_shuffle)
   # The label, the time limit and the cost (the longest start first) come last: the cases' own give
   # way to them.
-  set_tests_properties(whole.${target} PROPERTIES ${W_PROPERTIES} LABELS whole TIMEOUT ${W_LIMIT} COST ${W_LIMIT})
+  # Besides whole, the program's label as whole-<label> picks a folder's whole programs.
+  set_tests_properties(whole.${target} PROPERTIES ${W_PROPERTIES} LABELS "whole;whole-${label}" TIMEOUT ${W_LIMIT}
+                       COST ${W_LIMIT})
   # Read by ctest after the discovered cases' own file, which lists their names in <target>_TESTS.
   set(labels ${CMAKE_CURRENT_BINARY_DIR}/${target}_case_labels.cmake)
   file(WRITE ${labels}

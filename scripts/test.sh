@@ -7,7 +7,8 @@
 #   --whole                      (after the flavour) runs each test program whole, as one process
 #                                with its cases in a shuffled order, in place of each case alone;
 #                                one seed a run orders every program's cases, drawn and printed
-#                                (GTEST_RANDOM_SEED, when set, gives it instead)
+#                                (GTEST_RANDOM_SEED, when set, gives it instead); with --threads, the
+#                                threaded labels' programs whole
 # Every other test (the tools' runs, the tour, the seeds' replays) runs either way. Extra arguments
 # after the flags go to ctest (for example -L platform).
 set -euo pipefail
@@ -59,10 +60,18 @@ fi
 # The thread-checking build ends a test at its first report. It runs the tests of the labels whose
 # programs it built (the build folder's threaded_labels.txt) unless the arguments pick others.
 export TSAN_OPTIONS="halt_on_error=1:abort_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/thread_check.supp"
+# Whole, it runs those labels' programs whole (their label whole-<label>) in place of their cases.
 labels=()
 case " $* " in
   *" -L "* | *" -R "* | *" --label-regex "* | *" --tests-regex "*) ;;
-  *) labels=(-L "^($(paste -sd'|' "$root/build/tsan/threaded_labels.txt"))\$") ;;
+  *)
+    threaded="$(paste -sd'|' "$root/build/tsan/threaded_labels.txt")"
+    if [ "$whole" -eq 1 ]; then
+      labels=(-L "^(whole-)?($threaded)\$" -LE '^case$')
+    else
+      labels=(-L "^($threaded)\$" -LE '^whole$')
+    fi
+    ;;
 esac
 # The runtime maps its shadow memory at fixed addresses, which a kernel with many bits of address
 # randomisation may already have given away ("unexpected memory mapping"): the tests then run
@@ -70,5 +79,14 @@ esac
 run=()
 if setarch "$(uname -m)" -R true 2>/dev/null; then
   run=(setarch "$(uname -m)" -R)
+fi
+if [ "$whole" -eq 1 ]; then
+  seed="${GTEST_RANDOM_SEED:-$(( (RANDOM << 15 | RANDOM) % 99999 + 1 ))}"
+  export GTEST_RANDOM_SEED="$seed"
+  echo "== the threaded labels' programs whole, their cases shuffled with the seed $seed (GTEST_RANDOM_SEED=$seed repeats the order) =="
+  status=0
+  "${run[@]}" ctest --test-dir "$root/build/tsan" --output-on-failure -j "$(nproc)" --timeout 300 "${labels[@]}" "$@" || status=$?
+  echo "== the shuffle seed of this run was $seed =="
+  exit "$status"
 fi
 "${run[@]}" ctest --test-dir "$root/build/tsan" --output-on-failure -j "$(nproc)" --timeout 300 "${labels[@]}" "$@"
