@@ -1,6 +1,7 @@
 // The start-up and shutdown of the game's subsystems over the two step tables.
 
 #include "app/app_main.h"
+#include "app/field_operate.h"
 #include "app/frame_services.h"
 #include "app/game_steps.h"
 #include "app/shared_services.h"
@@ -24,6 +25,10 @@ bool InitGame() {
     // A start-up begins with no quit asked: one left from an earlier run in the same process
     // would have every read give up, the archive's index first.
     frame_services::ClearQuitRequest();
+    // The strategy loop's mode as a fresh program has it: a quit asked while an earlier run's
+    // clock ran leaves the mode at running, and the next game's map would then open with its
+    // clock shown running where a first start shows it held.
+    StrategyLoopMode = kLoopPaused;
     // The shared random numbers start from the beginning of their sequence, as in a fresh
     // program: a run after another in the same process would otherwise draw on where the last
     // one stopped, and its new game would not be the one a fresh start makes.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/app_main.h"
+#include "app/field_operate.h"
 #include "setup/setup_frame.h"
 #include "app/frame_services.h"
 #include "app/frame_stack.h"
@@ -116,6 +117,17 @@ TEST_F(InitGameTest, EachStartUpDrawsTheRandomNumbersOfAFreshProgram) {
     ShutdownGame();
     ASSERT_TRUE(InitGame());
     EXPECT_EQ(draws(), first);
+}
+
+// A quit asked while the clock ran ends the strategy loop with its mode at running; the next
+// start-up in the process enters the map as a fresh program does, its loop paused until the clock
+// is started.
+TEST_F(InitGameTest, EachStartUpFindsTheStrategyLoopPaused) {
+    const int before = StrategyLoopMode;
+    StrategyLoopMode = kLoopRun;
+    ASSERT_TRUE(InitGame());
+    EXPECT_EQ(StrategyLoopMode, kLoopPaused);
+    StrategyLoopMode = before;
 }
 
 TEST_F(InitGameTest, ShutdownEmptiesTheRuntimeListsAndTheArmies) {

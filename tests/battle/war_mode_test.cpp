@@ -66,6 +66,9 @@ protected:
         ResetWarModeState();
         // A battle that ends fades the screen out; the stand-by frame's fade outlives the case.
         (void)GetCurrentFade().Start(CFade::kFadeIn, 0);
+        // Its end sequence holds the frame's layers until the strategy loop takes the screen
+        // back, which no case here runs: the next case finds them as a first start does.
+        GetWindowLayers().ResetLayerStates();
         BattleStageTest::TearDown();
     }
 

@@ -15,7 +15,10 @@
 // swung into the court, so that little of their red still fills the gateway.
 //
 // Each case runs the whole game once: a process of its own (as ctest runs it).
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -181,20 +184,87 @@ void CsgFail(const std::string& why) {
     RequestQuit();
 }
 
+// The driver's castle run saved as ctest's fixture saves it (make_castle_save.cmake), for a run of
+// the program with no ZOREL_CASTLE_SAVE_HOME: made once a process, in a folder of the process's
+// own that goes at exit.
+class CsgOwnSave {
+public:
+    CsgOwnSave() = default;
+    CsgOwnSave(const CsgOwnSave&) = delete;
+    CsgOwnSave& operator=(const CsgOwnSave&) = delete;
+    ~CsgOwnSave() {
+        std::error_code ignored;
+        if (!folder_.empty()) fs::remove_all(folder_, ignored);
+    }
+
+    // The driver's home with the save, or empty with the reason in `failure`.
+    std::string Home(std::string* failure) {
+        if (!tried_) {
+            tried_ = true;
+            Make();
+        }
+        if (!made_) *failure = why_;
+        return made_ ? folder_ + "/save" : std::string();
+    }
+
+private:
+    void Make() {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp") + "/zorel-castle-save-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            why_ = "no folder for the castle battle's save under " + pattern;
+            return;
+        }
+        folder_ = pattern;
+        const std::string log = folder_ + "/making.txt";
+        const std::vector<std::string> words = {ZOREL_CMAKE_COMMAND,
+                                                std::string("-DDRIVER=") + ZOREL_CASTLE_DRIVER,
+                                                "-DHOME_DIR=" + folder_ + "/save",
+                                                std::string("-DSCRIPT=") + ZOREL_CASTLE_SCRIPT,
+                                                std::string("-DFRAME=") + ZOREL_CASTLE_FRAME,
+                                                std::string("-DSLOT=") + ZOREL_CASTLE_SLOT,
+                                                "-P",
+                                                ZOREL_CASTLE_RECIPE};
+        std::vector<char*> argv;
+        for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
+        argv.push_back(nullptr);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (fd >= 0) {
+                (void)::dup2(fd, 1);
+                (void)::dup2(fd, 2);
+            }
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        int status = 0;
+        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            why_ = "the castle battle's save was not made (" + log + ")";
+            return;
+        }
+        made_ = true;
+    }
+
+    std::string folder_;
+    std::string why_;
+    bool tried_ = false;
+    bool made_ = false;
+};
+CsgOwnSave g_csgOwnSave;
+
 // The driver's save, copied into the scene's own save folder so that the start menu offers it.
 bool CsgCopySave(std::string* failure) {
-    const char* from = std::getenv("ZOREL_CASTLE_SAVE_HOME");
-    if (from == nullptr) {
-        *failure = "ZOREL_CASTLE_SAVE_HOME does not name the driver's home";
-        return false;
-    }
+    const char* named = std::getenv("ZOREL_CASTLE_SAVE_HOME");
+    const std::string from = named != nullptr ? std::string(named) : g_csgOwnSave.Home(failure);
+    if (from.empty()) return false;
     std::error_code error;
     fs::path save;
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(from, error))
         if (e.path().filename() == "savedata0" + std::to_string(kCsgSlot + 1) + ".zrl") save = e.path();
     std::string to;
     if (save.empty() || !platform::CreateUserFolders() || !SaveSlotPath(to, kCsgSlot)) {
-        *failure = "no save of the castle battle under " + std::string(from);
+        *failure = "no save of the castle battle under " + from;
         return false;
     }
     fs::copy_file(save, to, fs::copy_options::overwrite_existing, error);

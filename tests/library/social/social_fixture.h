@@ -45,6 +45,9 @@ inline void ResetSocialWndForTest() {
     wnd.transitionStep = wnd.transitionLength = 0;
     wnd.recentreTarget = -1;
     wnd.bushouAnnouncementState = wnd.pairAnnouncementState = -1;
+    // A menu entry taken in one test (a visit, say) would keep the next one's chatter quiet.
+    wnd.menuAction = 0;
+    wnd.lastSpeaker = -1;
     wnd.SetVisible(false);
 }
 

@@ -335,10 +335,12 @@ int ObserveFlows(int flowIndex, int next) {
     return kFlowQuit;
 }
 
+// Whether the case under way has started its new game from the start menu.
+bool g_mfStarted = false;
+
 int StartMenuChoice() {
-    static bool started = false;
-    if (started) return kStartChoiceEnded;
-    started = true;
+    if (g_mfStarted) return kStartChoiceEnded;
+    g_mfStarted = true;
     return kStartChoiceNewGame;
 }
 
@@ -346,6 +348,7 @@ class MapFurnitureGlTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_mf = Scene{};
+        g_mfStarted = false;
         mapgl::MapGameOptions options;
         options.home = "map_furniture_home";
         options.answersYes = false;

@@ -157,6 +157,14 @@ std::unique_ptr<platform::FilmPlayer> MakeWatchingPlayer() { return std::make_un
 class FilmSdlTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // What the film showed is counted afresh for each run of the case in the process.
+        g_latestPosition = 0;
+        g_lastBrightest = -1;
+        g_pictures = 0;
+        g_opens = 0;
+        g_framesWithPicture = g_framesMissing = g_framesWithStray = 0;
+        g_frameWritten = false;
+        g_framePath.clear();
         ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
         home_ = fs::temp_directory_path() / ("zorel_film_sdl_" + std::to_string(::getpid()));

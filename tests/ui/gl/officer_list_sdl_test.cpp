@@ -281,10 +281,10 @@ void StepOfficerChoice() {
     walk.afterProbe = next;
 }
 
-int OfficerChoiceStartMenu() {
-    static int given = 0;
-    return given++ == 0 ? kStartChoiceNewGame : kStartChoiceEnded;
-}
+// The start menu's answers given in the case under way: a new game once, then the end.
+int g_officerChoiceMenus = 0;
+
+int OfficerChoiceStartMenu() { return g_officerChoiceMenus++ == 0 ? kStartChoiceNewGame : kStartChoiceEnded; }
 
 // The start menu's new game reaches the player selection; its button opens the officer list on
 // the demo data (13 lines, tabs, header and bar in the presented frame); a click on a header
@@ -299,6 +299,7 @@ TEST_F(OfficerListSdlTest, ANewGameOpensTheListAndItsClicksChooseTheOfficer) {
     frame_services::InstallFrameServices(services);
     const YesNoBoxDouble savedYesNo = GetYesNoBoxDouble();
     InstallYesNoBoxDouble([](const char*) { return true; });
+    g_officerChoiceMenus = 0;
     SetStartMenuScript(&OfficerChoiceStartMenu);
     SetNewGameSetupScript(&path.script);
     TitlePending = false;
