@@ -93,22 +93,29 @@ endif()
 # keeps compiling by itself.
 option(ZOREL_UNITY "Compile the sources of a folder in batches (unity builds)" ON)
 set(ZOREL_UNITY_BATCH 8 CACHE STRING "The most sources of one folder compiled as one object")
+# The test programs batch more files: their sources share the test framework's and the game's
+# largest headers, and each batch compiles again every inline function and template its files use,
+# so that at -O0 a batch of 16 costs about two thirds of two batches of 8. tests/CMakeLists.txt
+# sets ZOREL_UNITY_BATCH to it for the folders below it.
+set(ZOREL_TEST_UNITY_BATCH 16 CACHE STRING "The most sources of one folder of a test program compiled as one object")
 
 # Batches the sources of a target by folder once all of them are added, at the end of the top
 # folder's listfile, as every target_sources() call has been made by then.
+# The batch size is ZOREL_UNITY_BATCH as the calling folder sees it.
 #   zorel_unity(target)
 function(zorel_unity target)
   if(ZOREL_UNITY)
-    # A deferred call reads its arguments when it runs: the target's name is written into it now.
+    # A deferred call reads its arguments when it runs: the target's name and the batch size are
+    # written into it now.
     cmake_language(EVAL CODE
-      "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL zorel_unity_batches [[${target}]])")
+      "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL zorel_unity_batches [[${target}]] [[${ZOREL_UNITY_BATCH}]])")
   endif()
 endfunction()
 
-# A folder's sources go to its batches in the order they were added, ZOREL_UNITY_BATCH a batch: a
-# batch of a smaller power of two then holds files of one batch of a larger one, so that sizes up
-# to the one chosen all build.
-function(zorel_unity_batches target)
+# A folder's sources go to its batches in the order they were added, batch_size a batch: a batch
+# of a smaller power of two then holds files of one batch of a larger one, so that sizes up to the
+# one chosen all build.
+function(zorel_unity_batches target batch_size)
   get_target_property(sources ${target} SOURCES)
   get_target_property(base ${target} SOURCE_DIR)
   set(folders)
@@ -135,7 +142,7 @@ function(zorel_unity_batches target)
     string(MAKE_C_IDENTIFIER "${name}" name)
     set(index 0)
     foreach(path IN LISTS files_${id})
-      math(EXPR batch "${index} / ${ZOREL_UNITY_BATCH}")
+      math(EXPR batch "${index} / ${batch_size}")
       math(EXPR index "${index} + 1")
       set_source_files_properties("${path}" TARGET_DIRECTORY ${target}
                                   PROPERTIES UNITY_GROUP "${name}_${batch}")
@@ -184,9 +191,11 @@ function(zorel_add_test)
   if(TARGET test_demo_archive)
     add_dependencies(${T_NAME} test_demo_archive)
   endif()
-  # Tests of the game answer its boxes through the doubles instead of waiting for a player.
+  # Tests of the game answer its boxes through the doubles instead of waiting for a player: the
+  # doubles' object, compiled once (tests/CMakeLists.txt), is linked into each program as one of
+  # its own objects.
   if("game" IN_LIST T_LIBS)
-    target_sources(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/game_doubles.cpp)
+    target_link_libraries(${T_NAME} PRIVATE test_game_doubles)
   endif()
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST

@@ -26,7 +26,7 @@ namespace {
 
 using W = World;
 
-constexpr int kLetter = 2200;
+constexpr int kMeetingLetter = 2200;
 
 class CouncilMeetingTest : public RulesMessageTest {
 protected:
@@ -63,7 +63,7 @@ protected:
     std::vector<std::string> dialogs;
     std::vector<CouncilObjectiveView> shownObjectives;
     CNinmujou& Council(int kind, int value, std::initializer_list<int> members) {
-        CNinmujou& letter = world.GiveLetter(kLetter, kind, members);
+        CNinmujou& letter = world.GiveLetter(kMeetingLetter, kind, members);
         letter.SetTargetWord(0, W::kXuchang);
         letter.SetTargetWord(1, value);
         return letter;
@@ -76,7 +76,7 @@ TEST_F(CouncilMeetingTest, ASilentCorpsCouncilWritesItsObjectiveAndReturnsTheLet
     Council(41, W::kWeiEast, {W::kCao, W::kXiahou, W::kDian});
     Present(W::kXiahou, W::kXuchang);  // kDian stays in Puyang: absent
     CHyoujouExec exec;
-    exec.setting.letter = kLetter;
+    exec.setting.letter = kMeetingLetter;
     exec.setting.Init();
     EXPECT_EQ(exec.setting.host, W::kCao);
     EXPECT_EQ(exec.setting.kind, hyoujou_council::kCorps);
@@ -105,20 +105,20 @@ TEST_F(CouncilMeetingTest, AnAbsentHostEndsTheCouncilAtOnce) {
     Council(41, W::kWeiEast, {W::kCao, W::kXiahou, W::kDian});
     Present(W::kCao, W::kPuyang);
     world.Corps(W::kWeiEast).policyDueDay = 7;
-    EXPECT_FALSE(RunHyoujouMeeting(kLetter));
+    EXPECT_FALSE(RunHyoujouMeeting(kMeetingLetter));
     EXPECT_EQ(world.Corps(W::kWeiEast).policyDueDay, 7) << "nothing adopted";
     // The council city is the host's home: the two in Puyang are absent, nobody is present.
     for (int id : {W::kCao, W::kXiahou, W::kDian}) EXPECT_EQ(world.Officer(id).ninmujouId, -1) << id;
     Council(41, W::kWeiEast, {W::kCao, W::kXiahou});
     Present(W::kXiahou, W::kXuchang);
-    EXPECT_FALSE(RunHyoujouMeeting(kLetter));
+    EXPECT_FALSE(RunHyoujouMeeting(kMeetingLetter));
     EXPECT_EQ(Raw(W::kXiahou, W::kCao), 17) << "the present member toward the host who did not come";
 }
 
 TEST_F(CouncilMeetingTest, ALoneHostAdoptsHisOwnProposal) {
     Council(40, W::kWei, {W::kCao});
     CHyoujouExec exec;
-    exec.setting.letter = kLetter;
+    exec.setting.letter = kMeetingLetter;
     exec.setting.Init();
     ASSERT_TRUE(exec.Prepare());
     exec.Run();
@@ -161,7 +161,7 @@ TEST_F(CouncilMeetingTest, TheAdoptedObjectiveIsWrittenWithinItsBounds) {
         }
         Council(c.council, c.value, {city ? W::kXiahou : W::kCao});
         CHyoujouExec exec;
-        exec.setting.letter = kLetter;
+        exec.setting.letter = kMeetingLetter;
         exec.setting.Init();
         ASSERT_TRUE(exec.Prepare());
         exec.adopted.kind = c.kind;
@@ -220,7 +220,7 @@ TEST_F(CouncilMeetingTest, ThePlayerAttendsAndHearsTheCouncilInItsOrder) {
     SetOfficerVoiceCue(7);
     (void)TakeSoundLog();
     CHyoujouExec exec;
-    exec.setting.letter = kLetter;
+    exec.setting.letter = kMeetingLetter;
     exec.setting.Init();
     ASSERT_TRUE(exec.Prepare());
     EXPECT_FALSE(exec.setting.noPlayer);
@@ -254,7 +254,7 @@ TEST_F(CouncilMeetingTest, ThePlayerAttendsAndHearsTheCouncilInItsOrder) {
 TEST_F(CouncilMeetingTest, AnAbsentPlayerGetsTheReport) {
     world.SetPlayer(W::kXiahou);
     Council(40, W::kWei, {W::kCao, W::kXun, W::kXiahou});
-    EXPECT_TRUE(RunHyoujouMeeting(kLetter));
+    EXPECT_TRUE(RunHyoujouMeeting(kMeetingLetter));
     const std::vector<int> ids = MessageIds(TakeMessageLog());
     EXPECT_EQ(ids, (std::vector<int>{10260, 10261, 10264, 10265})) << ::testing::PrintToString(ids);
     EXPECT_EQ(dialogs, std::vector<std::string>{"ShowHyoujouMokuhyou"});
@@ -288,7 +288,7 @@ protected:
     }
     CHyoujouExec Prepared() {
         CHyoujouExec exec;
-        exec.setting.letter = kLetter;
+        exec.setting.letter = kMeetingLetter;
         exec.setting.Init();
         EXPECT_TRUE(exec.Prepare());
         return exec;
@@ -401,7 +401,7 @@ protected:
         world.Officer(W::kXiahou).locationKind = 1;
         Council(40, W::kWei, {W::kCao, W::kXun, W::kDian, W::kXiahou});
         CHyoujouExec exec;
-        exec.setting.letter = kLetter;
+        exec.setting.letter = kMeetingLetter;
         exec.setting.Init();
         EXPECT_TRUE(exec.Prepare());
         int n = 0;

@@ -16,7 +16,7 @@ namespace {
 
 using W = World;
 constexpr int kStaff = 43;
-constexpr int kBond = 10;
+constexpr int kTransferBond = 10;
 
 class ForceTransfersTest : public ForcePersonnelTest {
 protected:
@@ -95,8 +95,8 @@ TEST_F(ForceTransfersTest, ThePlayersCityBelowTheAverageNeitherGivesNorReceives)
 
 TEST_F(ForceTransfersTest, AStaffOfficerBondedToThePlayerStaysInHisCity) {
     world.SetPlayer(kStaff);
-    world.SetBond(W::kRui, 0, kStaff, kBond);
-    world.SetBond(kStaff, 0, W::kRui, kBond);
+    world.SetBond(W::kRui, 0, kStaff, kTransferBond);
+    world.SetBond(kStaff, 0, W::kRui, kTransferBond);
     Plan(true, 1);
     EXPECT_EQ(world.Officer(W::kRui).GetCityId(), W::kXuchang);
     EXPECT_EQ(Homes({W::kQing, W::kPi}), (std::vector<int>(2, W::kChenliu)));

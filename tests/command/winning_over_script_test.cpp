@@ -33,7 +33,7 @@ using W = World;
 
 constexpr int kWanderer = 60;
 constexpr int kWinningOverLetter = 100;
-constexpr int kFree = 255;
+constexpr int kFreeBehavior = 255;
 
 class WinningOverScriptTest : public CommandRulesTest {
 protected:
@@ -127,7 +127,7 @@ TEST_F(WinningOverScriptTest, ThePlayerRecruitsByADuelAndTakesALesson) {
     ASSERT_GE(lesson, 0);
     EXPECT_EQ(world.Game().bushouBehaviors[static_cast<std::size_t>(lesson)].kind, 21);
     RunUntilFree(W::kCao);
-    EXPECT_EQ(world.Game().bushouBehaviors[static_cast<std::size_t>(lesson)].kind, kFree);
+    EXPECT_EQ(world.Game().bushouBehaviors[static_cast<std::size_t>(lesson)].kind, kFreeBehavior);
     keepSounds();
 
     std::ostringstream out;

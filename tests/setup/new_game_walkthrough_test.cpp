@@ -33,7 +33,7 @@ constexpr int kWalkFree = 721;    // free in city 40
 constexpr int kHidden = 722;  // waiting in city 40: raised for the choice
 constexpr int kAbsent = 723;  // not yet appeared, featured: raised for the choice
 constexpr int kDead = kWalkFirstEntry;       // died before the start
-constexpr int kYoung = kWalkFirstEntry + 1;  // ten years old at the start
+constexpr int kWalkYoung = kWalkFirstEntry + 1;  // ten years old at the start
 
 // What the set-up writes and undoes: officers' states, posts, places, corps, service years, gauges
 // and merit, the player's officer, and the corps and governors of the cities and new forces.
@@ -87,7 +87,7 @@ protected:
         }
         for (int n = 0; n <= kAbsent - kWalkFirstEntry; ++n) game.bushouStrs[static_cast<std::size_t>(n)].familyName[0] = 'A';
         w.Officer(kDead).thirdYear = 190;
-        w.Officer(kYoung).birthYear = 190;
+        w.Officer(kWalkYoung).birthYear = 190;
         script_.inlineJobs = true;
         SetNewGameSetupScript(&script_);
     }
@@ -111,7 +111,7 @@ TEST_F(NewGameSetupWalkthroughTest, TheSetUpWalksFromTheEntriesToTheConfirmation
     BuildEntryList();
     ASSERT_EQ(EntryList.size(), static_cast<std::size_t>(kEntries));
     EXPECT_EQ(Officer(kDead).post, kEntryDeadAtStart);
-    EXPECT_EQ(Officer(kYoung).post, kEntryNotTakingPart);
+    EXPECT_EQ(Officer(kWalkYoung).post, kEntryNotTakingPart);
     for (int n = 2; n < kEntries; ++n) EXPECT_EQ(Officer(kWalkFirstEntry + n).post, kEntryNotTakingPart) << n;
 
     // Tick twelve of the ordinary ones, found force 50 (its ruler the first of them, his base the

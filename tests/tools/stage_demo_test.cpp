@@ -22,20 +22,20 @@
 
 namespace {
 
-constexpr std::size_t kW = 1440;
-constexpr std::size_t kH = 1120;
+constexpr std::size_t kStageW = 1440;
+constexpr std::size_t kStageH = 1120;
 constexpr std::size_t kPoints = 8 + 8;                            // header, then W and H
-constexpr std::size_t kCells = kPoints + (kW + 1) * (kH + 1) * 8;  // 8-byte points before the cells
-constexpr std::size_t kCoarse = kCells + kW * kH * 4;              // 4-byte cells before the coarse bytes
+constexpr std::size_t kCells = kPoints + (kStageW + 1) * (kStageH + 1) * 8;  // 8-byte points before the cells
+constexpr std::size_t kCoarse = kCells + kStageW * kStageH * 4;              // 4-byte cells before the coarse bytes
 // The kinds and levels that demo/stage/ground.txt gives.
 constexpr int kCityKind = 5;
-constexpr int kWaterKind = 3;
+constexpr int kStageWaterKind = 3;
 constexpr int kSeaLevel = 6;
 constexpr int kSeaTexture = 4;
 
 const std::vector<std::string> kLandArgs = {"stage/ground.txt", "stage/node.txt", "scenario/full_tables.txt"};
 
-std::string Built(const std::string& kind, const std::vector<std::string>& args) {
+std::string BuiltStage(const std::string& kind, const std::vector<std::string>& args) {
     std::string bytes;
     std::string error;
     EXPECT_TRUE(databuild::BuildDemoEntry(kind, zorel::test::DemoFolder(), args, &bytes, &error)) << error;
@@ -46,12 +46,12 @@ std::uint8_t U8(const std::string& s, std::size_t at) { return static_cast<std::
 std::uint32_t U32(const std::string& s, std::size_t at) {
     return U8(s, at) | U8(s, at + 1) << 8 | U8(s, at + 2) << 16 | static_cast<std::uint32_t>(U8(s, at + 3)) << 24;
 }
-std::size_t Point(std::size_t i, std::size_t j) { return kPoints + (i * (kH + 1) + j) * 8; }
-std::size_t Cell(std::size_t x, std::size_t z) { return kCells + (x * kH + z) * 4; }
+std::size_t Point(std::size_t i, std::size_t j) { return kPoints + (i * (kStageH + 1) + j) * 8; }
+std::size_t Cell(std::size_t x, std::size_t z) { return kCells + (x * kStageH + z) * 4; }
 
 class StageDemoTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() { ground_ = new std::string(Built("ground", kLandArgs)); }
+    static void SetUpTestSuite() { ground_ = new std::string(BuiltStage("ground", kLandArgs)); }
     static void TearDownTestSuite() {
         delete ground_;
         ground_ = nullptr;
@@ -62,10 +62,10 @@ protected:
 std::string* StageDemoTest::ground_ = nullptr;
 
 TEST_F(StageDemoTest, TheLandGroundHasTheFullSize) {
-    ASSERT_EQ(Ground().size(), kCoarse + (kW / 4) * (kH / 4));
+    ASSERT_EQ(Ground().size(), kCoarse + (kStageW / 4) * (kStageH / 4));
     EXPECT_EQ(Ground().substr(0, 8), "CGTS0010");
-    EXPECT_EQ(U32(Ground(), 8), kW);
-    EXPECT_EQ(U32(Ground(), 12), kH);
+    EXPECT_EQ(U32(Ground(), 8), kStageW);
+    EXPECT_EQ(U32(Ground(), 12), kStageH);
 }
 
 // Every city of the full-size land stands on dry, level ground of the city kind.
@@ -109,9 +109,9 @@ TEST_F(StageDemoTest, TheRoadToTheCrossingRunsThroughTheRiverValley) {
 
 TEST_F(StageDemoTest, TheSeaLiesUnderWaterAtItsLevel) {
     std::size_t sea = 0;
-    for (std::size_t qx = 0; qx < kW / 4; ++qx) {
-        for (std::size_t qz = 0; qz < kH / 4; ++qz) {
-            if (U8(Ground(), kCoarse + qx * (kH / 4) + qz) != kSeaLevel) continue;
+    for (std::size_t qx = 0; qx < kStageW / 4; ++qx) {
+        for (std::size_t qz = 0; qz < kStageH / 4; ++qz) {
+            if (U8(Ground(), kCoarse + qx * (kStageH / 4) + qz) != kSeaLevel) continue;
             ++sea;
             const std::size_t x = qx * 4 + 2;
             const std::size_t z = qz * 4 + 2;
@@ -121,15 +121,15 @@ TEST_F(StageDemoTest, TheSeaLiesUnderWaterAtItsLevel) {
     }
     EXPECT_GT(sea, 1000u);
     // The north-east corner is sea, the south-west land.
-    EXPECT_EQ(U8(Ground(), Cell(kW - 1, 0) + 1), kWaterKind);
-    EXPECT_EQ(U8(Ground(), Cell(kW - 1, 0) + 2), kSeaTexture);
-    EXPECT_NE(U8(Ground(), Cell(0, kH - 1) + 1), kWaterKind);
+    EXPECT_EQ(U8(Ground(), Cell(kStageW - 1, 0) + 1), kStageWaterKind);
+    EXPECT_EQ(U8(Ground(), Cell(kStageW - 1, 0) + 2), kSeaTexture);
+    EXPECT_NE(U8(Ground(), Cell(0, kStageH - 1) + 1), kStageWaterKind);
     // Texture types stay within the 28 the ground has.
     for (std::size_t c = kCells; c < kCoarse; c += 4) ASSERT_LE(U8(Ground(), c + 2), 27);
 }
 
 TEST(StageDemo, BlocksMarkTheSeaAndNumberTheLand) {
-    const std::string blocks = Built("stage_blocks", kLandArgs);
+    const std::string blocks = BuiltStage("stage_blocks", kLandArgs);
     ASSERT_EQ(blocks.size(), 45u * 35u * 2u);
     std::set<int> land;
     int sea = 0;
@@ -160,7 +160,7 @@ TEST(StageDemo, BattleStagesHaveTheirVersionsAndGrounds) {
     } cases[] = {{"stage/battle_castle.txt", "7010", 2, 8, 0, 2}, {"stage/battle_field.txt", "6010", 4, 8, 3, 0},
                  {"stage/battle_river.txt", "4010", 4, 0, 2, 0}};
     for (const Case& c : cases) {
-        const std::string bytes = Built("battle_stage", {c.source, c.version});
+        const std::string bytes = BuiltStage("battle_stage", {c.source, c.version});
         EXPECT_EQ(bytes.substr(0, 4), "BGTS");
         EXPECT_EQ(bytes.substr(4, 4), c.version);
         const std::size_t objects = 15 * std::size_t{c.structures};
@@ -207,7 +207,7 @@ TEST(StageDemo, BattleStagesMarkTheirCampsInsideTheBattleArea) {
                  {"stage/battle_river.txt", "4010", 4, {16, 17}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
-        const std::string bytes = Built("battle_stage", {c.source, c.version});
+        const std::string bytes = BuiltStage("battle_stage", {c.source, c.version});
         std::map<int, std::vector<std::pair<std::size_t, std::size_t>>> found;
         for (std::size_t x = 0; x < 256; ++x) {
             for (std::size_t z = 0; z < 256; ++z) {
@@ -227,7 +227,7 @@ TEST(StageDemo, BattleStagesMarkTheirCampsInsideTheBattleArea) {
     }
     // The castle's wall ramps (kind 11) stand three cells out from its moat (kind 7), the cell
     // between not of the moat, as the besiegers' ramps need.
-    const std::string castle = Built("battle_stage", {"stage/battle_castle.txt", "7010"});
+    const std::string castle = BuiltStage("battle_stage", {"stage/battle_castle.txt", "7010"});
     const auto kindAt = [&castle](std::size_t x, std::size_t z) { return U8(castle, 8 + 2 + 8 + 257 * 257 * 8 + (x * 256 + z) * 4 + 1); };
     int ramps = 0;
     for (std::size_t x = 3; x + 3 < 256; ++x) {
@@ -245,7 +245,7 @@ TEST(StageDemo, BattleStagesMarkTheirCampsInsideTheBattleArea) {
 // The river stage's main camps lie on the two banks: on foot (open water, kind 15, refused) no way
 // inside the battle area leads from side 0's camp (kind 16) to side 1's (17); over the water, one does.
 TEST(StageDemo, TheRiverLiesBetweenTheTwoCamps) {
-    const std::string river = Built("battle_stage", {"stage/battle_river.txt", "4010"});
+    const std::string river = BuiltStage("battle_stage", {"stage/battle_river.txt", "4010"});
     const auto kindAt = [&river](int x, int z) {
         return U8(river, 8 + 4 + 8 + 257 * 257 * 8 + (static_cast<std::size_t>(x) * 256 + static_cast<std::size_t>(z)) * 4 + 1);
     };
@@ -327,7 +327,7 @@ TEST(StageDemo, AStructureLineStandsItsStructureOnItsCell) {
 // The castle's walls (kind 13) close the court and the keep all round: from the keep the way out
 // to the besiegers' camp passes a gate cell (26-29), and with the gate shut there is none.
 TEST(StageDemo, TheCastlesWallsLeaveTheGateAsTheOnlyWayIn) {
-    const std::string castle = Built("battle_stage", {"stage/battle_castle.txt", "7010"});
+    const std::string castle = BuiltStage("battle_stage", {"stage/battle_castle.txt", "7010"});
     const auto kindAt = [&castle](int x, int z) {
         return U8(castle, 8 + 2 + 8 + 257 * 257 * 8 + (static_cast<std::size_t>(x) * 256 + static_cast<std::size_t>(z)) * 4 + 1);
     };
@@ -363,7 +363,7 @@ TEST(StageDemo, TheCastlesWallsLeaveTheGateAsTheOnlyWayIn) {
 }
 
 TEST(StageDemo, FiveEffectsOfTheFiveKindsOnTheLand) {
-    const std::string bytes = Built("stage_effects", {"stage/effects.txt", kLandArgs[0], kLandArgs[1], kLandArgs[2]});
+    const std::string bytes = BuiltStage("stage_effects", {"stage/effects.txt", kLandArgs[0], kLandArgs[1], kLandArgs[2]});
     ASSERT_EQ(bytes.size(), 8u + 4 + 5 * 28);
     EXPECT_EQ(bytes.substr(0, 8), "EGTS0001");
     EXPECT_EQ(U32(bytes, 8), 5u);
@@ -394,7 +394,7 @@ std::array<int, 4> LastTexturePixel(const std::string& pack, std::size_t side, s
 // The season's ground atlas: each texture type's rectangle of 8-pixel units (64 x 64 units) in
 // its plain colour, edges and middles alike.
 TEST(StageDemo, TheGroundAtlasColoursEachTypesRectangle) {
-    const std::string pack = Built("ground_textures", {"season", "1"});
+    const std::string pack = BuiltStage("ground_textures", {"season", "1"});
     struct Case {
         int type;
         std::size_t unitX, unitY;  // a unit inside the type's rectangle
@@ -406,7 +406,7 @@ TEST(StageDemo, TheGroundAtlasColoursEachTypesRectangle) {
         EXPECT_EQ(LastTexturePixel(pack, 512, c.unitX * 8, c.unitY * 8), c.rgba) << "a line on the edge of type " << c.type;
     }
     // The two grass types of spring and winter differ.
-    EXPECT_NE(Built("ground_textures", {"season", "0"}), Built("ground_textures", {"season", "3"}));
+    EXPECT_NE(BuiltStage("ground_textures", {"season", "0"}), BuiltStage("ground_textures", {"season", "3"}));
 }
 
 // A battle field's ground atlas (the first of its pack's two textures, 256 pixels a side): the
@@ -418,14 +418,14 @@ TEST(StageDemo, TheBattleGroundAtlasColoursTheBattleTypes) {
         const std::size_t at = pack.size() - kLastTexture - kSide * kSide * 4 + ((uy * 4 + 2) * kSide + ux * 4 + 2) * 4;
         return std::array<int, 4>{U8(pack, at + 2), U8(pack, at + 1), U8(pack, at), U8(pack, at + 3)};
     };
-    const std::string first = Built("ground_textures", {"battle_ground", "0"});
+    const std::string first = BuiltStage("ground_textures", {"battle_ground", "0"});
     const struct {
         int type;
         std::size_t unitX, unitY;
         std::array<int, 4> rgba;
     } cases[] = {{0, 5, 5, {84, 150, 60, 255}}, {1, 40, 10, {150, 112, 72, 255}}, {4, 5, 55, {44, 92, 168, 255}}};
     for (const auto& c : cases) EXPECT_EQ(atlasPixel(first, c.unitX, c.unitY), c.rgba) << "type " << c.type;
-    const std::string steppe = Built("ground_textures", {"battle_ground", "3"});
+    const std::string steppe = BuiltStage("ground_textures", {"battle_ground", "3"});
     EXPECT_NE(atlasPixel(steppe, 5, 5), atlasPixel(first, 5, 5)) << "each terrain its own grass";
     EXPECT_EQ(atlasPixel(steppe, 40, 10), atlasPixel(first, 40, 10)) << "the same earth";
     std::string bytes;
@@ -441,8 +441,8 @@ TEST(StageDemo, TheWholeMapTexturesFollowTheLand) {
     std::vector<std::string> mainArgs = {"main"};
     farArgs.insert(farArgs.end(), kLandArgs.begin(), kLandArgs.end());
     mainArgs.insert(mainArgs.end(), kLandArgs.begin(), kLandArgs.end());
-    const std::string far = Built("ground_textures", farArgs);
-    const std::string regions = Built("ground_textures", mainArgs);
+    const std::string far = BuiltStage("ground_textures", farArgs);
+    const std::string regions = BuiltStage("ground_textures", mainArgs);
     // A position in node units (1/512 cell) as a texel.
     const auto texel = [](double x, double z) {
         return std::array<std::size_t, 2>{static_cast<std::size_t>(x / 512 / 1440 * 512),
@@ -466,7 +466,7 @@ TEST(StageDemo, TheWholeMapTexturesFollowTheLand) {
     EXPECT_EQ(LastTexturePixel(far, 512, cx, cy), (std::array<int, 4>{150, 112, 72, 255})) << "city 0 on level earth";
     // Another season's far ground differs (its greens); a pack without the land is refused.
     farArgs[1] = "3";
-    EXPECT_NE(Built("ground_textures", farArgs), far);
+    EXPECT_NE(BuiltStage("ground_textures", farArgs), far);
     std::string bytes;
     std::string error;
     EXPECT_FALSE(databuild::BuildDemoEntry("ground_textures", zorel::test::DemoFolder(), {"main"}, &bytes, &error));
@@ -476,7 +476,7 @@ TEST(StageDemo, TheWholeMapTexturesFollowTheLand) {
 // The blend patterns of the overlay layers: piece p (row p / 4, column p % 4 of 32 pixels) is
 // opaque towards the corners its layer's type holds and clear towards the others.
 TEST(StageDemo, TheBlendPatternsCoverTheirCorners) {
-    const std::string sheet = Built("stage_textures", {"colorblend"});
+    const std::string sheet = BuiltStage("stage_textures", {"colorblend"});
     const auto alpha = [&](int pattern, std::size_t x, std::size_t y) {
         return LastTexturePixel(sheet, 512, static_cast<std::size_t>(pattern % 4) * 32 + x,
                                 static_cast<std::size_t>(pattern / 4) * 32 + y)[3];
@@ -507,7 +507,7 @@ TEST(StageDemo, TheLandMapsOtherPacksAreLegibleTiles) {
     };
     // The road-node plates, normal, highlighted and current, end the pack one after the other: a
     // round face in an opaque rim, clear outside.
-    const std::string marker = Built("stage_textures", {"node_marker"});
+    const std::string marker = BuiltStage("stage_textures", {"node_marker"});
     constexpr std::size_t kPlateBytes = 20 + 64 * 64 * 4;  // a texture's extended header and its pixels
     const auto plate = [&](std::size_t fromEnd) { return marker.substr(0, marker.size() - fromEnd * kPlateBytes); };
     struct PlateCase {
@@ -525,7 +525,7 @@ TEST(StageDemo, TheLandMapsOtherPacksAreLegibleTiles) {
         EXPECT_EQ(pixelOf(plate(c.fromEnd), 64, 32, 3), c.rim) << "plate " << 2 - c.fromEnd;
         EXPECT_EQ(pixelOf(plate(c.fromEnd), 64, 0, 0)[3], 0) << "plate " << 2 - c.fromEnd << ": clear outside";
     }
-    const std::string sky = Built("scenery_textures", {"sky"});
+    const std::string sky = BuiltStage("scenery_textures", {"sky"});
     const std::array<int, 4> top = pixelOf(sky, 64, 10, 0);
     const std::array<int, 4> bottom = pixelOf(sky, 64, 10, 63);
     EXPECT_GT(bottom[0] + bottom[1], top[0] + top[1]) << "lighter at the horizon";
@@ -533,13 +533,13 @@ TEST(StageDemo, TheLandMapsOtherPacksAreLegibleTiles) {
     EXPECT_EQ(bottom, (std::array<int, 4>{196, 218, 240, 255})) << "the horizon's pale blue";
     // The sun's disc is opaque in its middle and clear at its corners; its companions' glare is
     // brightest in the middle.
-    const std::string sun = Built("scenery_textures", {"sun"});
+    const std::string sun = BuiltStage("scenery_textures", {"sun"});
     EXPECT_EQ(pixelOf(sun, 64, 32, 32)[3], 255);
     EXPECT_EQ(pixelOf(sun, 64, 0, 0)[3], 0);
-    const std::string glare = Built("scenery_textures", {"sun_sub"});
+    const std::string glare = BuiltStage("scenery_textures", {"sun_sub"});
     EXPECT_GT(pixelOf(glare, 64, 32, 32)[3], 200);
     EXPECT_LT(pixelOf(glare, 64, 32, 12)[3], pixelOf(glare, 64, 32, 26)[3]) << "fading outwards";
-    const std::string road = Built("scenery_textures", {"road"});
+    const std::string road = BuiltStage("scenery_textures", {"road"});
     // The dirt strip across u 0..0.5: opaque in its middle, its edges clear, its ruts darker.
     const std::array<int, 4> middle = pixelOf(road, 64, 16, 5);
     EXPECT_EQ(middle[3], 255);
@@ -549,10 +549,10 @@ TEST(StageDemo, TheLandMapsOtherPacksAreLegibleTiles) {
     EXPECT_EQ(pixelOf(road, 64, 31, 5)[3], 0) << "the right edge";
     EXPECT_LT(pixelOf(road, 64, 9, 5)[0], middle[0]) << "a rut";
     // The autumn river differs from the spring one; every name builds and an unknown one does not.
-    EXPECT_NE(Built("scenery_textures", {"river"}), Built("scenery_textures", {"river_aw"}));
-    for (const char* name : {"water", "grass"}) EXPECT_FALSE(Built("stage_textures", {name}).empty()) << name;
+    EXPECT_NE(BuiltStage("scenery_textures", {"river"}), BuiltStage("scenery_textures", {"river_aw"}));
+    for (const char* name : {"water", "grass"}) EXPECT_FALSE(BuiltStage("stage_textures", {name}).empty()) << name;
     for (const char* name : {"lensflare", "farcloud", "pattern", "cloud", "sun", "sun_sub"}) {
-        EXPECT_FALSE(Built("scenery_textures", {name}).empty()) << name;
+        EXPECT_FALSE(BuiltStage("scenery_textures", {name}).empty()) << name;
     }
     std::string bytes;
     std::string error;

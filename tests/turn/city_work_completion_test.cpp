@@ -24,7 +24,7 @@ namespace {
 
 using W = World;
 
-constexpr int kLetter = 9;
+constexpr int kWorkLetter = 9;
 constexpr int kRecord = 5;
 constexpr int kToday = 300;
 
@@ -56,7 +56,7 @@ protected:
     }
     // Li's letter of the kind for Chenliu and his work of the record's kind, due today.
     CBushouBehavior& Work(int letterKind, int kind, std::initializer_list<int> officers = {W::kLi}) {
-        CNinmujou& letter = world.GiveLetter(kLetter, letterKind, {W::kLi});
+        CNinmujou& letter = world.GiveLetter(kWorkLetter, letterKind, {W::kLi});
         letter.targetWord[1] = W::kChenliu;
         letter.goalWord[0] = 100;
         letter.letterWordB = W::kCaoRen;
@@ -188,7 +188,7 @@ TEST_F(CityWorkCompletionTest, TheBarracksResultScalesByTheTrainingRatePerMille)
         world.SetPlayer(W::kLi);
         shown.clear();
         Work(11, 4);
-        CNinmujou& letter = world.Game().ninmujous[kLetter];
+        CNinmujou& letter = world.Game().ninmujous[kWorkLetter];
         letter.targetWord[0] = W::kChenliu;
         letter.targetWord[1] = static_cast<std::int16_t>(c.troopKind);
         CCity& chenliu = world.City(W::kChenliu);

@@ -18,7 +18,7 @@ using zorel::test::TestWorld;
 using zorel::test::World;
 using zorel::test::WorldIsConsistent;
 
-constexpr int kLetter = 9;
+constexpr int kDailyLetter = 9;
 constexpr int kWork = 40;
 
 class DailyStepsTest : public ::testing::Test {
@@ -29,7 +29,7 @@ protected:
     // Li's commerce letter for his home city Chenliu and the market work that carries it out,
     // from the start day to the due day, with the helpers.
     CNinmujou& Work(int startDay, int dueDay, std::initializer_list<int> officers) {
-        CNinmujou& letter = world.GiveLetter(kLetter, 0, {World::kLi});
+        CNinmujou& letter = world.GiveLetter(kDailyLetter, 0, {World::kLi});
         letter.targetWord[1] = World::kChenliu;
         world.AddAction(kWork, 0, startDay, dueDay, officers);
         return letter;
@@ -74,7 +74,7 @@ TEST_F(DailyStepsTest, AHelpMarkNeedsAJoinableWorkInAnOwnedCity) {
     // A visitor who joined the work keeps it closed.
     world.Officer(World::kCaoRen).workKind = 1;
     Work(day - 3, day + 10, {World::kLi, World::kCaoRen});
-    EXPECT_FALSE(CanPlayerJoinLetterWork(kLetter));
+    EXPECT_FALSE(CanPlayerJoinLetterWork(kDailyLetter));
     world.Officer(World::kCaoRen).workKind = 0;
     MarkCityLetterHelpRequest(99);  // no such city
 }
@@ -87,7 +87,7 @@ TEST_F(DailyStepsTest, OneMarkACity) {
     world.Game().state.dayCount = static_cast<std::uint16_t>(day);
     while (SeededRandom(100, 1, World::kChenliu, 0, 0, 0, 0) >= 40) world.Game().state.dayCount = static_cast<std::uint16_t>(++day);
     CNinmujou& letter = Work(day - 3, day + 10, {World::kLi});
-    ASSERT_TRUE(CanPlayerJoinLetterWork(kLetter)) << "without the other mark his letter would be marked";
+    ASSERT_TRUE(CanPlayerJoinLetterWork(kDailyLetter)) << "without the other mark his letter would be marked";
     // Cao Ren's own letter already carries the mark.
     CNinmujou& other = world.GiveLetter(18, 1, {World::kCaoRen});
     other.letterFlag = 1;

@@ -29,8 +29,8 @@ using W = World;
 // Cao of Wei visits Lu, held captive in Xuchang (a captive of the force lies within its reach).
 
 constexpr int kRecord = 50;
-constexpr int kLetter = 100;
-constexpr int kFree = 255;  // a cleared record
+constexpr int kVisitLetter = 100;
+constexpr int kFreeRecord = 255;  // a cleared record
 
 class PersuasionVisitsTest : public RulesMessageTest {
 protected:
@@ -54,7 +54,7 @@ protected:
     int savedLoopMode_ = 0;
     // The visitor's letter of the kind about the target with its preset draw, and the visit.
     SBushouBehaviorContext Visit(int kind, int visitor, int target, int preset) {
-        CNinmujou& n = world.GiveLetter(kLetter, kind == 20 ? 21 : 22, {visitor});
+        CNinmujou& n = world.GiveLetter(kVisitLetter, kind == 20 ? 21 : 22, {visitor});
         n.SetTargetWord(0, target);
         n.letterByte = static_cast<std::int8_t>(preset);
         n.letterValue = 400;
@@ -85,7 +85,7 @@ TEST_F(PersuasionVisitsTest, APresetDrawOfZeroSucceedsWheneverThereIsAChance) {
         world.Officer(W::kLu).SetKnowsBushou(W::kCao, false);
         SBushouBehaviorContext context = Visit(kind, W::kCao, W::kLu, 0);
         (kind == 20 ? FinishTouyouVisit : FinishChousaVisit)(context);
-        EXPECT_EQ(world.Game().bushouBehaviors[kRecord].kind, kFree) << "the visit is over";
+        EXPECT_EQ(world.Game().bushouBehaviors[kRecord].kind, kFreeRecord) << "the visit is over";
         EXPECT_EQ(world.Officer(W::kCao).behaviorId, -1);
         EXPECT_EQ(world.Officer(W::kLu).behaviorId, -1);
         EXPECT_TRUE(TakeMessageLog().empty()) << "a computer visitor is decided by the draw alone";
@@ -146,7 +146,7 @@ TEST_F(PersuasionVisitsTest, ThePlayersFailedDrawOffersADuelOrADebate) {
             EXPECT_EQ(r.second, W::kLu);
             EXPECT_EQ(r.advantage, std::min(std::max((20 - Chance(W::kCao, W::kLu)) / 3, 0), 5));
         }
-        EXPECT_EQ(world.Game().bushouBehaviors[kRecord].kind, kFree);
+        EXPECT_EQ(world.Game().bushouBehaviors[kRecord].kind, kFreeRecord);
     }
 }
 
@@ -170,7 +170,7 @@ TEST_F(PersuasionVisitsTest, AMissingTargetEndsTheRecordWithoutEffect) {
     world.Officer(W::kLu).behaviorId = -1;
     world.Officer(W::kLiu).SetKnowsBushou(W::kLu, false);
     FinishTouyouVisit(context);
-    EXPECT_EQ(world.Game().bushouBehaviors[kRecord].kind, kFree);
+    EXPECT_EQ(world.Game().bushouBehaviors[kRecord].kind, kFreeRecord);
     EXPECT_EQ(GetBushouVisitMissionStage(W::kLiu), -1);
     EXPECT_FALSE(world.Officer(W::kLiu).KnowsBushou(W::kLu)) << "no meeting";
 }

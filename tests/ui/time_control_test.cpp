@@ -316,7 +316,7 @@ TEST_F(TimeControlTest, TheMapScreenStopsAndSpeedsTheClock) {
 // The clock painters
 
 float Alpha(const CPrimSprt& p) { return static_cast<float>(p.colour >> 24); }
-float Width(const CPrimSprt& p) { return p.right - p.left; }
+float SpriteWidth(const CPrimSprt& p) { return p.right - p.left; }
 
 TEST(ClockPainters, TheBurstGrowsAndItsSparksPartWithTheCounter) {
     ScopedBareStations stations;
@@ -326,7 +326,7 @@ TEST(ClockPainters, TheBurstGrowsAndItsSparksPartWithTheCounter) {
     const float w = GetSpriteSize(image).x;
     DrawTimeSpeedBurst(&p, at, 0, 148);
     EXPECT_TRUE(ShowsSprite(p.image, image));
-    EXPECT_FLOAT_EQ(Width(p.image), w);
+    EXPECT_FLOAT_EQ(SpriteWidth(p.image), w);
     EXPECT_FLOAT_EQ((p.image.left + p.image.right) / 2.0f, 142.0f);
     EXPECT_EQ(Alpha(p.image), 255.0f);
     EXPECT_TRUE(ShowsSprite(p.right, 878));
@@ -336,7 +336,7 @@ TEST(ClockPainters, TheBurstGrowsAndItsSparksPartWithTheCounter) {
     EXPECT_EQ(Alpha(p.right), 0.0f);
     EXPECT_EQ(p.image.BlendIndex(), kBlendAdditive);
     DrawTimeSpeedBurst(&p, at, 38, 148);
-    EXPECT_NEAR(Width(p.image) / w, 1.487f, 0.001f);
+    EXPECT_NEAR(SpriteWidth(p.image) / w, 1.487f, 0.001f);
     EXPECT_NEAR(p.right.left - 109.0f, 29.23f, 0.01f);
     EXPECT_NEAR(119.0f - p.left.left, 29.23f, 0.01f);
     for (const auto& [counter, kind] : std::vector<std::pair<int, int>>{{40, 148}, {-1, 148}, {0, 210}}) {
@@ -363,7 +363,7 @@ TEST(ClockPainters, TheStoppedClockFlashesAndPulses) {
     DrawTimeAlertFlash(&flash, {0.0f, 0.0f}, 30);
     EXPECT_TRUE(ShowsSprite(flash, 879));
     EXPECT_EQ(Alpha(flash), 255.0f);
-    EXPECT_NEAR(Width(flash) / GetSpriteSize(879).x, 30.0f / 59.0f * 0.5f + 1.0f, 1e-5f);
+    EXPECT_NEAR(SpriteWidth(flash) / GetSpriteSize(879).x, 30.0f / 59.0f * 0.5f + 1.0f, 1e-5f);
 }
 
 TEST(ClockPainters, TheNavigationMarkerPopsAndComesToRest) {
@@ -374,15 +374,15 @@ TEST(ClockPainters, TheNavigationMarkerPopsAndComesToRest) {
     DrawMainLineNavi(&p, {0.0f, 0.0f}, marker, 30);
     EXPECT_FALSE(p.bar.IsHidden());
     EXPECT_TRUE(ShowsSprite(p.ring, 756));
-    EXPECT_NEAR(Width(p.ring) / GetSpriteSize(756).x, 2.5f, 1e-5f);
+    EXPECT_NEAR(SpriteWidth(p.ring) / GetSpriteSize(756).x, 2.5f, 1e-5f);
     EXPECT_EQ(Alpha(p.ring), 0.0f);
-    EXPECT_NEAR(Width(p.marker) / size.x, 4.0f, 1e-5f);
+    EXPECT_NEAR(SpriteWidth(p.marker) / size.x, 4.0f, 1e-5f);
     EXPECT_FLOAT_EQ((p.marker.left + p.marker.right) / 2.0f, marker.x + size.x / 2.0f);
     EXPECT_EQ(Alpha(p.marker), 0.0f);
     DrawMainLineNavi(&p, {0.0f, 0.0f}, marker, 32);
     EXPECT_TRUE(p.ring.IsHidden());
     EXPECT_FLOAT_EQ(p.marker.left, marker.x);
-    EXPECT_FLOAT_EQ(Width(p.marker), size.x);
+    EXPECT_FLOAT_EQ(SpriteWidth(p.marker), size.x);
     EXPECT_EQ(Alpha(p.marker), 255.0f);
     DrawMainLineNavi(&p, {0.0f, 0.0f}, marker, -1);
     EXPECT_TRUE(p.ring.IsHidden());

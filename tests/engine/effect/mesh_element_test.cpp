@@ -26,7 +26,7 @@ using vhgl::S_EFFECT_ELEMENT;
 
 constexpr std::int32_t kFirst = 0x98, kSecond = 0xA4;  // attributes 3 and 4
 
-struct Recorder final : vhgl::IEffectEngine {
+struct MeshRecorder final : vhgl::IEffectEngine {
     void Register(const void* item, float depth, std::uintptr_t) override {
         items.push_back(item);
         depths.push_back(depth);
@@ -106,7 +106,7 @@ protected:
     const vhgl::S_EFFECT_MESH_RECORD* MeshRecord(std::uint32_t i) const { return &meshes_->records[i]; }
     // The depths of the items the cull registers.
     std::vector<float> Cull(S_EFFECT_ELEMENT* e) {
-        Recorder r;
+        MeshRecorder r;
         vhgl::ElementFuncs(e).cullAndSubmit(e, &r, &camera_);
         return r.depths;
     }

@@ -36,7 +36,7 @@ struct QuadVertex {
 
 constexpr float kNear = 1.0f;
 constexpr float kFar = 50.0f;
-constexpr float kFieldOfView = 0.8f;
+constexpr float kFogFieldOfView = 0.8f;
 constexpr std::uint32_t kBands = 8;  // the row of quads: one band of columns each
 constexpr float kScene[3] = {0.1f, 0.3f, 0.6f};
 constexpr float kFogStart = 6.0f;
@@ -58,7 +58,7 @@ protected:
         if (HasFatalFailure()) return;
         manager_ = vhgl::GetShaderStateManager(device_, nullptr);
         ASSERT_NE(manager_, nullptr);
-        camera_.SetLookAt({0.0f, 1.0f, 0.0f, 1}, {0.0f, 0.0f, -10.0f, 1}, {0, 1, 0, 0}, 0.0f, kFieldOfView, kNear,
+        camera_.SetLookAt({0.0f, 1.0f, 0.0f, 1}, {0.0f, 0.0f, -10.0f, 1}, {0, 1, 0, 0}, 0.0f, kFogFieldOfView, kNear,
                           kFar, 1.0f, 1.0f);
         environment_.camera = &camera_;
         manager_->SetPassEnvironment(&environment_);
@@ -128,7 +128,7 @@ protected:
         const double f = kFar;
         const double z = DepthOf(BandDistance(px * kBands / kSize));
         const double d = -(f * n / (f - n)) / (z + f / (n - f));
-        const double t = std::tan(kFieldOfView * 0.5);
+        const double t = std::tan(kFogFieldOfView * 0.5);
         S_MATRIX inverse;
         EXPECT_TRUE(vhgl::MatrixInverse(inverse, camera_.rolledView));
         const S_VECTOR3 world = vhgl::TransformPoint(

@@ -30,7 +30,7 @@ namespace {
 using namespace zorel::gltest;
 
 constexpr float kBlurFieldOfView = 0.8f;
-constexpr float kDistance = 5.0f;
+constexpr float kBlurDistance = 5.0f;
 
 class MotionBlurGlTest : public EngineGlTest {
 protected:
@@ -39,7 +39,7 @@ protected:
         if (HasFatalFailure()) return;
         manager_ = vhgl::GetShaderStateManager(device_, nullptr);
         ASSERT_NE(manager_, nullptr);
-        camera_.SetLookAt({0, 0, kDistance, 1}, {0, 0, 0, 1}, {0, 1, 0, 0}, 0.0f, kBlurFieldOfView, 1.0f, 20.0f, 1.0f, 1.0f);
+        camera_.SetLookAt({0, 0, kBlurDistance, 1}, {0, 0, 0, 1}, {0, 1, 0, 0}, 0.0f, kBlurFieldOfView, 1.0f, 20.0f, 1.0f, 1.0f);
         environment_.camera = &camera_;
         manager_->SetPassEnvironment(&environment_);
         file_ = OpenDemoLibrary(databuild::BuildDemoMotionBlurLibrary);
@@ -105,7 +105,7 @@ TEST_F(MotionBlurGlTest, TheScreenMotionBlendsOverThePicture) {
     // clip space, half that on the screen, weighted fully.
     DrawSquare(0.5f);
     ASSERT_FALSE(HasFatalFailure());
-    const double motion = -0.5 * 0.5 / (std::tan(kBlurFieldOfView * 0.5) * kDistance);
+    const double motion = -0.5 * 0.5 / (std::tan(kBlurFieldOfView * 0.5) * kBlurDistance);
     const auto red = static_cast<int>(std::lround((motion * 0.5 + 0.5) * 255.0));
     const std::uint32_t inside = Pixel(32, 32);
     EXPECT_NEAR(static_cast<int>(inside >> 16 & 0xFF), red, 2);
@@ -143,10 +143,10 @@ TEST_F(MotionBlurGlTest, TheDrawerHandsTheFigureItsPreviousPalette) {
     const vhgl::S_MATERIAL_BINDING& binding = figure->meshGroups->groups[0].bindings[0];
     const vhgl::S_SUBMESH_DRAW_ITEM item{0, 0, static_cast<std::uint16_t>(binding.submeshCount), binding.submeshes};
     const std::uint32_t paletteSize = figure->meshGroups->groups[0].paletteSize;
-    camera_.SetLookAt({0, 0.9f, kDistance, 1}, {0, 0.9f, 0, 1}, {0, 1, 0, 0}, 0.0f, kBlurFieldOfView, 1.0f, 20.0f, 1.0f, 1.0f);
+    camera_.SetLookAt({0, 0.9f, kBlurDistance, 1}, {0, 0.9f, 0, 1}, {0, 1, 0, 0}, 0.0f, kBlurFieldOfView, 1.0f, 20.0f, 1.0f, 1.0f);
     manager_->SetPassEnvironment(&environment_);
     const float shift = 0.5f;
-    const double motion = -0.5 * shift / (std::tan(kBlurFieldOfView * 0.5) * kDistance);
+    const double motion = -0.5 * shift / (std::tan(kBlurFieldOfView * 0.5) * kBlurDistance);
     const auto red = static_cast<int>(std::lround((motion * 0.5 + 0.5) * 255.0));
 
     struct Row {
