@@ -69,9 +69,13 @@ class SdlWindowNative final : public WindowNative {
 public:
     ~SdlWindowNative() override { Close(); }
 
-    [[nodiscard]] bool Open(const WindowDesc& desc) {
+    // On failure `why` says which step failed and what the system said.
+    [[nodiscard]] bool Open(std::string* why, const WindowDesc& desc) {
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            *why = std::string("the video system does not start: ") + SDL_GetError();
+            return false;
+        }
         videoUp_ = true;
         NoteOffscreenFallback();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -90,6 +94,7 @@ public:
         window_ = SDL_CreateWindow(desc.title.c_str(), desc.rect.left, desc.rect.top, std::max(desc.rect.Width(), 1),
                                    std::max(desc.rect.Height(), 1), flags);
         if (window_ == nullptr) {
+            *why = std::string("the system makes no window: ") + SDL_GetError();
             Close();
             return false;
         }
@@ -419,11 +424,18 @@ std::uint8_t KeyCodeFromScancode(SDL_Scancode scancode) {
 
 }  // namespace sdl
 
+namespace {
+thread_local std::string t_createFailure;
+}  // namespace
+
 std::unique_ptr<Window> Window::Create(const WindowDesc& desc) {
     auto native = std::make_unique<sdl::SdlWindowNative>();
-    if (!native->Open(desc)) return nullptr;
+    t_createFailure.clear();
+    if (!native->Open(&t_createFailure, desc)) return nullptr;
     return Make(desc, std::move(native));
 }
+
+std::string Window::CreateFailure() { return t_createFailure; }
 
 ScreenInfo Window::Screen() {
     ScreenInfo screen;
