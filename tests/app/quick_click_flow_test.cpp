@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
 #include <thread>
 
 #include "app/app_main.h"
@@ -143,8 +144,13 @@ private:
     ScopedBareStations stations_;  // the buttons take their sizes from their sprites
 };
 
-// The title, the start menu's "quit" and the box's "yes", each a tap inside one frame.
-TEST_F(QuickClickFlowTest, TapsPassTheTitleAndAnswerTheStartMenu) {
+// The title and the start menu's "quit", each a tap inside one frame, and the box's question
+// answered with a tap on "yes" or on the Y key inside one frame.
+enum class Answer { kClickYes, kKeyY };
+
+class QuickTapAnswerTest : public QuickClickFlowTest, public ::testing::WithParamInterface<Answer> {};
+
+TEST_P(QuickTapAnswerTest, TapsPassTheTitleAndQuitFromTheStartMenu) {
     GetEnvironment().playConfig[kFirstStartByte] = 1;  // not a first start: no notice
     enum { kTitle, kQuit, kYes, kDone } step = kTitle;
     g_player.script = [&] {
@@ -164,7 +170,11 @@ TEST_F(QuickClickFlowTest, TapsPassTheTitleAndAnswerTheStartMenu) {
             case kYes: {
                 CGameEndConfirm* box = FindShown<CGameEndConfirm>();
                 if (box == nullptr || !box->IsActive() || !box->yesButton.IsVisible()) return;
-                g_player.hand.TapOn(box->yesButton);
+                if (GetParam() == Answer::kClickYes) {
+                    g_player.hand.TapOn(box->yesButton);
+                } else {
+                    platform::HeadlessInput::TapKey(platform::kKeyY);
+                }
                 step = kDone;
                 return;
             }
@@ -176,8 +186,14 @@ TEST_F(QuickClickFlowTest, TapsPassTheTitleAndAnswerTheStartMenu) {
     CSetupFlow flow;
     flow.Run();
     EXPECT_EQ(step, kDone) << "the script stopped after " << g_player.frames << " frames";
-    EXPECT_EQ(flow.NextFlow(), kFlowQuit) << "the tap on yes did not end the game";
+    EXPECT_LT(g_player.frames, kFrameLimit) << "the answer was lost: the box waited until the test gave up";
+    EXPECT_EQ(flow.NextFlow(), kFlowQuit);
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, QuickTapAnswerTest, ::testing::Values(Answer::kClickYes, Answer::kKeyY),
+                         [](const ::testing::TestParamInfo<Answer>& info) {
+                             return std::string(info.param == Answer::kClickYes ? "ClickOnYes" : "KeyY");
+                         });
 
 // On the map, a tap on the system buttons' town switch turns the towns off.
 TEST_F(QuickClickFlowTest, ATapOnAMapScreenButtonSwitchesIt) {
