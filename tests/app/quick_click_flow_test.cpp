@@ -135,6 +135,7 @@ protected:
     void TearDown() override {
         g_player = Player{};
         TitlePending = false;
+        SetCloseAllowed(true);  // a quit answered yes leaves the game unclosable on its way out
         window_.Close();
         PlayFixture::TearDown();
     }
