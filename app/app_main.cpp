@@ -84,7 +84,10 @@ int AppMain() {
     if (!CreateApplication()) {
         // A second start has brought the running game to the front: not a failure.
         secondInstance = AnotherInstanceRuns();
-        if (!secondInstance) failed = "CreateApplication";
+        if (!secondInstance) {
+            failed = "CreateApplication";
+            why = GetApplicationFailure();
+        }
     } else if (!ReserveMemoryBlocks()) {
         failed = "ReserveMemoryBlocks";
     } else if (!(HandApplicationToGraphics(), CGraphicsSystem::Create())) {

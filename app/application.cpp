@@ -82,6 +82,7 @@ bool CApplication::Init() {
     // Another instance that runs has been asked to come to the front.
     const platform::InstanceResult instance = instance_.Acquire(kInstanceMutexName);
     anotherInstanceRuns_ = instance == platform::InstanceResult::AnotherRuns;
+    if (instance == platform::InstanceResult::Error) return Fail("the single-instance lock: " + instance_.FailureReason());
     if (instance != platform::InstanceResult::First) return false;
 
     // Character classes follow the user's environment; the game's texts stay Big5 bytes and are
@@ -89,13 +90,24 @@ bool CApplication::Init() {
     (void)std::setlocale(LC_CTYPE, "");
 
     ReadScreenSettings();
-    if (!CreateMainWindow()) return false;
-    if (!CreateDirectInput()) return false;
-    if (ProbeDirect3D() != gfx::Result::Ok) return false;
-    if (!CreateUserDataFolder()) return false;
-    if (!CreateUserDataSubfolder(platform::kSaveDataFolderName)) return false;
-    if (!CreateUserDataSubfolder(platform::kRegisteredOfficerFolderName)) return false;
+    if (!CreateMainWindow()) return Fail("the main window: " + WhyNoWindow());
+    if (!CreateDirectInput()) return Fail("the input devices");
+    if (const gfx::Result probed = ProbeDirect3D(); probed != gfx::Result::Ok) {
+        return Fail("the graphics device probe: " + probeFailure_);
+    }
+    std::string documents = platform::DocumentsFolder();
+    const std::string folder = (documents.empty() ? std::string("(no documents folder)") : documents) + "/" +
+                               platform::kUserFolderName;
+    if (!CreateUserDataFolder()) return Fail("the player's folder " + folder + " cannot be made");
+    for (const char* sub : {platform::kSaveDataFolderName, platform::kRegisteredOfficerFolderName}) {
+        if (!CreateUserDataSubfolder(sub)) return Fail("the player's folder " + folder + "/" + sub + " cannot be made");
+    }
     return true;
+}
+
+bool CApplication::Fail(std::string why) {
+    startFailure_ = std::move(why);
+    return false;
 }
 
 void CApplication::Shutdown() {
@@ -239,11 +251,18 @@ bool CApplication::CreateDirectInput() {
 }
 
 gfx::Result CApplication::ProbeDirect3D() {
+    probeFailure_.clear();
     auto system = gfx::Ref<gfx::System>::Adopt(gfx::CreateSystem());
-    if (!system) return gfx::Result::Failed;
+    if (!system) {
+        probeFailure_ = "no graphics system";
+        return gfx::Result::Failed;
+    }
     gfx::DisplayMode desktop;
     const gfx::Result modeResult = system->GetAdapterDisplayMode(0, &desktop);
-    if (modeResult != gfx::Result::Ok) return modeResult;
+    if (modeResult != gfx::Result::Ok) {
+        probeFailure_ = "the desktop's display mode cannot be read";
+        return modeResult;
+    }
 
     auto tryDevice = [&](std::uint32_t behaviour) {
         gfx::PresentParameters params;
@@ -260,7 +279,10 @@ gfx::Result CApplication::ProbeDirect3D() {
         hardware = false;
         device = tryDevice(gfx::kCreateSoftwareVertexProcessing);
     }
-    if (!device) return gfx::Result::Failed;
+    if (!device) {
+        probeFailure_ = "no device on the window: " + gfx::DeviceCreateFailure();
+        return gfx::Result::Failed;
+    }
     (void)device->GetDeviceCaps(&probe_.caps);
     probe_.hardwareVertexProcessing = hardware;
     return gfx::Result::Ok;
@@ -326,6 +348,8 @@ bool CreateApplication() {
 CApplication* GetApplication() { return g_application.get(); }
 
 bool AnotherInstanceRuns() { return g_application != nullptr && g_application->AnotherInstanceRunning(); }
+
+std::string GetApplicationFailure() { return g_application != nullptr ? g_application->StartFailure() : std::string(); }
 
 void DestroyApplication() {
     if (g_application != nullptr) g_application->Shutdown();

@@ -61,6 +61,8 @@ public:
     [[nodiscard]] bool Init();
     // Init stopped because another instance holds the lock (and was asked to come to the front).
     [[nodiscard]] bool AnotherInstanceRunning() const { return anotherInstanceRuns_; }
+    // What failed in Init and why; empty when it succeeded or another instance runs.
+    [[nodiscard]] const std::string& StartFailure() const { return startFailure_; }
     // Drops the input system, destroys the window, clears title and class name, releases the lock.
     void Shutdown();
     // Handles every waiting message of the main window (and the front requests of later starts).
@@ -108,8 +110,14 @@ private:
     void RememberPlacement();
     void CommonMessagePart(platform::Window& window);
 
+    // Keeps why for StartFailure; false.
+    bool Fail(std::string why);
+    [[nodiscard]] std::string WhyNoWindow() const;
+
     platform::SingleInstance instance_;
     bool anotherInstanceRuns_ = false;
+    std::string startFailure_;
+    std::string probeFailure_;
     std::string title_;
     std::string className_;
     std::unique_ptr<platform::Window> window_;
@@ -143,6 +151,8 @@ private:
 [[nodiscard]] CApplication* GetApplication();
 // The application's start stopped because another instance runs: this one ends quietly.
 [[nodiscard]] bool AnotherInstanceRuns();
+// What stopped CreateApplication and why (empty when nothing did).
+[[nodiscard]] std::string GetApplicationFailure();
 // Shuts the application down and destroys it (the end of the program, and tests).
 void DestroyApplication();
 

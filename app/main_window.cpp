@@ -77,6 +77,11 @@ void CApplication::RememberPlacement() {
     clientRect_ = window_->ClientRect();
 }
 
+std::string CApplication::WhyNoWindow() const {
+    const std::string why = Window::CreateFailure();
+    return why.empty() ? std::string("the system makes no window") : why;
+}
+
 bool CApplication::CreateMainWindow() {
     if (window_ == nullptr) {
         platform::WindowDesc desc;

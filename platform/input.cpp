@@ -30,6 +30,15 @@ struct DeviceState {
     std::int64_t sumY = 0;
     std::int64_t sumZ = 0;
     bool changed = false;
+    // Mouse: the buttons its reads report, and the changes of them that no read has shown yet.
+    // A read shows the changes in order, at most one per button, so that a press and a release
+    // that come between two reads are both seen, one read after the other.
+    std::array<std::uint8_t, kMouseButtonCount> buttons{};
+    struct ButtonChange {
+        std::uint8_t button = 0;
+        bool down = false;
+    };
+    std::deque<ButtonChange> buttonChanges;
 };
 
 namespace {
@@ -58,6 +67,13 @@ bool IsKeyboard(const DeviceState& state) { return state.info.deviceClass == Dev
 std::int32_t Saturate(std::int64_t value) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
                                                               std::numeric_limits<std::int32_t>::max()));
+}
+
+// Button changes a mouse keeps for its reads; beyond them the oldest is shown at once.
+constexpr std::size_t kMaxButtonChanges = 64;
+
+void ApplyButtonChange(DeviceState& state, const DeviceState::ButtonChange& change) {
+    state.buttons[change.button] = change.down ? kMouseButtonDown : 0;
 }
 
 // Motion sums are kept inside this range so they never overflow.
@@ -173,6 +189,8 @@ InputResult InputDevice::Acquire() {
     state.dx = state.dy = state.dz = 0;
     state.sumX = state.sumY = state.sumZ = 0;
     state.changed = false;
+    state.buttons = registry.buttons;
+    state.buttonChanges.clear();
     return InputResult::Ok;
 }
 
@@ -236,9 +254,19 @@ InputResult InputDevice::GetMouseState(MouseState* out) {
         out->y = Saturate(state.sumY);
         out->wheel = Saturate(state.sumZ);
     }
-    out->buttons = registry.buttons;
+    std::uint32_t shown = 0;  // the buttons this read has changed
+    while (!state.buttonChanges.empty()) {
+        const DeviceState::ButtonChange change = state.buttonChanges.front();
+        const std::uint32_t bit = 1u << change.button;
+        if ((shown & bit) != 0) break;
+        ApplyButtonChange(state, change);
+        shown |= bit;
+        state.buttonChanges.pop_front();
+    }
+    out->buttons = state.buttons;
     state.dx = state.dy = state.dz = 0;
-    state.changed = false;
+    // Changes left for the next read are data that read has.
+    state.changed = !state.buttonChanges.empty();
     return InputResult::Ok;
 }
 
@@ -343,7 +371,13 @@ void DeliverMouseButton(int button, bool down) {
     if (registry.buttons[static_cast<std::size_t>(button)] == value) return;
     registry.buttons[static_cast<std::size_t>(button)] = value;
     for (DeviceState* state : registry.open) {
-        if (state->acquired && !IsKeyboard(*state)) state->changed = true;
+        if (!state->acquired || IsKeyboard(*state)) continue;
+        if (state->buttonChanges.size() >= kMaxButtonChanges) {
+            ApplyButtonChange(*state, state->buttonChanges.front());
+            state->buttonChanges.pop_front();
+        }
+        state->buttonChanges.push_back(DeviceState::ButtonChange{static_cast<std::uint8_t>(button), down});
+        state->changed = true;
     }
 }
 
@@ -378,6 +412,10 @@ void ResetState() {
     registry.failing = 0;
     registry.lost = false;
     registry.buttons = {};
+    for (DeviceState* state : registry.open) {
+        state->buttons = {};
+        state->buttonChanges.clear();
+    }
 }
 
 }  // namespace input_feed

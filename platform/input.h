@@ -278,7 +278,10 @@ public:
     // Takes up to *count buffered key events, oldest first, into events; *count becomes the
     // number taken. A keyboard-format device only.
     [[nodiscard]] InputResult GetBufferedKeys(KeyEvent* events, std::uint32_t* count);
-    // The motion (or position) and the buttons now. A mouse-format device only.
+    // The motion (or position) and the buttons. A mouse-format device only. The buttons go
+    // through their presses and releases in the order they came, each read taking at most one
+    // change of each button: a press and release between two reads read down, then up. Until a
+    // read has shown every change, Poll reports data.
     [[nodiscard]] InputResult GetMouseState(MouseState* state);
 
 private:

@@ -202,12 +202,21 @@ SingleInstance::~SingleInstance() { Release(); }
 
 InstanceResult SingleInstance::Acquire(const std::string& name) {
     Release();
+    failure_.clear();
     const std::string stem = SanitizeInstanceName(name);
-    if (stem.empty()) return InstanceResult::Error;
+    if (stem.empty()) {
+        failure_ = "the lock has no name";
+        return InstanceResult::Error;
+    }
 
     std::string folder;
     int folderFd = OpenInstanceFolder(folder);
-    if (folderFd < 0) return InstanceResult::Error;
+    if (folderFd < 0) {
+        failure_ = "no private folder for the lock: $XDG_RUNTIME_DIR is unset or not ours alone, and " +
+                   (folder.empty() ? std::string("the fallback folder") : folder) +
+                   " cannot be made or is not a folder of ours with mode 0700";
+        return InstanceResult::Error;
+    }
 
     const std::string lockName = stem + ".lock";
     const std::string socketName = stem + ".sock";
@@ -215,6 +224,9 @@ InstanceResult SingleInstance::Acquire(const std::string& name) {
     int lockFd = ::openat(folderFd, lockName.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     struct stat st {};
     if (lockFd < 0 || ::fstat(lockFd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+        const std::string path = folder + "/" + lockName;
+        failure_ = lockFd < 0 ? "cannot open the lock file " + path + ": " + std::strerror(errno)
+                              : "the lock file " + path + " is not a file of ours";
         CloseFd(lockFd);
         CloseFd(folderFd);
         return InstanceResult::Error;
@@ -232,6 +244,8 @@ InstanceResult SingleInstance::Acquire(const std::string& name) {
             // Reaching it or not, the other instance runs and this one must end.
             (void)SendFrontRequest(folderFd, folder, socketName);
             result = InstanceResult::AnotherRuns;
+        } else {
+            failure_ = "cannot lock " + folder + "/" + lockName + ": " + std::strerror(error);
         }
         CloseFd(folderFd);
         return result;

@@ -44,6 +44,8 @@ public:
     // Stops listening, removes the socket and drops the lock. Harmless when nothing is held.
     void Release();
     [[nodiscard]] bool IsHeld() const { return lockFd_ >= 0; }
+    // Why the last Acquire gave Error (the step and the system's reason); empty after any other result.
+    [[nodiscard]] const std::string& FailureReason() const { return failure_; }
 
     // Non-blocking; true once for every front request that another instance of the same user sent
     // since the last call that returned true, seen at the latest 250 ms after it came. Always
@@ -65,6 +67,7 @@ private:
     int lockFd_ = -1;
     int listenFd_ = -1;
     std::string socketName_;  // file name of the socket inside the folder
+    std::string failure_;
     Pending pending_[kMaxPending];
     int requests_ = 0;
     std::int64_t nextPollMs_ = 0;  // monotonic ms before which Poll does not look

@@ -148,6 +148,8 @@ class Window {
 public:
     // Made hidden and inactive; null when the system refuses.
     [[nodiscard]] static std::unique_ptr<Window> Create(const WindowDesc& desc);
+    // Why the last Create of this thread gave null, as the system said it; empty after a success.
+    [[nodiscard]] static std::string CreateFailure();
     // The primary screen of the system.
     [[nodiscard]] static ScreenInfo Screen();
     ~Window();

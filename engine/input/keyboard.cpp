@@ -121,6 +121,11 @@ void CDX9StandardKeyboard::OnLastRelease() {
 
 bool CDX9StandardKeyboard::Poll() {
     eventCount_ = 0;
+    for (std::size_t key = 0; key < holdCounts_.size(); ++key) {
+        if (releasedAtNextPoll_[key]) holdCounts_[key] = 0;
+    }
+    releasedAtNextPoll_.reset();
+    pressedThisPoll_.reset();
     const platform::InputResult polled = device_->Poll();
     if (polled != platform::InputResult::Ok && polled != platform::InputResult::NoEffect) {
         Forget();
@@ -179,7 +184,7 @@ void CDX9StandardKeyboard::Translate(const platform::KeyEvent& event) {
             lockState_ = static_cast<std::uint8_t>(lockState_ ^ key.bit);
             AddEvent(key.usage);
         } else {
-            holdCounts_[key.usage & 0xFF] = 0;
+            ReleaseKey(key.usage);
         }
         return;
     }
@@ -191,7 +196,16 @@ void CDX9StandardKeyboard::Translate(const platform::KeyEvent& event) {
     if (event.down) {
         AddEvent(usage);
     } else {
-        holdCounts_[usage & 0xFF] = 0;
+        ReleaseKey(usage);
+    }
+}
+
+void CDX9StandardKeyboard::ReleaseKey(std::uint16_t usage) {
+    const std::size_t key = usage & 0xFF;
+    if (pressedThisPoll_[key]) {
+        releasedAtNextPoll_[key] = true;
+    } else {
+        holdCounts_[key] = 0;
     }
 }
 
@@ -199,6 +213,8 @@ void CDX9StandardKeyboard::AddEvent(std::uint16_t usage) {
     if (eventCount_ >= kMaxEvents) return;
     std::uint8_t& counter = holdCounts_[usage & 0xFF];
     if (counter != 255) ++counter;
+    pressedThisPoll_[usage & 0xFF] = true;
+    releasedAtNextPoll_[usage & 0xFF] = false;
     keyUsages_[usage & 0xFF] = usage;
     const auto at = static_cast<std::size_t>(eventCount_++);
     eventUsages_[at] = usage;
@@ -208,6 +224,8 @@ void CDX9StandardKeyboard::AddEvent(std::uint16_t usage) {
 
 void CDX9StandardKeyboard::Forget() {
     holdCounts_.fill(0);
+    pressedThisPoll_.reset();
+    releasedAtNextPoll_.reset();
     modifierState_ = 0;
     lastKey_ = 0;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <memory>
 
@@ -55,7 +56,8 @@ public:
     [[nodiscard]] std::uint16_t GetEventCharacter(std::int32_t i) const;
 
     // The hold counter of a usage (its low byte): 0 up, 1 pressed in the last poll, higher while
-    // held and repeating; at most 255.
+    // held and repeating; at most 255. A key pressed and released within one poll reads 1 in that
+    // poll and 0 from the next.
     [[nodiscard]] std::uint8_t GetHoldCount(std::uint16_t usage) const { return holdCounts_[usage & 0xFF]; }
     [[nodiscard]] std::uint8_t GetLockState() const { return lockState_; }
     [[nodiscard]] std::uint32_t GetModifierState() const { return modifierState_; }
@@ -87,6 +89,9 @@ private:
 
     void Translate(const platform::KeyEvent& event);
     void AddEvent(std::uint16_t usage);
+    // A key-up: the key's counter goes to 0, or at the next poll when the key went down in this
+    // one, so that a key pressed and released between two polls still reads as pressed once.
+    void ReleaseKey(std::uint16_t usage);
     void Forget();
     // Advances the keys held through a poll (hold counts unchanged from before); true when one was
     // typed again.
@@ -108,6 +113,9 @@ private:
     std::uint8_t repeatStep_ = kDefaultRepeatStep;
     std::uint16_t lastKey_ = 0;
     std::array<std::uint8_t, 256> holdCounts_{};
+    // The keys that went down in this poll, and those whose release waits for the next one.
+    std::bitset<256> pressedThisPoll_;
+    std::bitset<256> releasedAtNextPoll_;
     // The full usage (with its flag bits) last added for each key.
     std::array<std::uint16_t, 256> keyUsages_{};
 };

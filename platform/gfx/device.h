@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/gfx/types.h"
 
@@ -368,5 +369,8 @@ public:
 [[nodiscard]] System* CreateSystem();
 // The headless system object (platform_headless).
 [[nodiscard]] System* CreateHeadlessSystem();
+// Why the last CreateDevice of this thread gave null (the check that refused it, or what the
+// driver said); empty after a device was made.
+[[nodiscard]] std::string DeviceCreateFailure();
 
 }  // namespace platform::gfx

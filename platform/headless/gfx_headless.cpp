@@ -674,35 +674,47 @@ public:
 
     Device* CreateDevice(std::uint32_t adapter, DeviceType type, Window* focusWindow, std::uint32_t behaviour,
                          PresentParameters* params) override {
+        SetDeviceCreateFailure({});
+        const auto refuse = [](const char* why) -> Device* {
+            SetDeviceCreateFailure(why);
+            return nullptr;
+        };
         const Config config = ConfigSnapshot();
-        if (params == nullptr || adapter >= config.adapterCount || type != DeviceType::Hardware) return nullptr;
-        if (Failing(Failure::CreateDevice)) return nullptr;
+        if (params == nullptr || adapter >= config.adapterCount || type != DeviceType::Hardware) {
+            return refuse("no such adapter or device type");
+        }
+        if (Failing(Failure::CreateDevice)) return refuse("the device was made to fail");
         constexpr std::uint32_t kProcessing =
             kCreateSoftwareVertexProcessing | kCreateHardwareVertexProcessing | kCreateMixedVertexProcessing;
         const std::uint32_t processing = behaviour & kProcessing;
         if (processing != kCreateSoftwareVertexProcessing && processing != kCreateHardwareVertexProcessing &&
             processing != kCreateMixedVertexProcessing) {
-            return nullptr;
+            return refuse("no single kind of vertex processing asked for");
         }
         if ((behaviour & ~(kProcessing | kCreateFpuPreserve | kCreateMultithreaded | kCreatePureDevice)) != 0) {
-            return nullptr;
+            return refuse("unknown creation flags");
         }
         if (processing != kCreateSoftwareVertexProcessing) {
-            if ((config.caps.devCaps & kDevHardwareTransformAndLight) == 0) return nullptr;
-            if (Failing(Failure::HardwareVertexProcessing)) return nullptr;
+            if ((config.caps.devCaps & kDevHardwareTransformAndLight) == 0 ||
+                Failing(Failure::HardwareVertexProcessing)) {
+                return refuse("no hardware vertex processing");
+            }
         }
         if ((behaviour & kCreatePureDevice) != 0 &&
             (processing != kCreateHardwareVertexProcessing || (config.caps.devCaps & kDevPureDevice) == 0)) {
-            return nullptr;
+            return refuse("no pure device");
         }
         PresentParameters wanted = *params;
-        if (!Succeeded(CheckPresentParameters(&wanted, config))) return nullptr;
+        if (!Succeeded(CheckPresentParameters(&wanted, config))) return refuse("the presentation parameters are refused");
         DeviceImpl* device = maker_ != nullptr ? maker_(adapter, type, behaviour, config, wanted, focusWindow)
                                                : new DeviceImpl(adapter, type, behaviour, config, wanted);
-        if (device == nullptr) return nullptr;
+        if (device == nullptr) {
+            if (DeviceCreateFailure().empty()) SetDeviceCreateFailure("the driver makes no device");
+            return nullptr;
+        }
         if (!device->Init()) {
             device->Release();
-            return nullptr;
+            return refuse("the new device does not start");
         }
         *params = wanted;
         return device;
@@ -721,7 +733,15 @@ SurfaceImpl* AsSurface(Surface* surface) { return dynamic_cast<SurfaceImpl*>(sur
 
 System* NewSystem(DeviceMaker maker) { return new HeadlessSystem(maker); }
 
+namespace {
+thread_local std::string t_deviceCreateFailure;
+}  // namespace
+
+void SetDeviceCreateFailure(std::string why) { t_deviceCreateFailure = std::move(why); }
+
 }  // namespace hl
+
+std::string DeviceCreateFailure() { return hl::t_deviceCreateFailure; }
 
 System* CreateHeadlessSystem() {
     if (hl::Failing(headless::Failure::CreateSystem)) return nullptr;

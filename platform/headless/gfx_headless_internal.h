@@ -570,5 +570,7 @@ using DeviceMaker = DeviceImpl* (*)(std::uint32_t adapter, DeviceType type, std:
                                     const Config& config, const PresentParameters& params, Window* focusWindow);
 // A system object like the headless one whose devices come from the maker.
 [[nodiscard]] System* NewSystem(DeviceMaker maker);
+// What DeviceCreateFailure reports next (a device maker says why it made none).
+void SetDeviceCreateFailure(std::string why);
 
 }  // namespace platform::gfx::hl

@@ -47,6 +47,10 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc) {
     return Make(desc, std::make_unique<HeadlessWindowNative>(config.unreachedDisplay));
 }
 
+std::string Window::CreateFailure() {
+    return headless::GetWindowConfig().failCreate ? "the window was made to fail" : std::string();
+}
+
 ScreenInfo Window::Screen() { return headless::GetWindowConfig().screen; }
 
 namespace headless {

@@ -30,9 +30,15 @@ hl::DeviceImpl* MakeGlDevice(std::uint32_t adapter, DeviceType type, std::uint32
                              const PresentParameters& params, Window* focusWindow) {
     Window* window = params.deviceWindow != nullptr ? params.deviceWindow : focusWindow;
     SDL_Window* native = platform::sdl::NativeWindow(window);
-    if (native == nullptr) return nullptr;
+    if (native == nullptr) {
+        hl::SetDeviceCreateFailure("the device has no window to draw in");
+        return nullptr;
+    }
     SDL_GLContext context = SDL_GL_CreateContext(native);
-    if (context == nullptr) return nullptr;
+    if (context == nullptr) {
+        hl::SetDeviceCreateFailure(std::string("the driver makes no OpenGL 3.3 context: ") + SDL_GetError());
+        return nullptr;
+    }
     // The device's own context tells the limits when nothing asked the system for them yet.
     GlLimits limits;
     if (!KnownLimits(&limits)) {

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <string>
 
+#include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/sdl/video_driver.h"
 #include "platform/text_input.h"
@@ -51,6 +54,40 @@ int MouseButtonIndex(std::uint8_t button) {
 // One notch of the wheel.
 constexpr std::int32_t kWheelStep = 120;
 
+// A display the environment names may not answer yet: its server is still starting (started
+// together with the game), or one that was ending is being replaced. It is asked again this
+// often, for this long, before the window goes without it.
+constexpr std::uint32_t kDisplayRetryMs = 100;
+constexpr std::int64_t kDisplayWaitMs = 5000;
+
+// The display the environment names ("DISPLAY=:1"), empty when it names none.
+std::string NamedDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = SDL_getenv(name);
+        if (value != nullptr && value[0] != '\0') return std::string(name) + "=" + value;
+    }
+    return {};
+}
+
+std::int64_t ElapsedMs(std::int64_t since) {
+    return (PerformanceCounter() - since) * 1000 / PerformanceFrequency();
+}
+
+// Starts SDL's video, waiting for a named display that does not answer yet. On failure `why`
+// tells what SDL said and which display did not answer.
+bool StartVideo(std::string* why) {
+    const std::string display = NamedDisplay();
+    const std::int64_t start = PerformanceCounter();
+    for (;;) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+        if (display.empty() || ElapsedMs(start) >= kDisplayWaitMs) break;
+        SleepMs(kDisplayRetryMs);
+    }
+    *why = std::string("the video system does not start: ") + SDL_GetError();
+    if (!display.empty()) *why += " (" + display + " did not answer for " + std::to_string(kDisplayWaitMs / 1000) + " s)";
+    return false;
+}
+
 // A colour cursor of the image; null when SDL cannot make one.
 SDL_Cursor* MakeColourCursor(const CursorImage& image) {
     if (image.width == 0 || image.height == 0 || image.pixels.size() < std::size_t{image.width} * image.height) {
@@ -69,9 +106,10 @@ class SdlWindowNative final : public WindowNative {
 public:
     ~SdlWindowNative() override { Close(); }
 
-    [[nodiscard]] bool Open(const WindowDesc& desc) {
+    // On failure `why` says which step failed and what the system said.
+    [[nodiscard]] bool Open(std::string* why, const WindowDesc& desc) {
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        if (!StartVideo(why)) return false;
         videoUp_ = true;
         NoteOffscreenFallback();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -90,6 +128,7 @@ public:
         window_ = SDL_CreateWindow(desc.title.c_str(), desc.rect.left, desc.rect.top, std::max(desc.rect.Width(), 1),
                                    std::max(desc.rect.Height(), 1), flags);
         if (window_ == nullptr) {
+            *why = std::string("the system makes no window: ") + SDL_GetError();
             Close();
             return false;
         }
@@ -419,11 +458,18 @@ std::uint8_t KeyCodeFromScancode(SDL_Scancode scancode) {
 
 }  // namespace sdl
 
+namespace {
+thread_local std::string t_createFailure;
+}  // namespace
+
 std::unique_ptr<Window> Window::Create(const WindowDesc& desc) {
     auto native = std::make_unique<sdl::SdlWindowNative>();
-    if (!native->Open(desc)) return nullptr;
+    t_createFailure.clear();
+    if (!native->Open(&t_createFailure, desc)) return nullptr;
     return Make(desc, std::move(native));
 }
+
+std::string Window::CreateFailure() { return t_createFailure; }
 
 ScreenInfo Window::Screen() {
     ScreenInfo screen;

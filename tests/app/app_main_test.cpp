@@ -3,7 +3,10 @@
 // while the game starts is kept and ends the game, through its shutdown, once it has started.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,6 +21,7 @@
 #include "app/screen_settings.h"
 #include "platform/headless/gfx_headless.h"
 #include "platform/headless/window_headless.h"
+#include "platform/instance.h"
 #include "platform/process.h"
 #include "tests/support/test_env.h"
 
@@ -89,6 +93,61 @@ TEST_F(AppMainTest, AFailingLaterStepIsNamedAlone) {
     std::string err;
     EXPECT_EQ(Run(&err), 1);
     EXPECT_EQ(err, "zorel: start-up failed at LoadTextTables\n");
+}
+
+// A start that fails before the game's data says which part of the application failed and the
+// reason the system gave.
+TEST_F(AppMainTest, AFailedApplicationStartSaysWhatFailedAndWhy) {
+    namespace gfxh = platform::gfx::headless;
+    struct Case {
+        const char* name;
+        void (*fail)(bool on);
+        std::string said;
+    };
+    const std::string lockFolder = zorel::test::TestPath("relative") + "/zorel-" + std::to_string(::geteuid());
+    const Case cases[] = {
+        {"no window",
+         [](bool on) {
+             platform::headless::WindowConfig config = platform::headless::GetWindowConfig();
+             config.failCreate = on;
+             platform::headless::SetWindowConfig(config);
+         },
+         "the main window: the window was made to fail"},
+        {"no device", [](bool on) { gfxh::SetFailure(gfxh::Failure::CreateDevice, on); },
+         "the graphics device probe: no device on the window: the device was made to fail"},
+        {"no display mode", [](bool on) { gfxh::SetFailure(gfxh::Failure::DisplayMode, on); },
+         "the graphics device probe: the desktop's display mode cannot be read"},
+        {"no folder for the lock",
+         [](bool on) {
+             // A runtime folder anyone may write to, and a fallback that is not a folder.
+             static std::string runtime;
+             if (on) {
+                 const char* was = std::getenv("XDG_RUNTIME_DIR");
+                 runtime = was != nullptr ? was : "";
+                 const std::string open = zorel::test::TestPath("open-runtime");
+                 std::filesystem::create_directories(open);
+                 std::filesystem::permissions(open, std::filesystem::perms::all);
+                 ::setenv("XDG_RUNTIME_DIR", open.c_str(), 1);
+                 const std::string base = zorel::test::TestPath("relative");
+                 std::filesystem::create_directories(base);
+                 std::ofstream(base + "/zorel-" + std::to_string(::geteuid())) << "a file";
+                 platform::SetInstanceFallbackBaseForTesting(base);
+             } else {
+                 ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+                 platform::SetInstanceFallbackBaseForTesting("");
+             }
+         },
+         "the single-instance lock: no private folder for the lock: $XDG_RUNTIME_DIR is unset or not ours alone, and " +
+             lockFolder + " cannot be made or is not a folder of ours with mode 0700"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.fail(true);
+        std::string err;
+        EXPECT_EQ(Run(&err), 1);
+        c.fail(false);
+        EXPECT_EQ(err, "zorel: start-up failed at CreateApplication: " + c.said + "\n");
+    }
 }
 
 TEST_F(AppMainTest, AWindowOffscreenInPlaceOfADisplayThatDoesNotAnswerSaysSo) {

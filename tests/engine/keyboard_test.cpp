@@ -243,16 +243,29 @@ TEST_F(KeyboardTest, AHeldLastKeyRepeatsTenPollsAfterThePressThenEverySecondPoll
     for (int poll = 0; poll < 12; ++poll) EXPECT_FALSE(keyboard->Poll());
 }
 
-TEST_F(KeyboardTest, PressAndReleaseInOnePollGiveOneEventAndLeaveTheKeyUp) {
+// A tap between two polls: one event, the key reads pressed in that poll and up from the next.
+TEST_F(KeyboardTest, PressAndReleaseInOnePollGiveOneEventAndReadPressedForThatPoll) {
     auto keyboard = Create();
     ASSERT_NE(keyboard, nullptr);
     HeadlessInput::TapKey(platform::kKeyA);
+    HeadlessInput::TapKey(platform::kKeyCapsLock);
     ASSERT_TRUE(keyboard->Poll());
-    ASSERT_EQ(keyboard->GetEventCount(), 1);
+    ASSERT_EQ(keyboard->GetEventCount(), 2);
     EXPECT_EQ(keyboard->GetEventCharacter(0), u'a');
+    EXPECT_EQ(keyboard->GetHoldCount(kUsageA), 1);
+    EXPECT_EQ(keyboard->GetHoldCount(0x39), 1) << "a lock key tapped reads pressed too";
+    EXPECT_EQ(keyboard->GetLastKey(), 0x8039);
+    EXPECT_FALSE(keyboard->Poll());
     EXPECT_EQ(keyboard->GetHoldCount(kUsageA), 0);
-    EXPECT_EQ(keyboard->GetLastKey(), kUsageA);
+    EXPECT_EQ(keyboard->GetHoldCount(0x39), 0);
     for (int poll = 0; poll < 12; ++poll) EXPECT_FALSE(keyboard->Poll()) << "a released key does not repeat";
+
+    // A key released in the poll after its press goes up in that poll, as before.
+    HeadlessInput::PushKey(platform::kKeyA, true);
+    ASSERT_TRUE(keyboard->Poll());
+    HeadlessInput::PushKey(platform::kKeyA, false);
+    ASSERT_TRUE(keyboard->Poll());
+    EXPECT_EQ(keyboard->GetHoldCount(kUsageA), 0);
 }
 
 TEST_F(KeyboardTest, EveryHeldKeyAdvancesAndRepeats) {

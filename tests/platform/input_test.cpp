@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/headless/input_feed.h"
@@ -283,6 +284,55 @@ TEST_F(InputTest, AbsoluteAxesSumSinceAcquiring) {
     ASSERT_EQ(mouse->GetMouseState(&state), InputResult::Ok);
     EXPECT_EQ(state.x, 3);
     EXPECT_EQ(state.y, 6);
+}
+
+// Button changes that come between two reads are each shown, in order, one read per change of a
+// button: a tap shorter than a frame reads down and then up, as a held click does.
+TEST_F(InputTest, ButtonChangesBetweenReadsAreEachShownOneReadAfterAnother) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, bool>> pushed;  // button, down; all before the first read
+        std::vector<std::array<std::uint8_t, 2>> reads;  // buttons 0 and 1 of each read
+    };
+    const Case cases[] = {
+        {"a tap", {{0, true}, {0, false}}, {{0x80, 0}, {0, 0}, {0, 0}}},
+        {"two taps", {{0, true}, {0, false}, {0, true}, {0, false}}, {{0x80, 0}, {0, 0}, {0x80, 0}, {0, 0}}},
+        {"two buttons tapped", {{0, true}, {1, true}, {0, false}, {1, false}}, {{0x80, 0x80}, {0, 0}}},
+        {"a press held", {{0, true}}, {{0x80, 0}, {0x80, 0}}},
+        {"the second button", {{1, true}}, {{0, 0x80}, {0, 0x80}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto mouse = OpenMouse();
+        ASSERT_NE(mouse, nullptr);
+        for (const auto& [button, down] : c.pushed) HeadlessInput::PushMouseButton(button, down);
+        for (std::size_t i = 0; i < c.reads.size(); ++i) {
+            MouseState state;
+            const bool waiting = i == 0 || c.reads[i] != c.reads[i - 1];
+            EXPECT_EQ(mouse->Poll(), waiting ? InputResult::Ok : InputResult::NoEffect) << "read " << i;
+            ASSERT_EQ(mouse->GetMouseState(&state), InputResult::Ok);
+            EXPECT_EQ(state.buttons[0], c.reads[i][0]) << "read " << i;
+            EXPECT_EQ(state.buttons[1], c.reads[i][1]) << "read " << i;
+        }
+        mouse.reset();
+        HeadlessInput::Reset();
+    }
+}
+
+// A button held when the device is acquired reads down; its release is the next change.
+TEST_F(InputTest, AButtonHeldAtAcquiringReadsDownUntilItsRelease) {
+    HeadlessInput::PushMouseButton(0, true);
+    auto mouse = OpenMouse();
+    ASSERT_NE(mouse, nullptr);
+    MouseState state;
+    ASSERT_EQ(mouse->GetMouseState(&state), InputResult::Ok);
+    EXPECT_EQ(state.buttons[0], 0x80);
+    HeadlessInput::PushMouseButton(0, false);
+    HeadlessInput::PushMouseButton(0, true);
+    ASSERT_EQ(mouse->GetMouseState(&state), InputResult::Ok);
+    EXPECT_EQ(state.buttons[0], 0);
+    ASSERT_EQ(mouse->GetMouseState(&state), InputResult::Ok);
+    EXPECT_EQ(state.buttons[0], 0x80);
 }
 
 }  // namespace

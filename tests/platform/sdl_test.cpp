@@ -13,6 +13,7 @@
 #include "platform/sdl/gfx_sdl.h"
 #include "platform/sdl/video_driver.h"
 #include "platform/window.h"
+#include "tests/support/manual_clock.h"
 
 namespace platform {
 namespace {
@@ -164,6 +165,30 @@ TEST(SdlDisplayTest, ADisplayThatDoesNotAnswerIsNamed) {
         if (!offscreen) GTEST_SKIP() << "another video driver started here";
         EXPECT_EQ(unreached, c.expected);
     }
+}
+
+// A display named but not answering yet is asked again for five seconds (on the clock: this test's
+// own moves on with each wait at once) before the window fails, and the failure names it.
+TEST(SdlDisplayTest, ANamedDisplayThatDoesNotAnswerIsWaitedForAndNamedInTheFailure) {
+    ScopedEnv display("DISPLAY", ":9173");
+    ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+    zorel::test::ManualClock clock;
+    zorel::test::ScopedClockSource scoped(&clock);
+    ASSERT_TRUE(StartUp());
+    WindowDesc desc;
+    desc.style = kWindowStylePopup;
+    desc.rect = {0, 0, 32, 32};
+    std::unique_ptr<Window> window = Window::Create(desc);
+    const std::string why = Window::CreateFailure();
+    const bool made = window != nullptr;
+    window.reset();
+    ShutDown();
+    if (made) GTEST_SKIP() << "a display :9173 answers here";
+    EXPECT_GE(clock.SleptMs(), 5000) << "the display was not waited for";
+    EXPECT_LE(clock.SleptMs(), 5100);
+    EXPECT_NE(why.find("the video system does not start: "), std::string::npos) << why;
+    EXPECT_NE(why.find("(DISPLAY=:9173 did not answer for 5 s)"), std::string::npos) << why;
 }
 
 }  // namespace
