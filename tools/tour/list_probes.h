@@ -4,10 +4,12 @@
 // marker at the corner of every other line shown, where the first line is bare.
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "lists/help_list.h"
 #include "lists/list_window.h"
+#include "ui/sprites/painter_common.h"
 #include "ui/system/help_tables.h"
 #include "tools/tour/window_probes.h"
 
@@ -55,11 +57,20 @@ inline void ProbeHelpList(const CHelpIchiranList& list, SPictureProbe& probe) {
     for (int i = 1; i < kIchiranLineCount; ++i) {
         const CHelpIchiranListLine& line = list.lineObjects[static_cast<std::size_t>(i)];
         if (line.visible == 0) continue;
+        const SViewRect r = line.GetAbsoluteRect();
+        const std::string name = "line " + std::to_string(i);
+        const int faceX = r.x + r.width - 8;
+        // Every line's title can be read, and the band above it and the face right of the
+        // line's corner show the bare line, whether the topic is read or not.
+        probe.ExpectMarks(name + " title", SViewRect{cell.x + 4, r.y + 6, 200, 20}, faceX, 3);
+        probe.ExpectBare(name + " band above the title", SViewRect{r.x + 8, r.y + 2, 200, 4}, faceX, 0);
+        probe.ExpectBare(name + " face below the title", SViewRect{r.x + 8, r.y + 26, 200, 4}, faceX, 0);
         // The topics the new game's opening showed are read already.
         if (IsHelpTopicSeen(SHelpListTraits::RecordId(line.row.record))) continue;
-        const SViewRect r = line.GetAbsoluteRect();
-        probe.ExpectAgainst("line " + std::to_string(i) + " unread marker", SViewRect{r.x + 2, r.y + 2, 20, 20},
-                            probe.At(read.x + 12, read.y + 12), 10);
+        // The unread marker: a mark at the line's corner, within the line and left of its title.
+        const int markerWidth = static_cast<int>(GetSpriteSize(kHelpListUnreadSprite).x);
+        probe.ExpectMarks(name + " unread marker", SViewRect{r.x, r.y + 2, std::min(markerWidth, 8), r.height - 4},
+                          faceX, 20);
     }
 }
 

@@ -64,6 +64,25 @@ struct SPictureProbe {
         Count(name, r, [this, faceX](int y) { return At(faceX, y); }, least, grid, tolerance);
     }
 
+    // Nothing on a face that shades from top to bottom: at most `most` points of the box differ from
+    // the face in their own row, read at column faceX.
+    void ExpectBare(const std::string& name, const SViewRect& r, int faceX, int most, int grid = 7,
+                    int tolerance = 24) {
+        int unlike = 0;
+        for (int row = 0; row < grid; ++row) {
+            for (int column = 0; column < grid; ++column) {
+                const int x = r.x + 1 + (r.width - 2) * (2 * column + 1) / (2 * grid);
+                const int y = r.y + 1 + (r.height - 2) * (2 * row + 1) / (2 * grid);
+                if (Distance(At(x, y), At(faceX, y)) > tolerance) ++unlike;
+            }
+        }
+        if (unlike > most) {
+            misses += name + " (" + std::to_string(unlike) + " of " + std::to_string(grid * grid) + " points in " +
+                      std::to_string(r.width) + " x " + std::to_string(r.height) + " at " + std::to_string(r.x) +
+                      ", " + std::to_string(r.y) + " unlike the face); ";
+        }
+    }
+
 private:
     template <class Backdrop>
     void Count(const std::string& name, const SViewRect& r, Backdrop backdrop, int least, int grid, int tolerance) {
