@@ -1899,6 +1899,8 @@ bool TakeUpTheStretch() {
     g_tour.officerListOpened = g_tour.officerListClosed = g_tour.first > Screen::OfficerList;
     g_tour.helpListOpened = g_tour.helpListClosed = g_tour.first > Screen::HelpList;
     g_tour.allianceOpened = g_tour.first > Screen::MapAlliance;
+    // Nothing has been pictured on the map so far: its frames are drawn from here on.
+    Player().DrawFromHere();
     return true;
 }
 
@@ -2228,6 +2230,8 @@ int main(int argc, char** argv) {
     NewGameSetupScript script = TourSetupScript();
     SetNewGameSetupScript(&script);
     Player().Install(&CheckFrameLimit, &StepPlayer, &Present);
+    // A stretch that begins further on than the map pictures nothing until it is taken up there.
+    Player().undrawnOpening = g_tour.first > Screen::Map;
     {
         CStaticObjectsScope staticObjects;
         (void)AppMain();

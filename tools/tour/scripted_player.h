@@ -76,6 +76,14 @@ public:
     // The owner has entered the office itself and works it.
     bool keepOffice = false;
 
+    // While set, the frames from the start of play on the map go undrawn until DrawFromHere: the
+    // map's fade-in, the glide down to the player's city and the opening, which come before
+    // anything the owner looks at (a frame of the map is the dearest the software renderer
+    // draws). Everything updates as ever, and the sea clouds move on as each drawn frame of the
+    // map moves them, so the first frame drawn shows the map as the whole run would have left it.
+    bool undrawnOpening = false;
+    void DrawFromHere();
+
     [[nodiscard]] bool Idle() const { return passes_.empty(); }
     [[nodiscard]] int Frames() const { return frames_; }
 
@@ -91,6 +99,7 @@ private:
     void (*handleMessage_)() = nullptr;
     void (*present_)() = nullptr;
     bool installed_ = false;
+    bool openingDrawn_ = false;
     int frames_ = 0;
     int menuClickFrame_ = -1000;
     int openingActFrame_ = -1000;
