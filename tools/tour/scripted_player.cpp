@@ -18,6 +18,8 @@
 #include "screens/commands/gov_office_win.h"
 #include "screens/commands/new_game_opening.h"
 #include "setup/start_menu.h"
+#include "stage/camera/camera_ctrl.h"
+#include "stage/core/stage.h"
 #include "tools/windowed_tool.h"
 #include "ui/system/help_dlg.h"
 #include "ui/system/yes_no_box.h"
@@ -76,6 +78,13 @@ bool TitleStandsLit() {
 bool NoticeStandsOpen() {
     const CCmnConfirmWinBase* notice = FindShown<CCmnConfirmWinBase>();
     return notice != nullptr && notice->IsActive();
+}
+
+bool ScreenStandsStill() {
+    CStage& stage = GetStage();
+    const CCameraCtrl& camera = stage.cameraCtrl;
+    return !GetWindowLayers().IsAnyControlBusy() && camera.step == camera.steps && !camera.IsRestoring() &&
+           stage.IsBackgroundIdle() && !(stage.fadeLevel > 0.0f);
 }
 
 bool StartMenuStandsOpen() {

@@ -42,6 +42,12 @@ T* FindShown() {
 [[nodiscard]] bool NoticeStandsOpen();
 [[nodiscard]] bool StartMenuStandsOpen();
 
+// The screen has come to rest: no window on any layer still opens, closes or slides, the camera
+// has no timed move or glide back running, the stage's background reader is idle and its fade
+// over the map is done. What moves for ever (the map's sky, water and light, faces breathing,
+// blinking prompts, the header's clock) is not asked about.
+[[nodiscard]] bool ScreenStandsStill();
+
 class ScriptedPlayer {
 public:
     // Into the frame services: every frame `everyFrame` runs first (it may end the game), then the
