@@ -48,7 +48,9 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_main.h"
@@ -179,8 +181,10 @@ using zorel::probes::SPictureProbe;
 using namespace tour;
 
 constexpr int kFrameLimit = 30000;
-// Frames a screen stands without a busy control before it is pictured (its fades are over).
+// The most frames the tour waits for a screen to come to rest (ScreenStandsStill, its fade over),
+// and the frames running it must have stood so before it is pictured or the tour goes on.
 constexpr int kSettleFrames = 40;
+constexpr int kStillFrames = 3;
 // The most frames the tour waits for the map to be clear before it opens the relationship screen.
 constexpr int kTourSocialWaitFrames = 3000;
 constexpr int kTourSocialHelpTopic = 28;
@@ -367,6 +371,27 @@ void QueueClickAt(int x, int y, int button) { Player().QueueClickAt(x, y, button
 void QueueKey(char key, bool types) { Player().QueueKey(key, types); }
 void QueueBack() { Player().QueueBack(); }
 
+// The screen at rest and no fade running over it.
+bool StandsSettled() { return ScreenStandsStill() && GetCurrentFade().counter == 0; }
+
+// Frames until the screen has stood settled for kStillFrames running, at most kSettleFrames.
+void RunUntilSettled() {
+    int still = 0;
+    for (int i = 0; i < kSettleFrames && still < kStillFrames && RunFrame() == 0; ++i)
+        still = StandsSettled() ? still + 1 : 0;
+}
+
+// The same as a pass of the player, one frame a call.
+void QueueUntilSettled() {
+    auto counts = std::make_shared<std::pair<int, int>>(0, 0);
+    Player().Queue([counts] {
+        auto& [frames, still] = *counts;
+        ++frames;
+        still = StandsSettled() ? still + 1 : 0;
+        return still >= kStillFrames || frames >= kSettleFrames;
+    });
+}
+
 const CCmnControl* FindSlotLine(int slot) {
     const CWindowLayerSet& layers = GetWindowLayers();
     for (int layer = 0; layer < kWindowLayerCount; ++layer)
@@ -532,7 +557,7 @@ void QueueShopMenuClose() {
         if (!g_tour.shopMenuOpen) return true;
         if (g_CmdDlgTop != nullptr || GetWindowLayers().IsAnyControlBusy()) return false;
         QueueBack();
-        Player().QueueFrames(kSettleFrames);
+        QueueUntilSettled();
         QueueShopMenuClose();
         return true;
     });
@@ -545,7 +570,7 @@ void QueueGateMenuClose() {
         if (!g_tour.gateMenuOpen) return true;
         if (g_CmdDlgTop != nullptr || GetWindowLayers().IsAnyControlBusy()) return false;
         QueueBack();
-        Player().QueueFrames(kSettleFrames);
+        QueueUntilSettled();
         QueueGateMenuClose();
         return true;
     });
@@ -645,12 +670,12 @@ void LeaveScreen(Screen screen) {
                 const CCmnYesNoWinBase* box = FindShown<CCmnYesNoWinBase>();
                 if (box == nullptr || GetWindowLayers().IsAnyControlBusy()) return false;
                 QueueClick(box->yesButton);
-                Player().QueueFrames(kSettleFrames);
+                QueueUntilSettled();
                 Player().Queue([] {
                     const CRegistrationBushouEditMenuWin* menu = FindShown<CRegistrationBushouEditMenuWin>();
                     if (menu == nullptr || menu->IsBusy() || GetWindowLayers().IsAnyControlBusy()) return false;
                     QueueClick(menu->back);
-                    Player().QueueFrames(kSettleFrames);
+                    QueueUntilSettled();
                     Player().Queue([] {
                         const CBushouEditWin* top = FindShown<CBushouEditWin>();
                         if (top == nullptr || top->IsBusy() || GetWindowLayers().IsAnyControlBusy()) return false;
@@ -666,7 +691,7 @@ void LeaveScreen(Screen screen) {
         case Screen::Library:
             // A right click leaves the list for the collection, whose close button ends the extras.
             QueueBack();
-            Player().QueueFrames(kSettleFrames);
+            QueueUntilSettled();
             Player().Queue([] {
                 const CCollectionWinBase* collection = FindShown<CCollectionWinBase>();
                 if (collection == nullptr || collection->IsBusy() || GetWindowLayers().IsAnyControlBusy()) return false;
@@ -1141,13 +1166,13 @@ bool FailTour(const char* why);
 // Last, the officer editor as the start menu runs it: its registered-officer command, the menu's
 // "new", and the new officer's main window pictured; dropped again on the way out.
 void RunTourEditor() {
-    Player().QueueFrames(kSettleFrames);
+    QueueUntilSettled();
     // Each pass queues the next behind its own click (see the main window's leaving).
     Player().Queue([] {
         const CBushouEditWin* top = FindShown<CBushouEditWin>();
         if (top == nullptr || top->IsBusy() || GetWindowLayers().IsAnyControlBusy()) return false;
         QueueClick(top->commands[1]);
-        Player().QueueFrames(kSettleFrames);
+        QueueUntilSettled();
         Player().Queue([] {
             const CRegistrationBushouEditMenuWin* menu = FindShown<CRegistrationBushouEditMenuWin>();
             if (menu == nullptr || menu->IsBusy() || GetWindowLayers().IsAnyControlBusy()) return false;
@@ -1187,7 +1212,7 @@ void RunTourRanks() {
     candidate.CopyFrom(a);
     candidate.Init();
     InstallKanshakuDialogDouble(nullptr);
-    Player().QueueFrames(kSettleFrames);
+    QueueUntilSettled();
     Player().Queue([] {
         auto* dialog = dynamic_cast<CCmdKanshakuDlgBase*>(g_CmdDlgTop);
         if (dialog == nullptr) return false;
@@ -1206,7 +1231,7 @@ void RunTourLibrary() {
     (void)SaveSystemData(true);
     if (CountMeikanBushou().unlocked == 0)
         for (const std::size_t id : {0u, 1u, 2u, 4u}) GetPlayRecord().bushouFlag[id] = 1;
-    Player().QueueFrames(kSettleFrames);
+    QueueUntilSettled();
     Player().Queue([] {
         const CCollectionWinBase* collection = FindShown<CCollectionWinBase>();
         if (collection == nullptr || collection->IsBusy() || GetWindowLayers().IsAnyControlBusy()) return false;
@@ -1530,10 +1555,10 @@ void StepPlayer() {
         }
         g_tour.officeClickFrame = frames;
     } else if (g_tour.at != Screen::Film && g_tour.at != Screen::End && !g_tour.capture) {
-        const bool up = ScreenUp(g_tour.at) && !GetWindowLayers().IsAnyControlBusy();
+        const bool up = ScreenUp(g_tour.at) && StandsSettled();
         g_tour.settled = up ? g_tour.settled + 1 : 0;
         // The title is pictured at the top of its prompt's blink, the rest once settled.
-        if (g_tour.settled >= (g_tour.at == Screen::Title ? 1 : kSettleFrames)) g_tour.capture = true;
+        if (g_tour.settled >= (g_tour.at == Screen::Title ? 1 : kStillFrames)) g_tour.capture = true;
     }
 }
 
@@ -1624,8 +1649,7 @@ bool PictureTheMarketWork() {
         screen.SetFocusCity(city);
         screen.m_MainCmdWin.RefreshEnabled();
         LookAtCity(city);
-        for (int i = 0; i < kSettleFrames && RunFrame() == 0; ++i) {
-        }
+        RunUntilSettled();
     }
     CCityCmdButton& market = GetStrategyWinMgr().m_MainCmdWin.CityButton(cmdid::kCityMarket);
     if (!market.IsVisible() || !market.IsEnabled()) {
@@ -1683,8 +1707,7 @@ void WithdrawAndOrder() {
     // His city in view again, as before the market work (the army he led may still be on the road).
     if (const CBushou* player = GetPlayerBushou(); player != nullptr)
         LookAtCity(player->GetPresentCityId() >= 0 ? player->GetPresentCityId() : player->cityId);
-    for (int i = 0; i < kSettleFrames && RunFrame() == 0; ++i) {
-    }
+    RunUntilSettled();
     g_tour.orderRunning = true;
     const EForceRun run = RunForceCommand(kTourCommerceOrder);
     g_tour.orderRunning = false;
@@ -1719,8 +1742,7 @@ bool PictureTheArmyWindows() {
     screen.SetFocusCity(-1);
     (void)GetMapFocus().FocusPlace(nullptr, 0);
     GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{x, 0.0f, z, 1.0f}, GetZoomLevelDistance(2), 0.0);
-    for (int i = 0; i < kSettleFrames && RunFrame() == 0; ++i) {
-    }
+    RunUntilSettled();
     GunzeiInfoRef ref;
     ref.armyId = army;
     COnMapGunzeiCommandWin& menu = screen.m_GunzeiCmdWin;
@@ -1755,8 +1777,7 @@ bool PictureTheCityMenuAndTheVisit() {
     if (city < 0 || city >= 60) return FailTour("the player's officer stands in no city for its menu");
     CStrategyWinMgr& screen = GetStrategyWinMgr();
     GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{kFirstCityX, 0.0f, kFirstCityZ, 1.0f}, GetZoomLevelDistance(1), 0.0);
-    for (int i = 0; i < kSettleFrames && RunFrame() == 0; ++i) {
-    }
+    RunUntilSettled();
     COnMapCityCommandWin& menu = screen.m_CityCmdWin;
     menu.SetCity(city);
     menu.Open();
@@ -1808,8 +1829,7 @@ bool PictureTheShop() {
     CBtnMainCmdBase& bar = GetStrategyWinMgr().m_MainCmdWin;
     bar.RefreshEnabled();
     // The map's layers come back after the market dialog before the bar takes a click.
-    for (int i = 0; i < kSettleFrames && RunFrame() == 0; ++i) {
-    }
+    RunUntilSettled();
     const auto putBack = [&] {
         game.state.offeredItemId = keptStock;
         game.player.money = keptMoney;
@@ -1913,6 +1933,8 @@ void AfterPass() {
         return;
     }
     if (!TakeUpTheStretch()) return;
+    // Nothing has been pictured on the map so far: its frames are drawn from here on.
+    Player().DrawFromHere();
     g_tour.onMap = true;
     if (g_tour.at == Screen::Map) {
         LeaveTheOpeningCity();
@@ -1993,8 +2015,7 @@ void AfterPass() {
             (void)GetMapFocus().FocusCity(city, 0);
             screen.SetFocusCity(city);
             LookAtCity(city);
-            for (int i = 0; i < kSettleFrames && RunFrame() == 0; ++i) {
-            }
+            RunUntilSettled();
             CBtnMainCmdBase& bar = screen.m_MainCmdWin;
             for (const int id : {cmdid::kCityStreets, cmdid::kCityGate, cmdid::kCityOffice}) {
                 if (bar.CityButton(id).IsVisible() && bar.CityButton(id).IsEnabled()) {
@@ -2019,8 +2040,7 @@ void AfterPass() {
     if (g_tour.at == Screen::MapSortie) {
         // The bar's gate button, and in its menu the sortie: the player's own, whose target step
         // stands over the map, run from the bar's pass as the map's loop runs it.
-        for (int i = 0; i < kSettleFrames && RunFrame() == 0; ++i) {
-        }
+        RunUntilSettled();
         const CCityCmdButton& gate = GetStrategyWinMgr().m_MainCmdWin.CityButton(cmdid::kCityGate);
         if (!gate.IsVisible() || !gate.IsEnabled()) {
             std::fprintf(stderr, "zorel_tour: the bar shows no gate button\n");
@@ -2046,8 +2066,7 @@ void AfterPass() {
         }
         g_tour.gateMenuOpen = false;
         GetStage().cameraCtrl.RestoreState(camera, false);
-        for (int i = 0; i < kSettleFrames && RunFrame() == 0; ++i) {
-        }
+        RunUntilSettled();
     }
     if (g_tour.at == Screen::MapOffice) {
         // The bar's queued code for the office: the player enters it, and the domestic family's menu
@@ -2228,6 +2247,8 @@ int main(int argc, char** argv) {
     NewGameSetupScript script = TourSetupScript();
     SetNewGameSetupScript(&script);
     Player().Install(&CheckFrameLimit, &StepPlayer, &Present);
+    // The map's opening is not pictured: the first pass on the map comes before its first picture.
+    Player().undrawnOpening = true;
     {
         CStaticObjectsScope staticObjects;
         (void)AppMain();

@@ -1,17 +1,25 @@
 #include "tools/tour/scripted_player.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 
 #include "app/frame.h"
 #include "app/frame_services.h"
 #include "app/frame_stack.h"
+#include "app/main_frame.h"
+#include "app/run_frame.h"
+#include "app/shared_services.h"
 #include "app/screen_settings.h"
+#include "data/game.h"
 #include "engine/device/graphics_device.h"
 #include "platform/sdl/test_events.h"
+#include "render/post_effect_manager.h"
 #include "screens/commands/gov_office_win.h"
 #include "screens/commands/new_game_opening.h"
 #include "setup/start_menu.h"
+#include "stage/camera/camera_ctrl.h"
+#include "stage/core/stage.h"
 #include "tools/windowed_tool.h"
 #include "ui/system/help_dlg.h"
 #include "ui/system/yes_no_box.h"
@@ -27,6 +35,17 @@ namespace fs = std::filesystem;
 constexpr int kMenuClickInterval = 80;
 // Frames between two answers to the opening, so that each lands once the last has taken.
 constexpr int kOpeningAnswerInterval = 20;
+
+// Play on the map has started (the game records are the main thread's to read).
+bool PlayOnTheMap() {
+    return !game_data_detail::g_ownedByJob.load(std::memory_order_relaxed) && GetGameData().state.isPlaying != 0;
+}
+
+// What a drawn frame of the map moves on besides its picture: the sea clouds.
+void MoveOnAsADrawnFrame() {
+    CPostEffectManager* effects = GetPostEffectManager();
+    if (effects != nullptr && StrategySetupDone != 0 && IsStrategyFrameReady()) effects->heightFog.AdvanceClouds();
+}
 
 void StepInstalled() { GetScriptedPlayer().Step(); }
 void PresentInstalled() { GetScriptedPlayer().Present(); }
@@ -61,6 +80,13 @@ bool NoticeStandsOpen() {
     return notice != nullptr && notice->IsActive();
 }
 
+bool ScreenStandsStill() {
+    CStage& stage = GetStage();
+    const CCameraCtrl& camera = stage.cameraCtrl;
+    return !GetWindowLayers().IsAnyControlBusy() && camera.step == camera.steps && !camera.IsRestoring() &&
+           stage.IsBackgroundIdle() && !(stage.fadeLevel > 0.0f);
+}
+
 bool StartMenuStandsOpen() {
     const CStartMenuBase* menu = FindShown<CStartMenuBase>();
     if (menu == nullptr) return false;
@@ -75,6 +101,8 @@ void ScriptedPlayer::Install(std::function<void()> everyFrame, std::function<voi
     beforePresent_ = std::move(beforePresent);
     passes_.clear();
     frames_ = 0;
+    undrawnOpening = false;
+    openingDrawn_ = false;
     menuClickFrame_ = -kMenuClickInterval;
     frame_services::FrameServices services = frame_services::GetFrameServices();
     if (!installed_) {
@@ -94,6 +122,8 @@ void ScriptedPlayer::Uninstall() {
     services.present = present_;
     frame_services::InstallFrameServices(services);
     installed_ = false;
+    if (undrawnOpening) SetFramesUnseen(false);
+    undrawnOpening = false;
     passes_.clear();
     everyFrame_ = nullptr;
     whenIdle_ = nullptr;
@@ -176,8 +206,18 @@ void ScriptedPlayer::AnswerPlayerOpening() {
     openingActFrame_ = frames_;
 }
 
+void ScriptedPlayer::DrawFromHere() {
+    if (!undrawnOpening || openingDrawn_) return;
+    openingDrawn_ = true;
+    SetFramesUnseen(false);
+}
+
 void ScriptedPlayer::Step() {
     ++frames_;
+    if (undrawnOpening && !openingDrawn_) {
+        if (!AreFramesUnseen() && PlayOnTheMap()) SetFramesUnseen(true);
+        if (AreFramesUnseen()) MoveOnAsADrawnFrame();
+    }
     if (everyFrame_) everyFrame_();
     AnswerPlayerOpening();
     if (!passes_.empty()) {

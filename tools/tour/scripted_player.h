@@ -42,6 +42,12 @@ T* FindShown() {
 [[nodiscard]] bool NoticeStandsOpen();
 [[nodiscard]] bool StartMenuStandsOpen();
 
+// The screen has come to rest: no window on any layer still opens, closes or slides, the camera
+// has no timed move or glide back running, the stage's background reader is idle and its fade
+// over the map is done. What moves for ever (the map's sky, water and light, faces breathing,
+// blinking prompts, the header's clock) is not asked about.
+[[nodiscard]] bool ScreenStandsStill();
+
 class ScriptedPlayer {
 public:
     // Into the frame services: every frame `everyFrame` runs first (it may end the game), then the
@@ -76,6 +82,14 @@ public:
     // The owner has entered the office itself and works it.
     bool keepOffice = false;
 
+    // While set, the frames from the start of play on the map go undrawn until DrawFromHere: the
+    // map's fade-in, the glide down to the player's city and the opening, which come before
+    // anything the owner looks at (a frame of the map is the dearest the software renderer
+    // draws). Everything updates as ever, and the sea clouds move on as each drawn frame of the
+    // map moves them, so the first frame drawn shows the map as the whole run would have left it.
+    bool undrawnOpening = false;
+    void DrawFromHere();
+
     [[nodiscard]] bool Idle() const { return passes_.empty(); }
     [[nodiscard]] int Frames() const { return frames_; }
 
@@ -91,6 +105,7 @@ private:
     void (*handleMessage_)() = nullptr;
     void (*present_)() = nullptr;
     bool installed_ = false;
+    bool openingDrawn_ = false;
     int frames_ = 0;
     int menuClickFrame_ = -1000;
     int openingActFrame_ = -1000;

@@ -62,6 +62,15 @@ void ReadAskedFrame() {
     g_reader.read = tour::ReadPresentedFrame(&g_reader.frame.pixels, &g_reader.frame.width, &g_reader.frame.height);
 }
 
+// The scene looks at nothing before the first pass of play on the map: the frames up to it go
+// undrawn (ScriptedPlayer::undrawnOpening), and from there on every frame is drawn.
+void (*g_sceneAfterPass)() = nullptr;
+
+void DrawFromTheFirstPass() {
+    tour::GetScriptedPlayer().DrawFromHere();
+    if (g_sceneAfterPass != nullptr) g_sceneAfterPass();
+}
+
 }  // namespace
 
 MapFrame& ShownFrame() { return g_reader.frame; }
@@ -198,7 +207,10 @@ bool MapGameRun::Start(const MapGameOptions& options) {
     // settings lack as it stands, so the size or picture quality of a game played before in this
     // process would carry over.
     ResetScreenSettings();
-    if (!start_.Begin(options)) return false;
+    g_sceneAfterPass = options.afterPass;
+    MapGameOptions drawn = options;
+    drawn.afterPass = &DrawFromTheFirstPass;
+    if (!start_.Begin(drawn)) return false;
     platform::sdl::SetOffscreenDesktop(options.desktopWidth, options.desktopHeight);
     if (!platform::StartUp()) return false;
     started_ = true;
@@ -209,6 +221,7 @@ bool MapGameRun::Start(const MapGameOptions& options) {
     std::function<void()> present = options.beforePresent;
     if (!present) present = &ReadAskedFrame;
     tour::GetScriptedPlayer().Install(every, idle, present);
+    tour::GetScriptedPlayer().undrawnOpening = true;
     return true;
 }
 
@@ -217,6 +230,7 @@ void MapGameRun::Stop() {
     start_.End();
     if (started_) platform::ShutDown();
     platform::sdl::SetOffscreenDesktop(0, 0);
+    g_sceneAfterPass = nullptr;
     started_ = false;
     // The quit that ended the scene would stop the next case's reads of the archive.
     frame_services::ClearQuitRequest();

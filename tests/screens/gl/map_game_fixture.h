@@ -96,6 +96,8 @@ struct MapGameOptions : NewGameStartOptions {
     int desktopHeight = 0;
 };
 
+// The frames of the map's opening, up to the first pass of play there (where the scene's afterPass
+// first runs), go undrawn (tour::ScriptedPlayer::undrawnOpening): the scene looks at nothing before.
 class MapGameRun {
 public:
     // False when the platform does not start.

@@ -11,11 +11,8 @@
 #include <utility>
 
 #include "app/run_frame.h"
-#include "stage/camera/camera_ctrl.h"
-#include "stage/core/stage.h"
 #include "tests/screens/gl/map_game_fixture.h"
 #include "tools/tour/scripted_player.h"
-#include "ui/toolkit/window_layers.h"
 
 namespace zorel::test::still {
 
@@ -23,12 +20,7 @@ namespace zorel::test::still {
 // drawn after it.
 inline constexpr int kStillRun = 2;
 
-[[nodiscard]] inline bool ScreenStandsStill() {
-    CStage& stage = GetStage();
-    const CCameraCtrl& camera = stage.cameraCtrl;
-    return !GetWindowLayers().IsAnyControlBusy() && camera.step == camera.steps && !camera.IsRestoring() &&
-           stage.IsBackgroundIdle() && !(stage.fadeLevel > 0.0f);
-}
+[[nodiscard]] inline bool ScreenStandsStill() { return tour::ScreenStandsStill(); }
 
 // Runs frames until the screen has stood still for kStillRun frames running, at most `most`
 // frames; false when the game ends on the way.
