@@ -104,6 +104,10 @@ void ScriptedPlayer::Install(std::function<void()> everyFrame, std::function<voi
     undrawnOpening = false;
     openingDrawn_ = false;
     menuClickFrame_ = -kMenuClickInterval;
+    // The frame counter starts again with each run: a last answer's frame kept from a run before
+    // would hold back every answer to this run's opening until the counter passed it.
+    openingActFrame_ = -kOpeningAnswerInterval;
+    keepOffice = false;
     frame_services::FrameServices services = frame_services::GetFrameServices();
     if (!installed_) {
         handleMessage_ = services.handleOneWindowMessage;

@@ -79,7 +79,7 @@ public:
     // office it sends a serving officer into left by a right click (any office up, unless the
     // owner keeps it). Called each frame.
     void AnswerPlayerOpening();
-    // The owner has entered the office itself and works it.
+    // The owner has entered the office itself and works it (false again at each Install).
     bool keepOffice = false;
 
     // While set, the frames from the start of play on the map go undrawn until DrawFromHere: the
