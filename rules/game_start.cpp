@@ -202,6 +202,10 @@ void SetupNewGame() {
     s.startYear = static_cast<std::int16_t>(std::clamp(game.scenario.GetStartYear(), kStartYearMin, kStartYearMax));
     s.startMonth = static_cast<std::uint8_t>(std::clamp(game.scenario.GetStartMonth(), 0, kStartMonthMax));
     s.dayCount = 0;
+    // The force ties below take the day's pair draw, which reads the random key: it stands at 0,
+    // as in a fresh program, until the set-up chooses the new game's own, so that a game started
+    // after another draws its ties as the first did, not from the key the last one left.
+    s.randomKey = 0;
 
     const WorkingSet set = BuildWorkingSet(game);
     RebuildBushouLists();

@@ -114,6 +114,26 @@ TEST_F(GameSetupTest, ForceMatesKnowAndWarmToEachOther) {
     EXPECT_FALSE(KnowsAtAll(W::kXun, W::kWander));
 }
 
+// The force ties' rises take the day's pair draw, which reads the game's random key: a set-up
+// after another game has been played must draw as a first start does, not with the key the
+// last game left behind.
+TEST_F(GameSetupTest, ForceTiesDrawAlikeWhateverKeyTheLastGameLeft) {
+    CGame& game = world.Game();
+    const auto fresh = game.bushous;
+    SetupNewGame();
+    const auto first = game.bushous;
+    for (const std::uint16_t key : {std::uint16_t{7}, std::uint16_t{0x1234}, std::uint16_t{0xFFFF}}) {
+        game.bushous = fresh;
+        game.state.randomKey = key;
+        SetupNewGame();
+        EXPECT_EQ(game.state.randomKey, 0) << key;
+        for (std::size_t i = 0; i < first.size(); ++i) {
+            ASSERT_EQ(std::memcmp(game.bushous[i].intimacy.data(), first[i].intimacy.data(), first[i].intimacy.size()), 0)
+                << "officer " << i << " after a game with the key " << key;
+        }
+    }
+}
+
 TEST_F(GameSetupTest, KinAndTiesKnowEachOtherOutOfService) {
     world.SetParents(W::kWander, W::kLiu, TestWorld::kNone);  // a free son of a ruler
     world.AddFree(60, W::kLuoyang);
