@@ -259,6 +259,8 @@ void HsStoppedEveryFrame() {
         } else if (++g_hsStopped.frames >= kHsSettleFrames) {
             g_hsStopped.onMap = true;
             g_hsStopped.frames = 0;
+            // The stopped clock runs no pass of play: the frames are drawn from here on.
+            tour::GetScriptedPlayer().DrawFromHere();
             HsQueueTheStoppedClock();
         }
     }
