@@ -146,7 +146,7 @@ void GetInfoForceFlagLabel(char (&out)[4], int forceId) {
 }
 
 bool IsInfoConditionWeak(const CBushou* officer) {
-    return officer != nullptr && (officer->condition == 1 || officer->condition == 2);
+    return officer != nullptr && officer->condition != 0;
 }
 
 int GetInfoShownAbility(const CBushou* officer, int n) {

@@ -63,7 +63,7 @@ void CutInfoFlagLabel(char (&out)[4], const char* name);
 // (0-42), else its ruler's full name, else empty; cut after the first whole character.
 void GetInfoForceFlagLabel(char (&out)[4], int forceId);
 
-// An officer in a bad condition (1 or 2); no condition (255) is not one.
+// An officer in a bad condition: any condition but 0, healthy (a stored value above 2 counts as one).
 [[nodiscard]] bool IsInfoConditionWeak(const CBushou* officer);
 // Ability n as a profile shows it: 0 taken as 1, capped at 100, halved in a bad condition and
 // kept at least 1; 1 without an officer.

@@ -53,16 +53,16 @@ protected:
 
 using BushouPaneTest = InfoPaneTest;
 
-TEST_F(BushouPaneTest, OnlyConditionsOneAndTwoHalveTheShownAbilities) {
+TEST_F(BushouPaneTest, AnyConditionButHealthHalvesTheShownAbilities) {
     struct Case {
         int ability;
         int condition;
         int shown;
         bool marked;
     };
-    // 255 is no condition at all.
+    // Only 0 is healthy: a stored value above 2 counts as a bad condition.
     const Case cases[] = {{0, 0, 1, false},   {255, 0, 100, false}, {255, 1, 50, true}, {81, 2, 40, true},
-                          {81, 255, 81, false}, {1, 1, 1, true}};
+                          {81, 255, 40, true}, {1, 1, 1, true}};
     CBushou& o = world.Officer(11);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ability * 1000 + c.condition);

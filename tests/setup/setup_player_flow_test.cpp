@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -19,13 +20,17 @@
 #include "app/frame_services.h"
 #include "app/game_steps.h"
 #include "app/screen_settings.h"
+#include "data/bushou.h"
 #include "data/environment.h"
 #include "data/system_data.h"
 #include "library/narration_win.h"
+#include "lists/info_bushou_pane.h"
+#include "lists/info_pane.h"
 #include "platform/headless/input_feed.h"
 #include "platform/folders.h"
 #include "platform/input.h"
 #include "platform/window.h"
+#include "rules/record_ids.h"
 #include "setup/option_menu.h"
 #include "setup/scenario_select.h"
 #include "setup/setup_frame.h"
@@ -55,6 +60,7 @@ struct Mouse {
     int y = 0;
     int phase = -1;  // -1 idle, else the step of the click
     int waited = 0;
+    bool tap = false;
 
     [[nodiscard]] bool Busy() const { return phase >= 0; }
     void ClickAt(int px, int py) {
@@ -69,6 +75,11 @@ struct Mouse {
         ClickAt(r.x + r.width / 2, r.y + r.height / 2);
         target = &control;
     }
+    // A tap: the press and the release inside one frame, once the control lights up.
+    void TapOn(const CCmnControl& control) {
+        ClickOn(control);
+        tap = true;
+    }
     void MoveTo(int px, int py) const { platform::WindowFeed::MouseMoved(*window, px, py); }
     void Step() {
         if (phase < 0) return;
@@ -79,8 +90,9 @@ struct Mouse {
             return;
         }
         if (phase == 2) platform::HeadlessInput::PushMouseButton(0, true);
-        if (phase == 4) platform::HeadlessInput::PushMouseButton(0, false);
+        if (phase == (tap ? 2 : 4)) platform::HeadlessInput::PushMouseButton(0, false);
         phase = phase >= 6 ? -1 : phase + 1;
+        if (phase < 0) tap = false;
     }
     static constexpr int kHoverWait = 600;
 };
@@ -457,6 +469,77 @@ TEST_F(SetupFlowPlayerTest, ANewGameChoosesItsOfficerThroughTheOfficerList) {
     EXPECT_EQ(path.chosen, path.first) << "the first line's officer is the one played";
     // The scene on the screen must see the same.
     ExpectMatchesGolden(path.Seen(), OfficerChoicePath::kGolden);
+}
+
+// The officer the player is about to choose, as the set-up's officer list shows him on its
+// abilities tab (a tap on the tab, pressed and released inside one frame), against his window and
+// the encyclopaedia. A scenario's officers start healthy: the list shows his abilities with the
+// bonus of his items and rank that his window shows beside them, in the row's own colour, and his
+// window shows the base abilities that the encyclopaedia shows, none of them halved.
+TEST_F(SetupFlowPlayerTest, TheChosenOfficersAbilitiesAgreeInTheListHisWindowAndTheEncyclopaedia) {
+    GetEnvironment().playConfig[kFirstStartByte] = 1;
+    OfficerChoicePath path;
+    constexpr int kAbilityTab = 1;  // the set-up's second tab: the effective abilities first
+    const CCmnControl* line = nullptr;
+    bool tapped = false;
+    struct Seen {
+        int officer = -1;
+        std::array<std::string, 4> shown;  // the cells of columns 30-33 on his line
+        int colour = -1;
+    } seen;
+    g_player.script = [&] {
+        if (line == nullptr) {
+            line = path.Next();
+            if (line == nullptr || path.step != OfficerChoicePath::kChosen) {
+                if (line != nullptr) g_player.mouse.ClickOn(*line);
+                line = nullptr;
+            }
+            return;
+        }
+        // The first line is the next to click: first the tab that shows his abilities.
+        CIchiranBushouList* list = OfficerChoicePath::OpenList();
+        if (list == nullptr) return;
+        if (!tapped) {
+            g_player.mouse.TapOn(list->tab.tabButtons[kAbilityTab]);
+            tapped = true;
+            return;
+        }
+        if (list->tab.selectedIndex != kAbilityTab) return;
+        const CIchiranBushouListLine& first = list->lineObjects[0];
+        if (seen.officer < 0 && first.row.record != nullptr) {
+            seen.officer = first.row.record->id;
+            seen.colour = first.CellColour();
+            for (std::size_t i = 0; i < first.columnIds.size(); ++i) {
+                const int column = first.columnIds[i];
+                if (column >= 30 && column <= 33 && first.cells[i].IsVisible())
+                    seen.shown[static_cast<std::size_t>(column - 30)] = first.cells[i].GetText();
+            }
+        }
+        g_player.mouse.ClickOn(*line);
+        g_player.script = nullptr;
+    };
+    ScriptStartMenu({kStartChoiceNewGame});
+    SetNewGameSetupScript(&path.script);
+    const BushouListDouble standing = GetBushouListDouble();
+    InstallBushouListDouble(nullptr);
+    CSetupFlow flow;
+    flow.Run();
+    InstallBushouListDouble(standing);
+    ASSERT_EQ(path.step, OfficerChoicePath::kChosen) << "the script stopped after " << g_player.frames << " frames";
+    ASSERT_TRUE(tapped) << "the list's tabs were never reached";
+    ASSERT_EQ(seen.officer, path.first) << "the abilities tab shows the line that was to be clicked";
+    EXPECT_EQ(path.chosen, seen.officer) << "the tap on the tab left the officer to choose";
+    const CBushou* o = FindBushou(seen.officer);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->condition, 0) << "he starts healthy";
+    EXPECT_EQ(seen.colour, 9) << "his line is not coloured as an officer in a bad condition";
+    for (int n = 0; n < 4; ++n) {
+        SCOPED_TRACE("ability " + std::to_string(n));
+        const int window = GetInfoShownAbility(o, n);
+        EXPECT_EQ(seen.shown[static_cast<std::size_t>(n)], std::to_string(window + GetInfoAbilityBonus(o, n)))
+            << "the list against his window's value and its bonus (+" << GetInfoAbilityBonus(o, n) << ")";
+        EXPECT_EQ(window, o->GetBaseAbility(n)) << "his window against the encyclopaedia";
+    }
 }
 
 // The officer to play, from the start menu: each of the six ways to him carries its caption;

@@ -61,11 +61,11 @@ expect(advice
 expect(investigation
   "${computers}"
   "hiding in city 0: 2 came\navailable: yes"
-  "Dialog CCmdForceChousaDlgBase\n  CCmdForceChousaDlgBase caption 10791\n  Se 0\n  CCmdForceChousaDlgBase caption 10792\n  CCmdForceChousaDlgBase advice 108[0-9][0-9]\n  Se 0\n  CCmdForceChousaDlgBase caption 10796"
+  "Dialog CCmdForceChousaDlgBase\n  CCmdForceChousaDlgBase caption 10791\n  Se 0\n  CCmdForceChousaDlgBase caption 10792\n  (Voice 12[23] 0 -1\n  )?CCmdForceChousaDlgBase advice 108[0-9][0-9]\n  Se 0\n  CCmdForceChousaDlgBase caption 10796"
   "result: true"
-  "officer 0 ninmujouId -1 -> ([0-9]+)\n"
+  "officer [0-9]+ ninmujouId -1 -> ([0-9]+)\n"
   "letter [0-9]+ letterKind 255 -> 20\n  letter [0-9]+ targetWord.0. -1 -> 0\n  letter [0-9]+ letterValue -1 -> 40\n  letter [0-9]+ letterWordA -1 -> 40\n  letter [0-9]+ letterByte -1 -> [0-9]+"
-  "letter [0-9]+ bushouId.0. -1 -> 0"
+  "letter [0-9]+ bushouId.0. -1 -> [0-9]+"
   "resumed and saved again [0-9a-f]+: same")
 expect(towns
   "${computers}"

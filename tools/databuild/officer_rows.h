@@ -71,7 +71,7 @@ struct BushouScenarioRow {
     std::uint8_t cityId = 255;
     std::uint8_t scenarioFlag = 0;
     std::int16_t partnerId = -1;
-    std::uint8_t condition = 255;
+    std::uint8_t condition = 0;  // a row that names no condition is a healthy officer
     std::uint16_t dayMark = 0;
     std::uint8_t profileCodeD = 255;
     std::array<SkillPair, 20> skills{};
