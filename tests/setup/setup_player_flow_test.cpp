@@ -6,14 +6,12 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 #include <sys/stat.h>
-#include <thread>
 
 #include "app/app_main.h"
 #include "app/background_jobs.h"
@@ -39,6 +37,8 @@
 #include "tests/app/play_fixture.h"
 #include "tests/setup/officer_choice_path.h"
 #include "tests/support/golden_file.h"
+#include "tests/support/menu_player.h"
+#include "tests/support/shown_controls.h"
 #include "tests/ui/bare_stations.h"
 #include "ui/system/game_end_confirm.h"
 #include "ui/system/yes_no_box.h"
@@ -47,85 +47,6 @@
 
 namespace zorel::test {
 namespace {
-
-constexpr int kFrameLimit = 20000;
-
-// The mouse as the player moves it: a click is a move onto the point, a press and a release, each
-// a few frames apart; the script waits for the whole click. A click on a control presses only
-// once the control lights up under the pointer (a window that is still opening takes none).
-struct Mouse {
-    platform::Window* window = nullptr;
-    const CCmnControl* target = nullptr;
-    int x = 0;
-    int y = 0;
-    int phase = -1;  // -1 idle, else the step of the click
-    int waited = 0;
-    bool tap = false;
-
-    [[nodiscard]] bool Busy() const { return phase >= 0; }
-    void ClickAt(int px, int py) {
-        x = px;
-        y = py;
-        target = nullptr;
-        phase = 0;
-        waited = 0;
-    }
-    void ClickOn(const CCmnControl& control) {
-        const SViewRect r = control.GetAbsoluteRect();
-        ClickAt(r.x + r.width / 2, r.y + r.height / 2);
-        target = &control;
-    }
-    // A tap: the press and the release inside one frame, once the control lights up.
-    void TapOn(const CCmnControl& control) {
-        ClickOn(control);
-        tap = true;
-    }
-    void MoveTo(int px, int py) const { platform::WindowFeed::MouseMoved(*window, px, py); }
-    void Step() {
-        if (phase < 0) return;
-        if (phase == 0) MoveTo(x, y);
-        if (phase == 2 && target != nullptr && GetWindowLayers().hovered != target) {
-            // Not under the pointer yet: wait, and give up on a control that never lights up.
-            if (++waited > kHoverWait) phase = -1;
-            return;
-        }
-        if (phase == 2) platform::HeadlessInput::PushMouseButton(0, true);
-        if (phase == (tap ? 2 : 4)) platform::HeadlessInput::PushMouseButton(0, false);
-        phase = phase >= 6 ? -1 : phase + 1;
-        if (phase < 0) tap = false;
-    }
-    static constexpr int kHoverWait = 600;
-};
-
-template <class T>
-T* FindShown() {
-    const CWindowLayerSet& layers = GetWindowLayers();
-    for (int layer = 0; layer < kWindowLayerCount; ++layer) {
-        for (CCmnControl* control : layers.Layer(layer)) {
-            if (auto* found = dynamic_cast<T*>(control); found != nullptr && found->IsVisible()) return found;
-        }
-    }
-    return nullptr;
-}
-
-CStartMenuButton* MenuButton(int choice) {
-    const CWindowLayerSet& layers = GetWindowLayers();
-    for (int layer = 0; layer < kWindowLayerCount; ++layer) {
-        for (CCmnControl* control : layers.Layer(layer)) {
-            auto* button = dynamic_cast<CStartMenuButton*>(control);
-            if (button != nullptr && button->id == kStartMenuFirstId + choice) return button;
-        }
-    }
-    return nullptr;
-}
-
-// The menu takes clicks: its last button has slid in, the first start's notice (the last of its
-// opening) has been shown and answered, and no box stands over it.
-bool MenuSettled() {
-    const CStartMenuButton* last = MenuButton(kStartMenuButtons - 1);
-    return last != nullptr && last->alpha == 255 && last->x == 128 && GetEnvironment().playConfig[kFirstStartByte] != 0 &&
-           FindShown<CCmnConfirmWinBase>() == nullptr && FindShown<CGameEndConfirm>() == nullptr;
-}
 
 bool OnLayers(const CCmnControl* view) {
     const CWindowLayerSet& layers = GetWindowLayers();
@@ -145,35 +66,9 @@ bool Ready(const CCmnWindow& box, const CCmnControl& button) {
     g_answeredBox = &box;
     return true;
 }
-
-// The frame hook: the mouse first, then the test's script, once per frame.
-struct Player {
-    Mouse mouse;
-    int frames = 0;
-    std::function<void()> script;
-    // Looks at every frame, a click under way or not.
-    std::function<void()> watch;
-};
-Player g_player;
-
-void StepPlayer() {
-    // The frames run unpaced under the test clock: while the worker has a job (the title waits
-    // for the film's first batch), give it the time a paced frame would, and count no frame.
-    if (CountBackgroundJobs() > 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return;
-    }
-    if (++g_player.frames > kFrameLimit) {
-        RequestQuit();
-        return;
-    }
-    if (g_player.watch) g_player.watch();
-    if (g_player.mouse.Busy()) {
-        g_player.mouse.Step();
-        return;
-    }
+// The box answered last is forgotten once it has left the layers.
+void ForgetClosedBox() {
     if (g_answeredBox != nullptr && !OnLayers(g_answeredBox)) g_answeredBox = nullptr;
-    if (g_player.script) g_player.script();
 }
 
 class SetupFlowPlayerTest : public PlayFixture {
@@ -182,17 +77,18 @@ protected:
         SetUpPlay(true);
         ASSERT_TRUE(platform::CreateUserFolders());
         ASSERT_TRUE(window_.Open("setup"));
-        g_player = Player{};
+        g_player = MenuPlayer{};
         g_answeredBox = nullptr;
         g_player.mouse.window = window_.Get();
+        g_player.beforeScript = &ForgetClosedBox;
         frame_services::FrameServices services = frame_services::GetFrameServices();
-        services.updateSound = &StepPlayer;
+        services.updateSound = &StepMenuPlayer;
         frame_services::InstallFrameServices(services);
         // A first start: the notice has not been shown, and the home holds no save.
         GetEnvironment().playConfig[kFirstStartByte] = 0;
     }
     void TearDown() override {
-        g_player = Player{};
+        g_player = MenuPlayer{};
         TitlePending = false;
         GameDataDirty = false;
         SetOptionWindows({});
@@ -417,8 +313,9 @@ TEST_F(SetupFlowPlayerTest, TheMenusClickCountsOnlyWhenItsPasssFrameGoesOn) {
         bool clicked = false;
         bool ended = false;
         platform::Window* window = g_player.mouse.window;
-        g_player = Player{};
+        g_player = MenuPlayer{};
         g_player.mouse.window = window;
+        g_player.beforeScript = &ForgetClosedBox;
         g_player.script = [&] {
             if (!clicked && MenuSettled()) {
                 g_player.mouse.ClickOn(*MenuButton(kStartChoiceOptions));

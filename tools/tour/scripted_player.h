@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/shown_controls.h"
 #include "ui/toolkit/view.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -25,14 +26,7 @@ namespace tour {
 void UseHomeFolders(const std::string& home);
 
 // A visible control of the current frame's layers of the class, or null.
-template <class T>
-T* FindShown() {
-    const CWindowLayerSet& layers = GetWindowLayers();
-    for (int layer = 0; layer < kWindowLayerCount; ++layer)
-        for (CCmnControl* control : layers.Layer(layer))
-            if (auto* found = dynamic_cast<T*>(control); found != nullptr && found->IsVisible()) return found;
-    return nullptr;
-}
+using zorel::test::FindShown;
 // The visible control with the id, or null.
 [[nodiscard]] const CCmnControl* FindShownControl(int id);
 

@@ -24,6 +24,7 @@
 #include "platform/sdl/test_events.h"
 #include "platform/window.h"
 #include "setup/setup_frame.h"
+#include "tests/support/shown_controls.h"
 #include "tests/ui/gl/presented_frame.h"
 #include "setup/start_menu.h"
 #include "ui/system/yes_no_box.h"
@@ -50,14 +51,7 @@ struct Seen {
 };
 Seen g_seen;
 
-template <class T>
-T* FindShown() {
-    const CWindowLayerSet& layers = GetWindowLayers();
-    for (int layer = 0; layer < kWindowLayerCount; ++layer)
-        for (CCmnControl* control : layers.Layer(layer))
-            if (auto* found = dynamic_cast<T*>(control); found != nullptr && found->IsVisible()) return found;
-    return nullptr;
-}
+using zorel::test::FindShown;
 
 // The start menu's last button has slid in: the menu stands open.
 bool MenuStandsOpen() {
