@@ -2,15 +2,15 @@
 
 namespace platform {
 
-FrameClock::FrameClock(MainThreadSleep mainSleep, std::int64_t start)
-    : counter_(start), main_(std::this_thread::get_id()), mainSleep_(mainSleep) {}
+FrameClock::FrameClock(MainThreadSleep mainSleep, std::int64_t start, RealSleep realSleep)
+    : counter_(start), main_(std::this_thread::get_id()), mainSleep_(mainSleep), realSleep_(realSleep) {}
 
 void FrameClock::Sleep(std::uint32_t milliseconds) {
     if (!IsMainThread()) {
-        SleepMonotonicMs(milliseconds);
+        realSleep_(milliseconds);
         return;
     }
-    SleepMonotonicMs(mainSleep_.load(std::memory_order_acquire) == MainThreadSleep::Whole ? milliseconds : 0);
+    realSleep_(mainSleep_.load(std::memory_order_acquire) == MainThreadSleep::Whole ? milliseconds : 0);
     counter_.fetch_add(static_cast<std::int64_t>(milliseconds) * (kMonotonicFrequency / 1000),
                        std::memory_order_acq_rel);
 }

@@ -29,8 +29,12 @@ public:
     // Far from zero, as the monotonic clock is on a machine that has been up for an hour.
     static constexpr std::int64_t kStart = 3600 * kMonotonicFrequency;
 
+    // How a sleep gives the processor away for real: SleepMonotonicMs, unless a test watches.
+    using RealSleep = void (*)(std::uint32_t milliseconds);
+
     // The thread that makes the clock is its main thread.
-    explicit FrameClock(MainThreadSleep mainSleep = MainThreadSleep::Whole, std::int64_t start = kStart);
+    explicit FrameClock(MainThreadSleep mainSleep = MainThreadSleep::Whole, std::int64_t start = kStart,
+                        RealSleep realSleep = &SleepMonotonicMs);
 
     [[nodiscard]] std::int64_t Counter() const override { return counter_.load(std::memory_order_acquire); }
     // The monotonic clock's, so that nothing that learnt the frequency from one of them is wrong
@@ -58,6 +62,7 @@ private:
     std::atomic<std::int64_t> counter_;
     std::atomic<std::thread::id> main_;
     std::atomic<MainThreadSleep> mainSleep_;
+    const RealSleep realSleep_;
 };
 
 // The process's frame clock; it lives as long as the process, so that a thread still running at

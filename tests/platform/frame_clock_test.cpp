@@ -2,11 +2,13 @@
 // sleeps on its counter and the other threads' off it, and who installs it.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/clock.h"
@@ -17,13 +19,8 @@ namespace {
 
 using platform::FrameClock;
 using platform::MainThreadSleep;
-using Wall = std::chrono::steady_clock;
 
 constexpr std::int64_t kCountsPerMs = platform::kMonotonicFrequency / 1000;
-
-std::chrono::milliseconds WallMsOf(Wall::time_point since) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Wall::now() - since);
-}
 
 TEST(FrameClock, MovesToATargetAtOnceAndNeverBack) {
     FrameClock clock(MainThreadSleep::Whole, 1'000);
@@ -39,59 +36,95 @@ TEST(FrameClock, MovesToATargetAtOnceAndNeverBack) {
     EXPECT_EQ(platform::PerformanceCounter(), 1'000 + 3600 * platform::kMonotonicFrequency) << "never back";
 }
 
+// The real sleeps a frame clock asks for, each with the thread that asked.
+struct RealSleeps {
+    struct Sleep {
+        std::thread::id thread;
+        std::uint32_t ms;
+        bool operator==(const Sleep&) const = default;
+    };
+    static std::mutex mutex;
+    static std::vector<Sleep> taken;
+    static void Record(std::uint32_t ms) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        taken.push_back({std::this_thread::get_id(), ms});
+    }
+    static std::vector<Sleep> Take() {
+        const std::lock_guard<std::mutex> lock(mutex);
+        return std::exchange(taken, {});
+    }
+};
+std::mutex RealSleeps::mutex;
+std::vector<RealSleeps::Sleep> RealSleeps::taken;
+
 struct SleepCase {
     const char* name;
     friend void PrintTo(const SleepCase& c, std::ostream* os) { *os << c.name; }
     MainThreadSleep mainSleep;
     std::uint32_t ms;
-    // Whether the main thread's sleep takes its time on the wall clock too (at least its length).
-    // One that does not is a day long: were it to wait, it would hold the test for a day.
-    bool wallTime;
+    // What the main thread's sleep takes in real time: its whole length, or a yield (0).
+    std::uint32_t realMs;
 };
 
-class FrameClockSleepTest : public ::testing::TestWithParam<SleepCase> {};
+class FrameClockSleepTest : public ::testing::TestWithParam<SleepCase> {
+protected:
+    void SetUp() override { (void)RealSleeps::Take(); }
+    void TearDown() override { (void)RealSleeps::Take(); }
+};
 
 TEST_P(FrameClockSleepTest, TheMainThreadsSleepsPassOnTheCounterAndTheOtherThreadsDoNot) {
     const SleepCase& c = GetParam();
-    FrameClock clock(c.mainSleep, 0);
+    FrameClock clock(c.mainSleep, 0, &RealSleeps::Record);
     const zorel::test::ScopedClockSource installed(&clock);
+    const std::thread::id main = std::this_thread::get_id();
 
-    Wall::time_point wallStart = Wall::now();
     platform::SleepMs(c.ms);
     EXPECT_EQ(platform::PerformanceCounter(), c.ms * kCountsPerMs);
-    if (c.wallTime) {
-        EXPECT_GE(WallMsOf(wallStart), std::chrono::milliseconds(c.ms));
-    }
     platform::SleepMs(0);
     EXPECT_EQ(platform::PerformanceCounter(), c.ms * kCountsPerMs);
+    EXPECT_EQ(RealSleeps::Take(), (std::vector<RealSleeps::Sleep>{{main, c.realMs}, {main, 0}}));
 
-    // Another thread really sleeps, whatever the main thread does, and the counter stays.
-    std::chrono::milliseconds workerSlept{};
+    // Another thread really sleeps its whole length, whatever the main thread does, and the
+    // counter stays.
+    std::thread::id workerId;
     std::thread worker([&] {
-        const Wall::time_point since = Wall::now();
+        workerId = std::this_thread::get_id();
         platform::SleepMs(30);
-        workerSlept = WallMsOf(since);
     });
     worker.join();
-    EXPECT_GE(workerSlept, std::chrono::milliseconds(30));
+    EXPECT_EQ(RealSleeps::Take(), (std::vector<RealSleeps::Sleep>{{workerId, 30}}));
     EXPECT_EQ(platform::PerformanceCounter(), c.ms * kCountsPerMs);
 
     // The thread that takes the clock is its main thread from then on.
+    std::thread::id takerId;
     std::thread taker([&] {
+        takerId = std::this_thread::get_id();
         clock.TakeMainThread(c.mainSleep);
         platform::SleepMs(7);
     });
     taker.join();
     EXPECT_EQ(platform::PerformanceCounter(), (c.ms + 7) * kCountsPerMs);
-    wallStart = Wall::now();
     platform::SleepMs(30);
-    EXPECT_GE(WallMsOf(wallStart), std::chrono::milliseconds(30)) << "no longer the main thread: a real sleep";
+    EXPECT_EQ(RealSleeps::Take(), (std::vector<RealSleeps::Sleep>{{takerId, c.mainSleep == MainThreadSleep::Whole ? 7u : 0u},
+                                                                  {main, 30}}))
+        << "no longer the main thread: a real sleep";
     EXPECT_EQ(platform::PerformanceCounter(), (c.ms + 7) * kCountsPerMs);
 }
 
+// The real clock behind it: a sleep of any thread returns, and the counter stays.
+TEST(FrameClock, ItsRealSleepsReturn) {
+    FrameClock clock(MainThreadSleep::Whole, 0);
+    const zorel::test::ScopedClockSource installed(&clock);
+    std::thread worker([] { platform::SleepMs(1); });
+    worker.join();
+    EXPECT_EQ(platform::PerformanceCounter(), 0);
+    platform::SleepMs(1);
+    EXPECT_EQ(platform::PerformanceCounter(), kCountsPerMs);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sleeps, FrameClockSleepTest,
-                         ::testing::Values(SleepCase{"TestsSleepTheWholeTime", MainThreadSleep::Whole, 40, true},
-                                           SleepCase{"ProgramsYieldTheProcessor", MainThreadSleep::Yield, 86'400'000, false}),
+                         ::testing::Values(SleepCase{"TestsSleepTheWholeTime", MainThreadSleep::Whole, 40, 40},
+                                           SleepCase{"ProgramsYieldTheProcessor", MainThreadSleep::Yield, 86'400'000, 0}),
                          [](const ::testing::TestParamInfo<SleepCase>& info) { return std::string(info.param.name); });
 
 TEST(FrameClockInstall, TheHeadlessStartUpInstallsItWhereNoClockWasChosen) {

@@ -2,12 +2,11 @@
 //
 // Threads are confirmed waiting through WaiterCount() before an object is signalled, so no test
 // relies on a sleep to order threads. "Should wake" waits have no time-out: a slow machine makes
-// them longer, never wrong. "Must not wake" windows are short real waits: the objects' time-outs
-// are the real clock's, and a slow machine only makes a stray wake less likely to show.
+// them longer, never wrong. "Must not wake" waits are timed on a stepped clock, moved past their
+// time-out only once the waiter sleeps in the wait: whatever could wake it has had its chance.
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -70,10 +69,18 @@ struct WaitTally {
     }
 };
 
-// The result of a wait started on another thread after everything before it.
+// The result of a wait started on another thread after everything before it, given its whole
+// time-out: the time passes on a stepped clock once the waiter sleeps in the wait.
 WaitResult WaitFromAnotherThread(Waitable& object, std::uint32_t timeoutMs) {
+    zorel::test::ScopedSteppedClock clock;
     WaitResult result = WaitResult::Failed;
-    std::thread waiter([&] { result = object.Wait(timeoutMs); });
+    std::atomic<long> waiterId{0};
+    std::thread waiter([&] {
+        waiterId = zorel::test::KernelThreadId();
+        result = object.Wait(timeoutMs);
+    });
+    Eventually([&] { return waiterId.load() != 0; });
+    if (zorel::test::WaitUntilAsleepInWait(waiterId.load())) clock->Move(timeoutMs);
     waiter.join();
     return result;
 }
@@ -134,11 +141,28 @@ TEST_P(KernelEventEachMode, PulseWithoutWaitersLeavesTheEventReset) {
     EXPECT_EQ(WaitFromAnotherThread(event, kSyncMustNotWakeMs), WaitResult::TimedOut);
 }
 
+// Measured on the installed clock: the waiter still sleeps in its wait a millisecond before the
+// time-out, and returns with the counter at the time-out.
 TEST_P(KernelEventEachMode, WaitLastsAtLeastItsTimeOut) {
     Event event(GetParam().mode);
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(event.Wait(30), WaitResult::TimedOut);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30));
+    zorel::test::SteppedClock clock;
+    const zorel::test::ScopedClockSource installed(&clock);
+    const std::int64_t start = clock.Counter();
+    WaitResult result = WaitResult::Failed;
+    std::int64_t returnedAt = 0;
+    std::atomic<long> waiterId{0};
+    std::thread waiter([&] {
+        waiterId = zorel::test::KernelThreadId();
+        result = event.Wait(30);
+        returnedAt = clock.Counter();
+    });
+    Eventually([&] { return waiterId.load() != 0 && event.WaiterCount() == 1; });
+    clock.Move(29);
+    EXPECT_TRUE(zorel::test::WaitUntilAsleepInWait(waiterId.load())) << "the wait ended before its time-out";
+    clock.Move(1);
+    waiter.join();
+    EXPECT_EQ(result, WaitResult::TimedOut);
+    EXPECT_EQ(returnedAt - start, 30 * (platform::kMonotonicFrequency / 1000));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernel, KernelEventEachMode,

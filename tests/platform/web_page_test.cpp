@@ -10,7 +10,6 @@
 #include <sstream>
 #include <string>
 
-#include "platform/kernel.h"
 #include "platform/web_page.h"
 #include "tests/support/test_env.h"
 
@@ -24,24 +23,23 @@ protected:
     }
     void TearDown() override { setenv("PATH", savedPath_.c_str(), 1); }
 
-    // An opener that writes each of its arguments on a line of args.txt beside itself.
+    // An opener that writes each of its arguments on a line of the pipe args beside itself.
     static std::string PutOpener(const std::string& folder) {
-        const std::string out = zorel::test::TestPath(folder + "/args.txt");
+        const std::string out = zorel::test::TestPath(folder + "/args");
         const std::string script = "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + out + "'\n";
         const std::string path = zorel::test::WriteTestFile(folder + "/xdg-open", script);
         EXPECT_EQ(chmod(path.c_str(), 0755), 0);
+        (void)unlink(out.c_str());
+        EXPECT_EQ(mkfifo(out.c_str(), 0600), 0);
         return path;
     }
+    // What the opener wrote, read from its own process's end of the pipe: the read waits for it
+    // to open the pipe and ends when it closes it.
     static std::string ReadArgs(const std::string& folder) {
-        const std::string file = zorel::test::TestPath(folder + "/args.txt");
-        // The opener writes it from a process of its own: looks every 5 ms until it is there.
-        for (;;) {
-            std::ifstream in(file);
-            std::stringstream text;
-            text << in.rdbuf();
-            if (!text.str().empty()) return text.str();
-            platform::SleepMs(5);
-        }
+        std::ifstream in(zorel::test::TestPath(folder + "/args"));
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
 
     std::string savedPath_;
