@@ -13,6 +13,7 @@
 
 #include "engine/system/system.h"
 #include "platform/kernel.h"
+#include "tests/support/manual_clock.h"
 
 namespace {
 
@@ -65,6 +66,23 @@ using Calls = std::vector<std::pair<int, int>>;
 void Eventually(const std::function<bool()>& condition) {
     while (!condition()) platform::YieldThread();
 }
+
+// A clock that only counts the main thread's sleeps (each a yield of the processor): a count
+// above nought shows that the main thread waits.
+class MainThreadSleeps final : public platform::ClockSource {
+public:
+    [[nodiscard]] std::int64_t Counter() const override { return 0; }
+    [[nodiscard]] std::int64_t Frequency() const override { return 1000; }
+    void Sleep(std::uint32_t) override {
+        if (std::this_thread::get_id() == main_) sleeps_.fetch_add(1);
+        platform::YieldThread();
+    }
+    [[nodiscard]] int Sleeps() const { return sleeps_.load(); }
+
+private:
+    const std::thread::id main_ = std::this_thread::get_id();
+    std::atomic<int> sleeps_{0};
+};
 
 // A system object for the worker's thread and a started, empty table.
 class BackgroundJobsTest : public ::testing::Test {
@@ -238,14 +256,19 @@ TEST_F(BackgroundJobsTest, OwnerWaitsForItsCancelledJobBeforeFreeing) {
     Eventually([] { return g_jobs[0].started.load() == 1; });
     CancelBackgroundJobs();
 
+    std::atomic<bool> entered{false};
     std::atomic<bool> waited{false};
     std::atomic<int> finishedWhenWaited{-1};
     std::thread owner([&] {
+        entered = true;
         WaitForBackgroundJob(kJob[0]);
         finishedWhenWaited = g_jobs[0].finished.load();
         waited = true;
     });
-    platform::SleepMs(3);
+    // The owner's wait looks at the job between turns of the processor: it is given a thousand
+    // turns to end too early in.
+    Eventually([&] { return entered.load(); });
+    for (int turn = 0; turn < 1000; ++turn) platform::YieldThread();
     EXPECT_FALSE(waited.load()) << "the wait ended while the job still ran";
     g_jobs[0].gate.Set();
     owner.join();
@@ -291,11 +314,16 @@ TEST_F(BackgroundJobsTest, StoppingTheReaderWaitsForTheJobOnIt) {
     Register(0);
     PollBackgroundJobs();
     Eventually([] { return g_jobs[0].started.load() == 1; });
-    std::thread opener([] {
-        platform::SleepMs(2);
+    // The gate opens once the stop waits for the job, giving the processor away on the clock.
+    MainThreadSleeps clock;
+    const zorel::test::ScopedClockSource installed(&clock);
+    std::atomic<bool> stopped{false};
+    std::thread opener([&] {
+        Eventually([&] { return clock.Sleeps() > 0 || stopped.load(); });
         g_jobs[0].gate.Set();
     });
     StopBackgroundReader();
+    stopped = true;
     EXPECT_EQ(g_jobs[0].finished.load(), 1);
     opener.join();
     EXPECT_FALSE(IsBackgroundJobRunning());

@@ -288,7 +288,8 @@ TEST_F(PictureCache, AFaceWhoseSlotAnotherCallerKeepsDrawingIsGivenUp) {
         EXPECT_FALSE(DrawBushouFaceSmall(&wants, 2, {}, {72.0f, 72.0f}, 14, false));
         queued = IsBackgroundJobRegistered(&LoadPortraitJob);
         ASSERT_TRUE(DrawBushouFaceSmall(&holds, 1, {}, {72.0f, 72.0f}, 14, false));
-        platform::SleepMs(1);
+        // The worker's load ends before the next frame polls for it.
+        WaitForBackgroundJob(&LoadPortraitJob);
     }
     EXPECT_FALSE(queued) << "face 2 was asked for again for ever";
     EXPECT_GE(frames, kPortraitGiveUpFrames);
