@@ -3,14 +3,18 @@
 // fail cleanly; without a name the drivers are tried without a word, down to the silent one.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <mutex>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/audio.h"
@@ -29,6 +33,35 @@ std::vector<float> ReadFloats(const std::string& path) {
     std::fclose(file);
     return out;
 }
+
+// Counts the engine's passes as they end and wakes whoever waits for a number of them; at the end
+// of each it may look at what the device has taken so far.
+class PassCounter final : public EngineCallback {
+public:
+    explicit PassCounter(std::function<void(std::uint64_t passes)> atEachEnd = nullptr) : atEachEnd_(std::move(atEachEnd)) {}
+    void OnProcessingPassStart() override {}
+    void OnProcessingPassEnd() override {
+        std::uint64_t passes = 0;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            passes = ++passes_;
+        }
+        if (atEachEnd_) atEachEnd_(passes);
+        ended_.notify_all();
+    }
+    void OnCriticalError(Result) override {}
+    // However long a loaded machine takes.
+    void WaitFor(std::uint64_t passes) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ended_.wait(lock, [&] { return passes_ >= passes; });
+    }
+
+private:
+    std::function<void(std::uint64_t)> atEachEnd_;
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    std::uint64_t passes_ = 0;
+};
 
 TEST(AudioSdl, AToneIsFoundInTheFileTheDiskDriverWrites) {
     const std::string path = testing::TempDir() + "zorel_audio_" + std::to_string(::getpid()) + ".raw";
@@ -49,16 +82,29 @@ TEST(AudioSdl, AToneIsFoundInTheFileTheDiskDriverWrites) {
     buffer.loopCount = kLoopInfinite;
     ASSERT_EQ(voice->SubmitSourceBuffer(&buffer), kOk);
     ASSERT_EQ(voice->Start(), kOk);
+    // The driver takes the sound at the pace it plays it and writes it to the file: the engine
+    // mixes at that pace, never more than a few passes ahead of what the file holds: the one just
+    // mixed, three queued on the device, one the driver holds, up to three in the file's buffer
+    // that it has not written yet, and one for the part of a pass the file's size leaves out.
+    constexpr std::uint64_t kMostAhead = 1 + 3 + 1 + 3;
+    const std::uint64_t passBytes = std::uint64_t{kPassFrames} * 2 * sizeof(float);
+    std::atomic<std::uint64_t> mostAhead{0};
+    PassCounter passes([&](std::uint64_t rendered) {
+        struct stat info {};
+        const std::uint64_t written = ::stat(path.c_str(), &info) == 0 ? static_cast<std::uint64_t>(info.st_size) / passBytes : 0;
+        const std::uint64_t ahead = rendered > written ? rendered - written : 0;
+        if (ahead > mostAhead.load()) mostAhead = ahead;
+    });
+    ASSERT_EQ(engine->RegisterForCallbacks(&passes), kOk);
     ASSERT_EQ(engine->StartEngine(), kOk);
-    // The driver writes in real time; wait until half a second is there, however long a loaded
-    // machine takes (it may also leave gaps where the device ran dry).
+    // Half a second of sound, however long a loaded machine takes (it may also leave gaps where
+    // the device ran dry).
+    passes.WaitFor(60);
     PerformanceData data;
-    while (data.passesRendered < 60) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        engine->GetPerformanceData(&data);
-    }
+    engine->GetPerformanceData(&data);
     EXPECT_GE(data.passesRendered, 60u);
     engine->StopEngine();
+    EXPECT_LE(mostAhead.load(), kMostAhead) << "the passes were mixed ahead of the device";
     voice->DestroyVoice();
     master->DestroyVoice();
     engine->Release();
@@ -110,8 +156,8 @@ TEST(AudioSdl, TheDriversTriedSkipTheNonDevicesAndTheCardDriversWithoutACard) {
     EXPECT_TRUE(AudioDriversToTry({"disk", "dummy"}, true).empty());
 }
 
-// Whatever this machine has: no library's errors on the way, and an engine that mixes at the pace
-// of a device, a silent one when no other opens (and then a note that says so).
+// Whatever this machine has: no library's errors on the way, and an engine that mixes for a
+// device, a silent one when no other opens (and then a note that says so).
 TEST(AudioSdl, WithoutANamedDriverTheEngineOpensQuietly) {
     ::unsetenv("SDL_AUDIODRIVER");
     Engine* engine = nullptr;
@@ -125,17 +171,13 @@ TEST(AudioSdl, WithoutANamedDriverTheEngineOpensQuietly) {
     EXPECT_EQ(details.deviceId, "sdl:0");
     MasteringVoice* master = nullptr;
     ASSERT_EQ(engine->CreateMasteringVoice(&master, 2), kOk);
+    PassCounter passes;
+    ASSERT_EQ(engine->RegisterForCallbacks(&passes), kOk);
     ASSERT_EQ(engine->StartEngine(), kOk);
+    passes.WaitFor(30);
     PerformanceData data;
-    const auto start = std::chrono::steady_clock::now();
-    while (data.passesRendered < 30) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        engine->GetPerformanceData(&data);
-    }
-    const auto took = std::chrono::steady_clock::now() - start;
+    engine->GetPerformanceData(&data);
     EXPECT_GE(data.passesRendered, 30u);
-    // 30 passes are 300 ms of sound, three of them queued ahead: not rendered in a burst.
-    EXPECT_GE(took, std::chrono::milliseconds(200));
     engine->StopEngine();
     master->DestroyVoice();
     engine->Release();
