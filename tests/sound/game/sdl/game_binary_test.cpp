@@ -3,21 +3,23 @@
 // or SIGTERM) ends it through its shutdown with exit code 0 in bounded time, saving nothing.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
 #include <system_error>
-#include <thread>
 
 #include "platform/sdl/video_driver.h"
 #include "tests/support/test_env.h"
@@ -39,14 +41,15 @@ std::map<std::string, std::string> FilesBelow(const std::string& folder) {
     return files;
 }
 
-// Whether the process has a music file open: a track streams from "bgm/" or "res/".
+// Whether the process has a music file open: the title's track streams from "bgm/" (the sounds
+// of "res/" that start-up loads are read whole and closed again).
 bool HasMusicFileOpen(pid_t pid) {
     std::error_code error;
     const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
     for (fs::directory_iterator it(fds, error), end; !error && it != end; it.increment(error)) {
         std::error_code ignored;
         const std::string target = fs::read_symlink(it->path(), ignored).string();
-        if (target.find("/bgm/BGM") != std::string::npos || target.find("/res/D") != std::string::npos) return true;
+        if (target.find("/bgm/BGM") != std::string::npos) return true;
     }
     return false;
 }
@@ -71,6 +74,12 @@ TEST_P(GameBinaryTest, PlaysMusicAndEndsCleanlyOnTheSystemsRequest) {
         GTEST_SKIP() << "SDL has no offscreen video or no dummy audio driver";
     }
     const std::string output = TestPath("game.out");
+    // The music folder is watched from before the start, so that no opening of a track, and no
+    // read of the one that streams, is missed.
+    const int opened = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    ASSERT_GE(opened, 0);
+    const fs::path bgm = fs::path(ZOREL_GAME).parent_path() / "bgm";
+    ASSERT_GE(::inotify_add_watch(opened, bgm.c_str(), IN_OPEN | IN_ACCESS), 0) << "no music folder beside the game";
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
@@ -91,24 +100,34 @@ TEST_P(GameBinaryTest, PlaysMusicAndEndsCleanlyOnTheSystemsRequest) {
     }
 
     // Start-up and the title's first track, slower under the sanitizers or on a loaded machine:
-    // the game's open files are looked at every 100 ms until its music is among them.
-    bool music = false;
-    int status = 0;
-    bool ended = false;
-    while (!music) {
-        if (::waitpid(pid, &status, WNOHANG) == pid) {
-            ended = true;
-            break;
+    // the game's open files are looked at whenever a file of the music folder is opened or read,
+    // until its music is among them, or until the game has ended.
+    const int ended = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    ASSERT_GE(ended, 0) << "pidfd_open: " << std::strerror(errno);
+    bool music = HasMusicFileOpen(pid);
+    bool gone = false;
+    while (!music && !gone) {
+        pollfd events[] = {{opened, POLLIN, 0}, {ended, POLLIN, 0}};
+        if (::poll(events, 2, -1) < 0) {
+            ASSERT_EQ(errno, EINTR);
+            continue;
         }
-        music = HasMusicFileOpen(pid);
-        if (!music) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        gone = (events[1].revents & POLLIN) != 0;
+        if ((events[0].revents & POLLIN) != 0) {
+            char buffer[4096];
+            while (::read(opened, buffer, sizeof buffer) > 0) {
+            }
+            music = HasMusicFileOpen(pid);
+        }
     }
-    ASSERT_FALSE(ended) << "the game ended by itself:\n" << ReadFile(output);
+    ::close(ended);
+    ::close(opened);
+    ASSERT_FALSE(gone) << "the game ended by itself:\n" << ReadFile(output);
 
     const std::string home = TestPath("home");
     const std::map<std::string, std::string> before = FilesBelow(home);
     ASSERT_EQ(::kill(pid, GetParam()), 0);
-    status = WaitForExit(pid);
+    const int status = WaitForExit(pid);
     ASSERT_TRUE(WIFEXITED(status)) << "status " << status << ":\n" << ReadFile(output);
     EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(output);
     EXPECT_TRUE(FilesBelow(home) == before) << "the quit wrote the player's files";
