@@ -256,13 +256,10 @@ protected:
         return false;
     }
 
-    // A left click at a point of the window: the pointer moves there, the button goes down and up,
-    // held down for `hold` (the game looks at the button once a frame: a click shorter than a slow
-    // frame can go unseen).
-    void Click(int x, int y, milliseconds hold = milliseconds(80)) {
+    // A left click at a point of the window: the pointer moves there, the button goes down and
+    // straight up again (the game queues the button's changes, so a click inside one frame counts).
+    void Click(int x, int y) {
         XWarpPointer(display_, None, window_, 0, 0, 0, 0, x, y);
-        XSync(display_, False);
-        std::this_thread::sleep_for(milliseconds(50));
         for (const int type : {ButtonPress, ButtonRelease}) {
             XEvent event{};
             event.xbutton.type = type;
@@ -276,9 +273,8 @@ protected:
             event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
             event.xbutton.time = CurrentTime;
             XSendEvent(display_, window_, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
-            XSync(display_, False);
-            std::this_thread::sleep_for(type == ButtonPress ? hold : milliseconds(80));
         }
+        XSync(display_, False);
     }
 
     // What a window manager sends when its close button is pressed.
@@ -415,12 +411,10 @@ TEST_P(GameWindowCloseTest, TheTitleAndTheMenuReachTheWindowAndItsCloseAsksAndEn
 
     // Yes ends the game (clicked again while the box still asks: a click within one slow frame
     // can go unseen); so does the system's request while the box asks.
-    // On a busy machine the box can stand for a while after a click that was taken, and a frame
-    // can outlast a click: a click goes again only while the box still asks, held down longer each
-    // time, until the game ends.
+    // On a busy machine the box can stand for a while after a click that was taken: a click goes
+    // again only while the box still asks, until the game ends.
     bool stillAsks = false;
     if (GetParam() == Answer::Yes) {
-        int clicks = 0;
         (void)WaitFor(
             [&](const Shot& shot) {
                 stillAsks = askShown(shot);
@@ -428,8 +422,7 @@ TEST_P(GameWindowCloseTest, TheTitleAndTheMenuReachTheWindowAndItsCloseAsksAndEn
             },
             [&] {
                 if (!stillAsks) return;
-                ++clicks;
-                Click(at.BoxButton(86).first, at.BoxButton(86).second, milliseconds(std::min(1000, 80 * clicks)));
+                Click(at.BoxButton(86).first, at.BoxButton(86).second);
             });
     } else {
         ASSERT_EQ(::kill(game_, SIGTERM), 0);
