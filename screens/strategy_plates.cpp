@@ -5,6 +5,7 @@
 #include <array>
 #include <bitset>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -27,6 +28,8 @@
 #include "stage/core/stage.h"
 #include "stage/core/stage_position.h"
 #include "stage/overlay/balloon_manager.h"
+#include "ui/prims/draw_context.h"
+#include "ui/prims/prim.h"
 #include "ui/sprites/layout_anchors.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
@@ -257,6 +260,45 @@ struct SPlateDrawEntry {
     int order = 0;
 };
 std::vector<SPlateDrawEntry> g_PlateDrawOrder;
+
+// One run for each pass; a frame draws the plates once.
+std::array<CPrimRangeRun, 2> g_PlateRuns;
+
+// Draws each plate's pass and gathers the ranges it queued under the default key into the pass's
+// run, queued once in their place. A plate that queues under another key ends the gathering, and
+// the ranges from there on stay on the list as queued.
+template <class DrawPlate>
+void DrawPlatesAsOneRun(CPrimRangeRun& run, const std::vector<SPlateDrawEntry>& plates, DrawPlate draw) {
+    run.ranges.clear();
+    Prim2DContext* const context = g_Prim2DContext;
+    if (context == nullptr) {
+        for (const SPlateDrawEntry& e : plates) draw(*e.plate);
+        return;
+    }
+    const int start = context->RangeCount();
+    bool gathering = true;
+    for (const SPlateDrawEntry& e : plates) {
+        const int before = context->RangeCount();
+        draw(*e.plate);
+        if (!gathering) continue;
+        for (int i = before; i < context->RangeCount(); ++i) {
+            if (context->Entry(i).key != kDrawKeyDefault) gathering = false;
+        }
+        // The ranges of plates drawn before this one are already in the run.
+        if (gathering) context->TakeRangesFrom(std::max(before, start), &run.ranges);
+    }
+    if (run.ranges.empty()) return;
+    // The run goes where its first range stood; the ranges of a plate that ended the gathering
+    // follow it.
+    std::vector<SDrawListEntry> after;
+    context->TakeRangesFrom(start, &after);
+    context->QueuePrims(&run, sizeof(run), kDrawKeyDefault);
+    for (const SDrawListEntry& e : after) {
+        context->QueuePrims(e.first, static_cast<std::size_t>(static_cast<const std::byte*>(e.end) -
+                                                              reinterpret_cast<const std::byte*>(e.first)),
+                            e.key);
+    }
+}
 
 }  // namespace
 
@@ -571,9 +613,9 @@ void CStrategyWinMgr::DrawOnMapInfoWins() {
         }
         return a.order < b.order;
     });
-    for (const SPlateDrawEntry& e : plates) e.plate->Draw();
+    DrawPlatesAsOneRun(g_PlateRuns[0], plates, [](CStrategyInfoWindow& plate) { plate.Draw(); });
     // The plates' second pass (the army plates' mission marks), in the same order.
-    for (const SPlateDrawEntry& e : plates) e.plate->DrawPass();
+    DrawPlatesAsOneRun(g_PlateRuns[1], plates, [](CStrategyInfoWindow& plate) { plate.DrawPass(); });
     GetGunzeiManager().FlushArmyMarkers();
 }
 

@@ -4,7 +4,7 @@
 // the text layout in place so that the labels are measured and laid out.
 //   BM_MapInfoFrame: placement + Update + Draw of every plate. Prints the mean and the 99th
 //   percentile of a frame as ratios to the map's 2 ms of CPU a frame, and the peak count of
-//   draw-list entries a frame took (the list holds 2047).
+//   draw-list entries a frame took (the list holds 2047) and the ranges it turned away over the run.
 //   BM_MainLineNavi: the guidance line's hint worked out once a frame for an officer of a corps
 //   of the first force, whose 200 armies the army rule walks among the 1000 (none under his
 //   orders, so every rule after it runs too). The mean and the 99th percentile as ratios to the
@@ -114,6 +114,7 @@ void BM_MapInfoFrame(benchmark::State& state) {
         state.counters["p99_per_map_budget"] = p99 / kMpMapBudgetMs;
     }
     state.counters["peak_draw_entries"] = peak;
+    state.counters["dropped_ranges"] = static_cast<double>(context.DroppedRanges());
     state.counters["city_plates"] = screen.m_ShownCityCount;
     state.counters["town_plates"] = screen.m_ShownTownCount;
     state.counters["gate_plates"] = screen.m_ShownGateCount;

@@ -274,14 +274,21 @@ TEST_F(MapPlatesPointingTest, TheScreenQueuesThePlacedPlatesHoveredLast) {
     Screen().UpdateOnMapInfoWins();
     COnMapCityInfoWinBase& hovered = CityPlate(World::kLuoyang);
     hovered.SetHovered(true);
-    // The plates in the order their prims were queued.
+    // The plates in the order their prims draw: the ranges of each pass are held in one entry.
     const auto queued = [&context] {
         std::vector<const void*> order;
-        for (int i = 0; i < context.RangeCount(); ++i) order.push_back(context.Entry(i).first);
+        for (int i = 0; i < context.RangeCount(); ++i) {
+            if (const auto* run = dynamic_cast<const CPrimRangeRun*>(context.Entry(i).first)) {
+                for (const SDrawListEntry& range : run->ranges) order.push_back(range.first);
+            } else {
+                order.push_back(context.Entry(i).first);
+            }
+        }
         return order;
     };
     Screen().DrawOnMapInfoWins();
     const std::vector<const void*> order = queued();
+    EXPECT_LE(context.RangeCount(), 2) << "one entry for each pass of the plates";
     // A plate's first range: a city plate's own prims, the journey's flag, the plain plates' frame.
     const auto first = [](const CStrategyInfoWindow& plate) {
         if (const auto* city = dynamic_cast<const COnMapCityInfoWinBase*>(&plate)) return static_cast<const void*>(&city->platePrims);
@@ -311,7 +318,7 @@ TEST_F(MapPlatesPointingTest, TheScreenQueuesThePlacedPlatesHoveredLast) {
     EXPECT_EQ(context.RangeCount(), 0);
     Screen().m_SelectionOpen = true;
     Screen().DrawOnMapInfoWins();
-    EXPECT_EQ(context.RangeCount(), static_cast<int>(order.size()));
+    EXPECT_EQ(queued(), order);
     context.EmptyDrawList();
     g_Prim2DContext = saved;
 }

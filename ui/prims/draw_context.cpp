@@ -162,6 +162,21 @@ void Prim2DContext::QueuePrims(CPrim* first, std::size_t length, std::int32_t ke
     list_[writePos_].first = nullptr;
 }
 
+CPrim* CPrimRangeRun::Draw(vhgl::CDX9GraphicsDevice* device, Prim2DContext* context) {
+    for (const SDrawListEntry& range : ranges) {
+        for (CPrim* p = range.first; p != nullptr && p != range.end;) p = p->Draw(device, context);
+    }
+    return Next();
+}
+
+void Prim2DContext::TakeRangesFrom(int from, std::vector<SDrawListEntry>* out) {
+    if (out == nullptr || from < 0 || from >= count_) return;
+    out->insert(out->end(), list_ + from, list_ + count_);
+    writePos_ = from;
+    count_ = from;
+    list_[from].first = nullptr;
+}
+
 void Prim2DContext::FlushDrawList(std::int32_t key, std::int32_t depthMode) {
     vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
     vhgl::S_DX9_RENDER_STATE saved;

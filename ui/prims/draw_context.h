@@ -13,8 +13,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/system/allocator.h"
+#include "ui/prims/prim.h"
 
 namespace vhgl {
 class CDX9GraphicsDevice;
@@ -23,7 +25,6 @@ class CDX9HLVertexShader;
 struct S_DX9_GD_TEX_CTX;
 }  // namespace vhgl
 
-class CPrim;
 
 inline constexpr int kDrawListEntries = 2048;
 inline constexpr int kDrawListMaxRanges = 2047;
@@ -67,6 +68,16 @@ struct SDrawListEntry {
     std::int32_t key = 0;
 };
 
+// Ranges taken off the draw list and queued again as one entry: drawing it draws every range in
+// the order held, as the list itself would have drawn them one after another under one key.
+class CPrimRangeRun final : public CPrim {
+public:
+    CPrim* Draw(vhgl::CDX9GraphicsDevice* device, Prim2DContext* context) override;
+    CPrim* Next() override { return this + 1; }
+
+    std::vector<SDrawListEntry> ranges;
+};
+
 class Prim2DContext {
 public:
     Prim2DContext();
@@ -87,6 +98,9 @@ public:
     // Appends a range of prims (length in bytes); ignored for length 0 or when 2047 ranges are
     // queued (counted in DroppedRanges).
     void QueuePrims(CPrim* first, std::size_t length, std::int32_t key);
+    // Moves the entries queued from index `from` on to the end of `out`, in list order, and
+    // shortens the list to `from` entries (nothing for an index outside the list).
+    void TakeRangesFrom(int from, std::vector<SDrawListEntry>* out);
     // Draws, in list order, every undrawn range of exactly this key (depth mode 1 leaves depth
     // test and write off).
     void FlushDrawList(std::int32_t key, std::int32_t depthMode);
