@@ -163,6 +163,9 @@ void BM_EffectLayersUpdateAndBuild(benchmark::State& state) {
     }
     if (playing > 0) state.counters["instance_bytes"] = static_cast<double>(heapPlaying - heapBefore) / playing;
     state.counters["effect_heap_bytes"] = m.effectHeap.GetUsedSize();
+    state.counters["effect_heap_peak"] = m.effectHeap.GetPeakSize();
+    state.counters["set_up_bytes"] = heapBefore;
+    state.counters["heap_blocks"] = m.effectHeap.GetUsedBlockCount();
     state.counters["small_heap_bytes"] = m.smallHeap.GetUsedSize();
     rings.reset();
     if (states != nullptr) (void)states->Release();
