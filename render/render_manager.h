@@ -109,6 +109,8 @@ public:
     std::array<vhgl::CEffectObject*, kEffectKindCount> templates{};
     std::array<CEffectSlot*, kPersistentEffectSlots> persistentRing{};
     std::array<CEffectSlot*, kOneShotEffectSlots> oneShotRing{};
+    // The one block of effectHeap that holds every slot of both rings.
+    CEffectSlot* slotBlock = nullptr;
     vhgl::CEffectMeshContainer* meshContainer = nullptr;
     // The effects' textures, kept for the scenes' effect sets.
     vhgl::CDX9TexContext* effectTextures = nullptr;
