@@ -138,6 +138,7 @@ bool CDX9EffectDisplayList::BeginBuffer(std::uint32_t openCount, const S_CAMERA*
     buffer.state = kBufferBuilding;
     buffer.records.capacity = capacity_;
     buffer.records.total = buffer.records.back = buffer.records.special = buffer.records.front = 0;
+    buffer.records.sortKeyCount = buffer.records.lastSortKey = 0;
     S_EFFECT_DRAW_HEADER& header = buffer.header;
     header.light = {0, 0, 0, 0};
     if (scene != nullptr && scene->GroupCount(0) > 0 && scene->GroupCapacity(0) > 0 && scene->Group(0) != nullptr) {
@@ -167,7 +168,6 @@ bool CDX9EffectDisplayList::BeginBuffer(std::uint32_t openCount, const S_CAMERA*
     depthScale_ = ratio != 0.0f ? 1.0f / ratio : 0.0f;
     topBucket_ = itemCount_ = droppedCount_ = 0;
     chain_ = 0;
-    tagCount_ = lastTag_ = 0;
     std::memset(bucketHeads_, 0, bucketCount_ * sizeof(std::uint32_t));
     return true;
 }
@@ -179,29 +179,12 @@ void CDX9EffectDisplayList::RegisterEffectObject(CEffectObject* object) {
     }
 }
 
-bool CDX9EffectDisplayList::TagIndex(const void* tag, std::uint32_t* index) {
-    if (lastTag_ < tagCount_ && tags_[lastTag_] == tag) {
-        *index = lastTag_;
-        return true;
-    }
-    for (std::uint32_t t = 0; t < tagCount_; ++t) {
-        if (tags_[t] == tag) {
-            *index = lastTag_ = t;
-            return true;
-        }
-    }
-    if (tagCount_ == kListTagCount) return false;
-    tags_[tagCount_] = tag;
-    *index = lastTag_ = tagCount_++;
-    return true;
-}
-
 void CDX9EffectDisplayList::RegisterItem(const void* data, float depth, const void* tag) {
     const float f = depthScale_ * DepthLog2(depth) + 1.0f;
     if (!(f >= 0.0f) || f >= 1.0f) return;
     std::lock_guard<std::mutex> hold(lock_);
     std::uint32_t tagIndex = 0;
-    if (!TagIndex(tag, &tagIndex)) {
+    if (!SortKeyPlace(&buffers_[currentBuffer_].records, tag, &tagIndex)) {
         ++droppedCount_;
         return;
     }

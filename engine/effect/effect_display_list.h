@@ -40,10 +40,10 @@ inline constexpr std::uint32_t kListItemIndexBits = 24;
 inline constexpr std::uint32_t kListItemIndexMask = (1u << kListItemIndexBits) - 1;
 // The most items a list holds (an item's index + 1 fills the link's low bits).
 inline constexpr std::uint32_t kMaxListItems = kListItemIndexMask - 1;
-// The most texture lists one buffer's items come from (the game draws with one); a registration
-// with a further one is dropped and counted as dropped.
-inline constexpr std::uint32_t kListTagCount = 32;
-static_assert(kListTagCount <= 1u << (32 - kListItemIndexBits));
+// The items name their texture lists by place in the open buffer's sort-key table, which the
+// buffer's draw records name them by as well; a registration with a texture list beyond the
+// table's room is dropped and counted as dropped (the game draws with one list).
+static_assert(kRecordSortKeys <= 1u << (32 - kListItemIndexBits));
 
 inline constexpr std::uint32_t kFogBlockSize = 88;
 inline constexpr std::uint32_t kBlendTableSize = 14;
@@ -111,7 +111,9 @@ public:
         return ItemAt(item->link & kListItemIndexMask);
     }
     // The texture list the item's effect registered it with.
-    [[nodiscard]] const void* Tag(const S_EFFECT_LIST_ITEM* item) const { return tags_[item->link >> kListItemIndexBits]; }
+    [[nodiscard]] const void* Tag(const S_EFFECT_LIST_ITEM* item) const {
+        return buffers_[currentBuffer_].records.sortKeys[item->link >> kListItemIndexBits];
+    }
     void SetFrameBlend(std::uint8_t on) { frameBlendByte_ = on; }
 
     void OnLastRelease() override;
@@ -126,8 +128,6 @@ private:
     [[nodiscard]] S_EFFECT_LIST_ITEM* ItemAt(std::uint32_t link) const {
         return link != 0 ? &items_[link - 1] : nullptr;
     }
-    // The tag's place in the table (added when new); false when the table is full.
-    [[nodiscard]] bool TagIndex(const void* tag, std::uint32_t* index);
 
     CEffectRegister register_;
     IMemoryAllocator* allocator_ = nullptr;
@@ -153,10 +153,6 @@ private:
     std::uint32_t openCount_ = 0;
     const void* currentTag_ = nullptr;
     std::uint32_t chain_ = 0;
-    // The texture lists of the open buffer's items, in order of first registration.
-    const void* tags_[kListTagCount] = {};
-    std::uint32_t tagCount_ = 0;
-    std::uint32_t lastTag_ = 0;
     CEffectCamera camera_;
     std::mutex lock_;
     std::uint32_t lockFlags_ = 0;

@@ -23,6 +23,34 @@ std::uint32_t PackVector(float x, float y, float z) {
            static_cast<std::uint32_t>(PackChannel(x)) << 16;
 }
 
+bool SortKeyPlace(S_EFFECT_RECORD_LIST* list, const void* key, std::uint32_t* place) {
+    if (list->lastSortKey < list->sortKeyCount && list->sortKeys[list->lastSortKey] == key) {
+        *place = list->lastSortKey;
+        return true;
+    }
+    for (std::uint32_t k = 0; k < list->sortKeyCount; ++k) {
+        if (list->sortKeys[k] == key) {
+            *place = list->lastSortKey = k;
+            return true;
+        }
+    }
+    if (list->sortKeyCount == kRecordSortKeys) return false;
+    list->sortKeys[list->sortKeyCount] = key;
+    *place = list->lastSortKey = list->sortKeyCount++;
+    return true;
+}
+
+const void* RecordSortKey(const S_EFFECT_RECORD_LIST* list, const S_EFFECT_DRAW_RECORD* record) {
+    const std::uint32_t named = record->sortKey;
+    if (named == 0 || list == nullptr || named > list->sortKeyCount) return nullptr;
+    return list->sortKeys[named - 1];
+}
+
+void SetRecordSortKey(S_EFFECT_RECORD_LIST* list, S_EFFECT_DRAW_RECORD* record, const void* key) {
+    std::uint32_t place = 0;
+    record->sortKey = key != nullptr && SortKeyPlace(list, key, &place) ? static_cast<std::uint8_t>(place + 1) : 0;
+}
+
 void InitDrawHeader(S_EFFECT_DRAW_HEADER* header) {
     header->drawTypeRow = nullptr;
     header->drawTypes = DrawTypeTable();
@@ -195,7 +223,7 @@ void CommitPrimitive(S_EFFECT_DRAW_CONTEXT* context) {
     slot->word0 = (p.topology & 7u) | (p.blendIndex & 7u) << 3 | (p.stencilField & 3u) << 6 | texture << 8 |
                   (p.vertexCount & 0xFFFu) << 20;
     slot->word1 = p.startVertex;
-    slot->sortKey = p.sortKey;
+    SetRecordSortKey(context->list, slot, p.sortKey);
     slot->commandType = p.commandType;
     slot->alphaRef = p.alphaRef;
     slot->flags = p.flags;
@@ -210,7 +238,7 @@ void CommitInstanceRecord(S_EFFECT_DRAW_CONTEXT* context, const void* meshRecord
     slot->word0 = (slot->word0 & 0x0FFFFFFFu) | (p.blendIndex & 7u) << 28 | ((p.vertexCount >> 15) & 1u) << 31;
     slot->word1 = (slot->word1 & ~0x3FFFu) | ((p.vertexCount >> 8) & 3u) | texture << 2;
     slot->word2 = (slot->word2 & ~0x3FFFFFu) | (p.startVertex & 0x3FFFFFu);
-    slot->sortKey = p.sortKey;
+    SetRecordSortKey(context->list, slot, p.sortKey);
     slot->meshRecord = meshRecord;
     slot->commandType = p.commandType;
     slot->alphaRef = p.alphaRef;

@@ -439,10 +439,16 @@ TEST_F(FixedShaderTest, RecordsFallBackToTheDefaultTextureAndSetTheAlphaTest) {
         hl::ClearCalls(PlatformDevice());
         device_->SetTexture(0, nullptr);
         vhgl::S_EFFECT_DRAW_RECORD record{};
+        vhgl::S_EFFECT_RECORD_LIST records{};
+        records.records = &record;
+        records.capacity = 1;
         record.word0 = 4u | c.index << 8 | 4u << 20;
-        record.sortKey = c.list;
+        vhgl::SetRecordSortKey(&records, &record, c.list);
         record.alphaRef = c.alphaRef;
+        vhgl::S_EFFECT_RECORD_LIST* held = context->list;
+        context->list = &records;
         shader.drawRecord(&shader, context, &record);
+        context->list = held;
         EXPECT_EQ(device_->States().alphaTestEnable, c.alphaRef > 0 ? 1 : 0);
         EXPECT_EQ(device_->States().alphaRef, c.alphaRef);
         EXPECT_EQ(device_->States().alphaFunc, 6u);
