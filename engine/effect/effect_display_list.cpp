@@ -138,7 +138,7 @@ bool CDX9EffectDisplayList::BeginBuffer(std::uint32_t openCount, const S_CAMERA*
     buffer.state = kBufferBuilding;
     buffer.records.capacity = capacity_;
     buffer.records.total = buffer.records.back = buffer.records.special = buffer.records.front = 0;
-    buffer.records.sortKeyCount = buffer.records.lastSortKey = 0;
+    buffer.records.keyCount = buffer.records.lastKey = 0;
     S_EFFECT_DRAW_HEADER& header = buffer.header;
     header.light = {0, 0, 0, 0};
     if (scene != nullptr && scene->GroupCount(0) > 0 && scene->GroupCapacity(0) > 0 && scene->Group(0) != nullptr) {
@@ -184,7 +184,7 @@ void CDX9EffectDisplayList::RegisterItem(const void* data, float depth, const vo
     if (!(f >= 0.0f) || f >= 1.0f) return;
     std::lock_guard<std::mutex> hold(lock_);
     std::uint32_t tagIndex = 0;
-    if (!SortKeyPlace(&buffers_[currentBuffer_].records, tag, &tagIndex)) {
+    if (!KeyPlace(&buffers_[currentBuffer_].records, tag, &tagIndex)) {
         ++droppedCount_;
         return;
     }

@@ -40,10 +40,10 @@ inline constexpr std::uint32_t kListItemIndexBits = 24;
 inline constexpr std::uint32_t kListItemIndexMask = (1u << kListItemIndexBits) - 1;
 // The most items a list holds (an item's index + 1 fills the link's low bits).
 inline constexpr std::uint32_t kMaxListItems = kListItemIndexMask - 1;
-// The items name their texture lists by place in the open buffer's sort-key table, which the
-// buffer's draw records name them by as well; a registration with a texture list beyond the
+// The items name their texture lists by place in the open buffer's key table, which the buffer's
+// draw records name their addresses by as well; a registration with a texture list beyond the
 // table's room is dropped and counted as dropped (the game draws with one list).
-static_assert(kRecordSortKeys <= 1u << (32 - kListItemIndexBits));
+static_assert(kRecordKeys <= 1u << (32 - kListItemIndexBits));
 
 inline constexpr std::uint32_t kFogBlockSize = 88;
 inline constexpr std::uint32_t kBlendTableSize = 14;
@@ -112,7 +112,7 @@ public:
     }
     // The texture list the item's effect registered it with.
     [[nodiscard]] const void* Tag(const S_EFFECT_LIST_ITEM* item) const {
-        return buffers_[currentBuffer_].records.sortKeys[item->link >> kListItemIndexBits];
+        return buffers_[currentBuffer_].records.keys[item->link >> kListItemIndexBits];
     }
     void SetFrameBlend(std::uint8_t on) { frameBlendByte_ = on; }
 

@@ -224,7 +224,7 @@ void DrawInstanced(IEffectShader* base, S_EFFECT_DRAW_CONTEXT* context, const S_
         device->SetBlendMode(BlendWord(context, (r->word0 >> 28 & 7u) + (command.secondHalf != 0 ? 7u : 0u)));
         AlphaFromRecord(device, r->alphaRef);
     }
-    const auto* record = static_cast<const S_EFFECT_MESH_RECORD*>(r->meshRecord);
+    const auto* record = static_cast<const S_EFFECT_MESH_RECORD*>(RecordMesh(context->list, r));
     if (record == nullptr || record->mesh == nullptr) return;
     const S_EFFECT_MESH* mesh = record->mesh;
     if (mesh != shader->boundMesh) {
