@@ -10,8 +10,10 @@
 // and are tried again at every update, as a full heap leaves them in the game.
 // Printed: the update and build together as a ratio to a 33 ms frame (layers_per_frame: the mean,
 // median_per_frame, worst_per_frame), the slots set up (live) and those that hold an instance
-// (playing), the effect heap's bytes per instance (instance_bytes), and the bytes the effect heap
-// and the small heap hold (effect_heap_bytes, small_heap_bytes).
+// (playing), the effect heap's bytes per instance (instance_bytes), the bytes the effect heap
+// and the small heap hold (effect_heap_bytes, small_heap_bytes), the effect heap's bytes before
+// any instance (set_up_bytes), its high-water mark (effect_heap_peak), its blocks in use
+// (heap_blocks) and its largest free block once every instance has started (largest_free_bytes).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -134,6 +136,7 @@ void BM_EffectLayersUpdateAndBuild(benchmark::State& state) {
     for (CEffectSlot* s : m.persistentRing) playing += s->effect != nullptr ? 1 : 0;
     for (CEffectSlot* s : m.oneShotRing) playing += s->effect != nullptr ? 1 : 0;
     const std::int32_t heapPlaying = m.effectHeap.GetUsedSize();
+    const std::int32_t freeWhilePlaying = m.effectHeap.GetLargestFreeSize();
     std::vector<double> frames;
     frames.reserve(1u << 16);
     double seconds = 0.0;
@@ -166,6 +169,7 @@ void BM_EffectLayersUpdateAndBuild(benchmark::State& state) {
     state.counters["effect_heap_peak"] = m.effectHeap.GetPeakSize();
     state.counters["set_up_bytes"] = heapBefore;
     state.counters["heap_blocks"] = m.effectHeap.GetUsedBlockCount();
+    state.counters["largest_free_bytes"] = freeWhilePlaying;
     state.counters["small_heap_bytes"] = m.smallHeap.GetUsedSize();
     rings.reset();
     if (states != nullptr) (void)states->Release();

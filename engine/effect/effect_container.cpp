@@ -20,7 +20,11 @@ std::uint32_t ContainerParameterId(int index) {
     return index >= 0 && index < kContainerParameterCount ? kParameterIds[index] : 0;
 }
 
-CEffectContainer::CEffectContainer() : matrix{} { attachments[0] = this; }
+CEffectContainer::CEffectContainer() : matrix{} {}
+
+void CEffectContainer::ResetSelfAttachment() {
+    if (moreAttachments_ != nullptr) moreAttachments_->slots[0] = this;
+}
 
 CEffectContainer::~CEffectContainer() {
     Clear();
@@ -153,27 +157,29 @@ bool CEffectContainer::HasAttachedElements() {
 
 void CEffectContainer::SetAttachment(int index, IModelAttachment* attachment) {
     if (index < 0 || index >= kContainerAttachmentCount) return;
-    if (index < kContainerInlineAttachments) {
-        attachments[index] = attachment;
+    if (index == kContainerCameraSlot) {
+        cameraAttachment_ = attachment;
         return;
     }
     if (moreAttachments_ == nullptr) {
-        // An empty slot stays empty without taking the block.
-        if (attachment == nullptr) return;
+        // A slot keeps what it holds without the block (slot 0 the container, the others null).
+        if (attachment == (index == 0 ? this : nullptr)) return;
         IMemoryAllocator* memory = ResolveAllocator(allocator);
         if (memory == nullptr) return;
         moreAttachments_ = static_cast<S_MORE_ATTACHMENTS*>(
             memory->AllocZero(static_cast<std::int32_t>(sizeof(S_MORE_ATTACHMENTS)), kEffectTag));
         if (moreAttachments_ == nullptr) return;
         moreAttachments_->allocator = memory;
+        moreAttachments_->slots[0] = this;
     }
-    moreAttachments_->slots[index - kContainerInlineAttachments] = attachment;
+    moreAttachments_->slots[index] = attachment;
 }
 
 IModelAttachment* CEffectContainer::GetAttachment(int index) const {
     if (index < 0 || index >= kContainerAttachmentCount) return nullptr;
-    if (index < kContainerInlineAttachments) return attachments[index];
-    return moreAttachments_ != nullptr ? moreAttachments_->slots[index - kContainerInlineAttachments] : nullptr;
+    if (index == kContainerCameraSlot) return cameraAttachment_;
+    if (moreAttachments_ != nullptr) return moreAttachments_->slots[index];
+    return index == 0 ? const_cast<CEffectContainer*>(this) : nullptr;
 }
 
 bool CEffectContainer::TakeEffectArray(std::uint32_t count) {
@@ -187,7 +193,7 @@ bool CEffectContainer::TakeEffectArray(std::uint32_t count) {
 bool CEffectContainer::CopyFrom(const CEffectContainer& prototype, IMemoryAllocator* memory, S_EFFECT_BLOCK* pool,
                                 CEffect** storage) {
     allocator = memory;
-    attachments[0] = this;
+    ResetSelfAttachment();
     matrix = prototype.matrix;
     timing = prototype.timing;
     const std::uint32_t count = prototype.effectCount;
@@ -209,7 +215,7 @@ bool CEffectContainer::CopyFrom(const CEffectContainer& prototype, IMemoryAlloca
 
 bool CEffectContainer::ReadFromStream(IInputStream* stream, IMemoryAllocator* memory, S_EFFECT_BLOCK* pool) {
     allocator = memory;
-    attachments[0] = this;
+    ResetSelfAttachment();
     std::uint32_t count = 0;
     if (stream->Read(&matrix, 0, sizeof matrix) != sizeof matrix) return false;
     if (stream->Read(&timing, 0, sizeof timing) != sizeof timing) return false;

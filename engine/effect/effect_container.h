@@ -12,9 +12,10 @@
 namespace vhgl {
 
 inline constexpr int kContainerAttachmentCount = 12;
-// Slots 0 (the container) and 1 (the effect system's camera) live in the container; the others,
-// which nothing but an effect's own data asks for, in a block taken on the first write to one.
-inline constexpr int kContainerInlineAttachments = 2;
+// Attachment slot 1 (the effect system's camera) lives in the container, and slot 0 is the
+// container itself; a slot 0 set to anything else and the slots 2-11, which nothing but an
+// effect's own data asks for, live in a block taken on the first such write.
+inline constexpr int kContainerCameraSlot = 1;
 inline constexpr int kContainerParameterCount = 12;
 // Message codes the containers send.
 inline constexpr std::uint32_t kSetParameterMessage = 0xFFFF9106;
@@ -95,10 +96,10 @@ public:
     CEffect** effects = nullptr;
 
 private:
-    // The allocator of the further attachment slots, then the slots themselves.
+    // The allocator of the block, then every slot (slot 1 unused: it stays in the container).
     struct S_MORE_ATTACHMENTS {
         IMemoryAllocator* allocator;
-        IModelAttachment* slots[kContainerAttachmentCount - kContainerInlineAttachments];
+        IModelAttachment* slots[kContainerAttachmentCount];
     };
     S_MORE_ATTACHMENTS* moreAttachments_ = nullptr;
 
@@ -112,11 +113,11 @@ public:
 private:
     // Whether `effects` lies in the effect object's own allocation (and is not freed on its own).
     bool effectsInObject_ = false;
+    // Attachment slot 1.
+    IModelAttachment* cameraAttachment_ = nullptr;
 
-public:
-    IModelAttachment* attachments[kContainerInlineAttachments] = {};
-
-private:
+    // Slot 0 back to the container itself.
+    void ResetSelfAttachment();
     // The world matrix for an index.
     void WorldMatrix(int index, S_MATRIX* out);
     [[nodiscard]] bool TakeEffectArray(std::uint32_t count);
