@@ -280,6 +280,20 @@ bool CRenderManager::SetupToneMap() {
     return true;
 }
 
+bool CRenderManager::CreateEffectSystemAndLists(vhgl::CDX9GraphicsDevice* device) {
+    const vhgl::S_EFFECT_SYSTEM_SETTINGS settings{kEffectSystemWorkBytes};
+    effectSystem = vhgl::CreateEffectSystem(device, &settings, &effectHeap);
+    if (effectSystem == nullptr) return false;
+    bool lists = true;
+    for (int i = 0; i < kEffectLayerCount; ++i) {
+        const SLayerCapacity& c = kLayerCapacities[static_cast<std::size_t>(i)];
+        layerLists[static_cast<std::size_t>(i)] =
+            effectSystem->CreateDisplayList(c.entries, c.particles, 1, &effectHeap, 4 * c.particles, 0);
+        lists = lists && layerLists[static_cast<std::size_t>(i)] != nullptr;
+    }
+    return lists;
+}
+
 std::int32_t CRenderManager::Init() {
     if (initialised) return kRenderManagerFailed;
     initialised = true;
@@ -299,17 +313,7 @@ std::int32_t CRenderManager::Init() {
         sceneContext->SetLightGroup0(1, light);
     }
     if (!CreateEffectShaderFromArchive()) return kRenderManagerFailed;
-    const vhgl::S_EFFECT_SYSTEM_SETTINGS settings{kEffectSystemWorkBytes};
-    effectSystem = vhgl::CreateEffectSystem(device, &settings, &effectHeap);
-    if (effectSystem == nullptr) return kRenderManagerFailed;
-    bool lists = true;
-    for (int i = 0; i < kEffectLayerCount; ++i) {
-        const SLayerCapacity& c = kLayerCapacities[static_cast<std::size_t>(i)];
-        layerLists[static_cast<std::size_t>(i)] =
-            effectSystem->CreateDisplayList(c.entries, c.particles, 1, &effectHeap, 4 * c.particles, 0);
-        lists = lists && layerLists[static_cast<std::size_t>(i)] != nullptr;
-    }
-    if (!lists) return kRenderManagerFailed;
+    if (!CreateEffectSystemAndLists(device)) return kRenderManagerFailed;
     if (!LoadEffectResources()) return kRenderManagerFailed;
     if (!CreateSlots()) return kRenderManagerFailed;
     if (!SetupToneMap()) return kRenderManagerFailed;

@@ -24,6 +24,7 @@
 #include "render/effect_slot.h"
 
 namespace vhgl {
+class CDX9GraphicsDevice;
 class CDX9EffectDisplayList;
 class CDX9TexContext;
 class CEffectMeshContainer;
@@ -97,9 +98,11 @@ public:
     [[nodiscard]] CEffectSlot* FindFreePersistentSlot();
     [[nodiscard]] CEffectSlot* FindOneShotSlot(int kind);
 
-    // Init's memory steps on their own: the two heaps from the game heap, then the slots. Each
-    // is false on failure.
+    // Init's memory steps on their own: the two heaps from the game heap, the effect system on the
+    // device with the fourteen layer lists (all attempted), then the slots. Each is false on
+    // failure.
     [[nodiscard]] bool TakeHeaps();
+    [[nodiscard]] bool CreateEffectSystemAndLists(vhgl::CDX9GraphicsDevice* device);
     [[nodiscard]] bool CreateSlots();
 
     bool initialised = false;

@@ -33,6 +33,7 @@
 #include "render/effect_kind_table.h"
 #include "render/render_manager.h"
 #include "tests/support/demo_folder.h"
+#include "tests/support/effect_puff.h"
 #include "tests/support/effect_rings.h"
 #include "tools/databuild/effect_kind_table.h"
 
@@ -44,34 +45,6 @@ constexpr int kArmyDustKind = 195;
 constexpr int kDisbandRingKind = 242;
 constexpr int kFirstEffectKind = 0;
 constexpr int kSparksKind = 1;
-
-// A puff of dust: a soft dot born twice a second in a small box, fading out over its half second
-// (so one at a time, and a page of one holds it).
-constexpr const char* kPuffSource = R"(
-effect
-container
-  particles
-    fade linear 1.0
-    element billboard
-      element-flags 0x120
-      pages 1 1
-      template u16 0x2A 0
-      template u32 0x30 0xB0C8B490
-      template f32 0x34 4.0
-      template f32 0x38 4.0
-      template f32 0x68 0.5
-      attribute 6 0x50
-      attribute 39 0x70
-      layer 1
-      frames 1 1.0  0 0 1 1
-      animate 1 0x70 0x6C 0x68 0 0 0  0 1 1 -1
-      program 1 0
-    burst 1
-    emitter 1 2
-      emitter-shape 1 2 0 2
-      emitter-flags 0x20
-      children 1
-)";
 
 // The demo's kind table, as the data builder writes it and the render manager reads it.
 bool ReadDemoKinds(CRenderManager& m) {
@@ -114,8 +87,8 @@ void BM_EffectLayersUpdateAndBuild(benchmark::State& state) {
     const int persistentKind = firstEffect ? kFirstEffectKind : kArmyDustKind;
     const int oneShotKind = firstEffect ? kSparksKind : kDisbandRingKind;
     const bool given = firstEffect ? rings->GiveTemplate(persistentKind) && rings->GiveTemplate(oneShotKind)
-                                   : rings->GiveTemplateFrom(persistentKind, kPuffSource) &&
-                                         rings->GiveTemplateFrom(oneShotKind, kPuffSource);
+                                   : rings->GiveTemplateFrom(persistentKind, zorel::test::kPuffEffectSource) &&
+                                         rings->GiveTemplateFrom(oneShotKind, zorel::test::kPuffEffectSource);
     if (!ReadDemoKinds(m) || (m.kinds[persistentKind].flags & kEffectKindOneShot) != 0 ||
         (m.kinds[oneShotKind].flags & kEffectKindOneShot) == 0 || !given) {
         state.SkipWithError("no demo kind table or effect");
