@@ -90,7 +90,7 @@ public:
     // Every effect released in order, the array freed.
     void Clear();
 
-    // Ordered so that the 64-bit build has no padding between the fields.
+    // Ordered so that the 64-bit build pads the fields as little as it can.
     IModelAttachment* parent = nullptr;
     IMemoryAllocator* allocator = nullptr;
     CEffect** effects = nullptr;
