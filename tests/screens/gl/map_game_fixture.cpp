@@ -1,5 +1,7 @@
 #include "tests/screens/gl/map_game_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
@@ -78,6 +80,7 @@ MapFrame& ShownFrame() { return g_reader.frame; }
 void AskForFrame() {
     g_reader.read = false;
     g_reader.asked = true;
+    tour::GetScriptedPlayer().DrawNextFrame();
 }
 
 bool FrameRead() { return g_reader.read; }
@@ -222,10 +225,17 @@ bool MapGameRun::Start(const MapGameOptions& options) {
     if (!present) present = &ReadAskedFrame;
     tour::GetScriptedPlayer().Install(every, idle, present);
     tour::GetScriptedPlayer().undrawnOpening = true;
+    tour::GetScriptedPlayer().drawnWhenAsked = true;
     return true;
 }
 
 void MapGameRun::Stop() {
+    // What the run cost the software renderer, in the case's report.
+    if (started_) {
+        ::testing::Test::RecordProperty("frames_presented", tour::GetScriptedPlayer().Presented());
+        ::testing::Test::RecordProperty("frames_shaded", tour::GetScriptedPlayer().Shaded());
+        ::testing::Test::RecordProperty("frames_run", tour::GetScriptedPlayer().Frames());
+    }
     tour::GetScriptedPlayer().Uninstall();
     start_.End();
     if (started_) platform::ShutDown();
@@ -238,7 +248,9 @@ void MapGameRun::Stop() {
 
 void MapGameRun::Play() {
     CStaticObjectsScope staticObjects;
-    // No opening film: the title comes first.
+    // The opening film at its high quality (film mode 0, a first start's), then the title: without
+    // the film the game reaches the map after other frames, and what moves on with the frames
+    // there (the sky over the land) stands elsewhere at the scenes' reads.
     GetEnvironment().Screen().filmMode = 0;
     (void)AppMain();
 }
