@@ -27,7 +27,7 @@
 #include "text/text_tables.h"
 #include "tools/databuild/archive_writer.h"
 
-namespace {
+namespace save_load_bench {
 
 constexpr std::size_t kHeapRegion = 96u << 20;
 constexpr int kFullScenario = 1;
@@ -143,4 +143,4 @@ void BM_SaveLoadAgainstPageCacheRead(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveLoadAgainstPageCacheRead)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace save_load_bench
