@@ -17,6 +17,7 @@
 #include "tests/support/archive_fixture.h"
 #include "tools/databuild/archive_writer.h"
 #include "tools/databuild/message_writer.h"
+#include "ui/system/help_tables.h"
 
 namespace {
 
@@ -72,6 +73,22 @@ TEST_F(MessageSetLoadingTest, TheDemoMessagesWithTheDemoTexts) {
     // Every demo message builds, with and without arguments.
     m.ClearArgs();
     for (std::uint32_t id : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 10000u, 10001u}) (void)GetMessage(id);
+}
+
+// Each page of every help topic has its text, and each topic its title: a page without one
+// shows an empty dialog.
+TEST_F(MessageSetLoadingTest, TheDemoHasTheTextOfEveryHelpPage) {
+    std::string error;
+    ASSERT_TRUE(zorel::test::CopyDemoArchive(folder_, &error)) << error;
+    ASSERT_TRUE(InitDataArchive());
+    ASSERT_TRUE(LoadTextTables());
+    ASSERT_TRUE(LoadMessageSet());
+    GetMessageManager().ClearArgs();
+    for (const SHelpPage& page : g_HelpPageTable)
+        EXPECT_STRNE(GetMessage(static_cast<std::uint32_t>(page.messageId)), "")
+            << "page " << page.messageId << " of topic " << static_cast<int>(page.topic);
+    for (const SHelpTopic& topic : g_HelpTopicTable)
+        EXPECT_STRNE(GetSystemText(topic.titleTextId), "") << "topic " << static_cast<int>(topic.topic);
 }
 
 TEST_F(MessageSetLoadingTest, SwitchingToTheSetOfAScenario) {
