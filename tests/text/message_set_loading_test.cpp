@@ -8,6 +8,7 @@
 #include "app/data_archive.h"
 #include "app/game_heap.h"
 #include "engine/system/system.h"
+#include "events/story/two_d_scene.h"
 #include "platform/codepage.h"
 #include "tests/support/demo_archive.h"
 #include "tests/support/demo_folder.h"
@@ -89,6 +90,20 @@ TEST_F(MessageSetLoadingTest, TheDemoHasTheTextOfEveryHelpPage) {
             << "page " << page.messageId << " of topic " << static_cast<int>(page.topic);
     for (const SHelpTopic& topic : g_HelpTopicTable)
         EXPECT_STRNE(GetSystemText(topic.titleTextId), "") << "topic " << static_cast<int>(topic.topic);
+}
+
+// The yes/no boxes that ask a message of their own: moving to a city just taken (12577), the
+// battle's withdrawal (12860), joining the ruler's army in the field (13320), planning the
+// sortie anew (13633) and skipping a scene. A box without its question asks nothing.
+TEST_F(MessageSetLoadingTest, TheDemoHasTheQuestionOfEveryYesNoBox) {
+    std::string error;
+    ASSERT_TRUE(zorel::test::CopyDemoArchive(folder_, &error)) << error;
+    ASSERT_TRUE(InitDataArchive());
+    ASSERT_TRUE(LoadTextTables());
+    ASSERT_TRUE(LoadMessageSet());
+    GetMessageManager().ClearArgs();
+    for (int id : {12577, 12860, 13320, 13633, k2DSceneSkipQuestion})
+        EXPECT_STRNE(GetMessage(static_cast<std::uint32_t>(id)), "") << id;
 }
 
 TEST_F(MessageSetLoadingTest, SwitchingToTheSetOfAScenario) {
