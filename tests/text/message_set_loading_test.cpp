@@ -106,6 +106,17 @@ TEST_F(MessageSetLoadingTest, TheDemoHasTheQuestionOfEveryYesNoBox) {
         EXPECT_STRNE(GetMessage(static_cast<std::uint32_t>(id)), "") << id;
 }
 
+// System text 783 heads the lists' column of officers' names and labels the panes' counts of
+// officers (the army pane's row of its commanders among them): it names the officers, not a
+// name, or that row reads "name: 1".
+TEST_F(MessageSetLoadingTest, TheOfficersHeaderReadsAsACountToo) {
+    std::string error;
+    ASSERT_TRUE(zorel::test::CopyDemoArchive(folder_, &error)) << error;
+    ASSERT_TRUE(InitDataArchive());
+    ASSERT_TRUE(LoadTextTables());
+    EXPECT_EQ(std::string(GetSystemText(783)), platform::Utf8ToCp950("武將"));
+}
+
 TEST_F(MessageSetLoadingTest, SwitchingToTheSetOfAScenario) {
     databuild::ArchiveWriter writer;
     ASSERT_TRUE(writer.AddStored(kMessageSetEntry, Set({{0, "base"}})));
