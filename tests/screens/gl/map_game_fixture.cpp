@@ -22,6 +22,7 @@
 #include "data/game.h"
 #include "data/gunzei.h"
 #include "data/environment.h"
+#include "events/debate/debate_frame.h"
 #include "platform/backend.h"
 #include "platform/sdl/test_events.h"
 #include "setup/start_menu.h"
@@ -67,6 +68,10 @@ void ReadAskedFrame() {
 // The scene looks at nothing before the first pass of play on the map: the frames up to it go
 // undrawn (ScriptedPlayer::undrawnOpening), and from there on every frame is drawn.
 void (*g_sceneAfterPass)() = nullptr;
+
+// How a debate is held as the run starts: a scene that holds its debates in the hall takes the
+// fought-out debate of the other scenes away, and the run gives it back.
+zessen::DebateSceneRunner g_debateRunnerBefore = nullptr;
 
 void DrawFromTheFirstPass() {
     tour::GetScriptedPlayer().DrawFromHere();
@@ -211,6 +216,7 @@ bool MapGameRun::Start(const MapGameOptions& options) {
     // process would carry over.
     ResetScreenSettings();
     g_sceneAfterPass = options.afterPass;
+    g_debateRunnerBefore = zessen::GetDebateSceneRunner();
     MapGameOptions drawn = options;
     drawn.afterPass = &DrawFromTheFirstPass;
     if (!start_.Begin(drawn)) return false;
@@ -241,6 +247,7 @@ void MapGameRun::Stop() {
     if (started_) platform::ShutDown();
     platform::sdl::SetOffscreenDesktop(0, 0);
     g_sceneAfterPass = nullptr;
+    zessen::InstallDebateSceneRunner(g_debateRunnerBefore);
     started_ = false;
     // The quit that ended the scene would stop the next case's reads of the archive.
     frame_services::ClearQuitRequest();
