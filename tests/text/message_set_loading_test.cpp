@@ -29,6 +29,13 @@ protected:
         ReleaseTextTables();
         ArchiveFixture::TearDown();
     }
+    // The demo archive opened with its text tables.
+    void OpenTheDemoTexts() {
+        std::string error;
+        ASSERT_TRUE(zorel::test::CopyDemoArchive(folder_, &error)) << error;
+        ASSERT_TRUE(InitDataArchive());
+        ASSERT_TRUE(LoadTextTables());
+    }
     static std::string Set(const std::map<std::uint32_t, std::string>& sources) {
         std::map<std::uint32_t, std::string> programs;
         for (const auto& [id, source] : sources) EXPECT_TRUE(databuild::CompileMessageProgram(source, &programs[id], nullptr));
@@ -39,10 +46,7 @@ protected:
 };
 
 TEST_F(MessageSetLoadingTest, TheDemoMessagesWithTheDemoTexts) {
-    std::string error;
-    ASSERT_TRUE(zorel::test::CopyDemoArchive(folder_, &error)) << error;
-    ASSERT_TRUE(InitDataArchive());
-    ASSERT_TRUE(LoadTextTables());
+    ASSERT_NO_FATAL_FAILURE(OpenTheDemoTexts());
     ASSERT_TRUE(LoadMessageSet());
     EXPECT_EQ(GetMessageManager().SetEntry(), kMessageSetEntry);
 
@@ -79,10 +83,7 @@ TEST_F(MessageSetLoadingTest, TheDemoMessagesWithTheDemoTexts) {
 // Each page of every help topic has its text, and each topic its title: a page without one
 // shows an empty dialog.
 TEST_F(MessageSetLoadingTest, TheDemoHasTheTextOfEveryHelpPage) {
-    std::string error;
-    ASSERT_TRUE(zorel::test::CopyDemoArchive(folder_, &error)) << error;
-    ASSERT_TRUE(InitDataArchive());
-    ASSERT_TRUE(LoadTextTables());
+    ASSERT_NO_FATAL_FAILURE(OpenTheDemoTexts());
     ASSERT_TRUE(LoadMessageSet());
     GetMessageManager().ClearArgs();
     for (const SHelpPage& page : g_HelpPageTable)
@@ -96,10 +97,7 @@ TEST_F(MessageSetLoadingTest, TheDemoHasTheTextOfEveryHelpPage) {
 // battle's withdrawal (12860), joining the ruler's army in the field (13320), planning the
 // sortie anew (13633) and skipping a scene. A box without its question asks nothing.
 TEST_F(MessageSetLoadingTest, TheDemoHasTheQuestionOfEveryYesNoBox) {
-    std::string error;
-    ASSERT_TRUE(zorel::test::CopyDemoArchive(folder_, &error)) << error;
-    ASSERT_TRUE(InitDataArchive());
-    ASSERT_TRUE(LoadTextTables());
+    ASSERT_NO_FATAL_FAILURE(OpenTheDemoTexts());
     ASSERT_TRUE(LoadMessageSet());
     GetMessageManager().ClearArgs();
     for (int id : {12577, 12860, 13320, 13633, k2DSceneSkipQuestion})
@@ -110,10 +108,7 @@ TEST_F(MessageSetLoadingTest, TheDemoHasTheQuestionOfEveryYesNoBox) {
 // officers (the army pane's row of its commanders among them): it names the officers, not a
 // name, or that row reads "name: 1".
 TEST_F(MessageSetLoadingTest, TheOfficersHeaderReadsAsACountToo) {
-    std::string error;
-    ASSERT_TRUE(zorel::test::CopyDemoArchive(folder_, &error)) << error;
-    ASSERT_TRUE(InitDataArchive());
-    ASSERT_TRUE(LoadTextTables());
+    ASSERT_NO_FATAL_FAILURE(OpenTheDemoTexts());
     EXPECT_EQ(std::string(GetSystemText(783)), platform::Utf8ToCp950("武將"));
 }
 
