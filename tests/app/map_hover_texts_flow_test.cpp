@@ -35,7 +35,7 @@ struct Hover {
     std::string text;
 };
 
-struct Script {
+struct HoverScript {
     platform::Window* window = nullptr;
     int mapFrames = 0;
     std::vector<Target> targets;
@@ -44,7 +44,7 @@ struct Script {
     bool started = false;
     std::vector<Hover> hovers;
 };
-Script g_script;
+HoverScript g_hoverScript;
 
 // Every control of the map's windows that a pointer can rest on, once the map has settled.
 std::vector<Target> MapTargets() {
@@ -61,8 +61,8 @@ std::vector<Target> MapTargets() {
     return targets;
 }
 
-void RunScriptStep() {
-    Script& s = g_script;
+void RunHoverScriptStep() {
+    HoverScript& s = g_hoverScript;
     if (!s.started) {
         // The map has opened once its windows' controls show; they settle in a few frames.
         if (GetStrategyWinMgr().IsVisible() && GetStrategyWinMgr().m_SystemButtonWin.IsVisible() &&
@@ -101,10 +101,10 @@ protected:
         // The hints of the map read the message set as well, as the game's start-up loads it.
         ASSERT_TRUE(LoadMessageSet());
         ASSERT_TRUE(window_.Open("hover"));
-        g_script = Script{};
-        g_script.window = window_.Get();
+        g_hoverScript = HoverScript{};
+        g_hoverScript.window = window_.Get();
         frame_services::FrameServices services = frame_services::GetFrameServices();
-        services.updateSound = &RunScriptStep;
+        services.updateSound = &RunHoverScriptStep;
         frame_services::InstallFrameServices(services);
     }
     void TearDown() override {
@@ -122,7 +122,7 @@ TEST_F(MapHoverTextsFlowTest, EveryHintOfTheMapsControlsHasAText) {
     ScriptStartMenu({kStartChoiceNewGame});
     GetStrategyLoopSettings().quitAtDay = 60;  // a stop for a script that goes wrong
     EXPECT_EQ(RunGameFlows(), 0);
-    const Script& s = g_script;
+    const HoverScript& s = g_hoverScript;
     ASSERT_TRUE(s.started);
     ASSERT_EQ(s.next, s.targets.size());
     int hinted = 0;
