@@ -45,6 +45,13 @@ void NoteFailure(const char* file, const char* what) {
     FailureText() = exists ? std::string(file) + " in " + where + " " + what : std::string(file) + " is missing from " + where;
 }
 
+std::atomic<std::uint64_t>& Opening() {
+    static std::atomic<std::uint64_t> opening{0};
+    return opening;
+}
+
+void NoteNewOpening() { Opening().fetch_add(1, std::memory_order_acq_rel); }
+
 std::atomic<bool>& BusyFlag() {
     static std::atomic<bool> busy{false};
     return busy;
@@ -184,6 +191,7 @@ void PieceRange(const vhgl::SZpImageInfo& info, const SWindow& window, std::uint
 // ---------------------------------------------------------------------------------------------
 
 void CDataArchive::ClearSlots() {
+    NoteNewOpening();
     for (SArchiveSlot& slot : slots_) slot = SArchiveSlot{};
 }
 
@@ -211,7 +219,12 @@ std::uint32_t CDataArchive::EntrySize(int entry) {
     return LooseSize(entry, &slots_[entry].size);
 }
 
-void SetDataArchiveFolder(const std::string& folder) { BaseFolder() = folder.empty() ? "." : folder; }
+void SetDataArchiveFolder(const std::string& folder) {
+    NoteNewOpening();
+    BaseFolder() = folder.empty() ? "." : folder;
+}
+
+std::uint64_t DataArchiveOpening() { return Opening().load(std::memory_order_acquire); }
 const std::string& GetDataArchiveFolder() { return BaseFolder(); }
 
 std::string ArchiveIndexPath() { return platform::JoinPath(BaseFolder(), "DATA0.ZRL"); }
@@ -250,6 +263,7 @@ void ShutdownDataArchive() {
     StopBackgroundReader();
     StopFileThreads();
     GetDataArchive().Reader().Close();
+    NoteNewOpening();
 }
 
 bool OpenDataArchive() {
@@ -274,6 +288,7 @@ bool OpenDataArchive() {
 }
 
 bool ReadArchiveIndex() {
+    NoteNewOpening();
     CDataArchive& archive = GetDataArchive();
     const std::uint64_t dataSize = archive.reader_.FileSize();
     CFileReader index;

@@ -79,6 +79,10 @@ void ShutdownDataArchive();
 // must lie inside the data file, every compressed one must leave room for its image header.
 [[nodiscard]] bool ReadArchiveIndex();
 [[nodiscard]] CDataArchive& GetDataArchive();
+// A number that moves on whenever what the archive holds may have changed: its folder set, its
+// slots cleared, its index read, the archive shut down. Data kept from an entry is good while the
+// number is the one it was loaded under.
+[[nodiscard]] std::uint64_t DataArchiveOpening();
 
 [[nodiscard]] bool ArchiveEntryExists(int entry);
 // 0 for numbers outside 0-2715.

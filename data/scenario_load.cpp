@@ -1,6 +1,9 @@
 #include "data/scenario_load.h"
 
 #include <array>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 #include "app/archive.h"
 #include "app/archive_pack.h"
@@ -119,6 +122,68 @@ void ReadTable(CGame& game, int item, CArchive& rows) {
     }
 }
 
+// The scenario packs read last, kept inflated, so that loading a game of the same scenario again
+// reads its tables without inflating the entry anew. A kept pack is good while the archive has
+// not been opened, closed or moved since it was read. Loads may come from the background reader
+// as well as the main thread: the list is looked at under its lock, and a pack in use stays alive
+// while a newer one replaces it.
+class KeptPacks {
+public:
+    using Bytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+
+    Bytes Find(int entry, std::uint64_t opening) {
+        const std::lock_guard<std::mutex> hold(lock_);
+        for (std::size_t i = 0; i < kept_.size(); ++i) {
+            if (kept_[i].bytes != nullptr && kept_[i].entry == entry && kept_[i].opening == opening) {
+                // The one found goes first, so that the other is the one given up next.
+                if (i != 0) std::swap(kept_[0], kept_[i]);
+                return kept_[0].bytes;
+            }
+        }
+        return nullptr;
+    }
+
+    void Keep(int entry, std::uint64_t opening, Bytes bytes) {
+        const std::lock_guard<std::mutex> hold(lock_);
+        for (std::size_t i = kept_.size() - 1; i > 0; --i) kept_[i] = std::move(kept_[i - 1]);
+        kept_[0] = Pack{entry, opening, std::move(bytes)};
+    }
+
+private:
+    struct Pack {
+        int entry = -1;
+        std::uint64_t opening = 0;
+        Bytes bytes;
+    };
+    std::mutex lock_;
+    std::array<Pack, 2> kept_{};  // a game's scenario and the encyclopaedia's scenario 0
+};
+
+KeptPacks& GetKeptPacks() {
+    static KeptPacks packs;
+    return packs;
+}
+
+// The inflated pack of the entry, from the kept ones or loaded (and kept) now. Loose entries
+// live in files of their own, which the archive's opening does not cover: they are loaded
+// every time.
+KeptPacks::Bytes ScenarioPack(int entry) {
+    const bool keepable = entry < kPackedEntryCount;
+    const std::uint64_t opening = DataArchiveOpening();
+    if (keepable) {
+        if (KeptPacks::Bytes kept = GetKeptPacks().Find(entry, opening)) return kept;
+    }
+    // Loose entries are stored as compressed images and arrive inflated.
+    std::uint32_t size = 0;
+    void* pack = LoadArchiveData(entry, &size);
+    if (pack == nullptr) return nullptr;
+    const auto* first = static_cast<const std::uint8_t*>(pack);
+    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(first, first + size);
+    GameHeapFree(pack);
+    if (keepable) GetKeptPacks().Keep(entry, opening, bytes);
+    return bytes;
+}
+
 }  // namespace
 
 int ScenarioPackEntry(int n) { return IsAdditionalScenarioId(n) ? n + kContentPackEntry : n + kBasePackEntry; }
@@ -168,13 +233,8 @@ bool LoadScenarioData(int n) {
     const int messageEntry = ScenarioMessageEntry(n);
     if (n < 0 || packEntry > kLastEntry || messageEntry > kLastEntry) return false;
     SwitchMessageSet(messageEntry);
-    // Loose entries are stored as compressed images and arrive inflated.
-    std::uint32_t size = 0;
-    void* pack = LoadArchiveData(packEntry, &size);
-    if (pack == nullptr) return false;
-    const bool read = ReadScenarioTables(pack, size);
-    GameHeapFree(pack);
-    return read;
+    const KeptPacks::Bytes pack = ScenarioPack(packEntry);
+    return pack != nullptr && ReadScenarioTables(pack->data(), pack->size());
 }
 
 void RebuildRuntimeLists() {

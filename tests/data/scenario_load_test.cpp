@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "app/data_archive.h"
 #include "data/game.h"
+#include "platform/file.h"
+#include "tests/support/archive_fixture.h"
+#include "tests/support/test_env.h"
 #include "tools/databuild/archive_writer.h"
 #include "tools/databuild/city_rows.h"
 #include "tools/databuild/scenario_pack_writer.h"
@@ -116,6 +120,74 @@ TEST_F(ScenarioLoadTest, RuntimeListsHoldTheRecordsInUse) {
     EXPECT_EQ(game.officerList.Size(), 0u);
     RebuildRuntimeLists();
     EXPECT_EQ(game.cityList.Size(), 60u);
+}
+
+// A scenario's pack read from an archive of its own, whose first city has the given treasury.
+class ScenarioPackArchiveTest : public zorel::test::ArchiveFixture {
+protected:
+    void SetUp() override {
+        ArchiveFixture::SetUp();
+        ResetGameData();
+    }
+    void TearDown() override {
+        ResetGameData();
+        ArchiveFixture::TearDown();
+    }
+    // Writes an archive into the folder whose scenario 1 pack gives city 0 that treasury.
+    static void WriteArchive(const std::string& folder, std::uint16_t kin) {
+        std::vector<std::string> tables;
+        for (int i = 0; i < databuild::kScenarioTableCount; ++i) {
+            std::string image;
+            ASSERT_TRUE(databuild::RowTableImage({}, 1, &image));
+            tables.push_back(image);
+        }
+        databuild::CityRow city;
+        city.kin = kin;
+        std::string row;
+        databuild::AppendCityRow(city, &row);
+        ASSERT_TRUE(databuild::RowTableImage({row}, static_cast<std::uint32_t>(row.size()), &tables[1]));
+        std::string pack;
+        ASSERT_TRUE(databuild::ScenarioPackImage(tables, &pack));
+        databuild::ArchiveWriter writer;
+        ASSERT_TRUE(writer.AddStored(ScenarioPackEntry(1), pack));
+        ASSERT_TRUE(writer.Write(folder));
+    }
+    // The treasury of city 0 after the scenario's load, or -1 when the load fails.
+    static int LoadedKin() {
+        CGame& game = GetGameData();
+        game.cities[0].kin = 1;
+        return LoadScenarioData(1) ? game.cities[0].kin : -1;
+    }
+};
+
+// Loading a scenario again reads the pack kept from the load before; an archive opened anew, or
+// taken from another folder, is read again, so that what a load gives is always what the archive
+// open now holds.
+TEST_F(ScenarioPackArchiveTest, AScenarioLoadedAgainReadsWhatTheArchiveOpenNowHolds) {
+    const std::string first = zorel::test::TestPath("first");
+    const std::string second = zorel::test::TestPath("second");
+    WriteArchive(first, 500);
+    WriteArchive(second, 900);
+    SetDataArchiveFolder(first);
+    ASSERT_TRUE(OpenDataArchive()) << GetDataArchiveFailure();
+    EXPECT_EQ(LoadedKin(), 500);
+    EXPECT_EQ(LoadedKin(), 500) << "a second load gives the tables again";
+
+    WriteArchive(first, 700);
+    ASSERT_TRUE(OpenDataArchive());
+    EXPECT_EQ(LoadedKin(), 700) << "the archive written again and opened anew";
+
+    SetDataArchiveFolder(second);
+    ASSERT_TRUE(OpenDataArchive());
+    EXPECT_EQ(LoadedKin(), 900) << "another folder's archive";
+
+    ASSERT_TRUE(platform::RemoveFile(platform::JoinPath(second, "DATA1.ZRL")));
+    EXPECT_FALSE(OpenDataArchive());
+    EXPECT_EQ(LoadedKin(), -1) << "no archive open, no scenario";
+
+    SetDataArchiveFolder(first);
+    ASSERT_TRUE(OpenDataArchive());
+    EXPECT_EQ(LoadedKin(), 700) << "the first folder's archive opened again";
 }
 
 }  // namespace
