@@ -50,6 +50,26 @@ bool ReadExactly(platform::File& file, void* buffer, std::uint32_t bytes) {
     return file.Read(buffer, bytes) == static_cast<std::int64_t>(bytes);
 }
 
+// Reads the body from the file's position and restores it, unless it is stored plain, as
+// UnscrambleSaveSlot does: piece by piece, each piece while it is still in the processor's cache
+// after its read. The bytes read, or -1 for a failed read.
+std::int64_t ReadBody(platform::File& file, std::uint8_t* body) {
+    constexpr std::uint32_t kPieceSize = 256u << 10;
+    static_assert(kPieceSize >= kBodyTagOffset + 4, "the first piece holds the first tag");
+    bool plain = false;
+    std::uint32_t done = 0;
+    while (done < kSaveBodySize) {
+        const std::uint32_t want = kSaveBodySize - done < kPieceSize ? kSaveBodySize - done : kPieceSize;
+        const std::int64_t got = file.Read(body + done, want);
+        if (got < 0) return -1;
+        if (done == 0) plain = got >= kBodyTagOffset + 4 && BodyIsPlain(body);
+        if (!plain) UnscrambleBytesFrom(done, body + done, static_cast<std::size_t>(got));
+        done += static_cast<std::uint32_t>(got);
+        if (got != want) break;
+    }
+    return done;
+}
+
 }  // namespace
 
 void ReleasePendingLoad() {
@@ -153,11 +173,11 @@ SaveSlotRead ReadSaveSlotFile(int slot) {
         return errno == ENOENT ? SaveSlotRead::Missing : SaveSlotRead::Unreadable;
     }
     const std::int64_t gotHeader = file.Read(area.Get(), kSaveHeaderAreaSize);
-    const std::int64_t gotBody = gotHeader == kSaveHeaderAreaSize ? file.Read(body.Get(), kSaveBodySize) : 0;
+    const std::int64_t gotBody = gotHeader == kSaveHeaderAreaSize ? ReadBody(file, body.Get()) : 0;
     file.Close();
     if (gotHeader < 0 || gotBody < 0) return SaveSlotRead::Unreadable;
     if (gotHeader != kSaveHeaderAreaSize || gotBody != kSaveBodySize) return SaveSlotRead::Short;
-    if (!UnscrambleSaveSlot(area.Get(), body.Get())) return SaveSlotRead::Damaged;
+    if (!UnscrambleSaveSlot(area.Get(), nullptr) || !BodyIsPlain(body.Get())) return SaveSlotRead::Damaged;
     SSaveSlotHeader header;
     InitSaveHeader(header);
     if (!ReadSaveHeader(header, area.Get()) || !IsSaveHeaderValid(header)) return SaveSlotRead::Damaged;

@@ -5,13 +5,12 @@
 
 namespace {
 
-// The stream is worked out in kLanes interleaved lanes, one for each byte of a block of kWords
-// 32-bit words, and every lane moves on by kLanes steps at once, so that no lane waits on another.
-// The lanes are kept by the byte's place in its word, so that a word's key is the top bytes of
-// four lanes side by side; it is added to (or taken from) the word byte by byte, without carries
-// between the bytes.
-constexpr std::size_t kWords = 8;
-constexpr std::size_t kLanes = 4 * kWords;
+// The stream is worked out in interleaved lanes, one for each byte of a block of 32-bit words,
+// and every lane moves on by the block's length at once, so that no lane waits on another. The
+// lanes are kept by the byte's place in its word, so that a word's key is the top bytes of four
+// lanes side by side; it is added to (or taken from) the word byte by byte, without carries
+// between the bytes. A block is two vectors of words, as wide as the processor's vectors.
+constexpr std::size_t kVectorsPerBlock = 2;
 
 // The generator moved on by n steps at once: state * multiplier + increment.
 struct Jump {
@@ -19,22 +18,32 @@ struct Jump {
     std::uint32_t increment = 0;
 };
 
+constexpr Jump Then(Jump first, Jump second) {
+    return {first.multiplier * second.multiplier, first.increment * second.multiplier + second.increment};
+}
+
 constexpr Jump JumpOf(std::size_t steps) {
+    // By squaring: the jump of 1, 2, 4, ... steps for each bit of the count.
     Jump jump;
-    for (std::size_t i = 0; i < steps; ++i) {
-        jump.multiplier *= kScrambleMultiplier;
-        jump.increment = jump.increment * kScrambleMultiplier + kScrambleIncrement;
+    Jump power{kScrambleMultiplier, kScrambleIncrement};
+    for (; steps != 0; steps >>= 1) {
+        if ((steps & 1) != 0) jump = Then(jump, power);
+        power = Then(power, power);
     }
     return jump;
 }
 
-constexpr Jump kBlockJump = JumpOf(kLanes);
+constexpr std::uint32_t StateAt(std::size_t position) {
+    const Jump jump = JumpOf(position);
+    return kScrambleSeed * jump.multiplier + jump.increment;
+}
 
-// Four 32-bit words, worked on side by side.
-using Words = std::uint32_t __attribute__((vector_size(16)));
-constexpr std::size_t kWordsPerVector = 4;
-constexpr std::size_t kVectors = kWords / kWordsPerVector;
-static_assert(kWords % kWordsPerVector == 0);
+// Four, eight or sixteen 32-bit words, worked on side by side.
+using Words4 = std::uint32_t __attribute__((vector_size(16)));
+#if defined(__x86_64__) || defined(__i386__)
+using Words8 = std::uint32_t __attribute__((vector_size(32)));
+using Words16 = std::uint32_t __attribute__((vector_size(64)));
+#endif
 
 constexpr std::uint32_t kLowBits = 0x7F7F7F7Fu;
 constexpr std::uint32_t kHighBits = 0x80808080u;
@@ -43,18 +52,23 @@ std::uint8_t Combine(bool add, std::uint8_t byte, std::uint8_t key) {
     return static_cast<std::uint8_t>(add ? byte + key : byte - key);
 }
 
-template <bool Add>
-[[gnu::always_inline]] inline void Apply(void* bytes, std::size_t size) {
+// The bytes from `position` of the stream on. The state before a byte is that after the bytes
+// before it: the state of byte n is the generator's state after n + 1 steps from the seed.
+template <bool Add, class Words>
+[[gnu::always_inline]] inline void Apply(std::size_t position, void* bytes, std::size_t size) {
+    constexpr std::size_t kWordsPerVector = sizeof(Words) / 4;
+    constexpr std::size_t kLanes = 4 * kWordsPerVector * kVectorsPerBlock;
+    constexpr Jump kBlockJump = JumpOf(kLanes);
     if (bytes == nullptr) return;
     auto* p = static_cast<std::uint8_t*>(bytes);
     if (std::endian::native != std::endian::little || size < kLanes) {
-        ScrambleStream stream;
+        ScrambleStream stream(StateAt(position));
         for (std::size_t i = 0; i < size; ++i) p[i] = Combine(Add, p[i], stream.Next());
         return;
     }
-    // lanes[k][v][j]: the state for byte k of word 4 * v + j of the block.
-    Words lanes[4][kVectors];
-    std::uint32_t state = kScrambleSeed;
+    // lanes[k][v][j]: the state for byte k of word kWordsPerVector * v + j of the block.
+    Words lanes[4][kVectorsPerBlock];
+    std::uint32_t state = StateAt(position);
     for (std::size_t n = 0; n < kLanes; ++n) {
         state = state * kScrambleMultiplier + kScrambleIncrement;
         const std::size_t word = n / 4;
@@ -62,9 +76,9 @@ template <bool Add>
     }
     std::size_t done = 0;
     for (; done + kLanes <= size; done += kLanes) {
-        for (std::size_t v = 0; v < kVectors; ++v) {
+        for (std::size_t v = 0; v < kVectorsPerBlock; ++v) {
             Words words;
-            std::memcpy(&words, p + done + 16 * v, 16);
+            std::memcpy(&words, p + done + sizeof(Words) * v, sizeof(Words));
             const Words key = (lanes[0][v] >> 24) | (lanes[1][v] >> 24 << 8) | (lanes[2][v] >> 24 << 16) |
                               (lanes[3][v] & 0xFF000000u);
             // Byte by byte, modulo 256: the low seven bits of each byte, then its top bit.
@@ -73,7 +87,7 @@ template <bool Add>
             } else {
                 words = ((words | kHighBits) - (key & kLowBits)) ^ ((words ^ ~key) & kHighBits);
             }
-            std::memcpy(p + done + 16 * v, &words, 16);
+            std::memcpy(p + done + sizeof(Words) * v, &words, sizeof(Words));
         }
         for (auto& row : lanes) {
             for (Words& lane : row) lane = lane * kBlockJump.multiplier + kBlockJump.increment;
@@ -91,11 +105,19 @@ template <bool Add>
 // The same work with the wider vectors and multiplies of processors that have them, chosen when
 // the program runs.
 #define ZOREL_SCRAMBLE_WIDE 1
-[[gnu::target("avx2")]] void ApplyWide(bool add, void* bytes, std::size_t size) {
+[[gnu::target("avx2")]] void ApplyWide(bool add, std::size_t position, void* bytes, std::size_t size) {
     if (add) {
-        Apply<true>(bytes, size);
+        Apply<true, Words8>(position, bytes, size);
     } else {
-        Apply<false>(bytes, size);
+        Apply<false, Words8>(position, bytes, size);
+    }
+}
+
+[[gnu::target("avx512f")]] void ApplyWidest(bool add, std::size_t position, void* bytes, std::size_t size) {
+    if (add) {
+        Apply<true, Words16>(position, bytes, size);
+    } else {
+        Apply<false, Words16>(position, bytes, size);
     }
 }
 
@@ -103,21 +125,34 @@ bool HasWideVectors() {
     static const bool has = __builtin_cpu_supports("avx2") != 0;
     return has;
 }
+
+bool HasWidestVectors() {
+    static const bool has = __builtin_cpu_supports("avx512f") != 0;
+    return has;
+}
 #endif
 
 template <bool Add>
-void Dispatch(void* bytes, std::size_t size) {
+void Dispatch(std::size_t position, void* bytes, std::size_t size) {
 #ifdef ZOREL_SCRAMBLE_WIDE
+    if (HasWidestVectors()) {
+        ApplyWidest(Add, position, bytes, size);
+        return;
+    }
     if (HasWideVectors()) {
-        ApplyWide(Add, bytes, size);
+        ApplyWide(Add, position, bytes, size);
         return;
     }
 #endif
-    Apply<Add>(bytes, size);
+    Apply<Add, Words4>(position, bytes, size);
 }
 
 }  // namespace
 
-void ScrambleBytes(void* bytes, std::size_t size) { Dispatch<true>(bytes, size); }
+void ScrambleBytes(void* bytes, std::size_t size) { Dispatch<true>(0, bytes, size); }
 
-void UnscrambleBytes(void* bytes, std::size_t size) { Dispatch<false>(bytes, size); }
+void UnscrambleBytes(void* bytes, std::size_t size) { Dispatch<false>(0, bytes, size); }
+
+void UnscrambleBytesFrom(std::size_t position, void* bytes, std::size_t size) {
+    Dispatch<false>(position, bytes, size);
+}

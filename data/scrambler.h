@@ -27,3 +27,6 @@ private:
 // Add or subtract the stream from its start over the bytes; null or 0 bytes do nothing.
 void ScrambleBytes(void* bytes, std::size_t size);
 void UnscrambleBytes(void* bytes, std::size_t size);
+// The same with the stream from its byte `position` on, so that a part can be restored piece by
+// piece: the pieces in turn give what the whole part at once gives.
+void UnscrambleBytesFrom(std::size_t position, void* bytes, std::size_t size);

@@ -88,7 +88,8 @@ TEST_F(SaveSlotTest, WriteReadWriteGivesTheSameFile) {
 // gives: every byte value (so every carry a word could pass on), every length around the block
 // of bytes done at once, and parts that do not start on a word.
 TEST(ScramblerTest, WordsGiveTheBytesOfTheStreamAddedOneByOne) {
-    const std::size_t lengths[] = {0, 1, 15, 16, 17, 31, 33, 255, kSaveHeaderAreaSize, kSaveBodySize};
+    const std::size_t lengths[] = {0, 1, 15, 16, 17, 31, 33, 63, 64, 65, 127, 128, 129, 255, kSaveHeaderAreaSize,
+                                   kSaveBodySize};
     for (const std::size_t length : lengths) {
         for (const std::size_t start : {std::size_t{0}, std::size_t{3}}) {
             SCOPED_TRACE(::testing::Message() << length << " bytes from offset " << start);
@@ -105,6 +106,25 @@ TEST(ScramblerTest, WordsGiveTheBytesOfTheStreamAddedOneByOne) {
             UnscrambleBytes(bytes.data() + start, length);
             ASSERT_EQ(bytes, plain);
         }
+    }
+}
+
+// A part restored piece by piece, each from its own place in the stream, as the slot reader
+// restores the body while it reads it: pieces of every size around the blocks, and cuts that
+// fall inside a word and inside a block.
+TEST(ScramblerTest, PiecesRestoredFromTheirPlaceInTheStreamGiveTheWholePart) {
+    Bytes plain(70000);
+    for (std::size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<std::uint8_t>(i * 91 + i / 511);
+    Bytes scrambled = plain;
+    ScrambleBytes(scrambled.data(), scrambled.size());
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{64}, std::size_t{129},
+                                    std::size_t{4099}, std::size_t{65536}}) {
+        SCOPED_TRACE(::testing::Message() << "pieces of " << piece << " bytes");
+        Bytes bytes = scrambled;
+        for (std::size_t at = 0; at < bytes.size(); at += piece) {
+            UnscrambleBytesFrom(at, bytes.data() + at, std::min(piece, bytes.size() - at));
+        }
+        ASSERT_EQ(bytes, plain);
     }
 }
 
