@@ -68,7 +68,32 @@ void RebuildCityLists(CCity* city) {
 }
 
 void RebuildAllCityLists() {
-    for (CCity& city : GetGameData().cities) RebuildCityLists(&city);
+    // One walk over the officers for all the cities, in the officers' order, as each city's own
+    // rebuild would add them.
+    CGame& game = GetGameData();
+    for (CCity& city : game.cities) {
+        for (std::size_t n = CCity::kServingOfficers; n <= CCity::kWaitingOfficers; ++n) city.officerLists[n].Clear();
+    }
+    // The cities by id; an id that two cities share gives both the same lists.
+    std::array<std::array<std::uint8_t, CCity::kCount>, 256> citiesById{};
+    std::array<std::uint8_t, 256> cityCount{};
+    for (std::size_t c = 0; c < game.cities.size(); ++c) {
+        const std::uint8_t id = game.cities[c].id;
+        citiesById[id][cityCount[id]++] = static_cast<std::uint8_t>(c);
+    }
+    for (const CBushou& officer : game.bushous) {
+        if (officer.state < 1 || officer.state > 4 || cityCount[officer.cityId] == 0 || !officer.IsValid()) continue;
+        const std::size_t list = officer.state == 3   ? CCity::kServingOfficers
+                                 : officer.state == 4 ? CCity::kCaptiveOfficers
+                                 : officer.state == 2 ? CCity::kFreeOfficers
+                                                      : CCity::kWaitingOfficers;
+        for (std::size_t k = 0; k < cityCount[officer.cityId]; ++k) {
+            AddId(game.cities[citiesById[officer.cityId][k]].officerLists[list], officer.id);
+        }
+    }
+    for (CCity& city : game.cities) {
+        city.runtimeCount = static_cast<std::uint32_t>(city.officerLists[CCity::kServingOfficers].Size());
+    }
 }
 
 void RebuildCityNodeLists() {

@@ -165,8 +165,8 @@ void SetUpGates(CGame& game) {
 }
 
 void RebuildCityCorpsAndForceLists(CGame& game) {
+    RebuildAllCityLists();
     for (CCity& city : game.cities) {
-        RebuildCityLists(&city);
         RebuildCityRinsetsuList(&city);
         RebuildCityHomeTownList(&city);
         RebuildCityNearTownList(&city);

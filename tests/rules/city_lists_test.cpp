@@ -61,6 +61,23 @@ TEST_F(CityLists, OfficersByState) {
     RebuildAllCityLists();
     EXPECT_EQ(Ids(City(3).officerLists[CCity::kServingOfficers]), (std::vector<int>{1, 9}));
     EXPECT_EQ(Ids(City(4).officerLists[CCity::kServingOfficers]), (std::vector<int>{8}));
+
+    // All the cities at once give every city what its own rebuild gives, the officers beyond the
+    // cities and the cities without officers included.
+    Place(10, 0, 59, 4, 12);
+    Place(11, 0, 0, 1, 12);
+    Place(12, 0, 59, 2, 12);
+    Place(13, 0, 200, 3, 12);
+    RebuildAllCityLists();
+    for (int c = 0; c < CCity::kCount; ++c) {
+        const CCity together = City(c);
+        RebuildCityLists(&City(c));
+        for (std::size_t n = CCity::kServingOfficers; n <= CCity::kWaitingOfficers; ++n) {
+            EXPECT_EQ(Ids(together.officerLists[n]), Ids(City(c).officerLists[n])) << "city " << c << ", list " << n;
+        }
+        EXPECT_EQ(together.runtimeCount, City(c).runtimeCount) << "city " << c;
+    }
+    EXPECT_EQ(Ids(City(59).officerLists[CCity::kCaptiveOfficers]), (std::vector<int>{10}));
 }
 
 TEST_F(CityLists, AreaPlacesFromTheRoadGraph) {
