@@ -1,6 +1,9 @@
 #include "data/bushou.h"
 
 #include <algorithm>
+#include <bit>
+#include <cassert>
+#include <cstring>
 
 #include "app/archive.h"
 #include "data/game.h"
@@ -431,59 +434,108 @@ bool CBushou::IsState4() const { return state == 4; }
 
 int CBushou::TextId() const { return id < kCount ? id : -1; }
 
-bool ReadBushouScenarioRecord(CArchive& archive, int id, CBushou& record) {
-    record.ClearWithId(id);
-    archive.Transfer8(record.kind);
-    archive.Transfer8(record.sex);
-    archive.Transfer8(record.profileNumber);
-    archive.Transfer8(record.profileCodeA);
-    archive.Transfer8(record.profileCodeB);
-    archive.Transfer8(record.birthplace);
-    archive.Transfer16(record.birthYear);
-    archive.Transfer16(record.secondYear);
-    archive.Transfer16(record.thirdYear);
-    archive.Transfer8(record.profileFlag);
-    Transfer8(archive, record.baseAbility);
-    Transfer8(archive, record.aptitude);
-    archive.Transfer16(record.auxId);
-    archive.Transfer8(record.juushinSkillId);
-    archive.Transfer8(record.compatibility);
-    archive.Transfer16(record.familyHeadId);
-    archive.Transfer16(record.fatherId);
-    archive.Transfer16(record.motherId);
-    archive.Transfer8(record.profileCodeE);
-    archive.Transfer8(record.profileCodeF);
-    Transfer8(archive, record.profileSwitch);
-    archive.Transfer8(record.profileCodeG);
-    archive.Transfer8(record.profileCodeH);
-    archive.Transfer8(record.profileCodeI);
-    archive.Transfer16(record.faceSetId);
-    Transfer16(archive, record.spouseId);
-    archive.Transfer16(record.swornGroupId);
-    archive.Transfer16(record.linkedId4);
-    for (std::size_t i = 0; i < 3; ++i) {
-        archive.Transfer8(record.reputeCode[i]);
-        archive.Transfer16(record.repute[i]);
+namespace {
+
+// An officer's scenario row taken from its archive in one piece and read from here, with the
+// same transfers in the same order as the archive would give them: the rows of all 1300
+// officers are read at every load, and the cursor stays in a register where the archive's own
+// would go back to memory after every byte stored into the record.
+class OfficerRowCursor {
+public:
+    explicit OfficerRowCursor(const std::uint8_t* bytes) : bytes_(bytes) {}
+    template <typename T>
+    void Transfer8(T& value) {
+        static_assert(sizeof(T) == 1);
+        std::memcpy(&value, bytes_ + at_, 1);
+        at_ += 1;
     }
-    archive.Transfer8(record.rankId);
-    archive.Transfer8(record.state);
-    archive.Transfer8(record.gauge);
-    archive.Transfer16(record.merit);
-    archive.Transfer16(record.serviceStartYear);
-    archive.Transfer8(record.gundanId);
-    archive.Transfer8(record.cityId);
-    archive.Transfer8(record.scenarioFlag);
-    archive.Transfer16(record.partnerId);
-    archive.Transfer8(record.condition);
-    archive.Transfer16(record.dayMark);
-    archive.Transfer8(record.profileCodeD);
+    template <typename T>
+    void Transfer16(T& value) {
+        static_assert(sizeof(T) == 2);
+        // The rows are little-endian, as the machine is where the cursor is used.
+        std::memcpy(&value, bytes_ + at_, 2);
+        at_ += 2;
+    }
+    [[nodiscard]] std::size_t Taken() const { return at_; }
+
+private:
+    const std::uint8_t* bytes_;
+    std::size_t at_ = 0;
+};
+
+// The row's arrays: from the archive as one run each (all or nothing), from the cursor value by
+// value.
+template <typename T, std::size_t N>
+void TransferOfficerRow8(CArchive& in, std::array<T, N>& values) {
+    Transfer8(in, values);
+}
+template <std::size_t N>
+void TransferOfficerRow16(CArchive& in, std::array<std::int16_t, N>& values) {
+    Transfer16(in, values);
+}
+template <typename T, std::size_t N>
+void TransferOfficerRow8(OfficerRowCursor& in, std::array<T, N>& values) {
+    for (T& value : values) in.Transfer8(value);
+}
+template <std::size_t N>
+void TransferOfficerRow16(OfficerRowCursor& in, std::array<std::int16_t, N>& values) {
+    for (std::int16_t& value : values) in.Transfer16(value);
+}
+
+// The fields of the row, from the archive or from a cursor over it.
+template <typename Source>
+void ReadOfficerRowFields(Source& in, int id, CBushou& record) {
+    in.Transfer8(record.kind);
+    in.Transfer8(record.sex);
+    in.Transfer8(record.profileNumber);
+    in.Transfer8(record.profileCodeA);
+    in.Transfer8(record.profileCodeB);
+    in.Transfer8(record.birthplace);
+    in.Transfer16(record.birthYear);
+    in.Transfer16(record.secondYear);
+    in.Transfer16(record.thirdYear);
+    in.Transfer8(record.profileFlag);
+    TransferOfficerRow8(in, record.baseAbility);
+    TransferOfficerRow8(in, record.aptitude);
+    in.Transfer16(record.auxId);
+    in.Transfer8(record.juushinSkillId);
+    in.Transfer8(record.compatibility);
+    in.Transfer16(record.familyHeadId);
+    in.Transfer16(record.fatherId);
+    in.Transfer16(record.motherId);
+    in.Transfer8(record.profileCodeE);
+    in.Transfer8(record.profileCodeF);
+    TransferOfficerRow8(in, record.profileSwitch);
+    in.Transfer8(record.profileCodeG);
+    in.Transfer8(record.profileCodeH);
+    in.Transfer8(record.profileCodeI);
+    in.Transfer16(record.faceSetId);
+    TransferOfficerRow16(in, record.spouseId);
+    in.Transfer16(record.swornGroupId);
+    in.Transfer16(record.linkedId4);
+    for (std::size_t i = 0; i < 3; ++i) {
+        in.Transfer8(record.reputeCode[i]);
+        in.Transfer16(record.repute[i]);
+    }
+    in.Transfer8(record.rankId);
+    in.Transfer8(record.state);
+    in.Transfer8(record.gauge);
+    in.Transfer16(record.merit);
+    in.Transfer16(record.serviceStartYear);
+    in.Transfer8(record.gundanId);
+    in.Transfer8(record.cityId);
+    in.Transfer8(record.scenarioFlag);
+    in.Transfer16(record.partnerId);
+    in.Transfer8(record.condition);
+    in.Transfer16(record.dayMark);
+    in.Transfer8(record.profileCodeD);
 
     // Skill pairs (skill number, level): only skills 0-19 with a level of at most 9.
     for (int i = 0; i < 20; ++i) {
         std::int8_t skill = -1;
         std::uint8_t level = 0;
-        archive.Transfer8(skill);
-        archive.Transfer8(level);
+        in.Transfer8(skill);
+        in.Transfer8(level);
         if (skill >= 0 && skill < CBushou::kSkillCount && level <= 9) {
             record.skillLevel[static_cast<std::size_t>(skill)] = level;
         }
@@ -492,24 +544,41 @@ bool ReadBushouScenarioRecord(CArchive& archive, int id, CBushou& record) {
     for (int i = 0; i < 50; ++i) {
         std::int16_t other = -1;
         std::int8_t value = 0;
-        archive.Transfer16(other);
-        archive.Transfer8(value);
+        in.Transfer16(other);
+        in.Transfer8(value);
         if (other >= 0 && other < CBushou::kRelationCount) record.intimacy[static_cast<std::size_t>(other)] = value;
     }
     // The intimacy of other officers toward him, written into their records.
     for (int i = 0; i < 50; ++i) {
         std::int16_t other = -1;
         std::int8_t value = 0;
-        archive.Transfer16(other);
-        archive.Transfer8(value);
+        in.Transfer16(other);
+        in.Transfer8(value);
         if (other >= 0 && other < CBushou::kCount && id >= 0 && id < CBushou::kRelationCount && value >= -100) {
             GetGameData().bushous[static_cast<std::size_t>(other)].intimacy[static_cast<std::size_t>(id)] = value;
         }
     }
     // Bond slots 0-4; slot 5 keeps its default.
     for (std::size_t i = 0; i < 5; ++i) {
-        archive.Transfer16(record.kizunaPartnerId[i]);
-        archive.Transfer8(record.kizunaId[i]);
+        in.Transfer16(record.kizunaPartnerId[i]);
+        in.Transfer8(record.kizunaId[i]);
+    }
+}
+
+}  // namespace
+
+bool ReadBushouScenarioRecord(CArchive& archive, int id, CBushou& record) {
+    record.ClearWithId(id);
+    if (std::endian::native == std::endian::little && archive.IsReading() && !archive.IsSwapped() &&
+        !archive.Failed() && archive.Remaining() >= CBushou::kScenarioRowSize) {
+        std::array<std::uint8_t, CBushou::kScenarioRowSize> row;
+        (void)archive.TransferRun8(row.data(), static_cast<std::uint32_t>(row.size()));
+        OfficerRowCursor cursor(row.data());
+        ReadOfficerRowFields(cursor, id, record);
+        assert(cursor.Taken() == CBushou::kScenarioRowSize);
+    } else {
+        // A row cut short: each field the archive still holds, as the archive gives it.
+        ReadOfficerRowFields(archive, id, record);
     }
     record.ability = record.baseAbility;
     return record.SerializeExtra(archive) && !archive.Failed();

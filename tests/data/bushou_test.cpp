@@ -490,13 +490,43 @@ TEST_F(OfficerScenarioRowTest, AnOfficerBeyondTheIntimacyTableSetsNoOnesIntimacy
     for (const CBushou& other : game.bushous) EXPECT_EQ(other.intimacy[999], 0);
 }
 
+// A row cut short fails, after reading every field it still holds as a whole row reads it.
 TEST_F(OfficerScenarioRowTest, ARowCutShortFails) {
-    std::string bytes;
-    databuild::AppendBushouScenarioRow({}, &bytes);
-    bytes.pop_back();
-    CArchive archive;
-    ASSERT_TRUE(archive.OpenReadOnly(ArchiveMode::Read, static_cast<std::uint32_t>(bytes.size()), bytes.data()));
-    EXPECT_FALSE(ReadBushouScenarioRecord(archive, 0, GetGameData().bushous[0]));
+    databuild::BushouScenarioRow row;
+    row.sex = 1;
+    row.birthYear = -155;
+    row.baseAbility = {90, 7, 150, 50};
+    row.fatherId = 3;
+    row.spouseId = {8, 1200, -1};
+    row.repute = {{{1, -300}, {2, 400}, {3, 5000}}};
+    row.merit = 5000;
+    row.skills[0] = {3, 5};
+    row.ownIntimacy[0] = {999, 60};
+    row.othersIntimacy[0] = {5, 40};
+    row.kizuna[4] = {11, 255};  // the last byte, which the cut row lacks, as the clear leaves it
+    std::string whole;
+    databuild::AppendBushouScenarioRow(row, &whole);
+    const std::string cut = whole.substr(0, whole.size() - 1);
+
+    CGame& game = GetGameData();
+    const auto read = [&](const std::string& bytes, CBushou& record) {
+        CArchive archive;
+        EXPECT_TRUE(archive.OpenReadOnly(ArchiveMode::Read, static_cast<std::uint32_t>(bytes.size()), bytes.data()));
+        return ReadBushouScenarioRecord(archive, 0, record);
+    };
+    ASSERT_TRUE(read(whole, game.bushous[1]));
+    EXPECT_FALSE(read(cut, game.bushous[2]));
+    EXPECT_EQ(game.bushous[5].intimacy[0], 40);
+    const auto saved = [](CBushou& record) {
+        std::vector<std::uint8_t> bytes(8192);
+        CArchive archive;
+        EXPECT_TRUE(archive.Open(ArchiveMode::Write, static_cast<std::uint32_t>(bytes.size()), bytes.data()));
+        EXPECT_TRUE(record.Serialize(archive));
+        bytes.resize(archive.Position());
+        return bytes;
+    };
+    EXPECT_EQ(saved(game.bushous[1]), saved(game.bushous[2]));
+    EXPECT_EQ(game.bushous[2].spouseId[1], 1200);
 }
 
 // The officer's texts over a bound game text table.
