@@ -84,6 +84,25 @@ public:
     std::uint32_t TransferRun32(std::int32_t* values, std::uint32_t count);
     std::uint32_t TransferRun32(float* values, std::uint32_t count);
 
+    // A run of a fixed number of values, as the TransferRun calls give it: the common case (the
+    // machine's byte order, room left) is copied in place, the others take the general path.
+    template <typename T, std::size_t N>
+    std::uint32_t TransferFixedRun(T* values) {
+        constexpr std::size_t kBytes = sizeof(T) * N;
+        if constexpr (kBytes != 0) {
+            if (direct_ && !failed_ && capacity_ - position_ >= kBytes) {
+                if (writable_ != nullptr) {
+                    std::memcpy(writable_ + position_, values, kBytes);
+                } else {
+                    std::memcpy(values, buffer_ + position_, kBytes);
+                }
+                position_ += static_cast<std::uint32_t>(kBytes);
+                return static_cast<std::uint32_t>(kBytes);
+            }
+        }
+        return TransferRun(values, static_cast<std::uint32_t>(N), sizeof(T));
+    }
+
 private:
     // A record's fields go one by one, a scenario table's rows and a save's records by the
     // thousand, so the common case (the machine's byte order, room left) is copied in place and
@@ -143,11 +162,6 @@ template <typename T, std::size_t N>
 std::uint32_t TransferRun(CArchive& archive, std::array<T, N>& values) {
     static_assert(sizeof(T) == 1 || sizeof(T) == 2 || sizeof(T) == 4, "a field of 8, 16 or 32 bits");
     static_assert(N <= 0xFFFFFFFFu / sizeof(T), "a run the stream can hold");
-    if constexpr (sizeof(T) == 1) {
-        return archive.TransferRun8(values.data(), static_cast<std::uint32_t>(N));
-    } else if constexpr (sizeof(T) == 2) {
-        return archive.TransferRun16(values.data(), static_cast<std::uint32_t>(N));
-    } else {
-        return archive.TransferRun32(values.data(), static_cast<std::uint32_t>(N));
-    }
+    static_assert(std::is_arithmetic_v<T>, "a run of plain numbers");
+    return archive.TransferFixedRun<T, N>(values.data());
 }
