@@ -69,12 +69,6 @@ bool CArchive::OpenReadOnly(ArchiveMode mode, std::uint32_t capacity, const void
     return true;
 }
 
-bool CArchive::IsReading() const { return IsReadingMode(mode_); }
-
-bool CArchive::IsSwapped() const {
-    return mode_ == ArchiveMode::WriteSwapped || mode_ == ArchiveMode::ReadSwapped;
-}
-
 bool CArchive::Reserve(std::uint32_t size) {
     if (failed_ || mode_ == ArchiveMode::Closed || Remaining() < size) {
         failed_ = true;

@@ -44,9 +44,11 @@ public:
 
     [[nodiscard]] ArchiveMode Mode() const { return mode_; }
     // True in modes 1 and 3 only.
-    [[nodiscard]] bool IsReading() const;
+    [[nodiscard]] bool IsReading() const { return mode_ == ArchiveMode::Read || mode_ == ArchiveMode::ReadSwapped; }
     // True in modes 2 and 3: 16- and 32-bit values travel most significant byte first.
-    [[nodiscard]] bool IsSwapped() const;
+    [[nodiscard]] bool IsSwapped() const {
+        return mode_ == ArchiveMode::WriteSwapped || mode_ == ArchiveMode::ReadSwapped;
+    }
 
     // True once a transfer was refused; stays set until the next Open.
     [[nodiscard]] bool Failed() const { return failed_; }
