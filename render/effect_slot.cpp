@@ -46,9 +46,9 @@ std::uint64_t EffectSlotChangeCount() { return g_slotChanges; }
 CEffectSlot::CEffectSlot() : worldMatrix(vhgl::MatrixIdentity()) {}
 
 void CEffectSlot::ClearOverrides() {
-    overrideA.enabled = false;
-    overrideB.enabled = false;
-    overrideC.enabled = false;
+    overrideAOn = false;
+    overrideBOn = false;
+    overrideCOn = false;
 }
 
 void CEffectSlot::Free() {
@@ -185,9 +185,9 @@ void CEffectSlot::Update(float frameTime) {
     const int detail = detailLevel < 0 ? 0 : (detailLevel > 2 ? 2 : detailLevel);
     EachContainer(effect, [&](vhgl::CEffectContainer& c) {
         c.SetParameter(kSlotDetailParameter, static_cast<float>(detail));
-        if (overrideA.enabled) c.SetParameter(kSlotOverrideAParameter, overrideA.value);
-        if (overrideB.enabled) c.SetParameter(kSlotOverrideBParameter, overrideB.value);
-        if (overrideC.enabled) c.SetParameter(kSlotOverrideCParameter, overrideC.value);
+        if (overrideAOn) c.SetParameter(kSlotOverrideAParameter, overrideA);
+        if (overrideBOn) c.SetParameter(kSlotOverrideBParameter, overrideB);
+        if (overrideCOn) c.SetParameter(kSlotOverrideCParameter, overrideC);
         c.Advance(frameTime);
     });
 }

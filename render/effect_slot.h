@@ -38,11 +38,6 @@ struct SEffectStartMessage {
     std::int32_t valueB = 0;
 };
 
-struct SEffectOverride {
-    bool enabled = false;
-    float value = 0.0f;
-};
-
 class CEffectSlot {
 public:
     // The free state.
@@ -80,32 +75,39 @@ public:
     // Whether the slot is still the one the owner's handle took.
     [[nodiscard]] bool IsOwnedBy(CEffectSlot* const* handle) const { return handle != nullptr && owner == handle; }
 
-    // Ordered, and the small fields sized, so that a slot takes 120 bytes (the whole rings are one
-    // allocation of 4192 of them).
+    // Ordered, and the small fields packed into one word, so that a slot takes 104 bytes (the whole
+    // rings are one allocation of 4192 of them).
     vhgl::S_MATRIX worldMatrix;
     vhgl::CEffectObject* effect = nullptr;
     CEffectSlot** owner = nullptr;
     const SEffectStartMessage* startMessage = nullptr;
-    // Effect parameters 6, 7 and 1.
-    SEffectOverride overrideA{false, 0.0f};
-    SEffectOverride overrideB{false, 0.0f};
-    SEffectOverride overrideC{false, 1.0f};
-    std::int16_t kind = kFreeEffectKind;
-    std::int8_t layer = kFreeEffectLayer;
-    std::int8_t detailLevel = 3;
+    // The values of effect parameters 6, 7 and 1, each passed on to the instance while its
+    // override is on.
+    float overrideA = 0.0f;
+    float overrideB = 0.0f;
+    float overrideC = 1.0f;
+    // 0..422, kFreeEffectKind when free.
+    std::int16_t kind : 10 = kFreeEffectKind;
+    // 0..13, kFreeEffectLayer when free.
+    std::int8_t layer : 5 = kFreeEffectLayer;
+    std::int8_t detailLevel : 3 = 3;
     // Bits kEffectSlotSubmitted and kEffectSlotReleaseRequested; no other bit has a meaning.
-    std::uint8_t flags = 0;
+    std::uint8_t flags : 5 = 0;
     bool visible : 1 = false;
     bool oneShot : 1 = true;
     bool highLayer : 1 = false;
     bool preRoll : 1 = false;
     bool fading : 1 = false;
+    bool overrideAOn : 1 = false;
+    bool overrideBOn : 1 = false;
+    bool overrideCOn : 1 = false;
 
 private:
     void ClearOverrides();
     void Free();
     void ReleaseInstance();
 };
+static_assert(sizeof(CEffectSlot) == 104);
 
 // The owners' stop: with fade the effect fades out, else it stops (a slot being drawn is only
 // marked, and freed after its draw); release frees the slot once the effect has gone. Nothing for

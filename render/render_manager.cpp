@@ -181,10 +181,12 @@ bool CRenderManager::CreateEffectShaderFromArchive() {
     if (library) {
         vhgl::CByteArrayInputStream stream;
         library = stream.Open(bytes, 0, size);
-        vhgl::CShaderFile* file = library ? vhgl::CreateShaderFile(&stream, &effectHeap, &effectHeap) : nullptr;
+        // The shader stays for the whole run beside the tone-map blocks, so that the effect heap
+        // keeps its room for the effects; the file it is read from is a temporary record.
+        vhgl::CShaderFile* file = library ? vhgl::CreateShaderFile(&stream, &smallHeap, &smallHeap) : nullptr;
         stream.Reset();
         if (file != nullptr) {
-            effectShader = vhgl::CreateEffectShader(device, file, &effectHeap);
+            effectShader = vhgl::CreateEffectShader(device, file, &smallHeap);
             (void)file->Release();
         }
     }
@@ -244,13 +246,21 @@ bool CRenderManager::LoadEffectResources() {
             if (index == kEffectKindNoFile || index >= files.GetCount()) continue;
             vhgl::CByteArrayInputStream stream;
             if (!stream.Open(files.GetItem(index), 0, files.GetItemSize(index))) continue;
-            templates[static_cast<std::size_t>(k)] = effectSystem->LoadEffect(&stream, list, &effectHeap);
+            templates[static_cast<std::size_t>(k)] = LoadTemplate(&stream, list);
             stream.Reset();
         }
     }
     const bool ok = textures != nullptr && meshContainer != nullptr && pack;
     effectTextures = textures;
     return ok;
+}
+
+vhgl::CEffectObject* CRenderManager::LoadTemplate(vhgl::IInputStream* stream, vhgl::S_DX9_GD_TEX_CTX_LIST* textures) {
+    vhgl::CEffectObject* effect = effectSystem->LoadEffect(stream, textures, &effectHeap);
+    // A template only ever gives instances, each with particle pages of its own, so the pages
+    // loading made for it go back to the effect heap for the instances.
+    vhgl::ReleasePrototypePools(effect);
+    return effect;
 }
 
 bool CRenderManager::SetupToneMap() {
@@ -548,7 +558,7 @@ int CRenderManager::LoadSceneEffects(const void* bytes, std::size_t size) {
         if (sceneKinds[k]) continue;
         vhgl::CByteArrayInputStream stream;
         if (!stream.Open(e.file, 0, e.size)) continue;
-        vhgl::CEffectObject* effect = effectSystem->LoadEffect(&stream, list, &effectHeap);
+        vhgl::CEffectObject* effect = LoadTemplate(&stream, list);
         stream.Reset();
         if (effect == nullptr) continue;
         StopEffectsOfKind(e.kind);

@@ -30,6 +30,7 @@ class CDX9TexContext;
 class CEffectMeshContainer;
 class CEffectSystem;
 class CSceneContext;
+class IInputStream;
 class CToneMapAccessory;
 class CToneMapParameter;
 class CVHGLEffectShader;
@@ -153,6 +154,8 @@ private:
     [[nodiscard]] bool ReadKindTable();
     [[nodiscard]] bool CreateEffectShaderFromArchive();
     [[nodiscard]] bool LoadEffectResources();
+    // An effect file loaded by the effect system as a kind's template (null when it does not load).
+    [[nodiscard]] vhgl::CEffectObject* LoadTemplate(vhgl::IInputStream* stream, vhgl::S_DX9_GD_TEX_CTX_LIST* textures);
     [[nodiscard]] bool SetupToneMap();
     void WaitForLayerLists();
     // Every slot of both rings freed at once.

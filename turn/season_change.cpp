@@ -43,8 +43,8 @@ struct SShow {
 // The effect's opacity (its parameter override C), while the slot is still the show's.
 void SetSeasonOpacity(SShow& show, float opacity) {
     if (show.slot == nullptr || !show.slot->IsOwnedBy(&show.slot)) return;
-    show.slot->overrideC.enabled = true;
-    show.slot->overrideC.value = opacity < 0.0f ? 0.0f : (opacity > 1.0f ? 1.0f : opacity);
+    show.slot->overrideCOn = true;
+    show.slot->overrideC = opacity < 0.0f ? 0.0f : (opacity > 1.0f ? 1.0f : opacity);
 }
 
 bool Clicked() {

@@ -88,8 +88,8 @@ CEffectSlot* TimelineScreenEffect(int kind, int layer, float scale, bool offset,
     if (manager == nullptr) return nullptr;
     CEffectSlot* slot = manager->PlayEffectAtPositionScaled(kind, vhgl::S_VECTOR4{0.0f, 0.0f, 0.0f, 1.0f}, nullptr, layer, scale);
     if (slot != nullptr && offset) {
-        slot->overrideB.enabled = true;
-        slot->overrideB.value = offsetY;
+        slot->overrideBOn = true;
+        slot->overrideB = offsetY;
     }
     return slot;
 }

@@ -300,8 +300,10 @@ void CBattleTacticsCutIn::Update() {
         CEffectSlot** handle = &effects[static_cast<std::size_t>(n)];
         (void)manager->PlayEffectAt(kind, {0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 0.0f}, 1.0f, 1.0f, handle, effectLayer);
         if (n == 2 && *handle != nullptr) {
-            (*handle)->overrideA = {true, 12.9f};
-            (*handle)->overrideB = {true, -7.9f};
+            (*handle)->overrideA = 12.9f;
+            (*handle)->overrideAOn = true;
+            (*handle)->overrideB = -7.9f;
+            (*handle)->overrideBOn = true;
         }
     };
     if (clock == 10) namePlate.Setup(tactic);

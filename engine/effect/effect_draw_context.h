@@ -48,8 +48,10 @@ struct S_EFFECT_DRAW_RECORD {
 };
 static_assert(sizeof(S_EFFECT_DRAW_RECORD) == 16);
 
-// The most addresses one buffer's records (and items) name.
-inline constexpr std::uint32_t kRecordKeys = 127;
+// The most addresses one buffer's records (and items) name: the texture lists and the meshes that
+// one layer draws in a frame (the game's effects draw with one texture list and a few meshes).
+// Every display list holds a table of them in its buffer, so they are kept few.
+inline constexpr std::uint32_t kRecordKeys = 31;
 
 // The records of one buffer: filled from the front, blend index 6 from the back; and the
 // addresses they name, in order of first use.

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/device/texture_context.h"
+#include "engine/effect/particle_effect.h"
 #include "engine/io/input_stream.h"
 #include "engine/system/allocator.h"
 #include "engine/system/system.h"
@@ -162,6 +163,19 @@ CEffectObject* Instantiate(CEffectObject* prototype, IMemoryAllocator* memory, S
     object->flags = prototype->flags;
     object->SetTextures(prototype->textures);
     return object;
+}
+
+void ReleasePrototypePools(CEffectObject* prototype) {
+    if (prototype == nullptr) return;
+    for (std::uint32_t i = 0; i < prototype->GetContainerCount(); ++i) {
+        CEffectContainer* container = prototype->GetContainer(i);
+        for (std::uint32_t e = 0; e < container->effectCount; ++e) {
+            CEffect* effect = container->effects[e];
+            if (effect != nullptr && effect->kind == kParticleEffectKind) {
+                static_cast<CParticleEffect*>(effect)->ReleasePools();
+            }
+        }
+    }
 }
 
 }  // namespace vhgl

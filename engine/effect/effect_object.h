@@ -66,5 +66,8 @@ private:
 [[nodiscard]] CEffectObject* LoadEffectFile(IInputStream* stream, IMemoryAllocator* memory, S_EFFECT_BLOCK* pool);
 // A playing copy of a prototype, or null with everything it built released.
 [[nodiscard]] CEffectObject* Instantiate(CEffectObject* prototype, IMemoryAllocator* memory, S_EFFECT_BLOCK* pool);
+// A prototype that is only ever copied never plays, and every copy sets up particle pools of its
+// own: the prototype's particle effects give their pools back (their pages return to the allocator).
+void ReleasePrototypePools(CEffectObject* prototype);
 
 }  // namespace vhgl

@@ -116,7 +116,9 @@ CParticleEffect* CreateParticleEffect(IInputStream* stream, IMemoryAllocator* me
     return effect;
 }
 
-CParticleEffect::~CParticleEffect() {
+CParticleEffect::~CParticleEffect() { ReleasePools(); }
+
+void CParticleEffect::ReleasePools() {
     if (block == nullptr) return;
     const S_PARTICLE_ITEM_OPS& ops = ParticleItemOps();
     for (std::uint32_t i = 0; i < block->elementCount; ++i) {

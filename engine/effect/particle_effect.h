@@ -88,6 +88,10 @@ public:
 
     // Whether any element follows attachments.
     [[nodiscard]] bool HasAttachedElements();
+    // Every element's particle pool given back as the destructor gives it (its pages, a path
+    // group's key spline, its attachments and its block pool), for an effect that is only ever
+    // copied: a copy sets up pools of its own.
+    void ReleasePools();
     // Emitters reset, elements restarted, fields reset, the fade back at level 1.
     void ResetBlock();
     // One step: fade, emitter frames, fields, elements, emission.

@@ -1,15 +1,19 @@
 // The render manager set up from the demo archive on the headless device, as start-up does it:
 // its kinds from the kind table, a template for every kind the effect pack holds, its slots, the
-// effect shader and the tone-map block; a second Init refused; and everything back in the game
-// heap once it is released and destroyed.
+// effect shader and the tone-map block; a second Init refused; every slot of both rings playing
+// at once beside all of it; and everything back in the game heap once it is released and destroyed.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/data_archive.h"
 #include "app/game_heap.h"
 #include "engine/device/graphics_device.h"
+#include "engine/effect/effect_object.h"
+#include "engine/effect/effect_system.h"
+#include "engine/io/input_stream.h"
 #include "engine/shader/shader_state_manager.h"
 #include "engine/shader/tone_map.h"
 #include "events/match/match_effects.h"
@@ -18,7 +22,9 @@
 #include "render/render_manager.h"
 #include "tests/support/archive_fixture.h"
 #include "tests/support/demo_archive.h"
+#include "tests/support/effect_puff.h"
 #include "tests/support/headless_device.h"
+#include "tools/databuild/effect_source.h"
 
 namespace zorel::test {
 namespace {
@@ -132,6 +138,50 @@ TEST_F(RenderManagerInitTest, AnAttachedEffectKeepsItsSlotAndItsEndLetsItGo) {
     EXPECT_EQ(a.kind, -1);
     for (int n = 0; n < 2000 && !slot->IsFree(); ++n) m->UpdateEffectLayers(nullptr, 0x2, 0.032f);
     EXPECT_TRUE(slot->IsFree()) << "the released effect fades out and its slot is free again";
+    ReleaseRenderManager();
+}
+
+// Every slot of both rings plays at once beside everything the demo archive sets up in the effect
+// heap (the scene context, the effect system and its pool, the fourteen layer lists, the meshes,
+// every kind's template and the slots): the army's dust on the 4096 persistent slots and the disbanded army's
+// ring on the 96 one-shot slots, each as the smallest effect that still draws.
+TEST_F(RenderManagerInitTest, EverySlotOfBothRingsPlaysAtOnceBesideTheDemoEffects) {
+    constexpr int kArmyDust = 195;
+    constexpr int kDisbandRing = 242;
+    CRenderManager* m = CreateRenderManager();
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->Init(), 0);
+    ASSERT_NE(m->kinds[kDisbandRing].flags & kEffectKindOneShot, 0);
+    ASSERT_EQ(m->kinds[kArmyDust].flags & kEffectKindOneShot, 0);
+    std::vector<databuild::G1fxFile> files;
+    std::string error;
+    std::string puff;
+    ASSERT_TRUE(databuild::ParseEffectSource(kPuffEffectSource, &files, &error)) << error;
+    ASSERT_TRUE(databuild::WriteG1fx(files[0], &puff));
+    for (int kind : {kArmyDust, kDisbandRing}) {
+        vhgl::CByteArrayInputStream in;
+        ASSERT_TRUE(in.Open(puff.data(), 0, static_cast<std::uint32_t>(puff.size())));
+        vhgl::CEffectObject*& t = m->templates[static_cast<std::size_t>(kind)];
+        if (t != nullptr) (void)t->Release();
+        // As the manager keeps its own templates: without particle pages of their own.
+        t = m->effectSystem->LoadEffect(&in, nullptr, &m->effectHeap);
+        vhgl::ReleasePrototypePools(t);
+        in.Reset();
+        ASSERT_NE(t, nullptr);
+    }
+    m->camera.SetLookAt({0, 300, -300, 1}, {0, 0, 0, 1}, {0, 1, 0, 0}, 0.0f, 0.7853982f, 1.0f, 10000.0f, 1.78f, 1.0f);
+    for (int n = 0; n < kPersistentEffectSlots + kOneShotEffectSlots; ++n) {
+        const vhgl::S_VECTOR4 at{static_cast<float>(n % 64) * 4.0f - 128.0f, 0.0f,
+                                 static_cast<float>(n / 64) * 3.0f - 100.0f, 1.0f};
+        (void)m->PlayEffectAtPosition(n < kPersistentEffectSlots ? kArmyDust : kDisbandRing, at, nullptr, 0);
+    }
+    m->UpdateEffectLayers(nullptr, 0x1, 0.032f);
+    int playing = 0;
+    for (const CEffectSlot* slot : m->persistentRing) playing += slot->effect != nullptr ? 1 : 0;
+    for (const CEffectSlot* slot : m->oneShotRing) playing += slot->effect != nullptr ? 1 : 0;
+    std::printf("every slot set up: %d playing; effect heap: %d of %d bytes taken in %d blocks\n", playing,
+                m->effectHeap.GetUsedSize(), m->effectHeap.GetHeapSize(), m->effectHeap.GetUsedBlockCount());
+    EXPECT_EQ(playing, kPersistentEffectSlots + kOneShotEffectSlots);
     ReleaseRenderManager();
 }
 

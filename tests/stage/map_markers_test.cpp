@@ -60,10 +60,11 @@ constexpr std::uint16_t kMarkersPlayer = 5;
 constexpr std::uint8_t kMarkersPlayerForce = 2;
 constexpr std::uint8_t kMarkersOtherForce = 3;
 
-// A start gives the slot a fresh record; a move leaves it. The stamp tells the two apart (the
-// render manager may give a stopped slot straight to the next start).
-void MarkersStamp(CEffectSlot* slot) { slot->detailLevel = 99; }
-bool MarkersStamped(const CEffectSlot* slot) { return slot->detailLevel == 99; }
+// A start gives the slot a fresh record; a move leaves it. The stamp, a detail level the manager
+// never gives, tells the two apart (the render manager may give a stopped slot straight to the
+// next start).
+void MarkersStamp(CEffectSlot* slot) { slot->detailLevel = -1; }
+bool MarkersStamped(const CEffectSlot* slot) { return slot->detailLevel == -1; }
 // Let go: freed, or asked to be freed once its effect has gone.
 bool MarkersLetGo(const CEffectSlot* slot) { return slot->IsFree() || slot->IsReleaseRequested(); }
 

@@ -83,7 +83,11 @@ public:
         vhgl::CByteArrayInputStream in;
         if (!in.Open(bytes.data(), 0, static_cast<std::uint32_t>(bytes.size()))) return false;
         vhgl::CEffectObject*& t = manager_->templates[static_cast<std::size_t>(kind)];
-        if (t == nullptr) t = vhgl::LoadEffectFile(&in, &manager_->effectHeap, pool);
+        if (t == nullptr) {
+            // Kept as the manager keeps its own templates: without particle pages of their own.
+            t = vhgl::LoadEffectFile(&in, &manager_->effectHeap, pool);
+            vhgl::ReleasePrototypePools(t);
+        }
         in.Reset();
         return t != nullptr;
     }

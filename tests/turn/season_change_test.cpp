@@ -47,7 +47,7 @@ int Step() {
         g_passes.slot = slot;
         g_passes.kind = slot->kind;
     }
-    g_passes.opacity.push_back(slot != nullptr && slot->overrideC.enabled ? slot->overrideC.value : -1.0f);
+    g_passes.opacity.push_back(slot != nullptr && slot->overrideCOn ? slot->overrideC : -1.0f);
     if (GetStage().backgroundState != 0 && g_passes.stageAfter >= 0 && ++g_passes.waited >= g_passes.stageAfter) {
         GetStage().Update();
     }
@@ -113,7 +113,7 @@ TEST_F(SeasonChangeTest, TheEffectFadesInHoldsWhileTheStageReadsAndFadesOut) {
     ASSERT_NE(g_passes.slot, nullptr);
     EXPECT_EQ(g_passes.kind, 211);
     EXPECT_TRUE(g_passes.slot->IsFree()) << "let go at the end";
-    EXPECT_FALSE(g_passes.slot->overrideC.enabled) << "its opacity went with it";
+    EXPECT_FALSE(g_passes.slot->overrideCOn) << "its opacity went with it";
     EXPECT_EQ(TakeSoundLog(), std::vector<std::string>{"Se 135"});
     EXPECT_EQ(GetStage().currentSeason, 2);
     EXPECT_FLOAT_EQ(GetStage().fadeLevel, 1.0f) << "and faded in";

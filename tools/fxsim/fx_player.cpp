@@ -183,4 +183,6 @@ void FxPlayer::Stop() {
     instance_ = nullptr;
 }
 
+void FxPlayer::ReleasePrototypePools() { vhgl::ReleasePrototypePools(prototype_); }
+
 }  // namespace fxsim

@@ -49,6 +49,9 @@ public:
     [[nodiscard]] bool Finished();
     // The instance released (the prototype stays).
     void Stop();
+    // The prototype's particle pools given back, as the game gives back those of the templates it
+    // keeps (every instance sets up pools of its own).
+    void ReleasePrototypePools();
 
     [[nodiscard]] vhgl::S_EFFECT_BLOCK* Pool() const { return pool_; }
 
