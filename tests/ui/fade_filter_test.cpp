@@ -307,5 +307,38 @@ TEST_F(FadeBackdropTest, TheBackdropCopiesTheScreenThenDrawsItStretchedUnderTheD
     EXPECT_EQ(quads[1].colour >> 24, 204u) << "the black dimming over the copy";
 }
 
+TEST_F(FadeBackdropTest, AFadeDrawsItsBoxOnlyWhileItHidesSomething) {
+    struct Case {
+        const char* what;
+        std::int32_t direction;
+        std::uint32_t counter;
+        std::size_t quads;
+        std::uint32_t alpha;
+    };
+    const Case cases[] = {
+        {"clear: queued, nothing drawn", CFade::kFadeIn, 0, 0, 0},
+        {"half way out", CFade::kFadeOut, 5, 1, 128},
+        {"black", CFade::kFadeOut, 0, 1, 255},
+    };
+    CFade fade;
+    fade.duration = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fade.direction = c.direction;
+        fade.counter = c.counter;
+        fade.Draw();
+        ASSERT_EQ(context_->RangeCount(), 1) << "queued on every frame";
+        hl::ClearCalls(PlatformDevice());
+        context_->FlushDrawList(kDrawKeyDefault, 0);
+        const std::vector<DrawnQuad> quads = Quads();
+        ASSERT_EQ(quads.size(), c.quads);
+        if (!quads.empty()) {
+            EXPECT_EQ(quads[0].colour >> 24, c.alpha);
+            EXPECT_FLOAT_EQ(quads[0].right, static_cast<float>(GetScreenWidth()));
+        }
+        context_->EmptyDrawList();
+    }
+}
+
 }  // namespace
 }  // namespace zorel::test

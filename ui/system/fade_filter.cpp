@@ -102,6 +102,10 @@ void CFade::Draw() {
     MakeLinearColor(black, 0, 0, 0, Alpha());
     box.colour = PrimColour(black.r, black.g, black.b, black.a);
     FullScreen(box);
+    // A clear fade is queued like any other, but its box is not drawn: the 2-D list's alpha test
+    // would drop every one of its pixels, so drawing it would only cost the rasterizer a
+    // screenful of pixels in every frame.
+    box.SetHidden(black.a == 0);
     Queue(box, sizeof(box), kDrawKeyDefault);
 }
 

@@ -37,7 +37,7 @@ public:
     void SetBlack();
     // The counter drops by 2 (to 0 from 1).
     void Update() override;
-    // The box at the fade's alpha, on every frame (also at alpha 0).
+    // The box at the fade's alpha, queued on every frame (also at alpha 0, when it draws nothing).
     void Draw() override;
 
     // The box's alpha for the current counter: 255 is black.
