@@ -3,14 +3,23 @@
 #include <SDL.h>
 #include <malloc.h>
 
+#include "platform/clock.h"
 #include "platform/film.h"
 #include "platform/film_file.h"
+#include "platform/headless/frame_clock.h"
 #include "platform/sdl/gfx_sdl.h"
+#include "platform/sdl/test_events.h"
 
 namespace platform {
 namespace {
 bool g_up = false;
-}
+// See sdl::SetFramesStepped; whether StartUp installed the frame clock, which ShutDown then takes
+// away again.
+bool g_framesStepped = false;
+bool g_installedClock = false;
+}  // namespace
+
+void sdl::SetFramesStepped(bool stepped) { g_framesStepped = stepped; }
 
 bool StartUp() {
     if (g_up) return true;
@@ -26,6 +35,10 @@ bool StartUp() {
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return false;
     // Films are decoded and shown (the headless back end keeps the null player).
     SetFilmPlayerFactory(&CreateDecodingFilmPlayer);
+    if (g_framesStepped && InstalledClockSource() == nullptr) {
+        InstallFrameClock(MainThreadSleep::Whole);
+        g_installedClock = true;
+    }
     g_up = true;
     return true;
 }
@@ -35,6 +48,8 @@ void ShutDown() {
     SDL_Quit();
     gfx::sdl::RestoreDisplayModes();
     SetFilmPlayerFactory(nullptr);
+    if (g_installedClock && InstalledClockSource() == &GetFrameClock()) SetClockSource(nullptr);
+    g_installedClock = false;
     g_up = false;
 }
 

@@ -26,5 +26,12 @@ void SetOffscreenDesktop(int width, int height);
 // painted flags) are drawn as ever, but the software renderer shades nothing of the screen.
 // Off by default; set and cleared between frames.
 void SetScreenDrawsDropped(bool dropped);
+// While set, the back end's StartUp installs the frame clock (platform/headless/frame_clock.h) unless
+// a clock was chosen before, and ShutDown takes it away again: the game's frames then pace
+// themselves on the counter, each moving it by exactly its length, and never wait for the wall
+// clock. The main thread's other sleeps still last their whole time, so that what it waits for on
+// a loader or a mixer thread gets the time it would have. Off by default (the game paces on the
+// real clock); set before StartUp.
+void SetFramesStepped(bool stepped);
 
 }  // namespace platform::sdl

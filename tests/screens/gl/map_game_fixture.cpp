@@ -221,6 +221,9 @@ bool MapGameRun::Start(const MapGameOptions& options) {
     drawn.afterPass = &DrawFromTheFirstPass;
     if (!start_.Begin(drawn)) return false;
     platform::sdl::SetOffscreenDesktop(options.desktopWidth, options.desktopHeight);
+    // The game's frames run on the frame clock: each moves the game's time by one frame's length
+    // and none waits for the wall clock.
+    platform::sdl::SetFramesStepped(true);
     if (!platform::StartUp()) return false;
     started_ = true;
     std::function<void()> idle = options.whenIdle;
@@ -245,6 +248,7 @@ void MapGameRun::Stop() {
     tour::GetScriptedPlayer().Uninstall();
     start_.End();
     if (started_) platform::ShutDown();
+    platform::sdl::SetFramesStepped(false);
     platform::sdl::SetOffscreenDesktop(0, 0);
     g_sceneAfterPass = nullptr;
     zessen::InstallDebateSceneRunner(g_debateRunnerBefore);
