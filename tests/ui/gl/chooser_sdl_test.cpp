@@ -21,6 +21,7 @@
 #include "march/target_func.h"
 #include "platform/backend.h"
 #include "platform/process.h"
+#include "platform/sdl/test_events.h"
 #include "screens/kyoten_butai_select_win.h"
 #include "tests/rules/test_world.h"
 #include "tests/ui/gl/presented_frame.h"
@@ -92,6 +93,8 @@ protected:
         home_ = fs::temp_directory_path() / ("zorel_chooser_" + std::to_string(::getpid()));
         fs::create_directories(home_);
         ::setenv("XDG_CONFIG_HOME", home_.c_str(), 1);
+        // The game's frames pace themselves on the frame clock, without waiting.
+        platform::sdl::SetFramesStepped(true);
         ASSERT_TRUE(platform::StartUp());
         ResetScreenSettings();
         const zorel::test::SdlGameStart start = zorel::test::StartSdlGameWindow();
@@ -118,6 +121,7 @@ protected:
         zorel::test::StopSdlGameWindow();
         ResetScreenSettings();
         platform::ShutDown();
+        platform::sdl::SetFramesStepped(false);
         std::error_code ignored;
         fs::remove_all(home_, ignored);
     }

@@ -520,6 +520,8 @@ protected:
         g_editorPages = SEditorPagesSeen{};
         g_editorFaceGrid.clear();
         SetFlowObserver(&ObserveEditorFlows);
+        // The game's frames pace themselves on the frame clock, without waiting.
+        platform::sdl::SetFramesStepped(true);
         ASSERT_TRUE(platform::StartUp());
         ASSERT_STREQ(platform::BackendName(), "sdl");
     }
@@ -528,6 +530,7 @@ protected:
         // The scene's hand stays in the frame step's services: the next scene would call it too.
         frame_services::ResetFrameServices();
         platform::ShutDown();
+        platform::sdl::SetFramesStepped(false);
         SetDataArchiveFolder(".");
         std::error_code ignored;
         fs::remove_all(home_, ignored);

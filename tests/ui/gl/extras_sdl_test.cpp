@@ -361,6 +361,8 @@ protected:
         g_extrasCollection = g_extrasGallery = SExtrasCheck{};
         g_extrasMeikanList = g_extrasMeikanPage = g_extrasMeikanStill = g_extrasSkillBalloon = SExtrasCheck{};
         SetFlowObserver(&ObserveExtrasFlows);
+        // The game's frames pace themselves on the frame clock, without waiting.
+        platform::sdl::SetFramesStepped(true);
         ASSERT_TRUE(platform::StartUp());
         ASSERT_STREQ(platform::BackendName(), "sdl");
         // The demo's system data (demo_save/sysdata.zrl beside the programs) in the user folder.
@@ -376,6 +378,7 @@ protected:
         // The scene's hand stays in the frame step's services: the next scene would call it too.
         frame_services::ResetFrameServices();
         platform::ShutDown();
+        platform::sdl::SetFramesStepped(false);
         SetDataArchiveFolder(".");
         std::error_code ignored;
         std::filesystem::remove_all(home_, ignored);

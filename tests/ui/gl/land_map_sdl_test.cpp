@@ -28,6 +28,7 @@
 #include "data/game.h"
 #include "platform/backend.h"
 #include "platform/process.h"
+#include "platform/sdl/test_events.h"
 #include "render/view_set.h"
 #include "setup/new_game_setup.h"
 #include "setup/setup_flow.h"
@@ -132,12 +133,15 @@ protected:
         options.clockSpeed = -1;
         options.startMenu = &NewGameOnce;
         ASSERT_TRUE(start_.Begin(options));
+        // The game's frames pace themselves on the frame clock, without waiting.
+        platform::sdl::SetFramesStepped(true);
         ASSERT_TRUE(platform::StartUp());
         started_ = true;
     }
     void TearDown() override {
         start_.End();
         if (started_) platform::ShutDown();
+        platform::sdl::SetFramesStepped(false);
         // The quit the scene asked for would stop the next case's reads of the archive.
         frame_services::ClearQuitRequest();
     }

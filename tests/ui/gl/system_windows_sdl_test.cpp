@@ -82,6 +82,8 @@ protected:
         home_ = fs::temp_directory_path() / ("zorel_system_windows_" + std::to_string(::getpid()));
         fs::create_directories(home_);
         ::setenv("XDG_CONFIG_HOME", home_.c_str(), 1);
+        // The game's frames pace themselves on the frame clock, without waiting.
+        platform::sdl::SetFramesStepped(true);
         ASSERT_TRUE(platform::StartUp());
         ASSERT_STREQ(platform::BackendName(), "sdl");
         ResetScreenSettings();
@@ -122,6 +124,7 @@ protected:
         zorel::test::StopSdlGameWindow();
         ResetScreenSettings();
         platform::ShutDown();
+        platform::sdl::SetFramesStepped(false);
         std::error_code ignored;
         fs::remove_all(home_, ignored);
     }

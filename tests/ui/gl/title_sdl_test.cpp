@@ -250,6 +250,8 @@ protected:
         g_title = g_notice = g_menu = ScreenCheck{};
         g_seen.pass = -1;
         SetFlowObserver(&ObserveFlows);
+        // The game's frames pace themselves on the frame clock, without waiting.
+        platform::sdl::SetFramesStepped(true);
         ASSERT_TRUE(platform::StartUp());
         ASSERT_STREQ(platform::BackendName(), "sdl");
     }
@@ -258,6 +260,7 @@ protected:
         // The scene's hand stays in the frame step's services: the next scene would call it too.
         frame_services::ResetFrameServices();
         platform::ShutDown();
+        platform::sdl::SetFramesStepped(false);
         SetDataArchiveFolder(".");
     }
 };
