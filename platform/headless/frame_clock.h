@@ -1,9 +1,11 @@
 // The headless programs' clock: the performance counter moves on by the frames' own lengths
 // instead of with the wall clock, so that a frame paces itself without waiting and every timer,
 // fade and film measured on the counter runs exactly as many frames as on the real clock, however
-// fast or slow the machine is. The headless back end's StartUp installs it. The tests keep the
-// real clock: many of them wait a number of frames for a loader thread's work, which a frame that
-// takes no time would turn into a race; a test of the frame clock installs one for its own scope.
+// fast or slow the machine is. The headless back end's StartUp installs it, and the windowed one's
+// when a scene asks for it (platform/sdl/test_events.h), its main thread then sleeping whole. Other
+// tests keep the real clock: many of them wait a number of frames for a loader thread's work,
+// which a frame that takes no time would turn into a race; a test of the frame clock installs one
+// for its own scope.
 #pragma once
 
 #include <atomic>
