@@ -2,25 +2,27 @@
 // driver, as a player starts it. The test reads the window's pixels as the server holds them and
 // finds the title, the first start's notice and the start menu at their layout places, then
 // closes the window as a window manager's close button does and answers the game's question (or
-// the system ends the game while it asks).
+// the system ends the game while it asks). The window is found from the server's map events and
+// the game's end is seen on its process descriptor; only the pixels are read on a pace, since the
+// server tells no other client when a window's picture changes.
 #include <algorithm>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/support/test_env.h"
@@ -33,8 +35,9 @@
 namespace zorel::test {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using std::chrono::milliseconds;
+// The pace of the reads of the window's pixels, and every how many reads a nudge (a click) goes.
+constexpr int kReadPaceMs = 100;
+constexpr int kReadsANudge = 15;
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -99,6 +102,7 @@ protected:
             (void)::kill(game_, SIGKILL);
             (void)::waitpid(game_, nullptr, 0);
         }
+        if (gameFd_ >= 0) ::close(gameFd_);
         if (display_ != nullptr) XCloseDisplay(display_);
         if (server_ > 0) {
             (void)::kill(server_, SIGTERM);
@@ -142,6 +146,9 @@ protected:
         display_ = XOpenDisplay(displayName_.c_str());
         ASSERT_NE(display_, nullptr) << displayName_;
         XSetErrorHandler(&IgnoreXError);
+        // Every window mapped on the root from now on comes as an event (FindWindow).
+        XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+        XSync(display_, False);
     }
 
     void StartGame() {
@@ -164,6 +171,9 @@ protected:
             ::execl(ZOREL_GAME, ZOREL_GAME, static_cast<char*>(nullptr));
             ::_exit(127);
         }
+        // Readable once the game has ended.
+        gameFd_ = static_cast<int>(::syscall(SYS_pidfd_open, game_, 0));
+        ASSERT_GE(gameFd_, 0) << "no process descriptor for the game";
     }
 
     // Until the game has ended, however long it takes.
@@ -183,39 +193,60 @@ protected:
         return false;
     }
 
-    // The game's top-level window, once it is shown.
-    // Looks for the game's window until it shows, or the game has ended.
+    // Whether the window is the game's (by the process the window names) and shown; if so it is
+    // taken, with its size.
+    bool TakeIfTheGames(Window candidate) {
+        const Atom pidAtom = XInternAtom(display_, "_NET_WM_PID", False);
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        XWindowAttributes attributes{};
+        const bool ours = XGetWindowProperty(display_, candidate, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                                             &items, &after, &data) == Success &&
+                          data != nullptr && items == 1 &&
+                          *reinterpret_cast<unsigned long*>(data) == static_cast<unsigned long>(game_);
+        if (data != nullptr) XFree(data);
+        if (!ours || XGetWindowAttributes(display_, candidate, &attributes) == 0 ||
+            attributes.map_state != IsViewable)
+            return false;
+        window_ = candidate;
+        width_ = attributes.width;
+        height_ = attributes.height;
+        return true;
+    }
+
+    // Sleeps until the server has an event for the test or the game has ended (or, with a time,
+    // until it has passed); false once the game has ended.
+    bool WaitForServerOrEnd(int timeoutMs) {
+        XFlush(display_);
+        if (XPending(display_) > 0) return GameRuns();
+        pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {gameFd_, POLLIN, 0}};
+        while (::poll(fds, 2, timeoutMs) < 0 && errno == EINTR) {
+        }
+        return GameRuns();
+    }
+
+    // The game's top-level window, once it is shown, or none once the game has ended: the windows
+    // the server holds now, then each window mapped after (the game may make its window again,
+    // for a new screen mode).
     void FindWindow() {
         window_ = 0;
-        const Atom pidAtom = XInternAtom(display_, "_NET_WM_PID", False);
-        while (window_ == 0 && GameRuns()) {
-            Window root = 0;
-            Window parent = 0;
-            Window* children = nullptr;
-            unsigned count = 0;
-            if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count) != 0) {
-                for (unsigned i = 0; i < count && window_ == 0; ++i) {
-                    Atom type = 0;
-                    int format = 0;
-                    unsigned long items = 0;
-                    unsigned long after = 0;
-                    unsigned char* data = nullptr;
-                    XWindowAttributes attributes{};
-                    const bool ours = XGetWindowProperty(display_, children[i], pidAtom, 0, 1, False, XA_CARDINAL,
-                                                         &type, &format, &items, &after, &data) == Success &&
-                                      data != nullptr && items == 1 &&
-                                      *reinterpret_cast<unsigned long*>(data) == static_cast<unsigned long>(game_);
-                    if (ours && XGetWindowAttributes(display_, children[i], &attributes) != 0 &&
-                        attributes.map_state == IsViewable) {
-                        window_ = children[i];
-                        width_ = attributes.width;
-                        height_ = attributes.height;
-                    }
-                    if (data != nullptr) XFree(data);
-                }
-                if (children != nullptr) XFree(children);
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count) != 0) {
+            for (unsigned i = 0; i < count && window_ == 0; ++i) (void)TakeIfTheGames(children[i]);
+            if (children != nullptr) XFree(children);
+        }
+        while (window_ == 0 && WaitForServerOrEnd(-1)) {
+            while (window_ == 0 && XPending(display_) > 0) {
+                XEvent event{};
+                XNextEvent(display_, &event);
+                if (event.type == MapNotify) (void)TakeIfTheGames(event.xmap.window);
             }
-            if (window_ == 0) std::this_thread::sleep_for(milliseconds(100));
         }
     }
 
@@ -236,22 +267,24 @@ protected:
         return true;
     }
 
-    // Polls the window until the test holds, or the game ended: a slow machine makes it wait
-    // longer, never fail (a game that never gets there is ctest's time limit to end).
+    // Reads the window until the test holds, or the game ended: a slow machine makes it wait
+    // longer, never fail (a game that never gets there is ctest's time limit to end). The events
+    // the server sends meanwhile are dropped: a window mapped anew is looked for when the old one
+    // can no longer be read.
     bool WaitFor(const std::function<bool(const Shot&)>& test, const std::function<void()>& meanwhile = nullptr) {
-        Clock::time_point nudge = Clock::now();
-        while (GameRuns()) {
+        for (int reads = 0; GameRuns(); ++reads) {
             const Shot shot(display_, window_, width_, height_);
             if (!shot.Taken()) {
                 FindWindow();
                 continue;
             }
             if (test(shot)) return true;
-            if (meanwhile && Clock::now() >= nudge) {
-                meanwhile();
-                nudge = Clock::now() + milliseconds(1500);
+            if (meanwhile && reads % kReadsANudge == 0) meanwhile();
+            (void)WaitForServerOrEnd(kReadPaceMs);
+            while (XPending(display_) > 0) {
+                XEvent event{};
+                XNextEvent(display_, &event);
             }
-            std::this_thread::sleep_for(milliseconds(100));
         }
         return false;
     }
@@ -294,6 +327,7 @@ protected:
 
     pid_t server_ = 0;
     pid_t game_ = 0;
+    int gameFd_ = -1;
     int status_ = -1;
     std::string displayName_;
     std::string output_;
