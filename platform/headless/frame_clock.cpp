@@ -1,5 +1,7 @@
 #include "platform/headless/frame_clock.h"
 
+#include "platform/kernel.h"
+
 namespace platform {
 
 FrameClock::FrameClock(MainThreadSleep mainSleep, std::int64_t start, RealSleep realSleep)
@@ -16,6 +18,7 @@ void FrameClock::Sleep(std::uint32_t milliseconds) {
 }
 
 bool FrameClock::AdvanceTo(std::int64_t counter) {
+    if (settling_.load(std::memory_order_acquire) && IsMainThread()) (void)WaitUntilThreadsBlocked(0, kInfinite);
     std::int64_t now = counter_.load(std::memory_order_acquire);
     while (now < counter && !counter_.compare_exchange_weak(now, counter, std::memory_order_acq_rel)) {
     }

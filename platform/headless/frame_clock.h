@@ -48,8 +48,14 @@ public:
     // so that a wait measured on it ends; other threads' do not, so that how long a worker
     // happens to wait never shows in the game's time.
     void Sleep(std::uint32_t milliseconds) override;
-    // Moves on to counter when it is ahead (never back); always true.
+    // Moves on to counter when it is ahead (never back); always true. While the clock settles, a
+    // move by the main thread first waits until every other thread of the kernel sleeps in a wait.
     [[nodiscard]] bool AdvanceTo(std::int64_t counter) override;
+
+    // Whether the main thread's moves wait for the other threads to settle: then whatever a loader
+    // or a job does between two frames takes no time on the counter, and a frame sees the work the
+    // frame before handed on done, however loaded the machine is.
+    void SetSettling(bool settling) { settling_.store(settling, std::memory_order_release); }
 
     // Makes the calling thread the one whose sleeps pass on the counter, sleeping as mainSleep says.
     void TakeMainThread(MainThreadSleep mainSleep) {
@@ -64,6 +70,7 @@ private:
     std::atomic<std::int64_t> counter_;
     std::atomic<std::thread::id> main_;
     std::atomic<MainThreadSleep> mainSleep_;
+    std::atomic<bool> settling_{false};
     const RealSleep realSleep_;
 };
 

@@ -37,6 +37,7 @@ bool StartUp() {
     SetFilmPlayerFactory(&CreateDecodingFilmPlayer);
     if (g_framesStepped && InstalledClockSource() == nullptr) {
         InstallFrameClock(MainThreadSleep::Whole);
+        GetFrameClock().SetSettling(true);
         g_installedClock = true;
     }
     g_up = true;
@@ -49,6 +50,7 @@ void ShutDown() {
     gfx::sdl::RestoreDisplayModes();
     SetFilmPlayerFactory(nullptr);
     if (g_installedClock && InstalledClockSource() == &GetFrameClock()) SetClockSource(nullptr);
+    if (g_installedClock) GetFrameClock().SetSettling(false);
     g_installedClock = false;
     g_up = false;
 }
