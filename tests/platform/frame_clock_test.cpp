@@ -1,7 +1,9 @@
 // The headless programs' frame clock: moved to a target at once and never back, the main thread's
-// sleeps on its counter and the other threads' off it, and who installs it.
+// sleeps on its counter and the other threads' off it, a settling clock's moves after the other
+// threads' work, and who installs it.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <ostream>
@@ -13,6 +15,8 @@
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/headless/frame_clock.h"
+#include "platform/kernel.h"
+#include "platform/sync.h"
 #include "tests/support/manual_clock.h"
 
 namespace {
@@ -120,6 +124,44 @@ TEST(FrameClock, ItsRealSleepsReturn) {
     EXPECT_EQ(platform::PerformanceCounter(), 0);
     platform::SleepMs(1);
     EXPECT_EQ(platform::PerformanceCounter(), kCountsPerMs);
+}
+
+// A worker woken for a job: it works through its steps, then sleeps until it is let go.
+struct SettleWorker {
+    static constexpr int kSteps = 20'000;
+    platform::Event go{platform::ResetMode::Auto};
+    platform::Event end{platform::ResetMode::Manual};
+    std::atomic<int> steps{0};
+    static std::uint32_t Run(void* argument) {
+        auto* w = static_cast<SettleWorker*>(argument);
+        if (w->go.Wait(platform::kInfinite) != platform::WaitResult::Signalled) return 1;
+        for (int i = 0; i < kSteps; ++i) {
+            w->steps.fetch_add(1);
+            platform::YieldThread();
+        }
+        return w->end.Wait(platform::kInfinite) == platform::WaitResult::Signalled ? 0 : 1;
+    }
+};
+
+// The main thread's move waits until the worker it woke sleeps again, its job done, whatever
+// share of the processor the worker got.
+TEST(FrameClock, ASettlingClockMovesOnceTheOtherThreadsSleep) {
+    FrameClock clock(MainThreadSleep::Whole, 0);
+    clock.SetSettling(true);
+    SettleWorker worker;
+    platform::Thread thread;
+    ASSERT_TRUE(thread.Create(&SettleWorker::Run, &worker, 0, "settle worker"));
+    ASSERT_TRUE(thread.Start());
+    ASSERT_TRUE(platform::WaitUntilThreadsBlocked(0, platform::kInfinite));
+
+    worker.go.Set();
+    EXPECT_TRUE(clock.AdvanceTo(5 * kCountsPerMs));
+    EXPECT_EQ(worker.steps.load(), SettleWorker::kSteps) << "the move came before the worker's job was done";
+    EXPECT_EQ(clock.Counter(), 5 * kCountsPerMs);
+
+    worker.end.Set();
+    EXPECT_EQ(thread.Join(platform::kInfinite), platform::WaitResult::Signalled);
+    EXPECT_EQ(thread.ExitCode(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sleeps, FrameClockSleepTest,
