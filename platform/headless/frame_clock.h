@@ -2,10 +2,10 @@
 // instead of with the wall clock, so that a frame paces itself without waiting and every timer,
 // fade and film measured on the counter runs exactly as many frames as on the real clock, however
 // fast or slow the machine is. The headless back end's StartUp installs it, and the windowed one's
-// when a scene asks for it (platform/sdl/test_events.h), its main thread then sleeping whole. Other
-// tests keep the real clock: many of them wait a number of frames for a loader thread's work,
-// which a frame that takes no time would turn into a race; a test of the frame clock installs one
-// for its own scope.
+// when a scene asks for it (platform/sdl/test_events.h), its main thread then sleeping whole and
+// each frame's move waiting for the other threads to settle (SetSettling). Other tests keep the
+// real clock: many of them wait a number of frames for a loader thread's work, which a frame that
+// takes no time would turn into a race; a test of the frame clock installs one for its own scope.
 #pragma once
 
 #include <atomic>

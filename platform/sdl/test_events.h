@@ -29,9 +29,10 @@ void SetScreenDrawsDropped(bool dropped);
 // While set, the back end's StartUp installs the frame clock (platform/headless/frame_clock.h) unless
 // a clock was chosen before, and ShutDown takes it away again: the game's frames then pace
 // themselves on the counter, each moving it by exactly its length, and never wait for the wall
-// clock. The main thread's other sleeps still last their whole time, so that what it waits for on
-// a loader or a mixer thread gets the time it would have. Off by default (the game paces on the
-// real clock); set before StartUp.
+// clock. Each frame's end waits until the game's other threads sleep (FrameClock::SetSettling), so
+// that the work a frame hands to a loader or a job is done by the next, and the main thread's
+// other sleeps still last their whole time: the scene runs the same frames however loaded the
+// machine is. Off by default (the game paces on the real clock); set before StartUp.
 void SetFramesStepped(bool stepped);
 
 }  // namespace platform::sdl
