@@ -11,8 +11,8 @@
 namespace {
 
 constexpr float kBalloonGlyph = 16.0f;
-// The caption's colour: a dark ink, read against the balloon's light plate.
-constexpr int kBalloonCaptionColour = 16;
+// The caption's colour: a light ink, read against the balloon's dark plate.
+constexpr int kBalloonCaptionColour = 7;
 // The caption's anchor: the panel's centre.
 constexpr int kBalloonCaptionAnchor = 4;
 

@@ -138,6 +138,31 @@ TEST_F(StillBgTest, TheFirstPushShowsAtOnceAndTheSameIdAgainNeitherReloadsNorFad
     EXPECT_EQ(Manager().stack[0].value, 77);
 }
 
+// The front window has no render texture to show (the render-texture set holds none of its
+// number): its full-screen sprite must not draw, or it would stretch whatever texture was bound
+// last over the screen, the picture under it or a white page where a still is missing.
+TEST_F(StillBgTest, TheFrontWindowDrawsNothingWithoutItsTextureOverAStillOrAMissingOne) {
+    struct Case {
+        const char* name;
+        int still;
+        bool picture;
+    };
+    const Case cases[] = {{"a still of the archive", 1, true}, {"a still the archive lacks", 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        (void)Manager().PushBackground(c.still, 0);
+        ASSERT_TRUE(Manager().IsVisible());
+        EXPECT_EQ(Manager().slotPictures[Manager().currentSlot] != nullptr, c.picture);
+        ASSERT_TRUE(Manager().frontWindow.IsVisible()) << "the front window is drawn with the manager";
+        (void)RunFrame();
+        EXPECT_TRUE(Manager().frontWindow.sprite.IsHidden());
+        if (c.picture) {
+            EXPECT_FALSE(Manager().slots[Manager().currentSlot].picture.IsHidden());
+        }
+        Manager().ClearBackgrounds();
+    }
+}
+
 TEST_F(StillBgTest, ASecondIdCrossFadesOverTwentyFiveFrames) {
     (void)Manager().PushBackground(0, 0);
     (void)RunFrame();

@@ -519,7 +519,10 @@ void DrawPlain(Pen& pen, const AtlasLook& look, int state) {
     const std::uint32_t second = StateColour(look.second, state);
     const std::uint32_t edge = (Shade(colour, 0.5f) & 0x00FFFFFFu) | 0xFF000000u;
     const int side = std::min(w, h);
-    const int border = std::clamp(side / 4, 1, 6);
+    // A frame's border stays inside the corner slices the painters cut it into (4 of a 20 x 20
+    // cell): a border row in the middle slice would be stretched into a light band along the
+    // window's top and bottom, under its first and last lines of text.
+    const int border = look.kind == AtlasLookKind::Frame ? std::clamp(side / 5, 1, 6) : std::clamp(side / 4, 1, 6);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const int in = std::min({x, y, w - 1 - x, h - 1 - y});

@@ -53,11 +53,13 @@ namespace gfx = platform::gfx;
 constexpr std::uint32_t kWidth = 1280;
 constexpr std::uint32_t kHeight = 720;
 
-// The dialog whose glass is probed, and the point probed inside it.
+// The dialog whose glass is probed, and the points probed inside it: one over a town of the
+// backdrop, one beside it over a field.
 constexpr SPrimPoint kDialogAt{100, 50};
 constexpr SPrimPoint kDialogSize{400, 300};
 constexpr std::uint32_t kGlassProbeX = 130;
 constexpr std::uint32_t kGlassProbeY = 300;
+constexpr std::uint32_t kFieldProbeX = 200;
 // The gauge of the controls row (a 168-wide bar, half full) and the step cell (80 high, filled
 // over its upper 40).
 constexpr float kGaugeRowX = 220;
@@ -70,6 +72,7 @@ constexpr std::uint32_t kFieldA = 0xFF4E7A3Au;
 constexpr std::uint32_t kFieldB = 0xFF5E8A44u;
 constexpr std::uint32_t kRiver = 0xFF3A6AA0u;
 constexpr std::uint32_t kRoad = 0xFFA08A60u;
+constexpr std::uint32_t kTown = 0xFFF0E8D0u;  // a light square round the glass probe
 constexpr std::uint32_t kCover = 0xFF000000u;  // what lies over the dialog's place when it draws
 
 int Usage() {
@@ -95,6 +98,7 @@ std::uint32_t FieldAt(std::uint32_t x, std::uint32_t y) { return ((x / 160 + y /
 
 // What the screen shows at a point of the backdrop.
 std::uint32_t BackdropAt(std::uint32_t x, std::uint32_t y) {
+    if (x >= 110 && x < 150 && y >= 280 && y < 320) return kTown;
     if (y >= 400 && y < 440) return kRoad;
     if (x >= 600 && x < 680) return kRiver;
     return FieldAt(x, y);
@@ -110,6 +114,7 @@ struct Backdrop {
         }
         Add(600, 0, 80, kHeight, kRiver);
         Add(0, 400, kWidth, 40, kRoad);
+        Add(110, 280, 40, 40, kTown);
     }
     void Add(std::uint32_t x, std::uint32_t y, std::uint32_t w, std::uint32_t h, std::uint32_t argb) {
         CPrimBoxFill box;
@@ -369,15 +374,18 @@ public:
         return true;
     }
 
-    // The probes: the glass shows the captured backdrop (under the dialog's translucent centre)
-    // where a black cover lies, and the six states of one button kind look apart.
+    // The probes: the glass shows the captured backdrop (faintly, under the dialog's dark centre)
+    // where a black cover lies: the centre over the town is lighter in every channel than over the
+    // field beside it; and the six states of one button kind look apart.
     bool Probe(std::string* report) {
         gfx::Device* d = device_->GetPlatformDevice();
         std::uint32_t glass = 0;
         if (!gfx::sdl::ReadBackBufferPixel(d, kGlassProbeX, kGlassProbeY, &glass)) return Fail("no back buffer");
         const std::uint32_t under = BackdropAt(kGlassProbeX, kGlassProbeY);
-        const bool glassShows = !Near(glass, kCover, 12) && Channel(glass, 8) > Channel(glass, 16) &&
-                                Channel(glass, 8) > Channel(glass, 0);
+        std::uint32_t field = 0;
+        if (!gfx::sdl::ReadBackBufferPixel(d, kFieldProbeX, kGlassProbeY, &field)) return Fail("no back buffer");
+        bool glassShows = true;
+        for (int shift = 0; shift < 24; shift += 8) glassShows = glassShows && Channel(glass, shift) >= Channel(field, shift) + 2;
         std::vector<std::uint32_t> faces;
         for (const CImageButton& b : controls_.states) {
             std::uint32_t p = 0;

@@ -44,6 +44,9 @@ void CStillBgWinMgrBase::CStillBgFrontWinBase::DrawPass() {
 void CStillBgWinMgrBase::CStillBgFrontWinBase::Draw() {
     if (!IsVisible()) return;
     sprite.texture = RenderTextureOfSet(kStillBgFrontTexture);
+    // Without its render texture the sprite would draw whatever texture the 2-D list bound last,
+    // stretched over the whole screen: it draws nothing then.
+    sprite.SetHidden(sprite.texture == nullptr);
     sprite.uvLeft = sprite.uvTop = 0.0f;
     sprite.uvRight = sprite.uvBottom = 1.0f;
     sprite.SetBox({0.0f, 0.0f}, {static_cast<float>(GetScreenWidth()), static_cast<float>(GetScreenHeight())});

@@ -205,6 +205,9 @@ void CStillBgWinMgrBase::DrawSlot(int slot, std::uint32_t alpha) {
     picture.uvBottom = texture != nullptr && texture->height != 0 ? kDesignFrameHeight / texture->height : 1.0f;
     picture.SetBox({0.0f, 0.0f}, {kDesignFrameWidth, kDesignFrameHeight});
     picture.colour = WithAlpha(0xFFFFFFFFu, alpha);
+    // A pack without its picture leaves the slot undrawn rather than stretching whatever texture
+    // was bound last over the screen.
+    picture.SetHidden(texture == nullptr);
     if (g_Prim2DContext != nullptr) g_Prim2DContext->QueuePrims(&prims.picture, sizeof(SSlotPrims), kDrawKeyDefault);
 }
 

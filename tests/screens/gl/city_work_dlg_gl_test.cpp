@@ -4,10 +4,14 @@
 // market button opens the market dialog. The dialog is read back at each of its three steps (a
 // facility, a plan, the summary), each against its reference; three right clicks walk back out of
 // it. Then the letter becomes a barracks letter and the barracks button opens the barracks
-// dialog, read back against its own reference, and a right click cancels it.
+// dialog, read back against its own reference, and a right click cancels it. At the first step
+// the dialog's back is read where it holds no text: it keeps the roads and fields of the map
+// under it out of sight (its grey varies little), and the gold of its labels and the red of its
+// warnings stand out from it by a measured contrast ratio.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -46,6 +50,25 @@ struct CwShot {
     std::string picture;
 };
 
+// The back of the dialog at its first step: the spread of its grey over a band without text, its
+// middle colour there, the contrast ratios of the labels' gold and the warnings' red (the
+// interface's text colours 13 and 11, as they show) against it, and the gold pixels found.
+struct CwBack {
+    bool read = false;
+    int spread = -1;
+    std::uint32_t face = 0;
+    double goldRatio = 0.0;
+    double redRatio = 0.0;
+    int goldPixels = 0;
+};
+
+constexpr std::uint32_t kCwGold = 0xF0D569u;  // colour 13 as it shows
+constexpr std::uint32_t kCwRed = 0xFF3838u;   // colour 11 as it shows
+// The grey of the back may vary this much where the map lies under it.
+constexpr int kCwBackSpread = 24;
+constexpr double kCwGoldContrast = 4.5;
+constexpr double kCwRedContrast = 3.0;
+
 struct CwScene {
     bool onMap = false;
     bool done = false;
@@ -54,8 +77,62 @@ struct CwScene {
     bool marketClosed = false;
     bool barracksClosed = false;
     std::string failure;
+    CwBack back;
 };
 CwScene g_cw;
+
+int CwChannel(std::uint32_t rgb, int shift) { return static_cast<int>((rgb >> shift) & 0xFFu); }
+
+int CwGrey(std::uint32_t rgb) {
+    return (CwChannel(rgb, 16) * 299 + CwChannel(rgb, 8) * 587 + CwChannel(rgb, 0) * 114) / 1000;
+}
+
+// The relative luminance of a colour as it shows (sRGB channels).
+double CwLuminance(std::uint32_t rgb) {
+    const auto linear = [](int c) {
+        const double v = c / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(CwChannel(rgb, 16)) + 0.7152 * linear(CwChannel(rgb, 8)) + 0.0722 * linear(CwChannel(rgb, 0));
+}
+
+double CwContrast(std::uint32_t a, std::uint32_t b) {
+    const double la = CwLuminance(a);
+    const double lb = CwLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+bool CwNear(std::uint32_t a, std::uint32_t b, int tolerance) {
+    for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(CwChannel(a, shift) - CwChannel(b, shift)) > tolerance) return false;
+    return true;
+}
+
+// The back read in the dialog's lower half (between its rows and its bottom edge, no text there
+// at the first step) and the gold labels looked for in its upper rows.
+CwBack CwReadBack(const mapgl::MapFrame& frame, const SViewRect& dialog) {
+    CwBack back;
+    const SViewRect band{dialog.x + 40, dialog.y + dialog.height * 11 / 20, dialog.width - 80, dialog.height / 4};
+    std::vector<std::uint32_t> pixels = mapgl::PixelsOf(frame, band);
+    if (pixels.empty()) return back;
+    int low = 255;
+    int high = 0;
+    for (std::uint32_t& p : pixels) {
+        p &= 0xFFFFFFu;
+        low = std::min(low, CwGrey(p));
+        high = std::max(high, CwGrey(p));
+    }
+    std::nth_element(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(pixels.size() / 2), pixels.end(),
+                     [](std::uint32_t a, std::uint32_t b) { return CwGrey(a) < CwGrey(b); });
+    back.face = pixels[pixels.size() / 2];
+    back.spread = high - low;
+    back.goldRatio = CwContrast(kCwGold, back.face);
+    back.redRatio = CwContrast(kCwRed, back.face);
+    for (const std::uint32_t p : mapgl::PixelsOf(frame, SViewRect{dialog.x, dialog.y, dialog.width, 80}))
+        back.goldPixels += CwNear(p & 0xFFFFFFu, kCwGold, 24) ? 1 : 0;
+    back.read = true;
+    return back;
+}
 
 void CwFail(const std::string& why) {
     if (g_cw.failure.empty()) g_cw.failure = why;
@@ -132,7 +209,10 @@ void CwShoot(const std::string& name) {
         const mapgl::ReferenceCheck check =
             mapgl::CheckAgainstReference(name, mapgl::GridOf(frame, area, kCwGridColumns, kCwGridRows), kCwGridTolerance);
         CwShot shot{name, dialog->WorkStep(), check.off, check.seen, ""};
-        if (check.off != 0 || mapgl::WritingReferences()) shot.picture = mapgl::KeepFrame(frame, name);
+        if (g_cw.shots.empty()) g_cw.back = CwReadBack(frame, r);
+        if (check.off != 0 || mapgl::WritingReferences() ||
+            (g_cw.shots.empty() && (g_cw.back.spread > kCwBackSpread || g_cw.back.goldRatio < kCwGoldContrast)))
+            shot.picture = mapgl::KeepFrame(frame, name);
         g_cw.shots.push_back(shot);
         return true;
     });
@@ -281,6 +361,13 @@ TEST_F(CityWorkDlgGlTest, TheMarketDialogAtItsThreeStepsAndTheBarracksDialog) {
                             << "; the grid seen:\n"
                             << s.seen;
     }
+    const CwBack& back = g_cw.back;
+    ASSERT_TRUE(back.read) << "the dialog's back was not read";
+    EXPECT_LE(back.spread, kCwBackSpread) << "the map shows through the back: its grey spans " << back.spread
+                                          << " where no text is, in " << g_cw.shots[0].picture;
+    EXPECT_GE(back.goldPixels, 20) << "the labels' gold was not found in the dialog's upper rows";
+    EXPECT_GE(back.goldRatio, kCwGoldContrast) << "gold labels on a back of " << std::hex << back.face;
+    EXPECT_GE(back.redRatio, kCwRedContrast) << "red warnings on a back of " << std::hex << back.face;
     EXPECT_TRUE(g_cw.marketClosed) << "the right clicks did not walk out of the market dialog";
     EXPECT_TRUE(g_cw.barracksClosed) << "the right click did not cancel the barracks dialog";
 }

@@ -1,9 +1,13 @@
 // The visit window as a player sees it, on SDL's offscreen driver at 1280 x 720: a new game is
 // played onto the map; on the map's first pass the player's officer calls on an officer of his
-// city, and the visit window stands on the left with its actions, the visited officer's card on
-// the right and the greeting in the message window. The presented frame, sampled on a grid over
-// the whole screen, matches its reference (ZOREL_WRITE_GOLDEN=1 writes it anew; on a mismatch the
-// frame is written beside the test's output), and the column and the card are drawn, not the map.
+// city: the room of the visit comes up behind the screen as the visit puts it up, and the visit
+// window stands on the left with its actions, the visited officer's card on the right and the
+// greeting in the message window. The presented frame, sampled on a grid over the whole screen,
+// matches its reference (ZOREL_WRITE_GOLDEN=1 writes it anew; on a mismatch the frame is written
+// beside the test's output), the column and the card are drawn, not the map, and the room's
+// picture fills the screen behind them (not squeezed into a corner over black). Then the room the
+// visited officer would receive the player in, when he calls on him, comes up alone: its picture,
+// not a white screen.
 //
 // The case runs the whole game once: a process of its own (as ctest runs it).
 #include <gtest/gtest.h>
@@ -12,13 +16,16 @@
 
 #include "app/app_main.h"
 #include "app/run_frame.h"
+#include "command/main_screen_layers.h"
 #include "data/bushou.h"
 #include "data/game.h"
 #include "rules/player.h"
+#include "rules/town_meetings.h"
 #include "screens/commands/visit_window.h"
 #include "tests/screens/gl/map_game_fixture.h"
 #include "tests/screens/gl/still_screen.h"
 #include "tools/tour/scripted_player.h"
+#include "ui/provisional_stills.h"
 #include "ui/system/message_win.h"
 
 namespace zorel::test::visit_window_scene {
@@ -33,6 +40,12 @@ constexpr int kVwGridRows = 18;
 constexpr int kVwPartColumns = 4;
 constexpr int kVwPartRows = 12;
 constexpr int kVwGridTolerance = 8;
+// A free stretch of the screen right of the centre, between the header and the message window,
+// left of the card: the room's picture shows there.
+constexpr SViewRect kVwRoomPatch{820, 140, 240, 300};
+// Near black and near white: no channel above 12, or none below 236.
+constexpr std::uint32_t kVwDark = 12;
+constexpr std::uint32_t kVwLight = 236;
 
 struct VwScene {
     bool onMap = false;
@@ -43,7 +56,13 @@ struct VwScene {
     mapgl::ReferenceCheck screen;
     mapgl::ReferenceCheck column;
     mapgl::ReferenceCheck card;
+    // The shares of near-black pixels in the room's patch behind the visit, and of near-white ones
+    // over the whole screen with the receiving room up alone; -1 until read.
+    double roomDark = -1.0;
+    int receivingRoom = -1;
+    double receivingLight = -1.0;
     std::string picture;
+    std::string receivingPicture;
     std::string failure;
 };
 VwScene g_vw;
@@ -57,6 +76,35 @@ int VwVisitedOfficer() {
         if (officer.GetPresentCityId() == player->GetPresentCityId() && officer.GetLocationKind() == 0) return officer.id;
     }
     return -1;
+}
+
+// The share of the rectangle's pixels whose channels all stand at or below `dark` (dark) or all
+// at or above `light` (light).
+double VwShare(const mapgl::MapFrame& frame, const SViewRect& r, bool dark) {
+    const std::vector<std::uint32_t> pixels = mapgl::PixelsOf(frame, r);
+    if (pixels.empty()) return 1.0;
+    int n = 0;
+    for (const std::uint32_t p : pixels) {
+        const std::uint32_t c[3] = {p & 0xFFu, (p >> 8) & 0xFFu, (p >> 16) & 0xFFu};
+        bool all = true;
+        for (const std::uint32_t v : c) all = all && (dark ? v <= kVwDark : v >= kVwLight);
+        n += all ? 1 : 0;
+    }
+    return static_cast<double>(n) / static_cast<double>(pixels.size());
+}
+
+// The room the visited officer receives the player in, put up alone as a visit to the player puts
+// it up, read once it has faded in.
+void VwReadTheReceivingRoom() {
+    g_vw.receivingRoom = GetBushouMeetingBackground(GetPlayerBushouId(), g_vw.visited);
+    SwitchStillBackground(g_vw.receivingRoom, nullptr);
+    if (!still::RunFramesUntilStill(kVwSettleFrames) || !mapgl::ReadFrameAfter(0)) return;
+    const mapgl::MapFrame& frame = mapgl::ShownFrame();
+    g_vw.receivingLight =
+        VwShare(frame, SViewRect{0, 0, static_cast<int>(frame.width), static_cast<int>(frame.height)}, false);
+    if (g_vw.receivingLight > 0.2 || mapgl::WritingReferences())
+        g_vw.receivingPicture = mapgl::KeepFrame(frame, "visit_window_receiving_room");
+    PopStillBackground();
 }
 
 bool VwFacesMoving() {
@@ -79,6 +127,8 @@ void VwOpenTheVisit() {
     RefreshHoumonTarget(&window.record);
     const char greeting[] = "Welcome.";
     for (std::size_t i = 0; i < sizeof greeting; ++i) window.record.greeting[i] = greeting[i];
+    // The room of the visit goes up behind the screen first, as the visit's entry puts it up.
+    SwitchStillBackground(window.record.scene, nullptr);
     window.Open();
     window.ShowGreeting();
     for (const CMainCmdButton& button : window.buttons) g_vw.shownButtons += button.visible != 0 ? 1 : 0;
@@ -105,10 +155,14 @@ void VwOpenTheVisit() {
         g_vw.card = mapgl::CheckAgainstReference(
             "visit_window_card", mapgl::GridOf(frame, window.card.GetAbsoluteRect(), kVwPartColumns, kVwPartRows),
             kVwGridTolerance);
-        if (g_vw.screen.off != 0 || g_vw.column.off != 0 || g_vw.card.off != 0 || mapgl::WritingReferences())
+        g_vw.roomDark = VwShare(frame, kVwRoomPatch, true);
+        if (g_vw.screen.off != 0 || g_vw.column.off != 0 || g_vw.card.off != 0 || g_vw.roomDark > 0.1 ||
+            mapgl::WritingReferences())
             g_vw.picture = mapgl::KeepFrame(frame, "visit_window_scene");
     }
     window.Close();
+    PopStillBackground();
+    VwReadTheReceivingRoom();
 }
 
 void VwAfterPass() {
@@ -154,6 +208,14 @@ TEST_F(VisitWindowSceneGlTest, TheVisitWindowStandsOverTheMapWithTheVisitedOffic
     EXPECT_EQ(g_vw.card.off, 0) << g_vw.card.off << " cells of the card off the reference in " << g_vw.picture
                                 << "; the grid seen:\n"
                                 << g_vw.card.seen;
+    EXPECT_GE(g_vw.roomDark, 0.0) << "the room's patch was not read";
+    EXPECT_LE(g_vw.roomDark, 0.1) << g_vw.roomDark * 100.0
+                                  << "% of the patch right of the centre is black, not the room's picture, in "
+                                  << g_vw.picture;
+    EXPECT_GE(g_vw.receivingRoom, 0) << "the visited officer has a room to receive the player in";
+    EXPECT_GE(g_vw.receivingLight, 0.0) << "the receiving room's frame was not read";
+    EXPECT_LE(g_vw.receivingLight, 0.2) << g_vw.receivingLight * 100.0 << "% of the screen is white with room "
+                                        << g_vw.receivingRoom << " up, in " << g_vw.receivingPicture;
     EXPECT_EQ(g_vw.screen.off, 0) << g_vw.screen.off << " cells of the screen off the reference in " << g_vw.picture
                                   << "; the grid seen:\n"
                                   << g_vw.screen.seen;

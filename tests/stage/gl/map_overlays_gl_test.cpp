@@ -276,8 +276,8 @@ TEST_F(MapOverlaysGlTest, RouteArrowsAnArcAndACityBalloonShowTogetherOverTheMap)
         KeepPicture(picture);
     }
 
-    // The balloon's plate: a light fill of one colour inside a frame that stands apart from it,
-    // both unlike the ground round the balloon, and the caption's letters in its middle dark
+    // The balloon's plate: a dark fill of one colour inside a frame that stands apart from it,
+    // both unlike the ground round the balloon, and the caption's letters in its middle light
     // enough against the fill to be read.
     const SViewPoint at = GetAbsolutePosition(balloon);
     const int w = balloon.width;
@@ -287,7 +287,7 @@ TEST_F(MapOverlaysGlTest, RouteArrowsAnArcAndACityBalloonShowTogetherOverTheMap)
     const int band = at.y + 84;
     const Rgb fill = Pixel(at.x + 14, band);
     const Rgb frame = Pixel(at.x + w / 2, at.y + 1);
-    bool plate = fill.r > 200 && fill.g > 200 && fill.b > 200 && Distance(fill, ground) > 60 && Distance(frame, ground) > 60 &&
+    bool plate = fill.r < 60 && fill.g < 60 && fill.b < 60 && Distance(fill, ground) > 60 && Distance(frame, ground) > 60 &&
                  Distance(frame, fill) > 6;
     // The fill runs across that empty band, from one side to the other.
     for (const auto& [fx, fy] : {std::pair{at.x + 12, band}, std::pair{at.x + w / 2, band},
