@@ -83,6 +83,37 @@ TEST_F(BattleSysButtonsTest, AClickHoldsTheBattleWhileItsHandlerRuns) {
     EXPECT_EQ(seen.calls, 3);
 }
 
+TEST_F(BattleSysButtonsTest, TheBarShowsWhileABattleRunsAndNotAfterAWithdrawal) {
+    CWarField* root = GetWarField();
+    std::uint8_t& sceneMode = GetGameData().state.sceneMode;
+    const std::uint8_t before = sceneMode;
+    struct Case {
+        const char* what;
+        std::uint8_t windowsOpen;
+        std::uint8_t sceneMode;
+        bool hidden;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"a battle runs", 1, 2, false, true},
+        {"a battle runs with its windows hidden", 1, 2, true, false},
+        {"a battle starts, its windows not open yet", 0, 2, false, true},
+        {"back on the map after a withdrawal, the windows still open", 1, 0, false, false},
+        {"back on the map after a decided battle", 0, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        root->windowsOpen = c.windowsOpen;
+        root->hideBattleWindows = c.hidden;
+        sceneMode = c.sceneMode;
+        win_.visible = c.shown ? 0 : 1;
+        win_.Draw();
+        EXPECT_EQ(win_.visible != 0, c.shown) << c.what;
+    }
+    root->windowsOpen = 0;
+    root->hideBattleWindows = false;
+    sceneMode = before;
+}
+
 TEST(BattleSysButtons, AGuideIdOf500OrMoreKeepsTheText) {
     CBattleKeyGuideWinBase guide;
     guide.guide.SetText("abc");

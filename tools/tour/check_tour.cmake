@@ -16,7 +16,8 @@
 # over it the extras' officer encyclopaedia with a met officer's line first, once the debate is
 # over the relationship screen with the centre's node, its minimap and its view buttons, a story
 # event: the opening scene's message with the speaker's face over the map still, and last the rank
-# list with its tabs, header, lines and bar.
+# list with its tabs, header, lines and bar. On no screen do two controls the player can click
+# overlap on one layer (tour/layout_check.h).
 #
 # With -DSTRETCH=N only the Nth stretch of tour_screens.cmake is played (zorel_tour --from --to)
 # and only its screens are checked, under the numbers they have in the whole tour.

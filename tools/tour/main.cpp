@@ -134,6 +134,7 @@
 #include "setup/player_sel_dlg.h"
 #include "tools/tour/crash_report.h"
 #include "tools/tour/force_council_view.h"
+#include "tools/tour/layout_check.h"
 #include "tools/tour/list_probes.h"
 #include "setup/scenario_select.h"
 #include "setup/setup_flow.h"
@@ -1048,6 +1049,13 @@ void Picture(Screen screen) {
     }
     SPictureProbe probe{pixels, static_cast<int>(width), static_cast<int>(height), {}};
     ProbeScreen(screen, probe);
+    // No two controls the player can click overlap on one layer.
+    const std::string overlaps = zorel::layout::DescribeOverlaps(zorel::layout::FindOverlaps(GetWindowLayers()));
+    if (!overlaps.empty()) {
+        std::fprintf(stderr, "zorel_tour: the %s has controls over each other:\n%s", kScreenNames[index],
+                     overlaps.c_str());
+        g_tour.failed = true;
+    }
     if (!probe.misses.empty()) {
         std::fprintf(stderr, "zorel_tour: the %s misses %s(%s)\n", kScreenNames[index], probe.misses.c_str(),
                      path.c_str());
