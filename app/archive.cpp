@@ -14,6 +14,13 @@ bool IsWritingMode(ArchiveMode mode) { return mode == ArchiveMode::Write || mode
 
 bool IsReadingMode(ArchiveMode mode) { return mode == ArchiveMode::Read || mode == ArchiveMode::ReadSwapped; }
 
+// The stream keeps the least significant byte first unless swapped; where that is the machine's
+// own order, a value's bytes go as they lie.
+bool IsDirect(ArchiveMode mode) {
+    const bool swapped = mode == ArchiveMode::WriteSwapped || mode == ArchiveMode::ReadSwapped;
+    return swapped == (std::endian::native == std::endian::big);
+}
+
 std::uint32_t LoadLe32(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
@@ -34,6 +41,7 @@ void CArchive::Reset() {
     capacity_ = 0;
     mode_ = ArchiveMode::Closed;
     failed_ = false;
+    direct_ = false;
 }
 
 bool CArchive::Open(ArchiveMode mode, std::uint32_t capacity, void* buffer) {
@@ -47,6 +55,7 @@ bool CArchive::Open(ArchiveMode mode, std::uint32_t capacity, void* buffer) {
     buffer_ = bytes;
     capacity_ = capacity;
     mode_ = mode;
+    direct_ = IsDirect(mode);
     return true;
 }
 
@@ -56,6 +65,7 @@ bool CArchive::OpenReadOnly(ArchiveMode mode, std::uint32_t capacity, const void
     buffer_ = static_cast<const std::uint8_t*>(buffer);
     capacity_ = capacity;
     mode_ = mode;
+    direct_ = IsDirect(mode);
     return true;
 }
 
@@ -107,57 +117,6 @@ std::uint32_t CArchive::TransferBits(std::uint32_t& bits, std::uint32_t size) {
     }
     position_ += size;
     return size;
-}
-
-std::uint32_t CArchive::Transfer8(std::uint8_t& value) {
-    std::uint32_t bits = value;
-    const std::uint32_t moved = TransferBits(bits, 1);
-    value = static_cast<std::uint8_t>(bits);
-    return moved;
-}
-
-std::uint32_t CArchive::Transfer8(std::int8_t& value) {
-    std::uint32_t bits = static_cast<std::uint8_t>(value);
-    const std::uint32_t moved = TransferBits(bits, 1);
-    value = static_cast<std::int8_t>(bits);
-    return moved;
-}
-
-std::uint32_t CArchive::Transfer8(char& value) {
-    std::uint32_t bits = static_cast<unsigned char>(value);
-    const std::uint32_t moved = TransferBits(bits, 1);
-    value = static_cast<char>(bits);
-    return moved;
-}
-
-std::uint32_t CArchive::Transfer16(std::uint16_t& value) {
-    std::uint32_t bits = value;
-    const std::uint32_t moved = TransferBits(bits, 2);
-    value = static_cast<std::uint16_t>(bits);
-    return moved;
-}
-
-std::uint32_t CArchive::Transfer16(std::int16_t& value) {
-    std::uint32_t bits = static_cast<std::uint16_t>(value);
-    const std::uint32_t moved = TransferBits(bits, 2);
-    value = static_cast<std::int16_t>(bits);
-    return moved;
-}
-
-std::uint32_t CArchive::Transfer32(std::uint32_t& value) { return TransferBits(value, 4); }
-
-std::uint32_t CArchive::Transfer32(std::int32_t& value) {
-    std::uint32_t bits = static_cast<std::uint32_t>(value);
-    const std::uint32_t moved = TransferBits(bits, 4);
-    value = static_cast<std::int32_t>(bits);
-    return moved;
-}
-
-std::uint32_t CArchive::Transfer32(float& value) {
-    std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
-    const std::uint32_t moved = TransferBits(bits, 4);
-    value = std::bit_cast<float>(bits);
-    return moved;
 }
 
 std::uint32_t CArchive::TransferRun(void* values, std::uint32_t count, std::uint32_t width) {

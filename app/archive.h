@@ -12,6 +12,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 // Direction and byte order. Modes 0 and 2 write; 1 and 3 read; 2 and 3 keep the most
 // significant byte first in the stream.
@@ -59,14 +61,14 @@ public:
     // Move one value between the field and the cursor and return its size in bytes, or 0 when
     // the archive refuses (the field and the cursor then stay as they were). Signed and float
     // fields travel as their bit patterns.
-    std::uint32_t Transfer8(std::uint8_t& value);
-    std::uint32_t Transfer8(std::int8_t& value);
-    std::uint32_t Transfer8(char& value);
-    std::uint32_t Transfer16(std::uint16_t& value);
-    std::uint32_t Transfer16(std::int16_t& value);
-    std::uint32_t Transfer32(std::uint32_t& value);
-    std::uint32_t Transfer32(std::int32_t& value);
-    std::uint32_t Transfer32(float& value);
+    std::uint32_t Transfer8(std::uint8_t& value) { return Move(value); }
+    std::uint32_t Transfer8(std::int8_t& value) { return Move(value); }
+    std::uint32_t Transfer8(char& value) { return Move(value); }
+    std::uint32_t Transfer16(std::uint16_t& value) { return Move(value); }
+    std::uint32_t Transfer16(std::int16_t& value) { return Move(value); }
+    std::uint32_t Transfer32(std::uint32_t& value) { return Move(value); }
+    std::uint32_t Transfer32(std::int32_t& value) { return Move(value); }
+    std::uint32_t Transfer32(float& value) { return Move(value); }
 
     // Move `count` values of one width between consecutive fields and the cursor in one step,
     // with the same bytes in the stream as that many single transfers; return the bytes moved,
@@ -83,6 +85,31 @@ public:
     std::uint32_t TransferRun32(float* values, std::uint32_t count);
 
 private:
+    // A record's fields go one by one, a scenario table's rows and a save's records by the
+    // thousand, so the common case (the machine's byte order, room left) is copied in place and
+    // only the others take the general path.
+    template <typename T>
+    std::uint32_t Move(T& value) {
+        if (direct_ && !failed_ && capacity_ - position_ >= sizeof(T)) {
+            if (writable_ != nullptr) {
+                std::memcpy(writable_ + position_, &value, sizeof(T));
+            } else {
+                std::memcpy(&value, buffer_ + position_, sizeof(T));
+            }
+            position_ += sizeof(T);
+            return sizeof(T);
+        }
+        using Raw = std::conditional_t<sizeof(T) == 1, std::uint8_t,
+                                       std::conditional_t<sizeof(T) == 2, std::uint16_t, std::uint32_t>>;
+        static_assert(sizeof(T) == sizeof(Raw), "a field of 8, 16 or 32 bits");
+        Raw raw = 0;
+        std::memcpy(&raw, &value, sizeof(T));
+        std::uint32_t bits = raw;
+        const std::uint32_t moved = TransferBits(bits, sizeof(T));
+        raw = static_cast<Raw>(bits);
+        std::memcpy(&value, &raw, sizeof(T));
+        return moved;
+    }
     // True when `size` more bytes fit; otherwise fails the archive.
     bool Reserve(std::uint32_t size);
     std::uint32_t TransferBits(std::uint32_t& bits, std::uint32_t size);
@@ -96,6 +123,8 @@ private:
     std::uint32_t capacity_ = 0;
     ArchiveMode mode_ = ArchiveMode::Closed;
     bool failed_ = false;
+    // Open in a mode whose stream order is the machine's: values are copied as they stand.
+    bool direct_ = false;
 };
 
 // Moves the cursor to the next multiple of 32 bytes from the buffer start (nothing when it is on

@@ -166,8 +166,11 @@ void CTitleControl::Paint() {
     PutSprite(&credit, 55, std::trunc(w / 2 - 420), h - 66, 840, 48);
     credit.colour = Colour(255, 255, 255, own);
     cover.SetBox({0.0f, 0.0f}, {w, h});
-    cover.colour = static_cast<std::uint32_t>(TitleCoverBlack ? a : 0) << 24;
-    cover.SetHidden(false);
+    const int coverAlpha = TitleCoverBlack ? a : 0;
+    cover.colour = static_cast<std::uint32_t>(coverAlpha) << 24;
+    // A clear cover changes no pixel: it is not drawn, which spares the title a screenful of
+    // blending in every frame while the prompt blinks.
+    cover.SetHidden(coverAlpha == 0);
 }
 
 void CTitleControl::Draw() {
