@@ -1,0 +1,638 @@
+// A new player's first hour of the full-size demo scenario on the headless back ends, played through
+// the window's own inputs from the title: the mouse moved, its button pressed and released, keys
+// typed, one step per frame. The map opens with his city in view; he gives a farming order to a
+// city he picks on the map and a training order, leads an army out of his city at a neighbouring
+// one, picked on the map too, watches it march, and starts the clock. What he sees (the camera, the
+// plates on the screen) and the game's records are read to decide where to click and to check what
+// came of it; nothing is clicked or set in his place.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "app/app_main.h"
+#include "app/field_operate.h"
+#include "app/frame_services.h"
+#include "app/screen_settings.h"
+#include "data/environment.h"
+#include "command/sortie_exec.h"
+#include "command/sortie_plan.h"
+#include "data/game.h"
+#include "data/gunzei.h"
+#include "dialogs/cmd_dlg_base.h"
+#include "dialogs/dev_order_dlg.h"
+#include "dialogs/hensei_dlg.h"
+#include "dialogs/kunren_dlg.h"
+#include "dialogs/sortie_dlg.h"
+#include "rules/gunzei_rules.h"
+#include "screens/commands/force_menu_classes.h"
+#include "screens/commands/select_city_win.h"
+#include "march/target_func.h"
+#include "platform/headless/input_feed.h"
+#include "platform/input.h"
+#include "platform/window.h"
+#include "rules/player.h"
+#include "screens/commands/command_ids.h"
+#include "rules/bushou_lookups.h"
+#include "screens/commands/gov_office_win.h"
+#include "screens/commands/main_command_bar.h"
+#include "screens/commands/place_menus.h"
+#include "screens/commands/player_dispatch.h"
+#include "screens/commands/new_game_opening.h"
+#include "screens/strategy_screen.h"
+#include "setup/new_game_setup.h"
+#include "setup/setup_flow.h"
+#include "setup/setup_frame.h"
+#include "setup/start_menu.h"
+#include "stage/camera/camera_ctrl.h"
+#include "stage/core/stage.h"
+#include "tests/app/headless_input_window.h"
+#include "tests/app/play_fixture.h"
+#include "tests/support/menu_player.h"
+#include "tests/support/office_player.h"
+#include "tests/support/shown_controls.h"
+#include "tests/ui/bare_stations.h"
+#include "ui/toolkit/input_state.h"
+#include "ui/toolkit/window_layers.h"
+
+namespace zorel::test::first_hour {
+namespace {
+
+// The full-size scenario of the demo.
+constexpr int kFullSizeScenario = 1;
+// Frames any one step may wait for what it waits for before the test gives up on it.
+constexpr int kStepFrameLimit = 3000;
+// Frames the map must stand still before the player looks at it.
+constexpr int kStillFrames = 10;
+// The government office's domestic and military families, and their farming and training entries.
+constexpr int kDomesticFamily = 168;
+constexpr int kMilitaryFamily = 169;
+constexpr int kFarmingEntry = 179;
+constexpr int kTrainingEntry = 182;
+
+enum class Step {
+    kTitle,
+    kMenu,
+    kOpening,
+    kLeaveTheCity,
+    kBackToTheCity,
+    kOfficeButton,
+    kOfficeEnter,
+    kDomesticFamily,
+    kFarmingEntry,
+    kFarmingCity,
+    kFarmingTarget,
+    kFarmingOk,
+    kFarmingDone,
+    kMilitaryFamily,
+    kTrainingEntry,
+    kTrainingCity,
+    kTrainingKind,
+    kTrainingTarget,
+    kTrainingOk,
+    kTrainingDone,
+    kLeaveTheMenu,
+    kLeaveTheOffice,
+    kGateButton,
+    kSortieEntry,
+    kSortieTarget,
+    kSortieTargetConfirm,
+    kSortieBase,
+    kAutoCompose,
+    kCompositionOk,
+    kSortieOk,
+    kSortieSent,
+    kClock,
+    kMarching,
+    kTrainingDays,
+    kDone
+};
+
+const char* StepName(Step step) {
+    switch (step) {
+        case Step::kTitle: return "the title";
+        case Step::kMenu: return "the start menu's new game";
+        case Step::kOpening: return "the map's opening on the player's city";
+        case Step::kLeaveTheCity: return "the right click that leaves the opening's city";
+        case Step::kBackToTheCity: return "the Z key that brings the camera back into the player's city";
+        case Step::kOfficeButton: return "the bar's office button";
+        case Step::kOfficeEnter: return "the office menu's entry into the government office";
+        case Step::kDomesticFamily: return "the office's domestic affairs";
+        case Step::kFarmingEntry: return "the domestic menu's farming";
+        case Step::kFarmingCity: return "the farming's city picked on the map";
+        case Step::kFarmingTarget: return "the farming's work target";
+        case Step::kFarmingOk: return "the farming dialog's OK";
+        case Step::kFarmingDone: return "the farming order given";
+        case Step::kMilitaryFamily: return "the office's military affairs";
+        case Step::kTrainingEntry: return "the military menu's training";
+        case Step::kTrainingCity: return "the training's city picked on the map";
+        case Step::kTrainingKind: return "the training's troop kind";
+        case Step::kTrainingTarget: return "the training's work target";
+        case Step::kTrainingOk: return "the training dialog's OK";
+        case Step::kTrainingDone: return "the training order given";
+        case Step::kLeaveTheMenu: return "the right click that closes the office's menu";
+        case Step::kLeaveTheOffice: return "the right click that leaves the office";
+        case Step::kGateButton: return "the bar's gate button";
+        case Step::kSortieEntry: return "the gate menu's sortie";
+        case Step::kSortieTarget: return "the sortie's target picked on the map";
+        case Step::kSortieTargetConfirm: return "the sortie's target confirmed";
+        case Step::kSortieBase: return "the sortie's base city picked on the map";
+        case Step::kAutoCompose: return "the composition's automatic composition";
+        case Step::kCompositionOk: return "the composition's OK";
+        case Step::kSortieOk: return "the sortie's OK";
+        case Step::kSortieSent: return "the sortie dialog closing";
+        case Step::kClock: return "the clock's button";
+        case Step::kMarching: return "the army marching on the map";
+        case Step::kTrainingDays: return "the training's days";
+        case Step::kDone: return "done";
+    }
+    return "?";
+}
+
+struct Hour {
+    Step step = Step::kTitle;
+    int stepFrames = 0;
+    int still = 0;
+    std::string failure;
+    // The opening.
+    int city = -1;
+    float lookAtDistance = -1.0f;
+    bool plateOnScreen = false;
+    std::string plateWhere;
+    // The orders: the city clicked on the map, and the city the order went to.
+    int farmingPicked = -1;
+    int trainingPicked = -1;
+    int trainingKind = -1;
+    // The sortie: the target clicked, the target the dialog took, the armies before and after.
+    int targetPicked = -1;
+    int targetTaken = -1;
+    int armiesBefore = 0;
+    int army = -1;
+    int armyFrom = -1;
+    std::string armyTarget;
+    // The army's plate and the date as the clock started, and as they were seen last.
+    bool plateSeen = false;
+    int plateX0 = 0, plateY0 = 0, plateX = 0, plateY = 0;
+    int day0 = -1, hour0 = -1, day = -1, hour = -1;
+    bool clockRunning = false;
+};
+Hour g_hour;
+
+void GoTo(Step step) {
+    g_hour.step = step;
+    g_hour.stepFrames = 0;
+    g_hour.still = 0;
+}
+
+void Fail(const std::string& why) {
+    if (g_hour.failure.empty()) g_hour.failure = std::string(StepName(g_hour.step)) + ": " + why;
+    GoTo(Step::kDone);
+    RequestQuit();
+}
+
+vhgl::S_VECTOR4 CityGround(int city) {
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    if (const CPlaceFunc* place = GetPlaceFunc(static_cast<std::uint32_t>(city))) place->GetWorldPosition(&x, &y, &z);
+    return vhgl::S_VECTOR4{x, y, z, 1.0f};
+}
+
+// The city's plate as the map shows it this frame, or null.
+const COnMapCityInfoWinBase* ShownPlate(int city) {
+    const CStrategyWinMgr& screen = GetStrategyWinMgr();
+    if (city < 0 || city >= static_cast<int>(kMapCityPlates)) return nullptr;
+    const COnMapCityInfoWinBase* plate = &screen.m_CityInfoWins[static_cast<std::size_t>(city)];
+    for (int i = 0; i < screen.m_ShownCityCount; ++i)
+        if (screen.m_ShownCityWins[static_cast<std::size_t>(i)] == plate && plate->IsVisible()) return plate;
+    return nullptr;
+}
+
+// The army's plate as the map shows it this frame, or null.
+const COnMapGunzeiInfoWinBase* ShownArmyPlate(int army) {
+    const CStrategyWinMgr& screen = GetStrategyWinMgr();
+    if (army < 0 || army >= static_cast<int>(kMapArmyPlates)) return nullptr;
+    const COnMapGunzeiInfoWinBase* plate = &screen.m_GunzeiInfoWins[static_cast<std::size_t>(army)];
+    for (int i = 0; i < screen.m_ShownGunzeiCount; ++i)
+        if (screen.m_ShownGunzeiWins[static_cast<std::size_t>(i)] == plate && plate->IsVisible()) return plate;
+    return nullptr;
+}
+
+// A selection's caption bar covers the top of the screen down to about this line.
+constexpr int kCaptionBottom = 80;
+
+bool OnScreen(const SViewRect& r, int top = 0) {
+    return r.x >= 0 && r.y >= top && r.x + r.width <= GetScreenWidth() && r.y + r.height <= GetScreenHeight();
+}
+
+// The shown control with the id, or null.
+const CCmnControl* ShownControl(int id) {
+    const CWindowLayerSet& layers = GetWindowLayers();
+    for (int layer = 0; layer < kWindowLayerCount; ++layer)
+        for (const CCmnControl* control : layers.Layer(layer))
+            if (control->GetId() == id && control->IsVisible()) return control;
+    return nullptr;
+}
+
+bool Clickable(const CCmnControl* control) {
+    return control != nullptr && control->IsVisible() && control->IsEnabled() && !GetWindowLayers().IsAnyControlBusy();
+}
+
+// The control clicked once it takes clicks, and the step after; false while it waits.
+bool ClickWhenReady(const CCmnControl* control, Step next, bool tap = false) {
+    if (!Clickable(control)) return false;
+    if (tap) g_player.mouse.TapOn(*control);
+    else g_player.mouse.ClickOn(*control);
+    GoTo(next);
+    return true;
+}
+
+void ClickPlate(const CCmnControl& plate) {
+    const SViewRect r = plate.GetAbsoluteRect();
+    g_player.mouse.ClickAt(r.x + r.width / 2, r.y + r.height / 2);
+}
+
+// The map at rest: on the screen, play started, the new game's opening over, no window moving and
+// the camera at the end of its move.
+bool MapStandsStill() {
+    const CCameraCtrl& camera = GetStage().cameraCtrl;
+    return GetStrategyWinMgr().IsVisible() && GetGameData().state.isPlaying != 0 && StrategySetupDone != 0 &&
+           !IsPlayerOpeningPending() && GetCurrentOfficeWin() == nullptr && !GetWindowLayers().IsAnyControlBusy() &&
+           camera.step == camera.steps && !camera.IsRestoring();
+}
+bool StoodStill(bool still) {
+    g_hour.still = still ? g_hour.still + 1 : 0;
+    return g_hour.still >= kStillFrames;
+}
+
+template <class Dialog>
+Dialog* Top() {
+    return dynamic_cast<Dialog*>(g_CmdDlgTop);
+}
+
+const CCmnControl* OfficeButton(int family) {
+    CSeichouMainWinBase* office = GetCurrentOfficeWin();
+    if (office == nullptr || office->layoutDone == 0) return nullptr;
+    return &office->buttons[static_cast<std::size_t>(family - kOfficeFamilies.front().id)];
+}
+
+CBtnSubCmdForce* OfficeMenu() {
+    for (CCmnControl* control : GetWindowLayers().Layer(kSubMenuLayer)) {
+        auto* menu = dynamic_cast<CBtnSubCmdForce*>(control);
+        if (menu != nullptr && menu->IsVisible()) return menu;
+    }
+    return nullptr;
+}
+const CCmnControl* OfficeMenuEntry(int entry) {
+    CBtnSubCmdForce* menu = OfficeMenu();
+    return menu != nullptr ? menu->Button(entry) : nullptr;
+}
+
+// The map's city choice standing open.
+bool ChoosingACity() { return g_SelectCityWin != nullptr && GetStrategyWinMgr().m_TargetPickActive; }
+
+// A click on the plate of the first candidate of the city choice the map shows clear of the
+// caption bar; false while none is.
+bool PickACandidate(int* picked, Step next) {
+    if (!ChoosingACity() || !StoodStill(!GetWindowLayers().IsAnyControlBusy())) return false;
+    for (const CCity* city : g_SelectCityWin->candidates) {
+        const COnMapCityInfoWinBase* plate = ShownPlate(city->id);
+        if (plate == nullptr || !OnScreen(plate->GetAbsoluteRect(), kCaptionBottom)) continue;
+        *picked = city->id;
+        ClickPlate(*plate);
+        GoTo(next);
+        return true;
+    }
+    return false;
+}
+
+int ArmiesOnMap() {
+    int n = 0;
+    for (const CGunzei& army : GetGameData().gunzeis)
+        if (!IsGunzeiUnused(&army)) ++n;
+    return n;
+}
+
+// The army the player's officer leads, or -1.
+int PlayersArmy() {
+    const int player = GetPlayerBushouId();
+    const CGame& game = GetGameData();
+    for (std::size_t i = 0; i < game.gunzeis.size(); ++i)
+        if (!IsGunzeiUnused(&game.gunzeis[i]) && game.gunzeis[i].GetLeaderId() == player) return static_cast<int>(i);
+    return -1;
+}
+
+CCmdShutsujinDlgBase* Sortie() { return dynamic_cast<CCmdShutsujinDlgBase*>(g_CmdDlgTop); }
+CCmdHenseiDlgBase* Composition() { return dynamic_cast<CCmdHenseiDlgBase*>(g_CmdDlgTop); }
+bool SortieInStep(int step) {
+    const CCmdShutsujinDlgBase* d = Sortie();
+    return d != nullptr && d->Step() == step && GetStrategyWinMgr().m_TargetPickActive && !GetWindowLayers().IsAnyControlBusy();
+}
+
+void LookAtTheOpening() {
+    const int city = GetPlayerCityId();
+    if (city < 0) return Fail("the player has no city");
+    g_hour.city = city;
+    const CCameraCtrl& camera = GetStage().cameraCtrl;
+    const vhgl::S_VECTOR4 ground = CityGround(city);
+    g_hour.lookAtDistance = std::hypot(camera.lookAt.x - ground.x, camera.lookAt.z - ground.z);
+}
+
+void LookAtThePlate() {
+    if (const COnMapCityInfoWinBase* plate = ShownPlate(g_hour.city)) {
+        const SViewRect r = plate->GetAbsoluteRect();
+        g_hour.plateOnScreen = OnScreen(r);
+        g_hour.plateWhere = std::to_string(r.x) + ", " + std::to_string(r.y) + " " + std::to_string(r.width) + " x " +
+                            std::to_string(r.height);
+    }
+}
+
+void PlayTheHour() {
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    switch (g_hour.step) {
+        case Step::kTitle: {
+            const CTitleControl* title = FindShown<CTitleControl>();
+            if (title == nullptr || title->titleState != 4) return;
+            // A tap: the press and the release inside one frame.
+            g_player.mouse.TapAt(GetScreenWidth() / 2, GetScreenHeight() / 2);
+            GoTo(Step::kMenu);
+            return;
+        }
+        case Step::kMenu:
+            if (!MenuSettled()) return;
+            g_player.mouse.ClickOn(*MenuButton(kStartChoiceNewGame));
+            GoTo(Step::kOpening);
+            return;
+        case Step::kOpening:
+            if (!StoodStill(MapStandsStill())) return;
+            LookAtTheOpening();
+            if (!screen.m_CityFocusOn) {
+                LookAtThePlate();
+                GoTo(Step::kOfficeButton);
+                return;
+            }
+            // The map opened inside his city: a right click over it steps out, and the plates show.
+            g_player.mouse.RightClickAt(GetScreenWidth() / 2, GetScreenHeight() / 2);
+            GoTo(Step::kLeaveTheCity);
+            return;
+        case Step::kLeaveTheCity:
+            if (!StoodStill(MapStandsStill() && !screen.m_CityFocusOn && ShownPlate(g_hour.city) != nullptr)) return;
+            LookAtThePlate();
+            // The Z key brings the camera back into his city, where the bar offers its places.
+            platform::HeadlessInput::TapKey(platform::kKeyZ);
+            GoTo(Step::kBackToTheCity);
+            return;
+        case Step::kBackToTheCity:
+            if (!StoodStill(MapStandsStill() && screen.m_CityFocusOn)) return;
+            GoTo(Step::kOfficeButton);
+            return;
+        case Step::kOfficeButton:
+            // The office is the player's own to work and leave from here.
+            ScopedOfficePlayer::Held() = true;
+            (void)ClickWhenReady(&screen.m_MainCmdWin.CityButton(cmdid::kCityOffice), Step::kOfficeEnter);
+            return;
+        case Step::kOfficeEnter:
+            (void)ClickWhenReady(ShownControl(cmdid::kOfficeEnter), Step::kDomesticFamily);
+            return;
+        case Step::kDomesticFamily:
+            (void)ClickWhenReady(OfficeButton(kDomesticFamily), Step::kFarmingEntry);
+            return;
+        case Step::kFarmingEntry:
+            (void)ClickWhenReady(OfficeMenuEntry(kFarmingEntry), Step::kFarmingCity);
+            return;
+        case Step::kFarmingCity:
+            (void)PickACandidate(&g_hour.farmingPicked, Step::kFarmingTarget);
+            return;
+        case Step::kFarmingTarget: {
+            const auto* d = Top<CCmdNougyouDlgBase>();
+            if (d == nullptr || d->DialogStep() < 1) return;
+            for (const CStringButtonBase* b : d->workTarget.row.buttons)
+                if (ClickWhenReady(b, Step::kFarmingOk)) return;
+            return;
+        }
+        case Step::kFarmingOk: {
+            const auto* d = Top<CCmdNougyouDlgBase>();
+            if (d == nullptr || d->DialogStep() < 3) return;
+            (void)ClickWhenReady(&d->buttonSet.buttons[0], Step::kFarmingDone);
+            return;
+        }
+        case Step::kFarmingDone:
+            if (g_CmdDlgTop != nullptr || OfficeButton(kMilitaryFamily) == nullptr) return;
+            GoTo(Step::kMilitaryFamily);
+            return;
+        case Step::kMilitaryFamily:
+            (void)ClickWhenReady(OfficeButton(kMilitaryFamily), Step::kTrainingEntry);
+            return;
+        case Step::kTrainingEntry:
+            (void)ClickWhenReady(OfficeMenuEntry(kTrainingEntry), Step::kTrainingCity);
+            return;
+        case Step::kTrainingCity:
+            (void)PickACandidate(&g_hour.trainingPicked, Step::kTrainingKind);
+            return;
+        case Step::kTrainingKind: {
+            const auto* d = Top<CCmdKunrenDlgBase>();
+            if (d == nullptr || d->Candidate()->step < 1) return;
+            for (int kind = 0; kind < kTroopKindButtons; ++kind) {
+                if (ClickWhenReady(d->troopKinds.row.buttons[static_cast<std::size_t>(kind)], Step::kTrainingTarget)) {
+                    g_hour.trainingKind = kind;
+                    return;
+                }
+            }
+            return;
+        }
+        case Step::kTrainingTarget: {
+            const auto* d = Top<CCmdKunrenDlgBase>();
+            if (d == nullptr || !d->target.IsVisible()) return;
+            for (const CStringButtonBase* b : d->target.row.buttons)
+                if (ClickWhenReady(b, Step::kTrainingOk)) return;
+            return;
+        }
+        case Step::kTrainingOk: {
+            const auto* d = Top<CCmdKunrenDlgBase>();
+            if (d == nullptr || d->Candidate()->step < 4) return;
+            (void)ClickWhenReady(&d->buttonSet.buttons[0], Step::kTrainingDone);
+            return;
+        }
+        case Step::kTrainingDone:
+            if (g_CmdDlgTop != nullptr || GetWindowLayers().IsAnyControlBusy()) return;
+            g_player.mouse.RightClickAt(GetScreenWidth() / 2, 40);
+            GoTo(OfficeMenu() != nullptr ? Step::kLeaveTheMenu : Step::kLeaveTheOffice);
+            return;
+        case Step::kLeaveTheMenu:
+            if (OfficeMenu() != nullptr || GetWindowLayers().IsAnyControlBusy()) return;
+            g_player.mouse.RightClickAt(GetScreenWidth() / 2, 40);
+            GoTo(Step::kLeaveTheOffice);
+            return;
+        case Step::kLeaveTheOffice:
+            if (!StoodStill(MapStandsStill())) return;
+            ScopedOfficePlayer::Held() = false;
+            g_hour.armiesBefore = ArmiesOnMap();
+            GoTo(Step::kGateButton);
+            return;
+        case Step::kGateButton:
+            (void)ClickWhenReady(&screen.m_MainCmdWin.CityButton(cmdid::kCityGate), Step::kSortieEntry);
+            return;
+        case Step::kSortieEntry:
+            (void)ClickWhenReady(ShownControl(cmdid::kGateSortie), Step::kSortieTarget);
+            return;
+        case Step::kSortieTarget: {
+            if (!SortieInStep(0) || !StoodStill(true)) return;
+            // A city offered as the target whose plate the map shows.
+            for (const STargetRef& t : GetSortieTargetList()) {
+                if (t.Kind() != TargetKind::Place || t.Index() >= static_cast<int>(kMapCityPlates)) continue;
+                const COnMapCityInfoWinBase* plate = ShownPlate(t.Index());
+                if (plate == nullptr || !OnScreen(plate->GetAbsoluteRect(), kCaptionBottom)) continue;
+                g_hour.targetPicked = t.Index();
+                ClickPlate(*plate);
+                GoTo(Step::kSortieTargetConfirm);
+                return;
+            }
+            return;
+        }
+        case Step::kSortieTargetConfirm: {
+            const CCmdShutsujinDlgBase* d = Sortie();
+            if (d == nullptr || d->Candidate()->target.IsNone()) return;
+            g_hour.targetTaken = d->Candidate()->target.Index();
+            (void)ClickWhenReady(&d->buttonSets[0].buttons[0], Step::kSortieBase);
+            return;
+        }
+        case Step::kSortieBase: {
+            if (!SortieInStep(1) || !StoodStill(true)) return;
+            for (const STargetRef& t : GetSortieBaseCityList()) {
+                if (t.Kind() != TargetKind::Place || t.Index() != g_hour.city) continue;
+                const COnMapCityInfoWinBase* plate = ShownPlate(t.Index());
+                if (plate == nullptr || !OnScreen(plate->GetAbsoluteRect(), kCaptionBottom)) continue;
+                ClickPlate(*plate);
+                GoTo(Step::kAutoCompose);
+                return;
+            }
+            return;
+        }
+        case Step::kAutoCompose: {
+            CCmdHenseiDlgBase* d = Composition();
+            if (d == nullptr) return;
+            (void)ClickWhenReady(&d->armyButtons[CCmdHenseiDlgBase::kAutoCompose], Step::kCompositionOk);
+            return;
+        }
+        case Step::kCompositionOk: {
+            CCmdHenseiDlgBase* d = Composition();
+            if (d == nullptr) return;
+            (void)ClickWhenReady(&d->okButton, Step::kSortieOk);
+            return;
+        }
+        case Step::kSortieOk: {
+            const CCmdShutsujinDlgBase* d = Sortie();
+            if (!SortieInStep(1) || d->PlannedArmies() <= 0) return;
+            (void)ClickWhenReady(&d->buttonSets[1].buttons[0], Step::kSortieSent);
+            return;
+        }
+        case Step::kSortieSent:
+            if (g_CmdDlgTop != nullptr || !StoodStill(MapStandsStill())) return;
+            g_hour.army = PlayersArmy();
+            if (g_hour.army < 0) return Fail("the player leads no army on the map");
+            GoTo(Step::kClock);
+            return;
+        case Step::kClock: {
+            const GameStateBlock& state = GetGameData().state;
+            g_hour.day0 = state.dayCount;
+            g_hour.hour0 = state.hour;
+            g_hour.clockRunning = StrategyLoopMode == kLoopRun;
+            (void)ClickWhenReady(&screen.m_HeaderWin.timeControl.button, Step::kMarching, true);
+            return;
+        }
+        case Step::kMarching: {
+            const GameStateBlock& state = GetGameData().state;
+            g_hour.day = state.dayCount;
+            g_hour.hour = state.hour;
+            const COnMapGunzeiInfoWinBase* plate = ShownArmyPlate(g_hour.army);
+            if (plate == nullptr) return;
+            const SViewRect r = plate->GetAbsoluteRect();
+            if (!g_hour.plateSeen) {
+                g_hour.plateSeen = true;
+                g_hour.plateX0 = r.x;
+                g_hour.plateY0 = r.y;
+            }
+            g_hour.plateX = r.x;
+            g_hour.plateY = r.y;
+            if (std::hypot(r.x - g_hour.plateX0, r.y - g_hour.plateY0) >= 20.0 && state.dayCount > g_hour.day0) {
+                GoTo(Step::kDone);
+                RequestQuit();
+            }
+            return;
+        }
+        case Step::kTrainingDays:
+        case Step::kDone: return;
+    }
+}
+
+// Every counted frame, a click under way or not: the step's frame limit.
+void WatchTheStep() {
+    if (g_hour.step == Step::kDone) return;
+    if (++g_hour.stepFrames <= kStepFrameLimit) return;
+    const CCmnControl& office = GetStrategyWinMgr().m_MainCmdWin.CityButton(cmdid::kCityOffice);
+    Fail("waited " + std::to_string(kStepFrameLimit) + " frames in vain (office button visible " +
+         std::to_string(office.IsVisible()) + " enabled " + std::to_string(office.IsEnabled()) + " busy " +
+         std::to_string(GetWindowLayers().IsAnyControlBusy()) + " focus " + std::to_string(GetStrategyWinMgr().m_CityFocusOn) + " shown " +
+         std::to_string(GetStrategyWinMgr().m_MainCmdWin.CountVisibleCityButtons()) + " idle " +
+         std::to_string(IsBushouIdle(GetPlayerBushouId())) + " seichou " + std::to_string(HasShownSeichouCommand()) +
+         " bar city " + std::to_string(MainBarFocusedCity()) + " bar shown " + std::to_string(GetStrategyWinMgr().m_MainCmdWin.IsVisible()) + " highlighted " +
+         std::to_string(IsCityButtonHighlighted(cmdid::kCityOffice)) + " object " +
+         std::to_string(CityObjectOfPlace(GetPlaceFunc(static_cast<std::uint32_t>(MainBarFocusedCity()))) != nullptr) +
+         " present " + std::to_string(GetPlayerBushou()->GetPresentCityId()) + " bound " + [] {
+             int n = 0;
+             for (std::uint32_t p = 0; p < 60; ++p) n += GetPlaceFunc(p)->mapObjectIndex >= 0 ? 1 : 0;
+             return std::to_string(n) + " active " + std::to_string(GetPlaceFunc(19)->IsActive()) + " idx " +
+                    std::to_string(GetPlaceFunc(19)->mapObjectIndex) + " cap " + std::to_string(GetStage().cityObjects.capacity) + " obj0 place " +
+                    std::to_string(GetStage().cityObjects.pool[0].placeIndex) + " node19 " + std::to_string(GetPlaceFunc(19)->nodeIndex);
+         }() + ")");
+}
+
+class FirstHourFlowTest : public PlayFixture {
+protected:
+    void SetUp() override {
+        SetUpPlay(true);
+        // The stage's static data as start-up reads it: the road graph binds the land's cities
+        // to their places, and the bar finds its buttons on the city's model through them.
+        ASSERT_TRUE(InitStage());
+        ASSERT_TRUE(window_.Open("first hour"));
+        g_hour = Hour{};
+        g_player = MenuPlayer{};
+        g_player.mouse.window = window_.Get();
+        g_player.script = &PlayTheHour;
+        g_player.watch = &WatchTheStep;
+        frame_services::FrameServices services = frame_services::GetFrameServices();
+        services.updateSound = &StepMenuPlayer;
+        frame_services::InstallFrameServices(services);
+        GetEnvironment().playConfig[kFirstStartByte] = 1;  // not a first start: no notice
+        ASSERT_TRUE(SetSetupScenario(kFullSizeScenario));
+    }
+    void TearDown() override {
+        g_player = MenuPlayer{};
+        ScopedOfficePlayer::Held() = false;
+        TitlePending = false;
+        GameDataDirty = false;
+        window_.Close();
+        ResetMapTargets();
+        PlayFixture::TearDown();
+    }
+
+private:
+    HeadlessInputWindow window_;
+    ScopedBareStations stations_;  // the buttons take their sizes from their sprites
+};
+
+TEST_F(FirstHourFlowTest, TheFirstHourOfTheFullSizeScenarioIsPlayedThroughTheWindow) {
+    SetNewGameSetupScript(&PlainSetupScript());
+    TitlePending = true;
+    TitleCoverBlack = true;
+    EXPECT_EQ(RunGameFlows(), 0);
+    ASSERT_TRUE(g_hour.failure.empty()) << g_hour.failure;
+    ASSERT_EQ(g_hour.step, Step::kDone) << "the game ended at " << StepName(g_hour.step) << " after " << g_player.frames
+                                        << " frames";
+    // The opening: the camera on the player's city, its plate on the screen.
+    EXPECT_LT(g_hour.lookAtDistance, 1000.0f) << "the camera opened away from the player's city " << g_hour.city;
+    EXPECT_TRUE(g_hour.plateOnScreen) << "the plate of the player's city " << g_hour.city << " is not on the screen ("
+                                      << g_hour.plateWhere << ")";
+}
+
+}  // namespace
+}  // namespace zorel::test::first_hour
