@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <typeinfo>
+#include <vector>
 
 #include "app/app_main.h"
 #include "app/field_operate.h"
@@ -161,7 +163,13 @@ struct Hour {
     bool plateOnScreen = false;
     std::string plateWhere;
     // The orders: the city clicked on the map, and the city the order went to.
+    bool cityButtonClicked = false;
+    int officerTries = 0;
     int farmingPicked = -1;
+    bool farmingPickedOnly = false;
+    bool trainingPickedOnly = false;
+    int farmingCity = -1;
+    int trainingCity = -1;
     int trainingPicked = -1;
     int trainingKind = -1;
     // The sortie: the target clicked, the target the dialog took, the armies before and after.
@@ -328,6 +336,18 @@ bool SortieInStep(int step) {
     return d != nullptr && d->Step() == step && GetStrategyWinMgr().m_TargetPickActive && !GetWindowLayers().IsAnyControlBusy();
 }
 
+// A click on an officer the order's list offers: each line shown in turn, until one takes.
+bool ClickAnOfficer(const CCmdForceOrderDlg& dialog) {
+    if (GetWindowLayers().IsAnyControlBusy()) return false;
+    std::vector<const CCmnControl*> lines;
+    for (const auto& line : dialog.officerList.buttons)
+        if (line.IsVisible() && line.IsEnabled()) lines.push_back(&line);
+    if (lines.empty()) return false;
+    const SViewRect r = lines[static_cast<std::size_t>(g_hour.officerTries++) % lines.size()]->GetAbsoluteRect();
+    g_player.mouse.ClickAt(r.x + r.width / 2, r.y + r.height / 2);
+    return true;
+}
+
 void LookAtTheOpening() {
     const int city = GetPlayerCityId();
     if (city < 0) return Fail("the player has no city");
@@ -391,6 +411,11 @@ void PlayTheHour() {
             (void)ClickWhenReady(&screen.m_MainCmdWin.CityButton(cmdid::kCityOffice), Step::kOfficeEnter);
             return;
         case Step::kOfficeEnter:
+            // With nothing else to do there, the button leads straight into the office.
+            if (GetCurrentOfficeWin() != nullptr) {
+                GoTo(Step::kDomesticFamily);
+                return;
+            }
             (void)ClickWhenReady(ShownControl(cmdid::kOfficeEnter), Step::kDomesticFamily);
             return;
         case Step::kDomesticFamily:
@@ -399,9 +424,25 @@ void PlayTheHour() {
         case Step::kFarmingEntry:
             (void)ClickWhenReady(OfficeMenuEntry(kFarmingEntry), Step::kFarmingCity);
             return;
-        case Step::kFarmingCity:
-            (void)PickACandidate(&g_hour.farmingPicked, Step::kFarmingTarget);
+        case Step::kFarmingCity: {
+            // The dialog may open on his own city: its city button brings the choice onto the map.
+            const auto* d = Top<CCmdNougyouDlgBase>();
+            if (!ChoosingACity() && d != nullptr && d->DialogStep() >= 1 && !g_hour.cityButtonClicked) {
+                if (d->cityButton.IsVisible() && !d->cityButton.IsEnabled() && !GetWindowLayers().IsAnyControlBusy()) {
+                    // One city to choose from: the dialog stands on it and offers no choice.
+                    g_hour.farmingPickedOnly = true;
+                    GoTo(Step::kFarmingTarget);
+                    return;
+                }
+                if (Clickable(&d->cityButton)) {
+                    g_player.mouse.ClickOn(d->cityButton);
+                    g_hour.cityButtonClicked = true;
+                }
+                return;
+            }
+            if (PickACandidate(&g_hour.farmingPicked, Step::kFarmingTarget)) g_hour.cityButtonClicked = false;
             return;
+        }
         case Step::kFarmingTarget: {
             const auto* d = Top<CCmdNougyouDlgBase>();
             if (d == nullptr || d->DialogStep() < 1) return;
@@ -411,7 +452,12 @@ void PlayTheHour() {
         }
         case Step::kFarmingOk: {
             const auto* d = Top<CCmdNougyouDlgBase>();
+            if (d != nullptr && d->DialogStep() == 2) {
+                (void)ClickAnOfficer(*d);
+                return;
+            }
             if (d == nullptr || d->DialogStep() < 3) return;
+            g_hour.farmingCity = d->Candidate()->city;
             (void)ClickWhenReady(&d->buttonSet.buttons[0], Step::kFarmingDone);
             return;
         }
@@ -425,9 +471,24 @@ void PlayTheHour() {
         case Step::kTrainingEntry:
             (void)ClickWhenReady(OfficeMenuEntry(kTrainingEntry), Step::kTrainingCity);
             return;
-        case Step::kTrainingCity:
-            (void)PickACandidate(&g_hour.trainingPicked, Step::kTrainingKind);
+        case Step::kTrainingCity: {
+            const auto* d = Top<CCmdKunrenDlgBase>();
+            if (!ChoosingACity() && d != nullptr && d->Candidate()->step >= 1 && !g_hour.cityButtonClicked) {
+                if (d->cityButton.IsVisible() && !d->cityButton.IsEnabled() && !GetWindowLayers().IsAnyControlBusy()) {
+                    // One city to choose from: the dialog stands on it and offers no choice.
+                    g_hour.trainingPickedOnly = true;
+                    GoTo(Step::kTrainingKind);
+                    return;
+                }
+                if (Clickable(&d->cityButton)) {
+                    g_player.mouse.ClickOn(d->cityButton);
+                    g_hour.cityButtonClicked = true;
+                }
+                return;
+            }
+            if (PickACandidate(&g_hour.trainingPicked, Step::kTrainingKind)) g_hour.cityButtonClicked = false;
             return;
+        }
         case Step::kTrainingKind: {
             const auto* d = Top<CCmdKunrenDlgBase>();
             if (d == nullptr || d->Candidate()->step < 1) return;
@@ -448,7 +509,12 @@ void PlayTheHour() {
         }
         case Step::kTrainingOk: {
             const auto* d = Top<CCmdKunrenDlgBase>();
+            if (d != nullptr && d->Candidate()->step == 3) {
+                (void)ClickAnOfficer(*d);
+                return;
+            }
             if (d == nullptr || d->Candidate()->step < 4) return;
+            g_hour.trainingCity = d->Candidate()->city;
             (void)ClickWhenReady(&d->buttonSet.buttons[0], Step::kTrainingDone);
             return;
         }
@@ -564,26 +630,49 @@ void PlayTheHour() {
     }
 }
 
+// What the map shows of a city choice, for a step that waited in vain.
+std::string Seen() {
+    if (!ChoosingACity()) {
+        std::string seen = " (no city choice open; dialog ";
+        if (const auto* d = dynamic_cast<const CCmdForceOrderDlg*>(g_CmdDlgTop)) {
+            seen += typeid(*d).name();
+            if (const auto* f = dynamic_cast<const CCmdDevOrderDlg*>(d)) {
+                seen += " step " + std::to_string(f->DialogStep()) + " eligible " + std::to_string(f->Candidate()->eligible.size());
+            }
+            int lines = 0, enabled = 0;
+            for (const auto& line : d->officerList.buttons) {
+                lines += line.IsVisible() ? 1 : 0;
+                enabled += line.IsVisible() && line.IsEnabled() ? 1 : 0;
+            }
+            seen += " officer lines " + std::to_string(lines) + " enabled " + std::to_string(enabled) + " entries " +
+                    std::to_string(d->officerList.entries.size()) + " choose button " + std::to_string(d->chooseButton.IsVisible()) +
+                    std::to_string(d->chooseButton.IsEnabled()) + " ok " + std::to_string(d->buttonSet.buttons[0].IsEnabled());
+            seen += " city button visible " + std::to_string(d->cityButton.IsVisible()) + " enabled " +
+                    std::to_string(d->cityButton.IsEnabled()) + " clicked " + std::to_string(g_hour.cityButtonClicked);
+        } else {
+            seen += g_CmdDlgTop != nullptr ? typeid(*g_CmdDlgTop).name() : "none";
+        }
+        return seen + ")";
+    }
+    std::string seen = " (candidates:";
+    for (const CCity* city : g_SelectCityWin->candidates) {
+        seen += " " + std::to_string(city->id);
+        if (const COnMapCityInfoWinBase* plate = ShownPlate(city->id)) {
+            const SViewRect r = plate->GetAbsoluteRect();
+            seen += " at " + std::to_string(r.x) + "," + std::to_string(r.y);
+        }
+    }
+    const CCameraCtrl& camera = GetStage().cameraCtrl;
+    return seen + "; plates shown " + std::to_string(GetStrategyWinMgr().m_ShownCityCount) + ", camera at " +
+           std::to_string(camera.lookAt.x) + "," + std::to_string(camera.lookAt.z) + " distance " +
+           std::to_string(camera.distance) + ")";
+}
+
 // Every counted frame, a click under way or not: the step's frame limit.
 void WatchTheStep() {
     if (g_hour.step == Step::kDone) return;
     if (++g_hour.stepFrames <= kStepFrameLimit) return;
-    const CCmnControl& office = GetStrategyWinMgr().m_MainCmdWin.CityButton(cmdid::kCityOffice);
-    Fail("waited " + std::to_string(kStepFrameLimit) + " frames in vain (office button visible " +
-         std::to_string(office.IsVisible()) + " enabled " + std::to_string(office.IsEnabled()) + " busy " +
-         std::to_string(GetWindowLayers().IsAnyControlBusy()) + " focus " + std::to_string(GetStrategyWinMgr().m_CityFocusOn) + " shown " +
-         std::to_string(GetStrategyWinMgr().m_MainCmdWin.CountVisibleCityButtons()) + " idle " +
-         std::to_string(IsBushouIdle(GetPlayerBushouId())) + " seichou " + std::to_string(HasShownSeichouCommand()) +
-         " bar city " + std::to_string(MainBarFocusedCity()) + " bar shown " + std::to_string(GetStrategyWinMgr().m_MainCmdWin.IsVisible()) + " highlighted " +
-         std::to_string(IsCityButtonHighlighted(cmdid::kCityOffice)) + " object " +
-         std::to_string(CityObjectOfPlace(GetPlaceFunc(static_cast<std::uint32_t>(MainBarFocusedCity()))) != nullptr) +
-         " present " + std::to_string(GetPlayerBushou()->GetPresentCityId()) + " bound " + [] {
-             int n = 0;
-             for (std::uint32_t p = 0; p < 60; ++p) n += GetPlaceFunc(p)->mapObjectIndex >= 0 ? 1 : 0;
-             return std::to_string(n) + " active " + std::to_string(GetPlaceFunc(19)->IsActive()) + " idx " +
-                    std::to_string(GetPlaceFunc(19)->mapObjectIndex) + " cap " + std::to_string(GetStage().cityObjects.capacity) + " obj0 place " +
-                    std::to_string(GetStage().cityObjects.pool[0].placeIndex) + " node19 " + std::to_string(GetPlaceFunc(19)->nodeIndex);
-         }() + ")");
+    Fail("waited " + std::to_string(kStepFrameLimit) + " frames in vain" + Seen());
 }
 
 class FirstHourFlowTest : public PlayFixture {
