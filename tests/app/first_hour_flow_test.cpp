@@ -167,6 +167,7 @@ struct Hour {
     int officerTries = 0;
     int farmingPicked = -1;
     bool farmingPickedOnly = false;
+    bool farmingRefused = false;
     bool trainingPickedOnly = false;
     int farmingCity = -1;
     int trainingCity = -1;
@@ -413,15 +414,24 @@ void PlayTheHour() {
         case Step::kOfficeEnter:
             // With nothing else to do there, the button leads straight into the office.
             if (GetCurrentOfficeWin() != nullptr) {
-                GoTo(Step::kDomesticFamily);
+                GoTo(Step::kMilitaryFamily);
                 return;
             }
-            (void)ClickWhenReady(ShownControl(cmdid::kOfficeEnter), Step::kDomesticFamily);
+            (void)ClickWhenReady(ShownControl(cmdid::kOfficeEnter), Step::kMilitaryFamily);
             return;
         case Step::kDomesticFamily:
             (void)ClickWhenReady(OfficeButton(kDomesticFamily), Step::kFarmingEntry);
             return;
         case Step::kFarmingEntry:
+            if (const CCmnControl* entry = OfficeMenuEntry(kFarmingEntry);
+                entry != nullptr && entry->IsVisible() && !entry->IsEnabled() && !GetWindowLayers().IsAnyControlBusy() &&
+                g_hour.stepFrames > kStillFrames) {
+                // His officer, the city's one worker, is taken by the training: the menu offers
+                // no farming until it is done.
+                g_hour.farmingRefused = true;
+                GoTo(Step::kFarmingDone);
+                return;
+            }
             (void)ClickWhenReady(OfficeMenuEntry(kFarmingEntry), Step::kFarmingCity);
             return;
         case Step::kFarmingCity: {
@@ -462,8 +472,9 @@ void PlayTheHour() {
             return;
         }
         case Step::kFarmingDone:
-            if (g_CmdDlgTop != nullptr || OfficeButton(kMilitaryFamily) == nullptr) return;
-            GoTo(Step::kMilitaryFamily);
+            if (g_CmdDlgTop != nullptr || GetWindowLayers().IsAnyControlBusy()) return;
+            g_player.mouse.RightClickAt(GetScreenWidth() / 2, 40);
+            GoTo(OfficeMenu() != nullptr ? Step::kLeaveTheMenu : Step::kLeaveTheOffice);
             return;
         case Step::kMilitaryFamily:
             (void)ClickWhenReady(OfficeButton(kMilitaryFamily), Step::kTrainingEntry);
@@ -519,9 +530,8 @@ void PlayTheHour() {
             return;
         }
         case Step::kTrainingDone:
-            if (g_CmdDlgTop != nullptr || GetWindowLayers().IsAnyControlBusy()) return;
-            g_player.mouse.RightClickAt(GetScreenWidth() / 2, 40);
-            GoTo(OfficeMenu() != nullptr ? Step::kLeaveTheMenu : Step::kLeaveTheOffice);
+            if (g_CmdDlgTop != nullptr || OfficeButton(kDomesticFamily) == nullptr) return;
+            GoTo(Step::kDomesticFamily);
             return;
         case Step::kLeaveTheMenu:
             if (OfficeMenu() != nullptr || GetWindowLayers().IsAnyControlBusy()) return;
@@ -652,6 +662,14 @@ std::string Seen() {
         } else {
             seen += g_CmdDlgTop != nullptr ? typeid(*g_CmdDlgTop).name() : "none";
         }
+        if (CBtnSubCmdForce* menu = OfficeMenu()) {
+            seen += "; menu of family " + std::to_string(static_cast<int>(menu->Family()));
+            if (const CCmnControl* entry = menu->Button(kTrainingEntry))
+                seen += ", training visible " + std::to_string(entry->IsVisible()) + " enabled " + std::to_string(entry->IsEnabled()) +
+                        " reason " + (menu->Reason(kTrainingEntry) != nullptr ? menu->Reason(kTrainingEntry) : "");
+        } else {
+            seen += "; no office menu, office " + std::to_string(GetCurrentOfficeWin() != nullptr);
+        }
         return seen + ")";
     }
     std::string seen = " (candidates:";
@@ -693,9 +711,12 @@ protected:
         frame_services::InstallFrameServices(services);
         GetEnvironment().playConfig[kFirstStartByte] = 1;  // not a first start: no notice
         ASSERT_TRUE(SetSetupScenario(kFullSizeScenario));
+        // He leads the sortie himself: the dialog answers him, not the standing decline.
+        InstallShutsujinDialogDouble(nullptr);
     }
     void TearDown() override {
         g_player = MenuPlayer{};
+        InstallShutsujinDialogDouble([](CCmdShutsujinExec&) { return false; });
         ScopedOfficePlayer::Held() = false;
         TitlePending = false;
         GameDataDirty = false;
