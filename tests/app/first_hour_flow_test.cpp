@@ -15,6 +15,8 @@
 
 #include "app/app_main.h"
 #include "app/field_operate.h"
+#include "app/frame.h"
+#include "app/frame_stack.h"
 #include "app/frame_services.h"
 #include "app/screen_settings.h"
 #include "data/environment.h"
@@ -35,6 +37,8 @@
 #include "platform/input.h"
 #include "platform/window.h"
 #include "rules/player.h"
+#include "march/gunzei_func.h"
+#include "text/message_manager.h"
 #include "screens/commands/command_ids.h"
 #include "rules/bushou_lookups.h"
 #include "screens/commands/gov_office_win.h"
@@ -49,6 +53,7 @@
 #include "setup/setup_frame.h"
 #include "setup/start_menu.h"
 #include "stage/camera/camera_ctrl.h"
+#include "stage/camera/map_focus.h"
 #include "stage/core/stage.h"
 #include "tests/app/headless_input_window.h"
 #include "tests/app/play_fixture.h"
@@ -68,10 +73,12 @@ constexpr int kFullSizeScenario = 1;
 constexpr int kStepFrameLimit = 3000;
 // Frames the map must stand still before the player looks at it.
 constexpr int kStillFrames = 10;
-// The march watched: the hours the clock must run.
-constexpr int kMarchHours = 2;
-// Frames the clock is given for those hours (the slowest speed runs an hour in about a thousand).
+// The march watched: the hours the clock must run (the army leaves the city in the first ones).
+constexpr int kMarchHours = 12;
+// Frames the clock is given for those hours, far more than the slowest speed needs.
 constexpr int kMarchFrameLimit = 12000;
+// The refusal of an order to an officer who holds no free mission letter.
+constexpr int kNoLetterMessage = 10529;
 // The government office's domestic and military families, and their farming and training entries.
 constexpr int kDomesticFamily = 168;
 constexpr int kMilitaryFamily = 169;
@@ -88,6 +95,7 @@ enum class Step {
     kOfficeEnter,
     kDomesticFamily,
     kFarmingEntry,
+    kFarmingReason,
     kFarmingCity,
     kFarmingTarget,
     kFarmingOk,
@@ -111,6 +119,8 @@ enum class Step {
     kSortieOk,
     kSortieSent,
     kClock,
+    kClockStopped,
+    kClockRestarted,
     kMarching,
     kTrainingDays,
     kDone
@@ -127,6 +137,7 @@ const char* StepName(Step step) {
         case Step::kOfficeEnter: return "the office menu's entry into the government office";
         case Step::kDomesticFamily: return "the office's domestic affairs";
         case Step::kFarmingEntry: return "the domestic menu's farming";
+        case Step::kFarmingReason: return "the hint over the refused farming";
         case Step::kFarmingCity: return "the farming's city picked on the map";
         case Step::kFarmingTarget: return "the farming's work target";
         case Step::kFarmingOk: return "the farming dialog's OK";
@@ -150,6 +161,8 @@ const char* StepName(Step step) {
         case Step::kSortieOk: return "the sortie's OK";
         case Step::kSortieSent: return "the sortie dialog closing";
         case Step::kClock: return "the clock's button";
+        case Step::kClockStopped: return "the clock stopped by its button";
+        case Step::kClockRestarted: return "the clock started again by its button";
         case Step::kMarching: return "the army marching on the map";
         case Step::kTrainingDays: return "the training's days";
         case Step::kDone: return "done";
@@ -174,6 +187,7 @@ struct Hour {
     int farmingPicked = -1;
     bool farmingPickedOnly = false;
     bool farmingRefused = false;
+    std::string farmingReason;
     bool trainingPickedOnly = false;
     int farmingCity = -1;
     int trainingCity = -1;
@@ -184,13 +198,19 @@ struct Hour {
     int targetTaken = -1;
     int armiesBefore = 0;
     int army = -1;
-    int armyFrom = -1;
-    std::string armyTarget;
+    // How far (in map units) the army stood from its base city's place when it first showed.
+    double armyStartDistance = -1.0;
     // The army's plate and the date as the clock started, and as they were seen last.
     bool plateSeen = false;
     int plateX0 = 0, plateY0 = 0, plateX = 0, plateY = 0;
     int day0 = -1, hour0 = -1, day = -1, hour = -1;
-    bool clockRunning = false;
+    // The clock: stopped through the office's orders, running after the sortie, stopped and
+    // started again by its button, the date held while stopped.
+    bool clockStoppedThroughOrders = false;
+    bool clockRunningAfterSortie = false;
+    bool clockStoppedByClick = false;
+    int stoppedDay = -1, stoppedHour = -1;
+    bool dateHeldWhileStopped = false;
 };
 Hour g_hour;
 
@@ -267,12 +287,14 @@ void ClickPlate(const CCmnControl& plate) {
 }
 
 // The map at rest: on the screen, play started, the new game's opening over, no window moving and
-// the camera at the end of its move.
+// the camera at the end of its move. The map takes no input while play starts: the camera stands
+// at the whole map through the fade-in, then glides down to the player's city; only then is the
+// map his.
 bool MapStandsStill() {
     const CCameraCtrl& camera = GetStage().cameraCtrl;
     return GetStrategyWinMgr().IsVisible() && GetGameData().state.isPlaying != 0 && StrategySetupDone != 0 &&
-           !IsPlayerOpeningPending() && GetCurrentOfficeWin() == nullptr && !GetWindowLayers().IsAnyControlBusy() &&
-           camera.step == camera.steps && !camera.IsRestoring();
+           GetMapFocus().mapInputEnabled && !IsPlayerOpeningPending() && GetCurrentOfficeWin() == nullptr &&
+           !GetWindowLayers().IsAnyControlBusy() && camera.step == camera.steps && !camera.IsRestoring();
 }
 bool StoodStill(bool still) {
     g_hour.still = still ? g_hour.still + 1 : 0;
@@ -435,14 +457,24 @@ void PlayTheHour() {
             if (const CCmnControl* entry = OfficeMenuEntry(kFarmingEntry);
                 entry != nullptr && entry->IsVisible() && !entry->IsEnabled() && !GetWindowLayers().IsAnyControlBusy() &&
                 g_hour.stepFrames > kStillFrames) {
-                // His officer, the city's one worker, is taken by the training: the menu offers
-                // no farming until it is done.
+                // His officer may hold one mission letter, and the training has it: the menu
+                // offers no farming until that is done, and says why under the pointer.
                 g_hour.farmingRefused = true;
-                GoTo(Step::kFarmingDone);
+                const SViewRect r = entry->GetAbsoluteRect();
+                g_player.mouse.MoveTo(r.x + r.width / 2, r.y + r.height / 2);
+                GoTo(Step::kFarmingReason);
                 return;
             }
             (void)ClickWhenReady(OfficeMenuEntry(kFarmingEntry), Step::kFarmingCity);
             return;
+        case Step::kFarmingReason: {
+            // The hint line is asked for in every frame the pointer rests on the entry.
+            if (g_hour.stepFrames < 3) return;
+            const COneNarrationWin& hint = GetActiveFrame().narration;
+            if (hint.IsVisible() && hint.Text() != nullptr) g_hour.farmingReason = hint.Text();
+            GoTo(Step::kFarmingDone);
+            return;
+        }
         case Step::kFarmingCity: {
             // The dialog may open on his own city: its city button brings the choice onto the map.
             const auto* d = Top<CCmdNougyouDlgBase>();
@@ -551,6 +583,8 @@ void PlayTheHour() {
             if (!StoodStill(MapStandsStill())) return;
             ScopedOfficePlayer::Held() = false;
             g_hour.armiesBefore = ArmiesOnMap();
+            g_hour.clockStoppedThroughOrders = StrategyLoopMode == kLoopPaused && screen.m_HeaderWin.IsClockPaused() &&
+                                               GetGameData().state.dayCount == 0 && GetGameData().state.hour == 0;
             GoTo(Step::kGateButton);
             return;
         case Step::kGateButton:
@@ -611,21 +645,53 @@ void PlayTheHour() {
             return;
         }
         case Step::kSortieSent:
-            if (g_CmdDlgTop != nullptr || !StoodStill(MapStandsStill())) return;
+            if (g_CmdDlgTop != nullptr) return;
+            if (g_hour.armyStartDistance < 0.0) {
+                // Where the army stands in the first frame it is on the map: at its base city.
+                const int army = PlayersArmy();
+                const CGunzeiFunc* func = army >= 0 ? GetGunzeiFunc(static_cast<std::uint32_t>(army)) : nullptr;
+                const CPlaceFunc* base = GetPlaceFunc(static_cast<std::uint32_t>(g_hour.city));
+                if (func != nullptr && func->IsActive() && base != nullptr) {
+                    std::int32_t ax = 0, az = 0, bx = 0, bz = 0;
+                    func->GetPosition(&ax, &az);
+                    base->GetPosition(&bx, &bz);
+                    g_hour.armyStartDistance = std::hypot(static_cast<double>(ax - bx), static_cast<double>(az - bz));
+                }
+            }
+            if (!StoodStill(MapStandsStill())) return;
             g_hour.army = PlayersArmy();
             if (g_hour.army < 0) return Fail("the player leads no army on the map");
             GoTo(Step::kClock);
             return;
         case Step::kClock: {
+            // The player's own sortie gave the map back to the clock; its button says so, and
+            // a click on it stops it.
+            g_hour.clockRunningAfterSortie = StrategyLoopMode == kLoopRun && !screen.m_HeaderWin.IsClockPaused();
+            (void)ClickWhenReady(&screen.m_HeaderWin.timeControl.button,
+                                 g_hour.clockRunningAfterSortie ? Step::kClockStopped : Step::kClockRestarted, true);
+            return;
+        }
+        case Step::kClockStopped: {
+            const GameStateBlock& state = GetGameData().state;
+            if (!g_hour.clockStoppedByClick) {
+                if (StrategyLoopMode != kLoopPaused || !screen.m_HeaderWin.IsClockPaused()) return;
+                g_hour.clockStoppedByClick = true;
+                g_hour.stoppedDay = state.dayCount;
+                g_hour.stoppedHour = state.hour;
+                g_hour.still = 0;
+            }
+            // Long enough for the fastest speed to pass an hour on every pass.
+            if (!StoodStill(true)) return;
+            g_hour.dateHeldWhileStopped = state.dayCount == g_hour.stoppedDay && state.hour == g_hour.stoppedHour;
+            (void)ClickWhenReady(&screen.m_HeaderWin.timeControl.button, Step::kClockRestarted, true);
+            return;
+        }
+        case Step::kClockRestarted: {
+            if (StrategyLoopMode != kLoopRun) return;
             const GameStateBlock& state = GetGameData().state;
             g_hour.day0 = state.dayCount;
             g_hour.hour0 = state.hour;
-            g_hour.clockRunning = StrategyLoopMode == kLoopRun;
-            if (g_hour.clockRunning) {
-                GoTo(Step::kMarching);
-                return;
-            }
-            (void)ClickWhenReady(&screen.m_HeaderWin.timeControl.button, Step::kMarching, true);
+            GoTo(Step::kMarching);
             return;
         }
         case Step::kMarching: {
@@ -738,6 +804,9 @@ protected:
         frame_services::InstallFrameServices(services);
         GetEnvironment().playConfig[kFirstStartByte] = 1;  // not a first start: no notice
         ASSERT_TRUE(SetSetupScenario(kFullSizeScenario));
+        // The game's messages, as start-up loads them: the menus' reasons and the orders' words
+        // read them.
+        ASSERT_TRUE(LoadMessageSet());
         // He leads the sortie himself: the dialog answers him, not the standing decline.
         InstallShutsujinDialogDouble(nullptr);
     }
@@ -749,6 +818,7 @@ protected:
         GameDataDirty = false;
         window_.Close();
         ResetMapTargets();
+        ReleaseMessageSet();
         PlayFixture::TearDown();
     }
 
@@ -766,14 +836,19 @@ TEST_F(FirstHourFlowTest, TheFirstHourOfTheFullSizeScenarioIsPlayedThroughTheWin
                                          << " from " << g_hour.plateX0 << "," << g_hour.plateY0 << " to " << g_hour.plateX
                                          << "," << g_hour.plateY << "; day " << g_hour.day0 << " hour " << g_hour.hour0
                                          << " to day " << g_hour.day << " hour " << g_hour.hour << "; loop " << StrategyLoopMode << "]";
+    // Farming is not reached after the training (see below); the order's city is the training's.
     ASSERT_EQ(g_hour.step, Step::kDone) << "the game ended at " << StepName(g_hour.step) << " after " << g_player.frames
                                         << " frames";
     // The opening: the camera on the player's city, its plate on the screen.
+    EXPECT_LT(g_hour.lookAtDistance, 1.0f) << "the map opened with the camera's look-at " << g_hour.lookAtDistance
+                                           << " world units from the player's city " << g_hour.city;
     EXPECT_TRUE(g_hour.cityInView) << "the map opened with the player's city " << g_hour.city << " out of view (look-at "
                                    << g_hour.lookAtDistance << " from it)";
     EXPECT_TRUE(g_hour.plateOnScreen) << "the plate of the player's city " << g_hour.city << " is not on the screen ("
                                       << g_hour.plateWhere << ")";
-    // The training: given for the city the dialog stood on, with a troop kind chosen.
+    // The training: his post gives him his own city alone, so the dialog stands on it and
+    // offers no other; given for it with a troop kind chosen.
+    EXPECT_TRUE(g_hour.trainingPickedOnly) << "the training dialog offered a choice of cities";
     EXPECT_GE(g_hour.trainingKind, 0);
     EXPECT_EQ(g_hour.trainingCity, g_hour.city) << "the training went to another city than his";
     // The sortie: the target the dialog took is the city whose plate he clicked, and he leads the
@@ -782,15 +857,27 @@ TEST_F(FirstHourFlowTest, TheFirstHourOfTheFullSizeScenarioIsPlayedThroughTheWin
     EXPECT_EQ(g_hour.targetTaken, g_hour.targetPicked) << "the click on a city's plate did not pick it as the target";
     EXPECT_GE(g_hour.army, 0) << "no army of his on the map";
     EXPECT_GT(ArmiesOnMap(), g_hour.armiesBefore) << "the sortie sent no army";
-    // The clock: stopped as the game starts, running after the click on its button.
-    if (g_hour.clockRunning) std::printf("note: the clock already ran when the army had left; it was not clicked\n");
+    // The farming after the training: his one mission letter is the training's, so the menu
+    // refuses the farming and its hint says so.
+    EXPECT_TRUE(g_hour.farmingRefused) << "the farming was offered to an officer whose one letter is taken";
+    const std::string noLetter = GetMessage(kNoLetterMessage);
+    EXPECT_FALSE(noLetter.empty());
+    EXPECT_EQ(g_hour.farmingReason, noLetter) << "the refused farming's hint";
+    // The clock: stopped through the office's orders; the sortie he leads gives the map back to
+    // it; its button stops it, the date holds, and the button starts it again.
+    EXPECT_TRUE(g_hour.clockStoppedThroughOrders) << "the clock ran before the sortie";
+    EXPECT_TRUE(g_hour.clockRunningAfterSortie) << "the clock stood stopped after the player led his army out";
+    EXPECT_TRUE(g_hour.clockStoppedByClick) << "a click on the running clock did not stop it";
+    EXPECT_TRUE(g_hour.dateHeldWhileStopped) << "the date moved from day " << g_hour.stoppedDay << " hour "
+                                             << g_hour.stoppedHour << " while the clock stood stopped";
     EXPECT_GE((g_hour.day - g_hour.day0) * 24 + g_hour.hour - g_hour.hour0, kMarchHours) << "the date did not move";
-    if (g_hour.farmingRefused) {
-        std::printf("note: the farming order was not offered after the training (its menu entry disabled)\n");
-    } else {
-        EXPECT_EQ(g_hour.farmingCity, g_hour.city);
-    }
-    if (!g_hour.plateSeen) std::printf("note: the army's plate did not show on the map while the clock ran\n");
+    // The march: the army sets out from his city, and its plate shows on the map and moves with it.
+    EXPECT_GE(g_hour.armyStartDistance, 0.0) << "the army was not seen on the map";
+    EXPECT_LT(g_hour.armyStartDistance, 1.0) << "the army appeared " << g_hour.armyStartDistance
+                                             << " map units from its base city";
+    EXPECT_TRUE(g_hour.plateSeen) << "the army's plate did not show on the map while the clock ran";
+    EXPECT_TRUE(g_hour.plateX != g_hour.plateX0 || g_hour.plateY != g_hour.plateY0)
+        << "the army's plate stood at " << g_hour.plateX0 << "," << g_hour.plateY0 << " while the army marched";
 }
 
 }  // namespace
