@@ -198,7 +198,7 @@ struct Hour {
     int targetTaken = -1;
     int armiesBefore = 0;
     int army = -1;
-    // How far (in map units) the army stood from its base city's place when it first showed.
+    // How far (in node units) the army stood from its base city's place when it first showed.
     double armyStartDistance = -1.0;
     // The army's plate and the date as the clock started, and as they were seen last.
     bool plateSeen = false;
@@ -680,7 +680,7 @@ void PlayTheHour() {
                 g_hour.stoppedHour = state.hour;
                 g_hour.still = 0;
             }
-            // Long enough for the fastest speed to pass an hour on every pass.
+            // Had the clock run, these frames would have passed an hour at any speed.
             if (!StoodStill(true)) return;
             g_hour.dateHeldWhileStopped = state.dayCount == g_hour.stoppedDay && state.hour == g_hour.stoppedHour;
             (void)ClickWhenReady(&screen.m_HeaderWin.timeControl.button, Step::kClockRestarted, true);
@@ -836,7 +836,6 @@ TEST_F(FirstHourFlowTest, TheFirstHourOfTheFullSizeScenarioIsPlayedThroughTheWin
                                          << " from " << g_hour.plateX0 << "," << g_hour.plateY0 << " to " << g_hour.plateX
                                          << "," << g_hour.plateY << "; day " << g_hour.day0 << " hour " << g_hour.hour0
                                          << " to day " << g_hour.day << " hour " << g_hour.hour << "; loop " << StrategyLoopMode << "]";
-    // Farming is not reached after the training (see below); the order's city is the training's.
     ASSERT_EQ(g_hour.step, Step::kDone) << "the game ended at " << StepName(g_hour.step) << " after " << g_player.frames
                                         << " frames";
     // The opening: the camera on the player's city, its plate on the screen.
@@ -874,7 +873,7 @@ TEST_F(FirstHourFlowTest, TheFirstHourOfTheFullSizeScenarioIsPlayedThroughTheWin
     // The march: the army sets out from his city, and its plate shows on the map and moves with it.
     EXPECT_GE(g_hour.armyStartDistance, 0.0) << "the army was not seen on the map";
     EXPECT_LT(g_hour.armyStartDistance, 1.0) << "the army appeared " << g_hour.armyStartDistance
-                                             << " map units from its base city";
+                                             << " node units from its base city";
     EXPECT_TRUE(g_hour.plateSeen) << "the army's plate did not show on the map while the clock ran";
     EXPECT_TRUE(g_hour.plateX != g_hour.plateX0 || g_hour.plateY != g_hour.plateY0)
         << "the army's plate stood at " << g_hour.plateX0 << "," << g_hour.plateY0 << " while the army marched";
