@@ -1,12 +1,15 @@
 // A new player's first hour of the full-size demo scenario on the headless back ends, played through
 // the window's own inputs from the title: the mouse moved, its button pressed and released, keys
-// typed, one step per frame. The map opens with his city in view; he gives a farming order to a
-// city he picks on the map and a training order, leads an army out of his city at a neighbouring
-// one, picked on the map too, watches it march, and starts the clock. What he sees (the camera, the
+// typed, one step per frame. He plays a ruler whose authority covers several cities. The map opens
+// with his city in view; he gives a farming order to another of his cities, picked on the map, and
+// a training order, finds a third order refused once both his mission letters are out, leads an
+// army out of his city at a neighbouring one, picked on the map too, watches it march, and starts
+// the clock. What he sees (the camera, the
 // plates on the screen) and the game's records are read to decide where to click and to check what
 // came of it; nothing is clicked or set in his place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -40,7 +43,12 @@
 #include "march/gunzei_func.h"
 #include "text/message_manager.h"
 #include "screens/commands/command_ids.h"
+#include "rules/bushou_identity.h"
 #include "rules/bushou_lookups.h"
+#include "rules/candidate_lists.h"
+#include "rules/city_lists.h"
+#include "rules/city_values.h"
+#include "rules/record_ids.h"
 #include "screens/commands/gov_office_win.h"
 #include "screens/commands/main_command_bar.h"
 #include "screens/commands/place_menus.h"
@@ -77,13 +85,21 @@ constexpr int kStillFrames = 10;
 constexpr int kMarchHours = 12;
 // Frames the clock is given for those hours, far more than the slowest speed needs.
 constexpr int kMarchFrameLimit = 12000;
+// One notch of the mouse wheel, and the most notches he turns back looking for a city.
+constexpr int kWheelNotch = 120;
+constexpr int kMostWheelNotches = 4;
 // The refusal of an order to an officer who holds no free mission letter.
 constexpr int kNoLetterMessage = 10529;
-// The government office's domestic and military families, and their farming and training entries.
+// The government office's domestic and military families, and their commerce, farming and
+// training entries.
 constexpr int kDomesticFamily = 168;
 constexpr int kMilitaryFamily = 169;
+constexpr int kCommerceEntry = 178;
 constexpr int kFarmingEntry = 179;
 constexpr int kTrainingEntry = 182;
+// The word of a farming letter and of a training letter that names the city worked on.
+constexpr int kFarmingLetterCityWord = 1;
+constexpr int kTrainingLetterCityWord = 0;
 
 enum class Step {
     kTitle,
@@ -95,7 +111,6 @@ enum class Step {
     kOfficeEnter,
     kDomesticFamily,
     kFarmingEntry,
-    kFarmingReason,
     kFarmingCity,
     kFarmingTarget,
     kFarmingOk,
@@ -107,6 +122,10 @@ enum class Step {
     kTrainingTarget,
     kTrainingOk,
     kTrainingDone,
+    kDomesticAgain,
+    kCommerceEntry,
+    kCommerceReason,
+    kLeaveTheMenus,
     kLeaveTheMenu,
     kLeaveTheOffice,
     kGateButton,
@@ -122,7 +141,6 @@ enum class Step {
     kClockStopped,
     kClockRestarted,
     kMarching,
-    kTrainingDays,
     kDone
 };
 
@@ -137,7 +155,6 @@ const char* StepName(Step step) {
         case Step::kOfficeEnter: return "the office menu's entry into the government office";
         case Step::kDomesticFamily: return "the office's domestic affairs";
         case Step::kFarmingEntry: return "the domestic menu's farming";
-        case Step::kFarmingReason: return "the hint over the refused farming";
         case Step::kFarmingCity: return "the farming's city picked on the map";
         case Step::kFarmingTarget: return "the farming's work target";
         case Step::kFarmingOk: return "the farming dialog's OK";
@@ -149,6 +166,10 @@ const char* StepName(Step step) {
         case Step::kTrainingTarget: return "the training's work target";
         case Step::kTrainingOk: return "the training dialog's OK";
         case Step::kTrainingDone: return "the training order given";
+        case Step::kDomesticAgain: return "the office's domestic affairs once more";
+        case Step::kCommerceEntry: return "the domestic menu's commerce";
+        case Step::kCommerceReason: return "the hint over the refused commerce";
+        case Step::kLeaveTheMenus: return "the right click that closes the office's menu after the orders";
         case Step::kLeaveTheMenu: return "the right click that closes the office's menu";
         case Step::kLeaveTheOffice: return "the right click that leaves the office";
         case Step::kGateButton: return "the bar's gate button";
@@ -164,7 +185,6 @@ const char* StepName(Step step) {
         case Step::kClockStopped: return "the clock stopped by its button";
         case Step::kClockRestarted: return "the clock started again by its button";
         case Step::kMarching: return "the army marching on the map";
-        case Step::kTrainingDays: return "the training's days";
         case Step::kDone: return "done";
     }
     return "?";
@@ -181,20 +201,32 @@ struct Hour {
     bool cityInView = false;
     bool plateOnScreen = false;
     std::string plateWhere;
-    // The orders: the city clicked on the map, and the city the order went to.
+    // The officer chosen in the set-up and the cities of his authority.
+    int officer = -1;
+    std::vector<int> authority;
+    // The orders: the city the dialog opened on, the city clicked on the map, the city the order
+    // went to, and whether a letter of his names that city once the order is given.
     bool cityButtonClicked = false;
     int officerTries = 0;
+    // The notches of the wheel turned back to bring the cities of a choice into view: for the
+    // choice under way, and in all.
+    int wheelNotches = 0;
+    int wheelNotchesInAll = 0;
+    int farmingOpenedOn = -1;
     int farmingPicked = -1;
-    bool farmingPickedOnly = false;
-    bool farmingRefused = false;
-    std::string farmingReason;
-    bool trainingPickedOnly = false;
     int farmingCity = -1;
-    int trainingCity = -1;
+    bool farmingLetter = false;
+    bool trainingPickedOnly = false;
     int trainingPicked = -1;
+    int trainingCity = -1;
     int trainingKind = -1;
+    bool trainingLetter = false;
+    // A third order once both letters are out: refused, and the hint under the pointer.
+    bool commerceRefused = false;
+    std::string commerceReason;
     // The sortie: the target clicked, the target the dialog took, the armies before and after.
     int targetPicked = -1;
+    bool targetHostile = false;
     int targetTaken = -1;
     int armiesBefore = 0;
     int army = -1;
@@ -327,19 +359,84 @@ const CCmnControl* OfficeMenuEntry(int entry) {
 // The map's city choice standing open.
 bool ChoosingACity() { return g_SelectCityWin != nullptr && GetStrategyWinMgr().m_TargetPickActive; }
 
-// A click on the plate of the first candidate of the city choice the map shows clear of the
-// caption bar; false while none is.
-bool PickACandidate(int* picked, Step next) {
+// The wheel turned back one notch over the middle of the map, to see more of it, unless he has
+// turned it as far as he will for this choice.
+void LookFurther() {
+    if (g_hour.wheelNotches >= kMostWheelNotches) return;
+    g_player.mouse.MoveTo(GetScreenWidth() / 2, GetScreenHeight() / 2);
+    platform::HeadlessInput::PushMouseWheel(-kWheelNotch);
+    ++g_hour.wheelNotches;
+    ++g_hour.wheelNotchesInAll;
+    g_hour.still = 0;
+}
+
+// A click on the plate of a candidate of the city choice that the map shows clear of the caption
+// bar: never the avoided city, the preferred one when it shows, the shunned one only when no
+// other does; false while none is. The choice leaves the camera where it was, over the city he
+// stood in: while no candidate he may take shows, he turns the wheel back over the middle of the
+// map, a notch at a time, to see more of it.
+bool PickACandidate(int* picked, Step next, int avoid, int prefer, int shun) {
     if (!ChoosingACity() || !StoodStill(!GetWindowLayers().IsAnyControlBusy())) return false;
+    const CCameraCtrl& camera = GetStage().cameraCtrl;
+    if (camera.step != camera.steps) {
+        g_hour.still = 0;
+        return false;
+    }
+    const COnMapCityInfoWinBase* best = nullptr;
+    int bestCity = -1;
+    int bestRank = -1;
     for (const CCity* city : g_SelectCityWin->candidates) {
+        if (city->id == avoid) continue;
         const COnMapCityInfoWinBase* plate = ShownPlate(city->id);
         if (plate == nullptr || !OnScreen(plate->GetAbsoluteRect(), kCaptionBottom)) continue;
-        *picked = city->id;
-        ClickPlate(*plate);
-        GoTo(next);
-        return true;
+        const int rank = city->id == prefer ? 2 : city->id == shun ? 0 : 1;
+        if (rank <= bestRank) continue;
+        best = plate;
+        bestCity = city->id;
+        bestRank = rank;
     }
+    if (best == nullptr) {
+        LookFurther();
+        return false;
+    }
+    g_hour.wheelNotches = 0;
+    *picked = bestCity;
+    ClickPlate(*best);
+    GoTo(next);
+    return true;
+}
+
+// Whether the city lies next to the player's city.
+bool IsNeighbourOfHisCity(int city) {
+    const CityIdList* neighbours = GetCityRinsetsuList(FindCity(g_hour.city));
+    if (neighbours == nullptr || city == g_hour.city) return false;
+    for (const std::uint16_t id : *neighbours)
+        if (id == city) return true;
     return false;
+}
+
+// Whether a mission letter issued by the player's officer names the city in the word given.
+bool PlayersLetterNames(int word, int city) {
+    const int player = GetPlayerBushouId();
+    for (const CNinmujou& letter : GetGameData().ninmujous)
+        if (letter.letterKind != 0xFF && letter.letterWordB == player && letter.GetTargetWord(word) == city) return true;
+    return false;
+}
+
+// The set-up's choice: the first ruler among the candidates whose authority covers two or more
+// cities. His orders reach beyond his own city, and as the head of his force he holds two
+// mission letters.
+int FirstRulerOfSeveralCities() {
+    for (const CBushou* officer : PlayerCandidates) {
+        if (ReadBushouPost(officer) != kPostRuler) continue;
+        std::vector<CCity*> cities;
+        ListBushouScopeCities(cities, officer->id, 0, false);
+        if (cities.size() < 2) continue;
+        g_hour.officer = officer->id;
+        for (const CCity* city : cities) g_hour.authority.push_back(city->id);
+        return officer->id;
+    }
+    return -1;
 }
 
 int ArmiesOnMap() {
@@ -445,58 +542,40 @@ void PlayTheHour() {
         case Step::kOfficeEnter:
             // With nothing else to do there, the button leads straight into the office.
             if (GetCurrentOfficeWin() != nullptr) {
-                GoTo(Step::kMilitaryFamily);
+                GoTo(Step::kDomesticFamily);
                 return;
             }
-            (void)ClickWhenReady(ShownControl(cmdid::kOfficeEnter), Step::kMilitaryFamily);
+            (void)ClickWhenReady(ShownControl(cmdid::kOfficeEnter), Step::kDomesticFamily);
             return;
         case Step::kDomesticFamily:
             (void)ClickWhenReady(OfficeButton(kDomesticFamily), Step::kFarmingEntry);
             return;
         case Step::kFarmingEntry:
-            if (const CCmnControl* entry = OfficeMenuEntry(kFarmingEntry);
-                entry != nullptr && entry->IsVisible() && !entry->IsEnabled() && !GetWindowLayers().IsAnyControlBusy() &&
-                g_hour.stepFrames > kStillFrames) {
-                // His officer may hold one mission letter, and the training has it: the menu
-                // offers no farming until that is done, and says why under the pointer.
-                g_hour.farmingRefused = true;
-                const SViewRect r = entry->GetAbsoluteRect();
-                g_player.mouse.MoveTo(r.x + r.width / 2, r.y + r.height / 2);
-                GoTo(Step::kFarmingReason);
-                return;
-            }
             (void)ClickWhenReady(OfficeMenuEntry(kFarmingEntry), Step::kFarmingCity);
             return;
-        case Step::kFarmingReason: {
-            // The hint line is asked for in every frame the pointer rests on the entry.
-            if (g_hour.stepFrames < 3) return;
-            const COneNarrationWin& hint = GetActiveFrame().narration;
-            if (hint.IsVisible() && hint.Text() != nullptr) g_hour.farmingReason = hint.Text();
-            GoTo(Step::kFarmingDone);
-            return;
-        }
         case Step::kFarmingCity: {
-            // The dialog may open on his own city: its city button brings the choice onto the map.
+            // With several cities to farm the dialog opens on their choice on the map; standing
+            // on a city, its city button would bring the choice there.
             const auto* d = Top<CCmdNougyouDlgBase>();
             if (!ChoosingACity() && d != nullptr && d->DialogStep() >= 1 && !g_hour.cityButtonClicked) {
-                if (d->cityButton.IsVisible() && !d->cityButton.IsEnabled() && !GetWindowLayers().IsAnyControlBusy()) {
-                    // One city to choose from: the dialog stands on it and offers no choice.
-                    g_hour.farmingPickedOnly = true;
-                    GoTo(Step::kFarmingTarget);
-                    return;
-                }
+                if (d->cityButton.IsVisible() && !d->cityButton.IsEnabled() && !GetWindowLayers().IsAnyControlBusy())
+                    return Fail("the farming dialog offered one city, on " + std::to_string(d->Candidate()->city));
                 if (Clickable(&d->cityButton)) {
+                    g_hour.farmingOpenedOn = d->Candidate()->city;
                     g_player.mouse.ClickOn(d->cityButton);
                     g_hour.cityButtonClicked = true;
                 }
                 return;
             }
-            if (PickACandidate(&g_hour.farmingPicked, Step::kFarmingTarget)) g_hour.cityButtonClicked = false;
+            // Another city than his own, and than the one the dialog stands on where he has one.
+            if (d != nullptr && g_hour.farmingOpenedOn < 0) g_hour.farmingOpenedOn = d->Candidate()->city;
+            if (PickACandidate(&g_hour.farmingPicked, Step::kFarmingTarget, g_hour.city, -1, g_hour.farmingOpenedOn))
+                g_hour.cityButtonClicked = false;
             return;
         }
         case Step::kFarmingTarget: {
             const auto* d = Top<CCmdNougyouDlgBase>();
-            if (d == nullptr || d->DialogStep() < 1) return;
+            if (d == nullptr || d->DialogStep() < 1 || ChoosingACity()) return;
             for (const CStringButtonBase* b : d->workTarget.row.buttons)
                 if (ClickWhenReady(b, Step::kFarmingOk)) return;
             return;
@@ -513,9 +592,9 @@ void PlayTheHour() {
             return;
         }
         case Step::kFarmingDone:
-            if (g_CmdDlgTop != nullptr || GetWindowLayers().IsAnyControlBusy()) return;
-            g_player.mouse.RightClickAt(GetScreenWidth() / 2, 40);
-            GoTo(OfficeMenu() != nullptr ? Step::kLeaveTheMenu : Step::kLeaveTheOffice);
+            if (g_CmdDlgTop != nullptr || OfficeButton(kMilitaryFamily) == nullptr) return;
+            g_hour.farmingLetter = PlayersLetterNames(kFarmingLetterCityWord, g_hour.farmingCity);
+            GoTo(Step::kMilitaryFamily);
             return;
         case Step::kMilitaryFamily:
             (void)ClickWhenReady(OfficeButton(kMilitaryFamily), Step::kTrainingEntry);
@@ -524,6 +603,7 @@ void PlayTheHour() {
             (void)ClickWhenReady(OfficeMenuEntry(kTrainingEntry), Step::kTrainingCity);
             return;
         case Step::kTrainingCity: {
+            // His own city this time, picked on the map unless the dialog offers it alone.
             const auto* d = Top<CCmdKunrenDlgBase>();
             if (!ChoosingACity() && d != nullptr && d->Candidate()->step >= 1 && !g_hour.cityButtonClicked) {
                 if (d->cityButton.IsVisible() && !d->cityButton.IsEnabled() && !GetWindowLayers().IsAnyControlBusy()) {
@@ -538,12 +618,12 @@ void PlayTheHour() {
                 }
                 return;
             }
-            if (PickACandidate(&g_hour.trainingPicked, Step::kTrainingKind)) g_hour.cityButtonClicked = false;
+            if (PickACandidate(&g_hour.trainingPicked, Step::kTrainingKind, -1, g_hour.city, -1)) g_hour.cityButtonClicked = false;
             return;
         }
         case Step::kTrainingKind: {
             const auto* d = Top<CCmdKunrenDlgBase>();
-            if (d == nullptr || d->Candidate()->step < 1) return;
+            if (d == nullptr || d->Candidate()->step < 1 || ChoosingACity()) return;
             for (int kind = 0; kind < kTroopKindButtons; ++kind) {
                 if (ClickWhenReady(d->troopKinds.row.buttons[static_cast<std::size_t>(kind)], Step::kTrainingTarget)) {
                     g_hour.trainingKind = kind;
@@ -572,7 +652,36 @@ void PlayTheHour() {
         }
         case Step::kTrainingDone:
             if (g_CmdDlgTop != nullptr || OfficeButton(kDomesticFamily) == nullptr) return;
-            GoTo(Step::kDomesticFamily);
+            g_hour.trainingLetter = PlayersLetterNames(kTrainingLetterCityWord, g_hour.trainingCity);
+            GoTo(Step::kDomesticAgain);
+            return;
+        case Step::kDomesticAgain:
+            (void)ClickWhenReady(OfficeButton(kDomesticFamily), Step::kCommerceEntry);
+            return;
+        case Step::kCommerceEntry: {
+            // Both his letters are out: the menu offers no commerce until one comes back, and
+            // says why under the pointer.
+            const CCmnControl* entry = OfficeMenuEntry(kCommerceEntry);
+            if (entry == nullptr || !entry->IsVisible() || GetWindowLayers().IsAnyControlBusy() || g_hour.stepFrames <= kStillFrames)
+                return;
+            g_hour.commerceRefused = !entry->IsEnabled();
+            const SViewRect r = entry->GetAbsoluteRect();
+            g_player.mouse.MoveTo(r.x + r.width / 2, r.y + r.height / 2);
+            GoTo(Step::kCommerceReason);
+            return;
+        }
+        case Step::kCommerceReason: {
+            // The hint line is asked for in every frame the pointer rests on the entry.
+            if (g_hour.stepFrames < 3) return;
+            const COneNarrationWin& hint = GetActiveFrame().narration;
+            if (hint.IsVisible() && hint.Text() != nullptr) g_hour.commerceReason = hint.Text();
+            GoTo(Step::kLeaveTheMenus);
+            return;
+        }
+        case Step::kLeaveTheMenus:
+            if (g_CmdDlgTop != nullptr || GetWindowLayers().IsAnyControlBusy()) return;
+            g_player.mouse.RightClickAt(GetScreenWidth() / 2, 40);
+            GoTo(OfficeMenu() != nullptr ? Step::kLeaveTheMenu : Step::kLeaveTheOffice);
             return;
         case Step::kLeaveTheMenu:
             if (OfficeMenu() != nullptr || GetWindowLayers().IsAnyControlBusy()) return;
@@ -595,16 +704,33 @@ void PlayTheHour() {
             return;
         case Step::kSortieTarget: {
             if (!SortieInStep(0) || !StoodStill(true)) return;
-            // A city offered as the target whose plate the map shows.
-            for (const STargetRef& t : GetSortieTargetList()) {
-                if (t.Kind() != TargetKind::Place || t.Index() >= static_cast<int>(kMapCityPlates)) continue;
-                const COnMapCityInfoWinBase* plate = ShownPlate(t.Index());
-                if (plate == nullptr || !OnScreen(plate->GetAbsoluteRect(), kCaptionBottom)) continue;
-                g_hour.targetPicked = t.Index();
-                ClickPlate(*plate);
-                GoTo(Step::kSortieTargetConfirm);
+            const CCameraCtrl& camera = GetStage().cameraCtrl;
+            if (camera.step != camera.steps) {
+                g_hour.still = 0;
                 return;
             }
+            // A neighbouring city offered as the target whose plate the map shows, one of
+            // another force first; while none shows, he looks further.
+            const COnMapCityInfoWinBase* best = nullptr;
+            int bestCity = -1;
+            bool bestHostile = false;
+            for (const STargetRef& t : GetSortieTargetList()) {
+                if (t.Kind() != TargetKind::Place || t.Index() >= static_cast<int>(kMapCityPlates)) continue;
+                if (!IsNeighbourOfHisCity(t.Index())) continue;
+                const COnMapCityInfoWinBase* plate = ShownPlate(t.Index());
+                if (plate == nullptr || !OnScreen(plate->GetAbsoluteRect(), kCaptionBottom)) continue;
+                const bool hostile = GetCityForceIdById(t.Index()) != GetCityForceIdById(g_hour.city);
+                if (best != nullptr && (bestHostile || !hostile)) continue;
+                best = plate;
+                bestCity = t.Index();
+                bestHostile = hostile;
+            }
+            if (best == nullptr) return LookFurther();
+            g_hour.wheelNotches = 0;
+            g_hour.targetPicked = bestCity;
+            g_hour.targetHostile = bestHostile;
+            ClickPlate(*best);
+            GoTo(Step::kSortieTargetConfirm);
             return;
         }
         case Step::kSortieTargetConfirm: {
@@ -727,7 +853,6 @@ void PlayTheHour() {
             }
             return;
         }
-        case Step::kTrainingDays:
         case Step::kDone: return;
     }
 }
@@ -775,7 +900,8 @@ std::string Seen() {
     const CCameraCtrl& camera = GetStage().cameraCtrl;
     return seen + "; plates shown " + std::to_string(GetStrategyWinMgr().m_ShownCityCount) + ", camera at " +
            std::to_string(camera.lookAt.x) + "," + std::to_string(camera.lookAt.z) + " distance " +
-           std::to_string(camera.distance) + ")";
+           std::to_string(camera.distance) + ", " + std::to_string(g_hour.wheelNotches) + " notches of the wheel turned back; map input " +
+           (GetMapFocus().mapInputEnabled ? "on" : "off") + ")";
 }
 
 // Every counted frame, a click under way or not: the step's frame limit.
@@ -827,11 +953,22 @@ private:
     ScopedBareStations stations_;  // the buttons take their sizes from their sprites
 };
 
+// The plain new game with the ruler chosen as the player.
+NewGameSetupScript& RulerSetupScript() {
+    static NewGameSetupScript script = [] {
+        NewGameSetupScript ruler = PlainSetupScript();
+        ruler.player = &FirstRulerOfSeveralCities;
+        return ruler;
+    }();
+    return script;
+}
+
 TEST_F(FirstHourFlowTest, TheFirstHourOfTheFullSizeScenarioIsPlayedThroughTheWindow) {
-    SetNewGameSetupScript(&PlainSetupScript());
+    SetNewGameSetupScript(&RulerSetupScript());
     TitlePending = true;
     TitleCoverBlack = true;
     EXPECT_EQ(RunGameFlows(), 0);
+    ASSERT_GE(g_hour.officer, 0) << "the scenario has no ruler of two or more cities to play";
     ASSERT_TRUE(g_hour.failure.empty()) << g_hour.failure << " [army " << g_hour.army << " plate seen " << g_hour.plateSeen
                                          << " from " << g_hour.plateX0 << "," << g_hour.plateY0 << " to " << g_hour.plateX
                                          << "," << g_hour.plateY << "; day " << g_hour.day0 << " hour " << g_hour.hour0
@@ -845,23 +982,36 @@ TEST_F(FirstHourFlowTest, TheFirstHourOfTheFullSizeScenarioIsPlayedThroughTheWin
                                    << g_hour.lookAtDistance << " from it)";
     EXPECT_TRUE(g_hour.plateOnScreen) << "the plate of the player's city " << g_hour.city << " is not on the screen ("
                                       << g_hour.plateWhere << ")";
-    // The training: his post gives him his own city alone, so the dialog stands on it and
-    // offers no other; given for it with a troop kind chosen.
-    EXPECT_TRUE(g_hour.trainingPickedOnly) << "the training dialog offered a choice of cities";
+    EXPECT_EQ(GetPlayerBushouId(), g_hour.officer) << "the game started with another officer than the one chosen";
+    // The farming: the dialog offered his cities on the map, and the order went to the other
+    // city whose plate he clicked, with a letter of his naming it.
+    EXPECT_NE(g_hour.farmingPicked, g_hour.city) << "the farming's city picked was his own";
+    EXPECT_NE(g_hour.farmingPicked, g_hour.farmingOpenedOn) << "the farming dialog offered no city but the one it opened on";
+    EXPECT_NE(std::find(g_hour.authority.begin(), g_hour.authority.end(), g_hour.farmingPicked), g_hour.authority.end())
+        << "the farming offered city " << g_hour.farmingPicked << ", outside his authority";
+    EXPECT_EQ(g_hour.farmingCity, g_hour.farmingPicked) << "the click on a city's plate did not pick it for the farming";
+    EXPECT_TRUE(g_hour.farmingLetter) << "no letter of his names the farming's city " << g_hour.farmingCity;
+    // The training, with his second letter: given for the city he picked, his own, with a troop
+    // kind chosen.
     EXPECT_GE(g_hour.trainingKind, 0);
-    EXPECT_EQ(g_hour.trainingCity, g_hour.city) << "the training went to another city than his";
+    if (!g_hour.trainingPickedOnly) {
+        EXPECT_EQ(g_hour.trainingPicked, g_hour.city) << "his own city was not among the training's cities on the map";
+        EXPECT_EQ(g_hour.trainingCity, g_hour.trainingPicked) << "the click on a city's plate did not pick it for the training";
+    }
+    EXPECT_TRUE(g_hour.trainingLetter) << "no letter of his names the training's city " << g_hour.trainingCity;
     // The sortie: the target the dialog took is the city whose plate he clicked, and he leads the
     // army that left.
     EXPECT_GE(g_hour.targetPicked, 0);
+    EXPECT_TRUE(IsNeighbourOfHisCity(g_hour.targetPicked)) << "the sortie's target " << g_hour.targetPicked << " is no neighbour of his city";
     EXPECT_EQ(g_hour.targetTaken, g_hour.targetPicked) << "the click on a city's plate did not pick it as the target";
     EXPECT_GE(g_hour.army, 0) << "no army of his on the map";
     EXPECT_GT(ArmiesOnMap(), g_hour.armiesBefore) << "the sortie sent no army";
-    // The farming after the training: his one mission letter is the training's, so the menu
-    // refuses the farming and its hint says so.
-    EXPECT_TRUE(g_hour.farmingRefused) << "the farming was offered to an officer whose one letter is taken";
+    // A third order after the two: both his letters are out, so the menu refuses the commerce
+    // and its hint says so.
+    EXPECT_TRUE(g_hour.commerceRefused) << "the commerce was offered to a ruler whose two letters are taken";
     const std::string noLetter = GetMessage(kNoLetterMessage);
     EXPECT_FALSE(noLetter.empty());
-    EXPECT_EQ(g_hour.farmingReason, noLetter) << "the refused farming's hint";
+    EXPECT_EQ(g_hour.commerceReason, noLetter) << "the refused commerce's hint";
     // The clock: stopped through the office's orders; the sortie he leads gives the map back to
     // it; its button stops it, the date holds, and the button starts it again.
     EXPECT_TRUE(g_hour.clockStoppedThroughOrders) << "the clock ran before the sortie";
