@@ -1,12 +1,12 @@
 // A new player's first hour of the full-size demo scenario on the headless back ends, played through
 // the window's own inputs from the title: the mouse moved, its button pressed and released, keys
-// typed, one step per frame. He plays a ruler whose authority covers several cities. The map opens
-// with his city in view; he gives a farming order to another of his cities, picked on the map, and
-// a training order, finds a third order refused once both his mission letters are out, leads an
-// army out of his city at a neighbouring one, picked on the map too, watches it march, and starts
-// the clock. What he sees (the camera, the
-// plates on the screen) and the game's records are read to decide where to click and to check what
-// came of it; nothing is clicked or set in his place.
+// typed, the wheel turned, one step per frame. He plays a ruler whose authority covers several
+// cities. The map opens with his city in view; he gives a farming order to another of his cities,
+// turning the wheel back until its plate shows and picking it on the map, and a training order,
+// finds a third order refused once both his mission letters are out, leads an army out of his city
+// at a neighbouring one, picked on the map too, watches it march, and starts the clock. What he
+// sees (the camera, the plates on the screen) and the game's records are read to decide where to
+// click and to check what came of it; nothing is clicked or set in his place.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -213,6 +213,7 @@ struct Hour {
     int wheelNotches = 0;
     int wheelNotchesInAll = 0;
     int farmingOpenedOn = -1;
+    std::vector<int> farmingCandidates;
     int farmingPicked = -1;
     int farmingCity = -1;
     bool farmingLetter = false;
@@ -569,6 +570,8 @@ void PlayTheHour() {
             }
             // Another city than his own, and than the one the dialog stands on where he has one.
             if (d != nullptr && g_hour.farmingOpenedOn < 0) g_hour.farmingOpenedOn = d->Candidate()->city;
+            if (ChoosingACity() && g_hour.farmingCandidates.empty())
+                for (const CCity* city : g_SelectCityWin->candidates) g_hour.farmingCandidates.push_back(city->id);
             if (PickACandidate(&g_hour.farmingPicked, Step::kFarmingTarget, g_hour.city, -1, g_hour.farmingOpenedOn))
                 g_hour.cityButtonClicked = false;
             return;
@@ -987,8 +990,10 @@ TEST_F(FirstHourFlowTest, TheFirstHourOfTheFullSizeScenarioIsPlayedThroughTheWin
     // city whose plate he clicked, with a letter of his naming it.
     EXPECT_NE(g_hour.farmingPicked, g_hour.city) << "the farming's city picked was his own";
     EXPECT_NE(g_hour.farmingPicked, g_hour.farmingOpenedOn) << "the farming dialog offered no city but the one it opened on";
-    EXPECT_NE(std::find(g_hour.authority.begin(), g_hour.authority.end(), g_hour.farmingPicked), g_hour.authority.end())
-        << "the farming offered city " << g_hour.farmingPicked << ", outside his authority";
+    EXPECT_GE(g_hour.farmingCandidates.size(), 2u) << "the farming offered no choice of cities";
+    for (const int city : g_hour.farmingCandidates)
+        EXPECT_NE(std::find(g_hour.authority.begin(), g_hour.authority.end(), city), g_hour.authority.end())
+            << "the farming offered city " << city << ", outside his authority";
     EXPECT_EQ(g_hour.farmingCity, g_hour.farmingPicked) << "the click on a city's plate did not pick it for the farming";
     EXPECT_TRUE(g_hour.farmingLetter) << "no letter of his names the farming's city " << g_hour.farmingCity;
     // The training, with his second letter: given for the city he picked, his own, with a troop
