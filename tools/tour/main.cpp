@@ -1582,6 +1582,20 @@ vhgl::S_VECTOR4 FirstCity() {
     return vhgl::S_VECTOR4{x, 0.0f, z, 1.0f};
 }
 
+// The city the player's officer stands in, in world units as FirstCity gives them; the first city
+// when he stands in none.
+vhgl::S_VECTOR4 PlayersCity() {
+    const CBushou* player = GetPlayerBushou();
+    const int city = player != nullptr ? player->GetPresentCityId() : -1;
+    const CPlaceFunc* place = city >= 0 && city < CCity::kCount ? GetPlaceFunc(static_cast<std::uint32_t>(city)) : nullptr;
+    if (place == nullptr) return FirstCity();
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    place->GetWorldPosition(&x, &y, &z);
+    return vhgl::S_VECTOR4{x, 0.0f, z, 1.0f};
+}
+
 // The camera's turn at zoom level 0 over the point that puts its eye in front of figures facing
 // the yaw (the way their force-coloured fronts show), found by placing the camera both ways round.
 double YawFacing(const vhgl::S_VECTOR4& at, float figureYaw) {
@@ -1953,9 +1967,9 @@ void AfterPass() {
     Player().DrawFromHere();
     g_tour.onMap = true;
     if (g_tour.at == Screen::Map) {
+        // The player zooms out of his city's close-up to the far view over it.
         LeaveTheOpeningCity();
-        const vhgl::S_VECTOR4 middle{CCameraCtrl::kOverviewCentreX, 0.0f, CCameraCtrl::kOverviewCentreZ, 1.0f};
-        GetStage().cameraCtrl.JumpToZoomLevel(4, middle);
+        GetStage().cameraCtrl.JumpToZoomLevel(kFarZoomLevel, PlayersCity());
         while (g_tour.at == Screen::Map && RunFrame() == 0) {
         }
     }
