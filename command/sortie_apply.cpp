@@ -17,6 +17,7 @@
 #include "events/story/event_runner.h"
 #include "march/army_launch.h"
 #include "march/gunzei_fields.h"
+#include "march/road_graph.h"
 #include "rules/army_command.h"
 #include "rules/army_split.h"
 #include "rules/bushou_getters.h"
@@ -205,7 +206,13 @@ bool CCmdShutsujinExec::ApplyPlan(int index) {
     GunzeiTargetClass(army) = orderType >= 0 && orderType <= 4 ? static_cast<std::uint8_t>(orderType) : kNoId8;
     GunzeiGatheringNode(army) = meetingNode >= 0 && meetingNode < kApplyPlaceCount ? static_cast<std::uint16_t>(meetingNode) : kNoId16;
     army.marchWordB = static_cast<std::uint16_t>(plan.baseCity);
-    (void)LaunchGunzeiAtNode(&army, static_cast<std::uint32_t>(plan.baseCity), target);
+    // The army sets out from its base city's node. A place's node carries the place's number as
+    // its id; its element index is its place in the graph's file order, which need not follow
+    // the cities' numbers.
+    const CNode* baseNode = GetNode(static_cast<std::uint32_t>(plan.baseCity));
+    const std::uint32_t baseElement =
+        baseNode != nullptr ? GetNodeElementIndex(baseNode) : static_cast<std::uint32_t>(plan.baseCity);
+    (void)LaunchGunzeiAtNode(&army, baseElement, target);
     if (assignedPlace >= 0 && assignedPlace < kApplyPlaceCount) GunzeiTargetPlace(army) = static_cast<std::uint16_t>(assignedPlace);
 
     // The army mode becomes the standing order of an army the computer commands (a guard holds

@@ -542,9 +542,12 @@ void CCmdKunrenDlgBase::Close() {
 
 bool CCmdKunrenDlgBase::RunLoop() {
     if (candidate_ == nullptr) return false;
-    if (FindCity(candidate_->city) == nullptr) {
+    // The dialog stays hidden in step 0, so a candidate given its first city by the menu but not
+    // yet chosen on the map goes to the city choice first, as one without a city does; left
+    // without a city, the order is cancelled rather than waiting behind a hidden dialog.
+    if (FindCity(candidate_->city) == nullptr || candidate_->step == 0) {
         ChooseCity(candidate_->step);
-        if (FindCity(candidate_->city) == nullptr) {
+        if (FindCity(candidate_->city) == nullptr || candidate_->step == 0) {
             candidate_->Refresh();
             return false;
         }

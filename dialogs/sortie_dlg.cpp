@@ -36,6 +36,8 @@ namespace {
 
 constexpr int kSortieCities = 60;
 constexpr int kSortiePlaces = 2500;
+constexpr int kSortieFirstGate = 360;
+constexpr int kSortieGatesEnd = 380;
 constexpr int kSortieDayLimit = 0xFFFF;
 constexpr int kSortiePause = 90;
 constexpr int kSortieLetterLimit = 3160;
@@ -86,6 +88,23 @@ int SortiePickedPlace(const std::vector<STargetRef>& picks) {
         if (index < kSortiePlaces) return index;
     }
     return -1;
+}
+
+// Every plate of the map locked but those of the places and armies offered (cities 0-59, towns
+// 60-359, gates 360-379), so that a click on an offered one picks it and the others stay dimmed.
+void LockPlatesButOffered(const std::vector<STargetRef>& offered) {
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    screen.SetSelectionLock(1);
+    for (const STargetRef& ref : offered) {
+        const int i = ref.Index();
+        if (ref.Kind() == TargetKind::Army) {
+            screen.SetGunzeiInfoWinLock(i, 0);
+        } else if (ref.Kind() == TargetKind::Place || ref.Kind() == TargetKind::GraphNode) {
+            if (i < kSortieCities) screen.UnlockCityInfoWin(i);
+            else if (i < kSortieFirstGate) screen.UnlockTownInfoWin(i - kSortieCities);
+            else if (i < kSortieGatesEnd) screen.UnlockGateInfoWin(i - kSortieFirstGate);
+        }
+    }
 }
 
 }  // namespace
@@ -342,7 +361,7 @@ bool CCmdShutsujinDlgBase::RunTargetStep() {
     ShowOutline(false);
     SetGuide(row.guide);
     (void)CopyBig5Text(hint.data(), hint.size(), SortieMessage(kSortieMsgTargetHint), 64);
-    GetStrategyWinMgr().SetSelectionLock(1);
+    LockPlatesButOffered(GetSortieTargetList());
 
     SSortieSelectionCallbacks callbacks;
     callbacks.onAdded = [this](const std::vector<STargetRef>& picks) { OnTargetPicked(picks); };
@@ -493,7 +512,7 @@ void CCmdShutsujinDlgBase::RunArmyStep() {
     ShowOutline(true);
     SetGuide(candidate_->fixedPlan ? 103 : 23);
     (void)CopyBig5Text(hint.data(), hint.size(), SortieMessage(kSortieMsgBaseHint), 64);
-    GetStrategyWinMgr().SetSelectionLock(1);
+    LockPlatesButOffered(GetSortieBaseCityList());
     bool answer = true;
     do {
         answer = true;

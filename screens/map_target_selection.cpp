@@ -15,6 +15,7 @@
 #include "march/road_graph.h"
 #include "march/target_func.h"
 #include "render/picking.h"
+#include "render/view_module.h"
 #include "render/view_set.h"
 #include "ui/toolkit/button_sets.h"
 #include "screens/strategy_screen.h"
@@ -158,6 +159,8 @@ void RunSortieLoop(CStrategyWinMgr& screen, const SSortieRun& run) {
     const SSortieSelectionCallbacks& cb = run.callbacks != nullptr ? *run.callbacks : none;
     while (screen.m_TargetPickActive) {
         layers.UpdateMouse();
+        // The camera keeps answering the mouse and keys while the player looks for his target.
+        HandleCurrentModuleInput();
         if (RunFrame() != 0) {
             if (!run.muster) PlaySystemSe2();
             break;
@@ -293,6 +296,9 @@ bool RunMapTargetSelection(CStrategyWinMgr& screen, std::vector<STargetRef>* res
     CWindowLayerSet& layers = GetWindowLayers();
     while (screen.m_TargetPickActive) {
         layers.UpdateMouse();
+        // The camera keeps answering the mouse and keys: a candidate out of view can be brought
+        // into it.
+        HandleCurrentModuleInput();
         if (RunFrame() != 0) break;
         if (layers.pressed != nullptr && layers.activated == nullptr) continue;
         if (HandlePlateButtons(screen)) continue;

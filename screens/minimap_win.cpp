@@ -16,6 +16,7 @@
 #include "stage/camera/camera_ctrl.h"
 #include "stage/camera/map_focus.h"
 #include "stage/core/stage.h"
+#include "stage/objects/city_object.h"
 #include "ui/sprites/layout_anchors.h"
 #include "ui/sprites/painter_common.h"
 #include "ui/sprites/sprite_setters.h"
@@ -41,22 +42,22 @@ constexpr float kMinimapFlatRay = 0.000011920929f;
 constexpr int kMinimapHeadingSteps = 64;
 constexpr int kMinimapPingOffset = 4;
 
-// The city dots' places on the picture, from its top-left corner.
-constexpr SMinimapCell kMinimapCityPoints[kMinimapCityDots] = {
-    {155, 5},   {135, 11}, {125, 12}, {126, 18}, {117, 16}, {115, 22}, {120, 26}, {113, 28}, {102, 21}, {105, 29},
-    {126, 24},  {139, 26}, {138, 33}, {133, 38}, {146, 46}, {126, 29}, {117, 33}, {113, 35}, {127, 36}, {119, 39},
-    {111, 39},  {113, 45}, {108, 34}, {102, 36}, {93, 38},  {80, 37},  {70, 32},  {59, 34},  {40, 16},  {46, 29},
-    {62, 39},   {70, 44},  {86, 53},  {59, 51},  {51, 56},  {68, 59},  {73, 73},  {42, 67},  {52, 83},  {24, 84},
-    {102, 43},  {102, 47}, {99, 50},  {116, 54}, {88, 47},  {100, 56}, {105, 70}, {96, 63},  {106, 79}, {96, 77},
-    {127, 47},  {129, 52}, {140, 49}, {154, 53}, {150, 59}, {123, 64}, {142, 75}, {107, 91}, {83, 98},  {63, 103},
-};
-
 // The picture's size in pixels; the control's own while the sprite has none (no stations loaded),
 // so that the conversions stay finite.
 SPrimPoint MinimapPictureSize() {
     const SPrimPoint size = GetSpriteSize(kMinimapPictureSprite);
     if (size.x > 0.0f && size.y > 0.0f) return size;
     return {static_cast<float>(kMinimapWinWidth), static_cast<float>(kMinimapWinHeight)};
+}
+
+// A world point's place on the picture, from its top-left corner: the map grid's cell of the
+// point, scaled from the picture's columns and rows to its pixels.
+SPrimPoint MinimapPicturePoint(float x, float z) {
+    const SPrimPoint picture = MinimapPictureSize();
+    const float gx = static_cast<float>(static_cast<std::int32_t>(x / kMinimapCellSize));
+    const float gz = static_cast<float>(static_cast<std::int32_t>(z / kMinimapCellSize));
+    return {(gx - kMinimapFirstColumn) / (static_cast<float>(kMinimapPictureColumns) / picture.x),
+            (gz - kMinimapFirstRow) / (static_cast<float>(kMinimapPictureRows) / picture.y)};
 }
 
 [[nodiscard]] bool MinimapStillBgShown() {
@@ -109,11 +110,9 @@ int CMinimapCtrl::FindPingSlot(std::int32_t mapX, std::int32_t mapZ) const {
 }
 
 void CMinimapCtrl::WorldToMinimap(const float world[4], float out[4]) const {
-    const SPrimPoint picture = MinimapPictureSize();
-    const float gx = static_cast<float>(static_cast<std::int32_t>(world[0] / kMinimapCellSize));
-    const float gz = static_cast<float>(static_cast<std::int32_t>(world[2] / kMinimapCellSize));
-    const float mx = (gx - kMinimapFirstColumn) / (static_cast<float>(kMinimapPictureColumns) / picture.x);
-    const float my = (gz - kMinimapFirstRow) / (static_cast<float>(kMinimapPictureRows) / picture.y);
+    const SPrimPoint local = MinimapPicturePoint(world[0], world[2]);
+    const float mx = local.x;
+    const float my = local.y;
     out[0] = mx * toScreen[0] + my * toScreen[4] + toScreen[12];
     out[1] = mx * toScreen[1] + my * toScreen[5] + toScreen[13];
     out[2] = 0.0f;
@@ -244,8 +243,11 @@ void CMinimapCtrl::Draw() {
             HidePrims(&dot[0], &dot[1]);
             continue;
         }
-        const SPrimPoint at{ax + static_cast<float>(kMinimapCityPoints[i].x),
-                            ay + static_cast<float>(kMinimapCityPoints[i].z)};
+        // The dot centred on the city's place on the picture, where the land shows it.
+        const auto [cx, cz] = GetCityMapPosition(i);
+        const SPrimPoint local = MinimapPicturePoint(static_cast<float>(cx), static_cast<float>(cz));
+        const SPrimPoint size = GetSpriteSize(kMinimapDotSprite);
+        const SPrimPoint at{ax + local.x - size.x * 0.5f, ay + local.y - size.y * 0.5f};
         (void)PaintSprite(&dot[0], kMinimapDotSprite, at);
         const int colour = GetCityForceColor(&game.cities[static_cast<std::size_t>(i)]);
         dot[0].colour = PrimColourOf(GetForceColor(static_cast<unsigned>(colour), 255));

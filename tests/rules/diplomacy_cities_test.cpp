@@ -88,13 +88,14 @@ TEST_F(DiplomacyCitiesTest, OnTheDemoMapTwentyFiveStepsReachTheNeighbours) {
         int city;
         std::vector<int> near;
     };
-    // The cities a road joins lie within reach, with a few across the corners of the road
-    // graph; the far side of the map does not.
+    // The reach is a straight distance: from city 0, at the group's eastern corner, only its near
+    // neighbours 1 and 11 lie within it; from the group's middle every city but those of the far
+    // corner does (city 0 from cities 4 and 10, cities 8 and 9 from city 11).
     const Case cases[] = {
-        {0, {0, 1, 2, 3, 11}},
-        {4, {3, 4, 5}},
-        {10, {8, 9, 10}},
-        {11, {0, 2, 3, 6, 9, 11}},
+        {0, {0, 1, 11}},
+        {4, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+        {10, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+        {11, {0, 1, 2, 3, 4, 5, 6, 7, 10, 11}},
     };
     for (const Case& c : cases) {
         std::vector<CCity*> list = List({c.city});

@@ -20,12 +20,14 @@
 #include "dialogs/sortie_dialog_link.h"
 #include "march/provisional_army_sound.h"
 #include "march/target_func.h"
+#include "platform/headless/input_feed.h"
 #include "render/picking.h"
 #include "render/view_set.h"
 #include "screens/provisional_move_pick.h"
 #include "stage/overlay/provisional_selection_display.h"
 #include "tests/battle/figure_arena.h"
 #include "tests/screens/map_input_harness.h"
+#include "tests/support/recording_view_module.h"
 #include "ui/system/filter_win_mgr.h"
 #include "ui/toolkit/buttons.h"
 #include "ui/toolkit/window_layers.h"
@@ -239,6 +241,39 @@ TEST_F(SelectionRunTest, AQuitEndsEachRunAndPutsTheMapBack) {
     Settle();
     Script(ClickOn(World::kChenliu));
     EXPECT_TRUE(RunMapTargetSelection(s, &result_, SMapSelectionCallbacks{}));
+}
+
+// The map camera keeps answering the player while each run waits: the current camera module
+// reads the input once per pass, and a wheel turned over the map reaches it, so that a target out
+// of view can be brought into it.
+TEST_F(SelectionRunTest, TheCameraAnswersTheMouseWhileEachRunWaits) {
+    enum class Kind { Target, Sortie, Muster };
+    const struct {
+        const char* name;
+        Kind kind;
+    } cases[] = {{"map target", Kind::Target}, {"sortie target", Kind::Sortie}, {"muster point", Kind::Muster}};
+    ScopedRecordingViewModules modules;
+    CStrategyWinMgr& s = Screen();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settle();
+        ScopedRecordingViewModules::BuildCurrent();
+        Script({{{5, 5, 0}},
+                {{5, 5, 0}, false, [] { platform::HeadlessInput::PushMouseWheel(-120); }},
+                {{5, 5, 0}},
+                {{5, 5, 0}, false, [] { RequestQuit(); }}});
+        std::vector<STargetRef> result;
+        const int framesBefore = popup_.frames;
+        switch (c.kind) {
+            case Kind::Target: (void)RunMapTargetSelection(s, &result, SMapSelectionCallbacks{}); break;
+            case Kind::Sortie: (void)RunSortieTargetSelection(s, &result, SSortieSelectionCallbacks{}); break;
+            case Kind::Muster: (void)RunMusterPointSelection(s, &result); break;
+        }
+        EXPECT_EQ(RecordedViewModule().Count("HandleInput"), popup_.frames - framesBefore) << "one read of the input a pass";
+        EXPECT_EQ(RecordedViewModule().Count("Wheel -120"), 1) << "the wheel turned over the map";
+        frame_services::ClearQuitRequest();
+        popup_.state = kFrameRunning;
+    }
 }
 
 TEST_F(SelectionRunTest, TheSortieRunHandsEachPickOnAndTheMusterTestDecides) {

@@ -30,6 +30,7 @@ struct MenuMouse {
     int phase = -1;  // -1 idle, else the step of the click
     int waited = 0;
     bool tap = false;
+    int button = 0;  // 0 left, 1 right
 
     [[nodiscard]] bool Busy() const { return phase >= 0; }
     void ClickAt(int px, int py) {
@@ -39,11 +40,16 @@ struct MenuMouse {
         phase = 0;
         waited = 0;
         tap = false;
+        button = 0;
     }
     void ClickOn(const CCmnControl& control) {
         const SViewRect r = control.GetAbsoluteRect();
         ClickAt(r.x + r.width / 2, r.y + r.height / 2);
         target = &control;
+    }
+    void RightClickAt(int px, int py) {
+        ClickAt(px, py);
+        button = 1;
     }
     void TapAt(int px, int py) {
         ClickAt(px, py);
@@ -62,8 +68,8 @@ struct MenuMouse {
             if (++waited > kHoverWait) phase = -1;
             return;
         }
-        if (phase == 2) platform::HeadlessInput::PushMouseButton(0, true);
-        if (phase == (tap ? 2 : 4)) platform::HeadlessInput::PushMouseButton(0, false);
+        if (phase == 2) platform::HeadlessInput::PushMouseButton(button, true);
+        if (phase == (tap ? 2 : 4)) platform::HeadlessInput::PushMouseButton(button, false);
         phase = phase >= 6 ? -1 : phase + 1;
         if (phase < 0) tap = false;
     }

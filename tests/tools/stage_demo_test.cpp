@@ -96,15 +96,15 @@ TEST_F(StageDemoTest, EveryCityStandsOnLevelLand) {
 
 // The sea: water cells with the sea texture, their points under full water below the sea's level,
 // and coarse bytes at its level over them.
-// The road from Luoyang (city 0, node at 60000 60000) to the crossing (11, at 140000 120000) runs
-// through the river valley, map area 6, whose cells (250 map units each, the cell's fourth byte)
-// hold it; the two cities and the rest of the land lie in no area (255).
+// The road from Luoyang (city 0, at 295682 53391 on the map) to the crossing (11, at 265427 92579)
+// runs through the river valley, map area 6, whose cells (250 map units each, the cell's fourth
+// byte) hold it; the two cities and the rest of the land lie in no area (255).
 TEST_F(StageDemoTest, TheRoadToTheCrossingRunsThroughTheRiverValley) {
     const auto areaAt = [](int x, int z) { return U8(Ground(), Cell(static_cast<std::size_t>(x / 250), static_cast<std::size_t>(z / 250)) + 3); };
-    EXPECT_EQ(areaAt(100000, 90000), 6) << "the road's middle point";
-    EXPECT_EQ(areaAt(60000, 60000), 255);
-    EXPECT_EQ(areaAt(140000, 120000), 255);
-    EXPECT_EQ(areaAt(45000, 135000), 255) << "the junction where the field battle of the battle script is fought";
+    EXPECT_EQ(areaAt(280554, 72985), 6) << "the road's middle point";
+    EXPECT_EQ(areaAt(295682, 53391), 255);
+    EXPECT_EQ(areaAt(265427, 92579), 255);
+    EXPECT_EQ(areaAt(251203, 71266), 255) << "the junction where the field battle of the battle script is fought";
 }
 
 TEST_F(StageDemoTest, TheSeaLiesUnderWaterAtItsLevel) {
@@ -457,12 +457,12 @@ TEST(StageDemo, TheWholeMapTexturesFollowTheLand) {
     struct Place {
         int id;
         double x, z;
-    } places[] = {{0, 60000, 60000}, {5, 140000, 230000}, {11, 140000, 120000}, {60, 40000, 40000}};
+    } places[] = {{0, 605557, 109345}, {5, 458451, 171608}, {11, 543594, 189602}, {60, 601557, 105345}};
     for (const Place& p : places) {
         const auto [tx, ty] = texel(p.x, p.z);
         EXPECT_EQ(LastTexturePixel(regions, 512, tx, ty), (std::array<int, 4>{p.id % 50, p.id / 50, 0, 255})) << p.id;
     }
-    const auto [cx, cy] = texel(60000, 60000);
+    const auto [cx, cy] = texel(605557, 109345);
     EXPECT_EQ(LastTexturePixel(far, 512, cx, cy), (std::array<int, 4>{150, 112, 72, 255})) << "city 0 on level earth";
     // Another season's far ground differs (its greens); a pack without the land is refused.
     farArgs[1] = "3";

@@ -59,6 +59,28 @@ bool ReadSource(const std::string& demoFolder, const std::string& name, std::str
     return false;
 }
 
+// The map's places are named by the game text rows 210 + place (the sortie lists as its targets
+// the places that have a name): the cities' (places 0-59), the towns' (60-359) and the gates'
+// (360-379) take the names of their records where the source names no place of its own.
+void NamePlacesAfterTheirRecords(std::vector<std::string>* table) {
+    constexpr int kPlaceNameRow = 210;
+    struct SNamedRange {
+        int firstPlace;
+        int count;
+        int nameRow;
+    };
+    constexpr SNamedRange kRanges[] = {{0, 60, 5250}, {60, 300, 5716}, {360, 20, 5676}};
+    for (const SNamedRange& range : kRanges) {
+        for (int k = 0; k < range.count; ++k) {
+            const auto from = static_cast<std::size_t>(range.nameRow + k);
+            const auto to = static_cast<std::size_t>(kPlaceNameRow + range.firstPlace + k);
+            if (from >= table->size() || (*table)[from].empty()) continue;
+            if (table->size() <= to) table->resize(to + 1);
+            if ((*table)[to].empty()) (*table)[to] = (*table)[from];
+        }
+    }
+}
+
 // texts <game texts> <system texts> <map screen texts> [<full scenario tables>]: the text
 // container. The names that the full-size scenario invents fill the game text rows that the
 // game text source leaves empty.
@@ -91,6 +113,7 @@ bool BuildTexts(const std::string& demoFolder, const std::vector<std::string>& a
                 if (tables[0][at].empty()) tables[0][at] = text;
             }
         }
+        if (i == 0) NamePlacesAfterTheirRecords(&tables[0]);
         // The sources are UTF-8; the game keeps code page 950.
         for (std::size_t row = 0; row < tables[i].size(); ++row) {
             std::string big5;

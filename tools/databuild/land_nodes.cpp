@@ -16,7 +16,6 @@ namespace databuild {
 namespace {
 
 constexpr int kCities = 60;
-constexpr int kGridWidth = 10;
 constexpr int kTownsPerCity = 5;
 constexpr int kFirstTown = 60;
 constexpr int kFirstGate = 360;
@@ -32,6 +31,27 @@ struct Spot {
     int x = 0;
     int z = 0;
 };
+
+// The cities' places on the land in world units (x, z), by city id: where the game's map, its
+// minimap and its camera look for them.
+constexpr Spot kCityPlaces[kCities] = {
+    {295682, 53391},  {259679, 63716},  {239939, 64795},  {242726, 78818},  {226733, 74548},  {223853, 83793},
+    {232436, 91239},  {219300, 96531},  {199220, 82981},  {205664, 98681},  {241742, 89649},  {265427, 92579},
+    {263225, 104406}, {254535, 114208}, {279602, 129473}, {241892, 96690},  {224717, 104510}, {219613, 108743},
+    {244121, 108958}, {230078, 115925}, {215317, 114713}, {219464, 126830}, {210018, 104641}, {201178, 110831},
+    {182333, 112549}, {160074, 112128}, {141552, 102446}, {121688, 107272}, {86928, 73968},   {97533, 97233},
+    {126912, 117566}, {142072, 124352}, {168722, 139574}, {120998, 136639}, {106500, 146284}, {136359, 152176},
+    {144859, 178235}, {91372, 167229},  {108310, 194606}, {59762, 195934},  {199256, 125200}, {198591, 130571},
+    {193806, 134150}, {223590, 142175}, {173305, 131044}, {194836, 146341}, {204689, 169914}, {188708, 158837},
+    {205798, 187593}, {188995, 183288}, {243554, 129350}, {248102, 140689}, {268630, 133487}, {292652, 140374},
+    {285409, 152915}, {237174, 160211}, {271458, 178814}, {207934, 209708}, {165220, 221551}, {129397, 229930},
+};
+// The distance of a city's towns from it, in node units.
+constexpr double kTownReach = 5000.0;
+// How near another place a town may stand, in node units, and the directions round its city that
+// a town's spot may turn to.
+constexpr double kPlaceClearance = 3000.0;
+constexpr int kTownTurns = 20;
 
 class Grower {
 public:
@@ -103,10 +123,7 @@ public:
             const int id = kFirstTown + t;
             if (spots_.count(id) != 0) continue;
             const int c = t / kTownsPerCity;
-            const double angle = (72.0 * (t % kTownsPerCity) + 17.0 * c) * 3.14159265358979 / 180.0;
-            const Spot centre = spots_[c];
-            const Spot s = Clamp({centre.x + static_cast<int>(std::lround(14000.0 * std::cos(angle))),
-                                  centre.z + static_cast<int>(std::lround(14000.0 * std::sin(angle)))});
+            const Spot s = TownSpot(c, 72.0 * (t % kTownsPerCity) + 17.0 * c);
             const int from = TakeSlot(c, s);
             if (from < 0) {
                 ++skipped_;
@@ -123,26 +140,31 @@ public:
     }
 
 private:
-    // Rows 1-5 of the grid lie beside and below the demo map's twelve cities, which hold the
-    // north-west: columns 0-3 below them, columns 4-9 to the east, each a little off its row.
+    // A city that the source lacks stands at its place on the land.
     void PlaceCity(int c) {
-        const int col = c % kGridWidth;
-        const int row = c / kGridWidth;
-        Spot s;
-        if (col < 4) {
-            s = {40000 + col * 80000, 300000 + (row - 1) * 62000};
-        } else {
-            s = {330000 + (col - 4) * 75000, 100000 + (row - 1) * 105000};
-        }
-        s.x += Jitter(9000);
-        s.z += Jitter(7000);
-        Target(c, Clamp(s));
+        const Spot world = kCityPlaces[c];
+        Target(c, Clamp({static_cast<int>(std::lround(world.x / kWorldPerNodeUnit)),
+                         static_cast<int>(std::lround(world.z / kWorldPerNodeUnit))}));
         free_[c] = kSlots;
     }
 
-    int Jitter(int range) {
-        seed_ = seed_ * 1103515245u + 12345u;
-        return static_cast<int>((seed_ >> 16) % static_cast<std::uint32_t>(2 * range + 1)) - range;
+    // A town's spot at its reach from the city in the direction (degrees), turned on round the city
+    // while it stands too near a place already laid: a town on top of another place would take that
+    // place's buildings or cover them with its own.
+    Spot TownSpot(int c, double degrees) const {
+        const Spot centre = spots_.at(c);
+        Spot first{};
+        for (int turn = 0; turn < kTownTurns; ++turn) {
+            const double angle = (degrees + turn * (360.0 / kTownTurns)) * 3.14159265358979 / 180.0;
+            const Spot s = Clamp({centre.x + static_cast<int>(std::lround(kTownReach * std::cos(angle))),
+                                  centre.z + static_cast<int>(std::lround(kTownReach * std::sin(angle)))});
+            if (turn == 0) first = s;
+            const bool clear = std::none_of(spots_.begin(), spots_.end(), [&](const auto& laid) {
+                return std::hypot(laid.second.x - s.x, laid.second.z - s.z) < kPlaceClearance;
+            });
+            if (clear) return s;
+        }
+        return first;
     }
 
     static Spot Clamp(Spot s) {
@@ -231,7 +253,6 @@ private:
     int points_ = 0;
     int nextJunction_ = kFirstJunction;
     int skipped_ = 0;
-    std::uint32_t seed_ = 109;
 };
 
 }  // namespace

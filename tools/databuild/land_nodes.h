@@ -1,5 +1,6 @@
 // The road graph of the full-size scenario's land, grown out of the demo map's node source: the
-// cities that the source lacks (12-59 of the 10 x 6 grid), their five towns each, the gates on
+// cities that the source lacks (12-59, each at its place on the land; their neighbours are those of
+// the scenario's 10 x 6 grid), their five towns each, the gates on
 // the roads between them, and a road for each pair of neighbours, in the node source form
 // (node_file_writer.h). The source's own nodes and roads stay as they are: a city whose four
 // roads are taken reaches on through a junction beside it, and a pair of cities that the source

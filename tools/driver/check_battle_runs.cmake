@@ -38,7 +38,9 @@ endif()
 if(battle_out MATCHES "sent to")
   message(FATAL_ERROR "the battle script gave an order of its own")
 endif()
-if(NOT battle_out MATCHES "battle frame 600: unit 2 side 1 at [0-9]+ [0-9]+ troops [0-9]+ command 3\n")
+# The field puts the army further west (or north) on side 0: the computer's army, coming from the
+# west, is unit 0 of side 0.
+if(NOT battle_out MATCHES "battle frame 600: unit 0 side 0 at [0-9]+ [0-9]+ troops [0-9]+ command 3\n")
   message(FATAL_ERROR "the computer's unit is not attacking at frame 600")
 endif()
 if(NOT battle_digests STREQUAL battle_again_digests OR NOT battle_end STREQUAL battle_again_end)

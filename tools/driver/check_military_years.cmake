@@ -6,7 +6,7 @@
 # ends in the same game.
 function(run_years name)
   file(REMOVE_RECURSE ${HOME_DIR}/${name})
-  execute_process(COMMAND ${DRIVER} --days 1080 --key 9 --slot 7 --home ${HOME_DIR}/${name} ${ARGN}
+  execute_process(COMMAND ${DRIVER} --days 1080 --key 5 --slot 7 --home ${HOME_DIR}/${name} ${ARGN}
     RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT result EQUAL 0 OR NOT out MATCHES "digest of the final game state: ([0-9a-f]+)\n")
     message(FATAL_ERROR "the ${name} run ended with ${result} and no final digest:\n${out}${err}")
@@ -24,6 +24,9 @@ function(count_of text out var)
   endif()
 endfunction()
 
+# Key 5: a history in which a city is threatened beyond its garrison while another city of its
+# force has a road to it clear of hostile cities and gates (with key 9, on this land, the only
+# threatened cities' neighbours must pass a hostile gate, and no relief sets out).
 run_years(first --check 1)
 count_of("armies set out by mission:[ 0-9:]* 1:" "${first_out}" campaigns)
 count_of("relief armies set out: " "${first_out}" relief)

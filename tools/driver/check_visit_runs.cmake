@@ -30,5 +30,8 @@ endfunction()
 set(DRIVER_ARGS --days 360 --key 7 --slot 9 --march ${SCRIPT})
 hold_year(visit 180 " 20:[1-9][0-9]* 23:[1-9][0-9]* 24:[1-9][0-9]*" "the recruiting, sounding-out and invitation visits")
 
-set(DRIVER_ARGS --days 540 --slot 9)
+# Key 25: a history in which the computer forces' town letters lead to both a town work and a
+# debate within the year and a half (with the default key, on this land, the run's two town
+# letters bring one debate and no town work).
+set(DRIVER_ARGS --days 540 --slot 9 --key 25)
 hold_year(town 270 " 40:[1-9][0-9]* 41:[1-9][0-9]*" "the computer forces' town works and debates")

@@ -132,6 +132,26 @@ SSaveLineTexts BuildSaveLineTexts(const SSaveSlotHeader& header, int slotNumber,
     return out;
 }
 
+// The cities' places fitted into the map's margins, the north (the map's low z) at the top as on the
+// map screen's minimap.
+SPrimPoint SaveSlotMapCityPoint(int city, const SPrimPoint& mapAt) {
+    int minX = 0, maxX = 0, minZ = 0, maxZ = 0;
+    for (int c = 0; c < kSaveLoadMapCities; ++c) {
+        int px = 0, pz = 0;
+        GetCityMapPosition(c, &px, &pz);
+        minX = c == 0 ? px : std::min(minX, px);
+        maxX = c == 0 ? px : std::max(maxX, px);
+        minZ = c == 0 ? pz : std::min(minZ, pz);
+        maxZ = c == 0 ? pz : std::max(maxZ, pz);
+    }
+    const float spanX = static_cast<float>(std::max(maxX - minX, 1));
+    const float spanZ = static_cast<float>(std::max(maxZ - minZ, 1));
+    int px = 0, pz = 0;
+    GetCityMapPosition(city, &px, &pz);
+    return {mapAt.x + 10.0f + 200.0f * static_cast<float>(px - minX) / spanX,
+            mapAt.y + 10.0f + 132.0f * static_cast<float>(pz - minZ) / spanZ};
+}
+
 SSaveDetailTexts BuildSaveDetailTexts(const SSaveSlotHeader& header) {
     SSaveDetailTexts out;
     out.labels = kDetailLabels;
@@ -464,24 +484,9 @@ void CSaveLoadSelectWinBase::Draw() {
         map.SetBox(mapAt, mapSize);
         QueueControlPrims(&map);
     }
-    int minX = 0, maxX = 0, minZ = 0, maxZ = 0;
-    std::array<SViewPoint, kSaveLoadMapCities> places{};
-    for (int c = 0; c < kSaveLoadMapCities; ++c) {
-        int px = 0, pz = 0;
-        GetCityMapPosition(c, &px, &pz);
-        places[static_cast<std::size_t>(c)] = {px, pz};
-        minX = c == 0 ? px : std::min(minX, px);
-        maxX = c == 0 ? px : std::max(maxX, px);
-        minZ = c == 0 ? pz : std::min(minZ, pz);
-        maxZ = c == 0 ? pz : std::max(maxZ, pz);
-    }
-    const float spanX = static_cast<float>(std::max(maxX - minX, 1));
-    const float spanZ = static_cast<float>(std::max(maxZ - minZ, 1));
     SPrimPoint officerPoint{};
     for (int c = 0; c < kSaveLoadMapCities; ++c) {
-        const SViewPoint p = places[static_cast<std::size_t>(c)];
-        const SPrimPoint point{mapAt.x + 10.0f + 200.0f * static_cast<float>(p.x - minX) / spanX,
-                               mapAt.y + 10.0f + 132.0f * static_cast<float>(maxZ - p.y) / spanZ};
+        const SPrimPoint point = SaveSlotMapCityPoint(c, mapAt);
         CPrimSprt& markBack = cityBacks[static_cast<std::size_t>(c)];
         CPrimSprt& mark = cityMarks[static_cast<std::size_t>(c)];
         const SPrimPoint size = GetSpriteSize(kSaveLoadCityMarker);

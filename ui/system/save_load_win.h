@@ -72,6 +72,10 @@ struct SSaveDetailTexts {
 };
 [[nodiscard]] SSaveDetailTexts BuildSaveDetailTexts(const SSaveSlotHeader& header);
 
+// Where the summary map at `mapAt` (its image's top-left corner) shows the city (0-59): the
+// centre of its marker.
+[[nodiscard]] SPrimPoint SaveSlotMapCityPoint(int city, const SPrimPoint& mapAt);
+
 // One slot line: the slot it stands for and its own copy of that slot's header.
 class CSaveLoadSelectButton : public CCmnButton {
 public:

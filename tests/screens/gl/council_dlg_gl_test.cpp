@@ -3,7 +3,9 @@
 // force, and its order dialog is read back with the participants it offers, then cancelled. Then,
 // as at his turn in the council's meeting after two proposals were made, the proposal choice opens;
 // the armament button opens its objective dialog on top, whose sliders are moved to their middle and top steps; both are
-// read back, and the objective's cancel and the choice's right clicks close them. Last the vote
+// read back, and the objective's cancel brings the choice back; its military button opens the military
+// objective, read back too, whose target rows must keep each control clear of the others; its cancel
+// and the choice's right click close them. Last the vote
 // shows two proposals of the force (its domestic and armament goals) and is closed by a right
 // click. Each frame is read against its reference.
 #include <gtest/gtest.h>
@@ -21,6 +23,7 @@
 #include "dialogs/council_objective_dlg.h"
 #include "dialogs/council_order_dlg.h"
 #include "dialogs/council_proposal_dlg.h"
+#include "dialogs/council_target_dlg.h"
 #include "dialogs/council_vote_dlg.h"
 #include "rules/player.h"
 #include "tests/screens/gl/map_game_fixture.h"
@@ -41,6 +44,7 @@ constexpr int kCoWidth = 1280;
 constexpr int kCoHeight = 720;
 // The armament button of a force council's proposal choice (kinds 4, 1, 2, 3, 0).
 constexpr int kCoArmamentButton = 3;
+constexpr int kCoMilitaryButton = 1;
 
 enum class ECoOpen { kNone, kOrder, kProposal, kVote };
 
@@ -60,6 +64,9 @@ struct CoScene {
     int participantsOffered = 0;
     bool orderClosed = false;
     bool objectiveClosed = false;
+    // The military objective's rows: the pairs of their controls whose rectangles overlap.
+    bool militaryOpened = false;
+    std::vector<std::string> rowOverlaps;
     bool choiceClosed = false;
     bool voteClosed = false;
     int voteRows = 0;
@@ -180,6 +187,8 @@ void CoPhaseVote() {
 
 // The armament objective over the choice: sliders at steps 2 and 4, pictured, then cancelled;
 // right clicks then leave the choice.
+void CoPhaseMilitary();
+
 void CoPhaseArmament() {
     CoWaitFor([] { return CoTop<CHyoujouGunbiMokuhyouDlgBase>() != nullptr; }, "the armament objective");
     tour::GetScriptedPlayer().Queue([] {
@@ -199,6 +208,45 @@ void CoPhaseArmament() {
             g_co.objectiveClosed = true;
             return true;
         });
+        CoThen(&CoPhaseMilitary);
+    });
+}
+
+[[nodiscard]] bool CoOverlap(const SViewRect& a, const SViewRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// The military objective over the choice: its rows' buttons, remove buttons and columns must not
+// overlap; pictured, then cancelled; a right click then leaves the choice.
+void CoPhaseMilitary() {
+    CHyoujouTeianSentakuDlgBase* choice = CoTop<CHyoujouTeianSentakuDlgBase>();
+    CoClick(choice != nullptr ? &choice->buttons[kCoMilitaryButton] : nullptr, "military button");
+    CoWaitFor([] { return CoTop<CHyoujouGunjiMokuhyouDlgBase>() != nullptr; }, "the military objective");
+    still::QueueUntilStill(tour::GetScriptedPlayer(), kCoSettleFrames);
+    tour::GetScriptedPlayer().Queue([] {
+        const CHyoujouGunjiMokuhyouDlgBase* d = CoTop<CHyoujouGunjiMokuhyouDlgBase>();
+        if (d == nullptr) return true;
+        g_co.militaryOpened = true;
+        std::vector<std::pair<std::string, SViewRect>> controls;
+        for (std::size_t r = 0; r < d->rows.size(); ++r) {
+            const CHyoujouGunjiMokuhyouDlgBase::Row& row = d->rows[r];
+            const std::string n = std::to_string(r);
+            controls.emplace_back("row button " + n, row.button.GetAbsoluteRect());
+            controls.emplace_back("remove button " + n, row.remove.GetAbsoluteRect());
+            for (std::size_t c = 0; c < row.columns.size(); ++c)
+                controls.emplace_back("column " + std::to_string(c) + " of row " + n, row.columns[c].GetAbsoluteRect());
+        }
+        for (std::size_t i = 0; i < controls.size(); ++i)
+            for (std::size_t j = i + 1; j < controls.size(); ++j)
+                if (CoOverlap(controls[i].second, controls[j].second))
+                    g_co.rowOverlaps.push_back(controls[i].first + " over " + controls[j].first);
+        return true;
+    });
+    CoShoot<CHyoujouGunjiMokuhyouDlgBase>("council_military_objective");
+    CoThen([] {
+        CHyoujouGunjiMokuhyouDlgBase* d = CoTop<CHyoujouGunjiMokuhyouDlgBase>();
+        CoClick(d != nullptr ? &d->buttonSet.buttons[1] : nullptr, "military objective's cancel button");
+        CoWaitFor([] { return CoTop<CHyoujouTeianSentakuDlgBase>() != nullptr; }, "the choice again");
         // With proposals made already the choice may be left: a right click ends it.
         CoRightClick();
         CoWaitFor([] { return CoTop<CHyoujouTeianSentakuDlgBase>() == nullptr; }, "the choice to close");
@@ -303,11 +351,11 @@ protected:
     mapgl::MapGameRun run_;
 };
 
-TEST_F(CouncilDlgSceneGlTest, TheOrderTheProposalChoiceTheArmamentObjectiveAndTheVote) {
+TEST_F(CouncilDlgSceneGlTest, TheOrderTheProposalChoiceTheArmamentAndMilitaryObjectivesAndTheVote) {
     mapgl::MapGameRun::Play();
     ASSERT_TRUE(g_co.onMap) << "the new game never reached the map";
     ASSERT_TRUE(g_co.failure.empty()) << g_co.failure;
-    ASSERT_EQ(g_co.shots.size(), 4u);
+    ASSERT_EQ(g_co.shots.size(), 5u);
     for (const CoShot& s : g_co.shots)
         EXPECT_EQ(s.off, 0) << s.off << " cells of " << s.name << " off the reference in " << s.picture
                             << "; the grid seen:\n"
@@ -315,6 +363,9 @@ TEST_F(CouncilDlgSceneGlTest, TheOrderTheProposalChoiceTheArmamentObjectiveAndTh
     EXPECT_GT(g_co.participantsOffered, 0) << "the force's council offered nobody to summon";
     EXPECT_TRUE(g_co.orderClosed) << "the cancel button did not close the order dialog";
     EXPECT_TRUE(g_co.objectiveClosed) << "the cancel button did not bring the choice back";
+    EXPECT_TRUE(g_co.militaryOpened) << "the military button did not open its objective";
+    EXPECT_TRUE(g_co.rowOverlaps.empty()) << g_co.rowOverlaps.size() << " overlaps in the military objective's rows, the first: "
+                                          << (g_co.rowOverlaps.empty() ? std::string() : g_co.rowOverlaps.front());
     EXPECT_TRUE(g_co.choiceClosed) << "the right click did not end the proposal choice";
     EXPECT_EQ(g_co.voteRows, 2) << "the vote shows the two proposals";
     EXPECT_TRUE(g_co.voteClosed) << "the right click did not close the vote";

@@ -4,6 +4,11 @@
 // and the dialog is read back at its work-target step and, a target chosen, at its officer step,
 // each against its reference; a right click cancels it. Then the training order for the same city
 // opens its dialog, read back once a troop kind is chosen, and its back button closes it.
+// Then the player gives the orders as he does, from the government office's menus: military, then
+// training, brings the city choice over the map, where a click on a candidate city's plate opens
+// the training dialog for that city; its back button closes it; domestic affairs, then farming,
+// does the same for the farming dialog, which right clicks cancel; a right click closes the menu
+// and another leaves the office.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,8 +23,15 @@
 #include "dialogs/kunren_dlg.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
+#include "screens/commands/force_menu_classes.h"
+#include "screens/commands/gov_office_win.h"
+#include "screens/commands/select_city_win.h"
+#include "screens/strategy_screen.h"
+#include "stage/camera/camera_ctrl.h"
+#include "stage/core/stage.h"
 #include "tests/screens/gl/map_game_fixture.h"
 #include "tests/screens/gl/still_screen.h"
+#include "tests/support/office_player.h"
 #include "tools/tour/scripted_player.h"
 
 namespace zorel::test::dev_order_scene {
@@ -34,8 +46,14 @@ constexpr int kDoGridTolerance = 8;
 constexpr int kDoWidth = 1280;
 constexpr int kDoHeight = 720;
 constexpr int kDoGold = 5000;
+constexpr int kDoDomesticFamily = 168;
+constexpr int kDoMilitaryFamily = 169;
+constexpr int kDoFarmingEntry = 179;
+constexpr int kDoTrainingEntry = 182;
+// A plate under the caption bar of a selection cannot be clicked.
+constexpr int kDoCaptionBottom = 80;
 
-enum class EDoOpen { kNone, kCommerce, kTraining };
+enum class EDoOpen { kNone, kCommerce, kTraining, kOffice };
 
 struct DoShot {
     std::string name;
@@ -53,6 +71,14 @@ struct DoScene {
     std::vector<DoShot> shots;
     bool commerceClosed = false;
     bool trainingClosed = false;
+    // The orders given from the office's menus: the city picked on the map, and the city the
+    // dialog then stood at (its step 1 or later).
+    bool inOffice = false;
+    int trainingPicked = -1;
+    int trainingCity = -1;
+    int farmingPicked = -1;
+    int farmingCity = -1;
+    bool officeLeft = false;
     std::string failure;
 };
 DoScene g_do;
@@ -138,6 +164,8 @@ void DoClick(const CCmnControl* control, const char* what) {
 }
 
 void DoRightClick() { tour::GetScriptedPlayer().QueueClickAt(kDoWidth / 2, 40, 1); }
+// On the map below the selection's caption: a city choice is cancelled.
+void DoRightClickOnTheMap() { tour::GetScriptedPlayer().QueueClickAt(kDoWidth / 2, kDoHeight / 2, 1); }
 
 void DoAsk(EDoOpen what) {
     tour::GetScriptedPlayer().Queue([what] {
@@ -146,6 +174,8 @@ void DoAsk(EDoOpen what) {
     });
 }
 
+void DoPhaseOffice();
+
 // The training dialog: a troop kind chosen, pictured, then closed by its back button.
 void DoPhaseTrainingBack() {
     const CCmdKunrenDlgBase* d = DoTop<CCmdKunrenDlgBase>();
@@ -153,10 +183,9 @@ void DoPhaseTrainingBack() {
     DoWaitFor([] { return g_CmdDlgTop == nullptr; }, "the training dialog to close");
     tour::GetScriptedPlayer().Queue([] {
         g_do.trainingClosed = true;
-        g_do.done = true;
-        RequestQuit();
         return true;
     });
+    DoThen(&DoPhaseOffice);
 }
 
 void DoPhaseTraining() {
@@ -197,6 +226,144 @@ void DoPhaseCommerce() {
     });
 }
 
+// ---- the orders from the office's menus
+
+const CCmnControl* DoOfficeButton(int family) {
+    CSeichouMainWinBase* office = GetCurrentOfficeWin();
+    if (office == nullptr) return nullptr;
+    return &office->buttons[static_cast<std::size_t>(family - kOfficeFamilies.front().id)];
+}
+
+CBtnSubCmdForce* DoMenu() {
+    for (CCmnControl* control : GetWindowLayers().Layer(kSubMenuLayer)) {
+        auto* menu = dynamic_cast<CBtnSubCmdForce*>(control);
+        if (menu != nullptr && menu->IsVisible()) return menu;
+    }
+    return nullptr;
+}
+
+// The office's family button, then the entry of its menu; `then` follows the click on the entry.
+void DoGiveOrder(int family, int entry, const char* what, void (*then)()) {
+    DoWaitFor(
+        [family] {
+            const CSeichouMainWinBase* office = GetCurrentOfficeWin();
+            const CCmnControl* button = DoOfficeButton(family);
+            return office != nullptr && office->layoutDone != 0 && button->IsVisible() && button->IsEnabled();
+        },
+        std::string("the office's button for ") + what);
+    tour::GetScriptedPlayer().Queue([family, entry, what, then] {
+        if (g_do.done) return true;
+        DoClick(DoOfficeButton(family), "office's family button");
+        DoWaitFor(
+            [entry] {
+                CBtnSubCmdForce* menu = DoMenu();
+                return menu != nullptr && menu->Button(entry) != nullptr && menu->Button(entry)->IsVisible();
+            },
+            std::string("the menu's entry for ") + what);
+        tour::GetScriptedPlayer().Queue([entry, then] {
+            if (g_do.done) return true;
+            DoClick(DoMenu() != nullptr ? DoMenu()->Button(entry) : nullptr, "menu entry");
+            DoThen(then);
+            return true;
+        });
+        return true;
+    });
+}
+
+// The order's city choice over the map: a click on the plate of the first candidate city shown
+// clear of the caption bar; the city is written to `picked`, and `then` follows the click.
+void DoPickCandidateOnTheMap(int* picked, const char* what, void (*then)()) {
+    DoWaitFor([] { return g_SelectCityWin != nullptr && GetStrategyWinMgr().m_TargetPickActive; },
+              std::string("the city choice of ") + what);
+    tour::GetScriptedPlayer().Queue([picked, what, then] {
+        if (g_do.done) return true;
+        CStrategyWinMgr& screen = GetStrategyWinMgr();
+        for (const CCity* city : g_SelectCityWin->candidates) {
+            for (int i = 0; i < screen.m_ShownCityCount; ++i) {
+                const COnMapCityInfoWinBase* plate = screen.m_ShownCityWins[static_cast<std::size_t>(i)];
+                if (plate != &screen.m_CityInfoWins[static_cast<std::size_t>(city->id)] || !plate->IsVisible()) continue;
+                const SViewRect r = plate->GetAbsoluteRect();
+                if (r.y < kDoCaptionBottom || r.x < 0 || r.x + r.width > kDoWidth || r.y + r.height > kDoHeight) continue;
+                *picked = city->id;
+                tour::GetScriptedPlayer().QueueMove(r.x + r.width / 2, r.y + r.height / 2);
+                tour::GetScriptedPlayer().QueueFrames(2);
+                tour::GetScriptedPlayer().QueueClickAt(r.x + r.width / 2, r.y + r.height / 2, 0);
+                DoThen(then);
+                return true;
+            }
+        }
+        DoFail(std::string("no candidate city of ") + what + " shown on the map");
+        return true;
+    });
+}
+
+void DoPhaseLeaveOffice() {
+    // A right click closes the menu, another leaves the office.
+    tour::GetScriptedPlayer().QueueBack();
+    DoWaitFor([] { return DoMenu() == nullptr; }, "the menu to close");
+    tour::GetScriptedPlayer().QueueBack();
+    DoWaitFor([] { return !g_do.inOffice; }, "the office to be left");
+    tour::GetScriptedPlayer().Queue([] {
+        g_do.officeLeft = GetCurrentOfficeWin() == nullptr;
+        g_do.done = true;
+        RequestQuit();
+        return true;
+    });
+}
+
+void DoFarmingPicked() {
+    DoWaitFor(
+        [] {
+            const auto* d = DoTop<CCmdNougyouDlgBase>();
+            return d != nullptr && d->IsVisible() && d->DialogStep() >= 1;
+        },
+        "the farming dialog at the city picked");
+    DoThen([] {
+        g_do.farmingCity = DoTop<CCmdNougyouDlgBase>()->Candidate()->city;
+        // The first right click goes back to the city choice, the second cancels it and the order.
+        DoRightClick();
+        DoWaitFor([] { return g_SelectCityWin != nullptr && GetStrategyWinMgr().m_TargetPickActive; },
+                  "the farming's city choice again");
+        DoRightClickOnTheMap();
+        DoWaitFor([] { return g_CmdDlgTop == nullptr; }, "the farming dialog to close");
+        DoThen(&DoPhaseLeaveOffice);
+    });
+}
+
+void DoPhaseFarming() {
+    DoGiveOrder(kDoDomesticFamily, kDoFarmingEntry, "farming",
+                [] { DoPickCandidateOnTheMap(&g_do.farmingPicked, "farming", &DoFarmingPicked); });
+}
+
+void DoTrainingPicked() {
+    DoWaitFor(
+        [] {
+            const auto* d = DoTop<CCmdKunrenDlgBase>();
+            return d != nullptr && d->IsVisible() && d->Candidate()->step >= 1;
+        },
+        "the training dialog at the city picked");
+    DoThen([] {
+        const CCmdKunrenDlgBase* d = DoTop<CCmdKunrenDlgBase>();
+        g_do.trainingCity = d->Candidate()->city;
+        DoClick(&d->buttonSet.buttons[1], "training back button");
+        DoWaitFor([] { return g_CmdDlgTop == nullptr && DoMenu() != nullptr; }, "the training dialog to close");
+        DoThen(&DoPhaseFarming);
+    });
+}
+
+void DoPhaseOffice() {
+    // The camera may go anywhere over the land, as far as the demo's cities in its corner, and it
+    // stands close over the player's city, as the map opens.
+    CCameraCtrl& camera = GetStage().cameraCtrl;
+    camera.boundsMin = vhgl::S_VECTOR4{0.0f, 0.0f, 0.0f, 1.0f};
+    camera.boundsMax = vhgl::S_VECTOR4{360000.0f, 10000.0f, 280000.0f, 1.0f};
+    if (!mapgl::FocusPlayersCity()) return DoFail("no city of the player's officer");
+    still::QueueUntilStill(tour::GetScriptedPlayer(), kDoSettleFrames);
+    DoAsk(EDoOpen::kOffice);
+    DoGiveOrder(kDoMilitaryFamily, kDoTrainingEntry, "training",
+                [] { DoPickCandidateOnTheMap(&g_do.trainingPicked, "training", &DoTrainingPicked); });
+}
+
 // The orders run from the map's pass, as the office's menu runs them.
 void DoOpenAsked() {
     const EDoOpen what = g_do.open;
@@ -207,6 +374,15 @@ void DoOpenAsked() {
     CCity* c = FindCity(city);
     if (c == nullptr) return DoFail("the player's officer stands in no city");
     c->kin = std::max(c->kin, kDoGold);
+    if (what == EDoOpen::kOffice) {
+        // The office is the scene's own to play and leave.
+        ScopedOfficePlayer::Held() = true;
+        g_do.inOffice = true;
+        (void)RunSeichouMainWindow();
+        g_do.inOffice = false;
+        ScopedOfficePlayer::Held() = false;
+        return;
+    }
     if (what == EDoOpen::kCommerce) {
         CCmdShougyouParam p;
         p.actor = GetPlayerBushouId();
@@ -238,6 +414,8 @@ void DoAfterPass() {
 }
 
 void DoCheckFrameLimit() {
+    // The office is the scene's own while it plays it: the scripted player does not leave it.
+    tour::GetScriptedPlayer().keepOffice = g_do.inOffice;
     if (tour::GetScriptedPlayer().Frames() <= kDoFrameLimit || g_do.done) return;
     DoFail("the scene did not come to its end");
 }
@@ -255,11 +433,15 @@ protected:
         options.desktopHeight = kDoHeight;
         ASSERT_TRUE(run_.Start(options));
     }
-    void TearDown() override { run_.Stop(); }
+    void TearDown() override {
+        tour::GetScriptedPlayer().keepOffice = false;
+        ScopedOfficePlayer::Held() = false;
+        run_.Stop();
+    }
     mapgl::MapGameRun run_;
 };
 
-TEST_F(DevOrderDlgGlTest, TheCommerceDialogAtItsStepsAndTheTrainingDialog) {
+TEST_F(DevOrderDlgGlTest, TheCommerceDialogAtItsStepsAndTheTrainingDialogThenBothOrdersFromTheOfficeWithACityPickedOnTheMap) {
     mapgl::MapGameRun::Play();
     ASSERT_TRUE(g_do.onMap) << "the new game never reached the map";
     ASSERT_TRUE(g_do.failure.empty()) << g_do.failure;
@@ -274,6 +456,11 @@ TEST_F(DevOrderDlgGlTest, TheCommerceDialogAtItsStepsAndTheTrainingDialog) {
     }
     EXPECT_TRUE(g_do.commerceClosed) << "the right click did not cancel the commerce dialog";
     EXPECT_TRUE(g_do.trainingClosed) << "the back button did not close the training dialog";
+    EXPECT_GE(g_do.trainingPicked, 0);
+    EXPECT_EQ(g_do.trainingCity, g_do.trainingPicked) << "the training dialog stands at the city clicked on the map";
+    EXPECT_GE(g_do.farmingPicked, 0);
+    EXPECT_EQ(g_do.farmingCity, g_do.farmingPicked) << "the farming dialog stands at the city clicked on the map";
+    EXPECT_TRUE(g_do.officeLeft);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The sortie dialog as a player sees it, on SDL's offscreen driver at 1280 x 720: the tour's
 // scripted player starts a plain new game and on the map the player's officer, at his city, opens
 // the bar's gate menu with a click and calls a sortie of his own from its entry. The target step with its buttons and the outline panel is read
-// back against its reference; the first city offered as a target is picked and confirmed; in the army step
+// back against its reference; the first city offered on the roads within the camera's reach is picked by a click on
+// its plate and confirmed; in the army step
 // the first base city picked opens the army composition dialog, read back too; its auto
 // composition and OK plan one army, and the army step with it is read back over the middle of its
 // route; there the planned army's route arrow is looked for along its nodes, in the frame beside one drawn without the
@@ -24,6 +25,7 @@
 #include "dialogs/hensei_dlg.h"
 #include "dialogs/sortie_dlg.h"
 #include "march/target_func.h"
+#include "rules/city_values.h"
 #include "rules/gunzei_rules.h"
 #include "rules/player.h"
 #include "screens/commands/command_ids.h"
@@ -35,6 +37,7 @@
 #include "stage/overlay/arrow_tex_marker.h"
 #include "stage/overlay/stage_arrows.h"
 #include "tests/screens/gl/map_game_fixture.h"
+#include "tests/screens/gl/still_screen.h"
 #include "tools/driver/march_script.h"
 #include "tools/tour/scripted_player.h"
 #include "ui/toolkit/window_layers.h"
@@ -56,6 +59,7 @@ constexpr std::uint32_t kSgCities = 60;
 constexpr int kSgArrowReach = 3;
 constexpr int kSgRouteZoom = 3;
 constexpr int kSgArrowTolerance = 24;
+constexpr int kSgPickZoom = 2;
 
 struct SgShot {
     std::string name;
@@ -71,6 +75,9 @@ struct SgScene {
     int frames = 0;
     std::vector<SgShot> shots;
     int plannedAtOk = 0;
+    // The city whose plate the target step's click went to, and the target the dialog then had.
+    int clickedCity = -1;
+    int targetTaken = -1;
     bool applied = false;
     int armiesBefore = 0;
     int armiesAfter = 0;
@@ -167,6 +174,63 @@ void SgClick(const CCmnControl* control, const char* what) {
     tour::GetScriptedPlayer().QueueClickAt(r.x + r.width / 2, r.y + r.height / 2, 0);
 }
 
+// The targets offered that stand on the roads, the cities first, and none of the player's own
+// cities (a march on one of them moves an army rather than sending it): the first of them is
+// picked, so that the planned army has a route to show.
+const std::vector<STargetRef>& SgTargetsOnTheRoads() {
+    static std::vector<STargetRef> targets;
+    targets.clear();
+    const int own = GetPlayerForceId();
+    for (const bool cities : {true, false}) {
+        for (const STargetRef& t : GetSortieTargetList()) {
+            const bool city = t.Kind() == TargetKind::Place && t.GetPlace() != nullptr && t.GetPlace()->GetIndex() < kSgCities;
+            if (city && own >= 0 && GetCityForceIdById(t.Index()) == own) continue;
+            if (t.GetNode() != nullptr && city == cities) targets.push_back(t);
+        }
+    }
+    return targets;
+}
+
+// The first city offered on the roads that the camera can reach, with the camera over it near
+// enough for its plate; then a click on the plate, as the player picks it; `then` follows the click.
+void SgClickOfferedCity(void (*then)()) {
+    tour::GetScriptedPlayer().Queue([] {
+        if (g_sg.done) return true;
+        const CCameraCtrl& camera = GetStage().cameraCtrl;
+        for (const STargetRef& t : SgTargetsOnTheRoads()) {
+            if (t.Kind() != TargetKind::Place || t.Index() >= kSgCities) continue;
+            float x = 0.0f;
+            float y = 0.0f;
+            float z = 0.0f;
+            t.GetPlace()->GetWorldPosition(&x, &y, &z);
+            if (x < camera.boundsMin.x || x > camera.boundsMax.x || z < camera.boundsMin.z || z > camera.boundsMax.z) continue;
+            g_sg.clickedCity = t.Index();
+            GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{x, 0.0f, z, 1.0f}, GetZoomLevelDistance(kSgPickZoom), 0.0);
+            return true;
+        }
+        SgFail("no city offered within the camera's reach");
+        return true;
+    });
+    still::QueueUntilStill(tour::GetScriptedPlayer(), kSgSettleFrames);
+    tour::GetScriptedPlayer().Queue([then] {
+        if (g_sg.done) return true;
+        const CStrategyWinMgr& screen = GetStrategyWinMgr();
+        const COnMapCityInfoWinBase& plate = screen.m_CityInfoWins[static_cast<std::size_t>(g_sg.clickedCity)];
+        bool shown = false;
+        for (int i = 0; i < screen.m_ShownCityCount; ++i) shown = shown || screen.m_ShownCityWins[static_cast<std::size_t>(i)] == &plate;
+        if (!shown || !plate.IsVisible()) {
+            SgFail("the offered city's plate is not on the map");
+            return true;
+        }
+        const SViewRect r = plate.GetAbsoluteRect();
+        tour::GetScriptedPlayer().QueueMove(r.x + r.width / 2, r.y + r.height / 2);
+        tour::GetScriptedPlayer().QueueFrames(2);
+        tour::GetScriptedPlayer().QueueClickAt(r.x + r.width / 2, r.y + r.height / 2, 0);
+        SgThen(then);
+        return true;
+    });
+}
+
 // A pick on the map, as a click on the target's plate or figure hands it to the selection.
 void SgPick(std::function<const std::vector<STargetRef>&()> list, const char* what) {
     const std::string name = what;
@@ -179,21 +243,6 @@ void SgPick(std::function<const std::vector<STargetRef>&()> list, const char* wh
         GetStrategyWinMgr().AddClickedTarget(list().front());
         return true;
     });
-}
-
-// The targets offered that stand on the roads, the cities first (the demo names none of its
-// cities as places, so the army launched on the first pass is the one): the first of them is
-// picked, so that the planned army has a route to show.
-const std::vector<STargetRef>& SgTargetsOnTheRoads() {
-    static std::vector<STargetRef> targets;
-    targets.clear();
-    for (const bool cities : {true, false}) {
-        for (const STargetRef& t : GetSortieTargetList()) {
-            const bool city = t.Kind() == TargetKind::Place && t.GetPlace() != nullptr && t.GetPlace()->GetIndex() < kSgCities;
-            if (t.GetNode() != nullptr && city == cities) targets.push_back(t);
-        }
-    }
-    return targets;
 }
 
 SViewRect SgWholeScreen() { return SViewRect{0, 0, 0, 0}; }
@@ -324,12 +373,18 @@ void SgPhaseComposition() {
     });
 }
 
+void SgPhaseTargetTaken();
+
 void SgPhaseTarget() {
     SgWaitFor([] { return SgInStep(0); }, "the sortie's target step");
     SgShoot("sortie_target_step", &SgWholeScreen, &SgSortieStep);
-    SgPick(&SgTargetsOnTheRoads, "sortie target on the roads");
+    SgClickOfferedCity(&SgPhaseTargetTaken);
+}
+
+void SgPhaseTargetTaken() {
     SgWaitFor([] { return SgSortie() != nullptr && !SgSortie()->Candidate()->target.IsNone(); }, "the target taken");
     SgThen([] {
+        g_sg.targetTaken = SgSortie()->Candidate()->target.Index();
         const CCmdShutsujinDlgBase* d = SgSortie();
         SgClick(d != nullptr ? &d->buttonSets[0].buttons[0] : nullptr, "target confirm button");
         SgWaitFor([] { return SgInStep(1); }, "the army step");
@@ -424,6 +479,8 @@ TEST_F(SortieDlgGlTest, FromTheGateMenuTheTargetStepTheCompositionAndTheArmyStep
     EXPECT_GT(g_sg.arrowPoints, 0) << "the route on the screen";
     EXPECT_GE(g_sg.arrowSeen * 2, g_sg.arrowPoints)
         << g_sg.arrowSeen << " of " << g_sg.arrowPoints << " route points show the arrow in " << g_sg.arrowPicture;
+    EXPECT_GE(g_sg.clickedCity, 0);
+    EXPECT_EQ(g_sg.targetTaken, g_sg.clickedCity) << "the click on the offered city's plate made it the target";
     EXPECT_EQ(g_sg.plannedAtOk, 1);
     EXPECT_TRUE(g_sg.applied) << "the sortie's OK was not applied";
     EXPECT_EQ(g_sg.armiesAfter, g_sg.armiesBefore + 1);
