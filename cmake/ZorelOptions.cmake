@@ -2,6 +2,14 @@
 
 add_compile_options(-Wall -Wextra -Werror -Wno-unused-parameter)
 
+# The compiler collects its garbage less often: a unity batch of the game or the tests grows to
+# several hundred megabytes, and collecting from 256 MB on rather than from the default's smaller
+# heap saves some 6% of every compile, for a quarter more memory a compile. The objects are
+# the same either way.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(--param=ggc-min-heapsize=262144)
+endif()
+
 # Paths into the checkout are written relative to its root, in __FILE__ (and so in assertion and
 # test failure messages) and in debug info, whose compilation folder is the checkout's root too.
 # Objects then do not depend on where the checkout or its build folder lives, and the compiler
@@ -29,8 +37,10 @@ endif()
 option(ZOREL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 if(ZOREL_SANITIZE)
   # Line tables are all the reports' stacks need, and cost a fifth of the compile that full
-  # debug information does.
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g1)
+  # debug information does. The game code compiles at -O1, as the thread-checking build's: with
+  # both sanitizers' checks in it, -O2 takes two thirds longer to compile, for a run that the checks
+  # slow down anyway; the test code stays at -O0 (tests/CMakeLists.txt).
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -O1 -g1)
   add_link_options(-fsanitize=address,undefined)
   add_compile_definitions(ZOREL_SANITIZE=1)
   # A test run starts the test programs thousands of times, and an instrumented program's start is
@@ -95,9 +105,17 @@ option(ZOREL_UNITY "Compile the sources of a folder in batches (unity builds)" O
 set(ZOREL_UNITY_BATCH 8 CACHE STRING "The most sources of one folder compiled as one object")
 # The test programs batch more files: their sources share the test framework's and the game's
 # largest headers, and each batch compiles again every inline function and template its files use,
-# so that at -O0 a batch of 16 costs about two thirds of two batches of 8. tests/CMakeLists.txt
+# so that at -O0 a batch of 16 costs about two thirds of two batches of 8, and a batch of 32 four
+# fifths of two of 16. The sanitizer build's instrumented batches gain little from 32 (a twentieth)
+# for half as much memory again, near two gigabytes a compile: it keeps 16. tests/CMakeLists.txt
 # sets ZOREL_UNITY_BATCH to it for the folders below it.
-set(ZOREL_TEST_UNITY_BATCH 16 CACHE STRING "The most sources of one folder of a test program compiled as one object")
+if(ZOREL_SANITIZE)
+  set(zorel_test_unity_batch 16)
+else()
+  set(zorel_test_unity_batch 32)
+endif()
+set(ZOREL_TEST_UNITY_BATCH ${zorel_test_unity_batch} CACHE STRING
+    "The most sources of one folder of a test program compiled as one object")
 
 # Batches the sources of a target by folder once all of them are added, at the end of the top
 # folder's listfile, as every target_sources() call has been made by then.

@@ -11,6 +11,7 @@ namespace {
 
 struct TextInputState {
     bool open = false;
+    std::uint32_t conversion = 0;  // the last conversion mode the system took
     TextComposition composition;
     std::deque<TextInputEvent> events;
 };
@@ -29,6 +30,26 @@ std::size_t SequenceLength(unsigned char b) {
 }
 
 }  // namespace
+
+std::string FullShapeLetters(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (char c : utf8) {
+        const auto b = static_cast<unsigned char>(c);
+        const bool upper = b >= 'A' && b <= 'Z';
+        const bool lower = b >= 'a' && b <= 'z';
+        if (!upper && !lower) {
+            out += c;
+            continue;
+        }
+        // U+FF21 (A) and U+FF41 (a) onwards, three bytes each.
+        const std::uint32_t code = upper ? 0xFF21u + (b - 'A') : 0xFF41u + (b - 'a');
+        out += static_cast<char>(0xE0u | (code >> 12));
+        out += static_cast<char>(0x80u | ((code >> 6) & 0x3Fu));
+        out += static_cast<char>(0x80u | (code & 0x3Fu));
+    }
+    return out;
+}
 
 std::string Utf8ToCp950Dropping(std::string_view utf8, std::vector<std::int32_t>* charBytes) {
     std::string out;
@@ -51,6 +72,7 @@ bool OpenTextInput(Window* window) {
     if (window == nullptr) return false;
     s.composition = TextComposition{};
     s.events.clear();
+    s.conversion = 0;
     if (!text_input_native::Open(window)) return false;
     s.open = true;
     return true;
@@ -71,7 +93,10 @@ bool GetTextInputMode(std::uint32_t* conversion, std::uint32_t* sentence) {
 }
 
 bool SetTextInputMode(std::uint32_t conversion, std::uint32_t sentence) {
-    return State().open && text_input_native::SetMode(conversion, sentence);
+    TextInputState& s = State();
+    if (!s.open || !text_input_native::SetMode(conversion, sentence)) return false;
+    s.conversion = conversion;
+    return true;
 }
 
 const TextComposition& GetTextComposition() { return State().composition; }
@@ -116,6 +141,21 @@ void TextInputFeed::Composition(std::string_view utf8, std::int32_t start, std::
     event.targetStart = composition.targetStart;
     event.targetLength = composition.targetLength;
     s.events.push_back(std::move(event));
+}
+
+void TextInputFeed::Typed(std::string_view utf8) {
+    TextInputState& s = State();
+    if (!s.open) return;
+    // Text that ends a composition is the system's own result. Keys typed straight through in
+    // the native full-shape mode the game asked for are the stand-in's to shape: the code page
+    // has the full-shape Latin letters and no half-shape ones that a text would take, so a letter
+    // goes in as its full-shape character, while digits and signs stay as typed.
+    const bool shaping = (s.conversion & kTextInputNativeFullShape) == kTextInputNativeFullShape;
+    if (!shaping || !s.composition.text.empty()) {
+        Result(utf8);
+        return;
+    }
+    Result(FullShapeLetters(utf8));
 }
 
 void TextInputFeed::Result(std::string_view utf8) {

@@ -5,8 +5,10 @@
 // candidate list, and tell where the candidates belong on the screen. Main thread only.
 //
 // The sdl back end takes the system's text input (its composition and results; it offers no
-// candidate list and keeps no modes: the system shows its own candidates at the anchor). The
-// headless back end is a fake that a test scripts (platform/headless/text_input_feed.h).
+// candidate list and keeps no modes: the system shows its own candidates at the anchor). Keys
+// typed with nothing composing are shaped by the mode the game set (TextInputFeed::Typed), so
+// that a system with no input method of its own still gives the game the characters it asked
+// for. The headless back end is a fake that a test scripts (platform/headless/text_input_feed.h).
 #pragma once
 
 #include <cstdint>
@@ -57,6 +59,13 @@ void SetTextInputAnchor(std::int32_t x, std::int32_t y);
 // The oldest event not yet taken; false when there is none.
 bool TakeTextInputEvent(TextInputEvent* event);
 
+// The conversion mode bits of the native, full-shape mode (native 1, full shape 8).
+inline constexpr std::uint32_t kTextInputNativeFullShape = 9;
+
+// The text with every Latin letter (A-Z, a-z) turned into its full-shape form (U+FF21 onwards);
+// everything else as it was.
+[[nodiscard]] std::string FullShapeLetters(std::string_view utf8);
+
 // UTF-8 to code page 950 with every character the code page lacks (and every malformed byte)
 // left out; *charBytes (may be null) gets the bytes each kept or dropped character became (0
 // when dropped), one entry per character.
@@ -67,7 +76,12 @@ bool TakeTextInputEvent(TextInputEvent* event);
 class TextInputFeed {
 public:
     static void Composition(std::string_view utf8, std::int32_t start, std::int32_t length);
+    // A result: the system's input method ended a composition with this text.
     static void Result(std::string_view utf8);
+    // Text typed on the keyboard, which the system's text input reports as it reports a result:
+    // while nothing composes and the game holds the native full-shape mode, the stand-in turns
+    // its Latin letters into full-shape characters, as an input method in that mode does.
+    static void Typed(std::string_view utf8);
 };
 
 }  // namespace platform

@@ -80,23 +80,26 @@ public:
     // Whether the slot is still the one the owner's handle took.
     [[nodiscard]] bool IsOwnedBy(CEffectSlot* const* handle) const { return handle != nullptr && owner == handle; }
 
-    vhgl::CEffectObject* effect = nullptr;
-    int kind = kFreeEffectKind;
+    // Ordered, and the small fields sized, so that a slot takes 120 bytes (the whole rings are one
+    // allocation of 4192 of them).
     vhgl::S_MATRIX worldMatrix;
-    int layer = kFreeEffectLayer;
-    int detailLevel = 3;
-    bool visible = false;
-    bool oneShot = true;
-    bool highLayer = false;
-    bool preRoll = false;
+    vhgl::CEffectObject* effect = nullptr;
     CEffectSlot** owner = nullptr;
-    std::uint32_t flags = 0;
-    bool fading = false;
+    const SEffectStartMessage* startMessage = nullptr;
     // Effect parameters 6, 7 and 1.
     SEffectOverride overrideA{false, 0.0f};
     SEffectOverride overrideB{false, 0.0f};
     SEffectOverride overrideC{false, 1.0f};
-    const SEffectStartMessage* startMessage = nullptr;
+    std::int16_t kind = kFreeEffectKind;
+    std::int8_t layer = kFreeEffectLayer;
+    std::int8_t detailLevel = 3;
+    // Bits kEffectSlotSubmitted and kEffectSlotReleaseRequested; no other bit has a meaning.
+    std::uint8_t flags = 0;
+    bool visible : 1 = false;
+    bool oneShot : 1 = true;
+    bool highLayer : 1 = false;
+    bool preRoll : 1 = false;
+    bool fading : 1 = false;
 
 private:
     void ClearOverrides();

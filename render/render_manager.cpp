@@ -157,21 +157,18 @@ bool CRenderManager::TakeHeaps() {
 
 bool CRenderManager::CreateSlots() {
     if (effectBlock == nullptr) return false;
-    const vhgl::S_ALLOC_TAG tag{kEffectSlotAllocTag, 0};
-    bool all = true;
-    auto make = [&](CEffectSlot*& slot) {
-        if (slot != nullptr) return;
-        void* memory = effectHeap.AllocAligned(static_cast<std::int32_t>(sizeof(CEffectSlot)), 16, tag);
-        if (memory == nullptr) {
-            all = false;
-            return;
-        }
-        slot = ::new (memory) CEffectSlot();
-    };
-    for (CEffectSlot*& slot : persistentRing) make(slot);
-    for (CEffectSlot*& slot : oneShotRing) make(slot);
+    if (slotBlock != nullptr) return true;
+    // One block for both rings: the persistent slots, then the one-shot slots.
+    constexpr std::size_t kSlots = kPersistentEffectSlots + kOneShotEffectSlots;
+    void* memory = effectHeap.AllocAligned(static_cast<std::int32_t>(kSlots * sizeof(CEffectSlot)), 16,
+                                           vhgl::S_ALLOC_TAG{kEffectSlotAllocTag, 0});
+    if (memory == nullptr) return false;
+    slotBlock = static_cast<CEffectSlot*>(memory);
+    std::size_t n = 0;
+    for (CEffectSlot*& slot : persistentRing) slot = ::new (&slotBlock[n++]) CEffectSlot();
+    for (CEffectSlot*& slot : oneShotRing) slot = ::new (&slotBlock[n++]) CEffectSlot();
     liveGathered = false;
-    return all;
+    return true;
 }
 
 bool CRenderManager::CreateEffectShaderFromArchive() {
@@ -283,6 +280,20 @@ bool CRenderManager::SetupToneMap() {
     return true;
 }
 
+bool CRenderManager::CreateEffectSystemAndLists(vhgl::CDX9GraphicsDevice* device) {
+    const vhgl::S_EFFECT_SYSTEM_SETTINGS settings{kEffectSystemWorkBytes};
+    effectSystem = vhgl::CreateEffectSystem(device, &settings, &effectHeap);
+    if (effectSystem == nullptr) return false;
+    bool lists = true;
+    for (int i = 0; i < kEffectLayerCount; ++i) {
+        const SLayerCapacity& c = kLayerCapacities[static_cast<std::size_t>(i)];
+        layerLists[static_cast<std::size_t>(i)] =
+            effectSystem->CreateDisplayList(c.entries, c.particles, 1, &effectHeap, 4 * c.particles, 0);
+        lists = lists && layerLists[static_cast<std::size_t>(i)] != nullptr;
+    }
+    return lists;
+}
+
 std::int32_t CRenderManager::Init() {
     if (initialised) return kRenderManagerFailed;
     initialised = true;
@@ -302,17 +313,7 @@ std::int32_t CRenderManager::Init() {
         sceneContext->SetLightGroup0(1, light);
     }
     if (!CreateEffectShaderFromArchive()) return kRenderManagerFailed;
-    const vhgl::S_EFFECT_SYSTEM_SETTINGS settings{kEffectSystemWorkBytes};
-    effectSystem = vhgl::CreateEffectSystem(device, &settings, &effectHeap);
-    if (effectSystem == nullptr) return kRenderManagerFailed;
-    bool lists = true;
-    for (int i = 0; i < kEffectLayerCount; ++i) {
-        const SLayerCapacity& c = kLayerCapacities[static_cast<std::size_t>(i)];
-        layerLists[static_cast<std::size_t>(i)] =
-            effectSystem->CreateDisplayList(c.entries, c.particles, 1, &effectHeap, 4 * c.particles, 0);
-        lists = lists && layerLists[static_cast<std::size_t>(i)] != nullptr;
-    }
-    if (!lists) return kRenderManagerFailed;
+    if (!CreateEffectSystemAndLists(device)) return kRenderManagerFailed;
     if (!LoadEffectResources()) return kRenderManagerFailed;
     if (!CreateSlots()) return kRenderManagerFailed;
     if (!SetupToneMap()) return kRenderManagerFailed;
@@ -341,11 +342,12 @@ void CRenderManager::Release() {
         if (slot == nullptr) return;
         slot->Reset(false);
         slot->~CEffectSlot();
-        effectHeap.Free(slot);
         slot = nullptr;
     };
     for (CEffectSlot*& slot : persistentRing) freeSlot(slot);
     for (CEffectSlot*& slot : oneShotRing) freeSlot(slot);
+    if (slotBlock != nullptr) effectHeap.Free(slotBlock);
+    slotBlock = nullptr;
     liveGathered = false;
     livePersistentCount = 0;
     liveOneShotCount = 0;

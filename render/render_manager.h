@@ -24,6 +24,7 @@
 #include "render/effect_slot.h"
 
 namespace vhgl {
+class CDX9GraphicsDevice;
 class CDX9EffectDisplayList;
 class CDX9TexContext;
 class CEffectMeshContainer;
@@ -97,9 +98,11 @@ public:
     [[nodiscard]] CEffectSlot* FindFreePersistentSlot();
     [[nodiscard]] CEffectSlot* FindOneShotSlot(int kind);
 
-    // Init's memory steps on their own: the two heaps from the game heap, then the slots. Each
-    // is false on failure.
+    // Init's memory steps on their own: the two heaps from the game heap, the effect system on the
+    // device with the fourteen layer lists (all attempted), then the slots. Each is false on
+    // failure.
     [[nodiscard]] bool TakeHeaps();
+    [[nodiscard]] bool CreateEffectSystemAndLists(vhgl::CDX9GraphicsDevice* device);
     [[nodiscard]] bool CreateSlots();
 
     bool initialised = false;
@@ -109,6 +112,8 @@ public:
     std::array<vhgl::CEffectObject*, kEffectKindCount> templates{};
     std::array<CEffectSlot*, kPersistentEffectSlots> persistentRing{};
     std::array<CEffectSlot*, kOneShotEffectSlots> oneShotRing{};
+    // The one block of effectHeap that holds every slot of both rings.
+    CEffectSlot* slotBlock = nullptr;
     vhgl::CEffectMeshContainer* meshContainer = nullptr;
     // The effects' textures, kept for the scenes' effect sets.
     vhgl::CDX9TexContext* effectTextures = nullptr;

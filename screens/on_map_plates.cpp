@@ -130,6 +130,8 @@ void COnMapBushouInfoWinBase::PlaceChildren() {
 }
 
 bool COnMapBushouInfoWinBase::Setup() {
+    // The highlight blinks from its start in every game, whatever an earlier game left.
+    blinkCounter = 0;
     (void)Init();
     SetIdAndRect(-1, SViewRect{0, 0, kSetupWidth, kSetupHeight});
     layer = kOnMapPlateLayer;

@@ -14,6 +14,7 @@
 #include "text/font_big_glyphs.h"
 #include "text/font_draw_list.h"
 #include "text/font_glyph_table.h"
+#include "text/single_byte_widths.h"
 #include "ui/prims/prim.h"
 #include "ui/prims/prim_stretch.h"
 #include "ui/texture_pack.h"
@@ -22,16 +23,6 @@ namespace {
 
 constexpr std::uint8_t kLayoutEsc = 0x1B;
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
-
-// Advance widths of 0x20-0x7F in 1/32 of a glyph.
-constexpr std::uint8_t kAsciiWidths[96] = {
-    16, 8,  10, 25, 19, 16, 26, 16, 16, 16, 16, 16, 8,  16, 7,  16,  // 0x20
-    16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 24, 24, 24, 17,  // 0x30
-    24, 24, 22, 22, 23, 22, 22, 24, 23, 8,  16, 22, 21, 26, 23, 23,  // 0x40
-    22, 24, 23, 19, 23, 23, 23, 28, 23, 21, 22, 14, 21, 16, 17, 16,  // 0x50
-    13, 18, 19, 17, 19, 17, 15, 17, 17, 7,  12, 18, 7,  25, 18, 18,  // 0x60
-    18, 17, 14, 15, 16, 18, 17, 24, 18, 17, 17, 14, 7,  15, 13, 27,  // 0x70
-};
 
 // Icon widths in 1/32 of a glyph; ESC P n uses the entry of its icon + 2.
 constexpr std::uint8_t kIconWidths[24] = {32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32,
@@ -213,11 +204,7 @@ bool g_layoutBuilt = false;
 // ---------------------------------------------------------------------------------------------
 // Widths and icons
 
-int GetSingleByteWidth(std::uint32_t code) {
-    if (code >= 0x20 && code <= 0x7F) return kAsciiWidths[code - 0x20];
-    if (code < 0x100) return kAsciiWidths['*' - 0x20];
-    return 32;
-}
+int GetSingleByteWidth(std::uint32_t code) { return SingleByteWidthUnits(code); }
 
 int GetIconWidth(int n) { return n >= 0 && n < 24 ? kIconWidths[n] : 32; }
 

@@ -19,7 +19,7 @@
 #include "text/text_tables.h"
 #include "tools/databuild/archive_writer.h"
 
-namespace {
+namespace hour_handler_bench {
 
 constexpr std::size_t kHeapRegion = 64u << 20;
 constexpr int kHoursPerMonth = kDaysPerMonth * kHoursPerDay;
@@ -94,4 +94,4 @@ void BM_HourHandlersOverAMonth(benchmark::State& state) {
 
 BENCHMARK(BM_HourHandlersOverAMonth)->Iterations(20)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+}  // namespace hour_handler_bench

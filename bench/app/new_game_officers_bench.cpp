@@ -32,7 +32,7 @@
 #include "tools/databuild/content_table_writer.h"
 #include "tools/databuild/edit_data_writer.h"
 
-namespace {
+namespace new_game_officers_bench {
 
 constexpr std::size_t kHeapRegion = 64u << 20;
 constexpr int kFullScenario = 1;
@@ -173,4 +173,4 @@ void BM_CompleteNewGameOfficersOf1300(benchmark::State& state) {
 }
 BENCHMARK(BM_CompleteNewGameOfficersOf1300)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace new_game_officers_bench

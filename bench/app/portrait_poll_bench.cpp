@@ -24,7 +24,7 @@
 #include "ui/pictures/picture_request.h"
 #include "ui/pictures/portrait_cache.h"
 
-namespace {
+namespace portrait_poll_bench {
 
 constexpr double kBudgetMs = 10.0;
 constexpr std::size_t kSystemBlock = 16 << 20;
@@ -97,4 +97,4 @@ void BM_PortraitPollInflateAndThreeUploads(benchmark::State& state) {
 }
 BENCHMARK(BM_PortraitPollInflateAndThreeUploads)->Iterations(40)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace portrait_poll_bench

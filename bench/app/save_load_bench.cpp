@@ -7,9 +7,6 @@
 //   build/release/bin/app_bench --benchmark_filter=SaveLoad
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +14,8 @@
 #include <vector>
 
 #include "bench/support/archive_world.h"
+#include "bench/support/slot_figures.h"
+#include "bench/support/thread_cpu.h"
 #include "data/game.h"
 #include "data/save_slot.h"
 #include "march/march_save.h"
@@ -27,25 +26,12 @@
 #include "text/text_tables.h"
 #include "tools/databuild/archive_writer.h"
 
-namespace {
+namespace save_load_bench {
 
 constexpr std::size_t kHeapRegion = 96u << 20;
 constexpr int kFullScenario = 1;
 constexpr int kSlot = 0;
 constexpr int kRepetitions = 31;
-
-double ThreadSeconds() {
-    timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-double Median(std::vector<double> values) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 // The demo archive with its texts, a user folder of its own and a new game of scenario 1 saved
 // in slot 0; everything is given back when the world goes.
@@ -83,15 +69,6 @@ private:
     std::string path_;
 };
 
-bool PlainRead(const std::string& path, std::vector<char>& bytes) {
-    platform::File file;
-    if (!file.Open(path, platform::OpenMode::Read)) return false;
-    const bool ok = file.Read(bytes.data(), static_cast<std::int64_t>(bytes.size())) ==
-                    static_cast<std::int64_t>(bytes.size());
-    file.Close();
-    return ok;
-}
-
 // What the resume flow does with a slot the load window read.
 bool LoadSlot() {
     RebuildMarchState();
@@ -114,16 +91,16 @@ void BM_SaveLoadAgainstPageCacheRead(benchmark::State& state) {
     for (auto _ : state) {
         // Once each beforehand, so that the file is in the page cache and the first load does
         // not pay for the scenario's first reading.
-        if (!PlainRead(world.SlotPath(), bytes) || !LoadSlot()) {
+        if (!bench::PlainRead(world.SlotPath(), bytes) || !LoadSlot()) {
             state.SkipWithError("the slot does not read or load");
             return;
         }
         for (int repetition = 0; repetition < kRepetitions; ++repetition) {
-            const double t0 = ThreadSeconds();
-            const bool read = PlainRead(world.SlotPath(), bytes);
-            const double t1 = ThreadSeconds();
+            const double t0 = bench::ThreadCpuSeconds();
+            const bool read = bench::PlainRead(world.SlotPath(), bytes);
+            const double t1 = bench::ThreadCpuSeconds();
             const bool loaded = LoadSlot();
-            const double t2 = ThreadSeconds();
+            const double t2 = bench::ThreadCpuSeconds();
             benchmark::DoNotOptimize(bytes.data());
             if (!read || !loaded) {
                 state.SkipWithError("the slot does not read or load");
@@ -134,13 +111,13 @@ void BM_SaveLoadAgainstPageCacheRead(benchmark::State& state) {
             ratios.push_back((t2 - t1) / (t1 - t0));
         }
     }
-    state.counters["load_vs_page_cache_read"] = Median(ratios);
-    state.counters["load_ms"] = 1e3 * Median(loads);
-    state.counters["read_ms"] = 1e3 * Median(reads);
+    state.counters["load_vs_page_cache_read"] = bench::Median(ratios);
+    state.counters["load_ms"] = 1e3 * bench::Median(loads);
+    state.counters["read_ms"] = 1e3 * bench::Median(reads);
     std::printf("median of %zu: the load of slot %d takes %.2f ms, a page-cache read of its %u bytes %.3f ms: %.1fx\n",
-                ratios.size(), kSlot + 1, 1e3 * Median(loads), kSaveSlotFileSize, 1e3 * Median(reads),
-                Median(ratios));
+                ratios.size(), kSlot + 1, 1e3 * bench::Median(loads), kSaveSlotFileSize, 1e3 * bench::Median(reads),
+                bench::Median(ratios));
 }
 BENCHMARK(BM_SaveLoadAgainstPageCacheRead)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace save_load_bench

@@ -12,7 +12,7 @@
 #include "tools/databuild/scenario_headers.h"
 #include "tools/databuild/world_rows.h"
 
-namespace {
+namespace scenario_headers_bench {
 
 constexpr std::size_t kHeapRegion = 16u << 20;
 constexpr double kFrameSeconds = 0.033;
@@ -62,4 +62,4 @@ void BM_LoadScenarioHeaders(benchmark::State& state) {
 
 BENCHMARK(BM_LoadScenarioHeaders)->Iterations(20)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace scenario_headers_bench

@@ -14,7 +14,7 @@
 #include "text/text_tables.h"
 #include "tools/databuild/archive_writer.h"
 
-namespace {
+namespace scenario_start_bench {
 
 constexpr std::size_t kHeapRegion = 64u << 20;
 constexpr int kFullScenario = 1;
@@ -109,4 +109,4 @@ void BM_PairByPairRelationPassOfScenario1(benchmark::State& state) {
 }
 BENCHMARK(BM_PairByPairRelationPassOfScenario1)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace scenario_start_bench

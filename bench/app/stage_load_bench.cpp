@@ -12,7 +12,7 @@
 #include "bench/support/archive_world.h"
 #include "stage/core/stage.h"
 
-namespace {
+namespace stage_load_bench {
 
 // The stage's heap, its terrain arena and the loads' buffers.
 constexpr std::size_t kHeapRegion = std::size_t{256} << 20;
@@ -77,4 +77,4 @@ void BM_StageStartAgainstPlainRead(benchmark::State& state) {
 }
 BENCHMARK(BM_StageStartAgainstPlainRead)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-}  // namespace
+}  // namespace stage_load_bench

@@ -13,7 +13,7 @@
 #include "tools/databuild/archive_writer.h"
 #include "tools/databuild/setup_entries.h"
 
-namespace {
+namespace title_film_bench {
 
 constexpr std::size_t kHeapRegion = 96u << 20;
 constexpr double kFrameSeconds = 0.033;
@@ -71,4 +71,4 @@ void BM_TitleFilmBatchRefreshFrame(benchmark::State& state) {
 
 BENCHMARK(BM_TitleFilmBatchRefreshFrame)->Iterations(20)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace title_film_bench

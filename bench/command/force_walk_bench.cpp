@@ -16,7 +16,7 @@
 #include "rules/force_members.h"
 #include "rules/gundan_rules.h"
 
-namespace {
+namespace force_walk_bench {
 
 constexpr int kColumns = 23;  // the full-size map's grid
 constexpr int kOfficersPerCity = 20;
@@ -103,6 +103,6 @@ void BM_ForceWalkHourlySlice(benchmark::State& state) {
     GetForceAi().Reset();
 }
 
-}  // namespace
-
 BENCHMARK(BM_ForceWalkHourlySlice)->Unit(benchmark::kMillisecond);
+
+}  // namespace force_walk_bench

@@ -37,7 +37,7 @@
 #include "rules/list_sort.h"
 #include "tests/support/march_armies.h"
 
-namespace {
+namespace military_plans_bench {
 
 constexpr int kColumns = 23;  // the full-size map's grid
 constexpr int kRows = 20;
@@ -339,6 +339,6 @@ void BM_MilitaryPlansFullWorld(benchmark::State& state) {
     GetForceAi().Reset();
 }
 
-}  // namespace
-
 BENCHMARK(BM_MilitaryPlansFullWorld)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace military_plans_bench

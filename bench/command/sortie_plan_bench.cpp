@@ -24,7 +24,7 @@
 #include "rules/force_members.h"
 #include "rules/gundan_rules.h"
 
-namespace {
+namespace sortie_plan_bench {
 
 constexpr int kColumns = 23;  // the full-size map's grid
 constexpr int kOwnCities = 22;  // the first row: cities 0-21 are the acting force's
@@ -178,6 +178,6 @@ void BM_SortiePlanMeetingNode(benchmark::State& state) {
     GetGameData().Clear();
 }
 
-}  // namespace
-
 BENCHMARK(BM_SortiePlanMeetingNode)->Unit(benchmark::kMillisecond);
+
+}  // namespace sortie_plan_bench

@@ -25,7 +25,7 @@
 #include "screens/strategy_screen.h"
 #include "tests/support/map_screen_reset.h"
 
-namespace {
+namespace transfer_plan_bench {
 
 constexpr int kColumns = 10;      // the cities' grid, ten a row
 constexpr int kOwnCities = 20;    // cities 0-19 are the largest force's
@@ -223,4 +223,4 @@ void BM_PersonnelHandlersHour(benchmark::State& state) {
 }
 BENCHMARK(BM_PersonnelHandlersHour)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-}  // namespace
+}  // namespace transfer_plan_bench

@@ -6,7 +6,6 @@
 // are printed and kept as the benchmark's counters.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "app/game_heap.h"
+#include "bench/support/slot_figures.h"
 #include "data/game.h"
 #include "data/save_slot.h"
 #include "data/save_stream.h"
@@ -103,22 +103,6 @@ struct World {
     }
 };
 
-bool PlainRead(const std::string& path, std::vector<char>& bytes) {
-    platform::File file;
-    if (!file.Open(path, platform::OpenMode::Read)) return false;
-    const bool ok = file.Read(bytes.data(), static_cast<std::int64_t>(bytes.size())) ==
-                    static_cast<std::int64_t>(bytes.size());
-    file.Close();
-    return ok;
-}
-
-double Median(std::vector<double> values) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 void BM_SaveSlotWriteAndRead(benchmark::State& state) {
     World world;
     std::string slotPath;
@@ -146,7 +130,7 @@ void BM_SaveSlotWriteAndRead(benchmark::State& state) {
             const bool loaded = ReadSaveSlot(0) && LoadGameFromBuffer(PendingLoadBuffer, PendingLoadSize);
             ReleasePendingLoad();
             const Clock::time_point t3 = Clock::now();
-            const bool read = PlainRead(slotPath, readBack);
+            const bool read = bench::PlainRead(slotPath, readBack);
             const Clock::time_point t4 = Clock::now();
             benchmark::DoNotOptimize(readBack.data());
             if (!saved || !written || !loaded || !read) {
@@ -159,12 +143,12 @@ void BM_SaveSlotWriteAndRead(benchmark::State& state) {
             loadTimes.push_back(seconds(t3 - t2));
         }
     }
-    state.counters["save_vs_atomic_plain_write"] = Median(saveRatios);
-    state.counters["load_vs_page_cache_read"] = Median(loadRatios);
+    state.counters["save_vs_atomic_plain_write"] = bench::Median(saveRatios);
+    state.counters["load_vs_page_cache_read"] = bench::Median(loadRatios);
     std::printf("median of %zu: save %.2fx the atomic write of plain bytes (%.2f ms), "
                 "load %.2fx a page-cache read of the slot (%.2f ms)\n",
-                saveRatios.size(), Median(saveRatios), 1e3 * Median(saveTimes), Median(loadRatios),
-                1e3 * Median(loadTimes));
+                saveRatios.size(), bench::Median(saveRatios), 1e3 * bench::Median(saveTimes), bench::Median(loadRatios),
+                1e3 * bench::Median(loadTimes));
     state.SetBytesProcessed(static_cast<std::int64_t>(saveRatios.size()) * 2 * kSaveSlotFileSize);
 }
 

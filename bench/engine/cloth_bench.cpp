@@ -18,7 +18,7 @@
 #include "engine/system/system.h"
 #include "tests/engine/cloth/cloth_rigs.h"
 
-namespace {
+namespace cloth_bench {
 
 struct Arena {
     Arena() {
@@ -119,4 +119,4 @@ void BM_HundredFiguresOverFourWorkers(benchmark::State& state) {
 }
 BENCHMARK(BM_HundredFiguresOverFourWorkers)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-}  // namespace
+}  // namespace cloth_bench

@@ -25,7 +25,7 @@
 #include "tools/databuild/g1fx_writer.h"
 #include "tools/databuild/motion_source.h"
 
-namespace {
+namespace effect_bench {
 
 using Clock = std::chrono::steady_clock;
 
@@ -328,4 +328,4 @@ BENCHMARK(BM_MotionFrame)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InstantiateVsCopy)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PagesVsMalloc)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace effect_bench

@@ -11,7 +11,7 @@
 #include "bench/support/effect_rig.h"
 #include "engine/effect/effect_primitive.h"
 
-namespace {
+namespace effect_draw_bench {
 
 using Clock = std::chrono::steady_clock;
 
@@ -71,4 +71,4 @@ void BM_EffectListFrame(benchmark::State& state) {
 
 BENCHMARK(BM_EffectListFrame)->Iterations(100)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace effect_draw_bench

@@ -12,7 +12,7 @@
 
 #include "engine/system/allocator.h"
 
-namespace {
+namespace heap_bench {
 
 constexpr std::size_t kHeapBytes = 120u << 20;
 constexpr std::size_t kPairs = 1'000'000;
@@ -119,4 +119,4 @@ void BM_HeapVsMalloc(benchmark::State& state) {
 
 BENCHMARK(BM_HeapVsMalloc)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace heap_bench

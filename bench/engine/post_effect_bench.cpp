@@ -20,7 +20,7 @@
 #include "tests/support/demo_folder.h"
 #include "tools/databuild/post_effect_source.h"
 
-namespace {
+namespace post_effect_bench {
 
 namespace gfx = platform::gfx;
 namespace hl = platform::gfx::headless;
@@ -166,4 +166,4 @@ void BM_DemoChainAgainstPlainCopy(benchmark::State& state) {
 
 BENCHMARK(BM_DemoChainAgainstPlainCopy)->Iterations(200)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace post_effect_bench

@@ -21,7 +21,7 @@
 #include "tools/databuild/shader_library_writer.h"
 #include "tools/databuild/shader_program_writer.h"
 
-namespace {
+namespace shader_commit_bench {
 
 namespace gfx = platform::gfx;
 namespace hl = platform::gfx::headless;
@@ -163,4 +163,4 @@ void BM_CommitChangedAgainstUnchanged(benchmark::State& state) {
 
 BENCHMARK(BM_CommitChangedAgainstUnchanged)->Iterations(200)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace shader_commit_bench

@@ -10,7 +10,7 @@
 #include "bench/support/effect_rig.h"
 #include "tools/fxsim/fx_player.h"
 
-namespace {
+namespace trail_bench {
 
 using Clock = std::chrono::steady_clock;
 
@@ -96,4 +96,4 @@ void BM_TrailFrame(benchmark::State& state) {
 
 BENCHMARK(BM_TrailFrame)->Iterations(100)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace trail_bench

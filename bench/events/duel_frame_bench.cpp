@@ -10,7 +10,7 @@
 #include "events/duel/duel_manager.h"
 #include "events/match/match_entry.h"
 
-namespace {
+namespace duel_frame_bench {
 
 constexpr double kDfFrameMs = 33.0;
 
@@ -69,4 +69,4 @@ void BM_DuelFrameUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_DuelFrameUpdate)->Iterations(20000);
 
-}  // namespace
+}  // namespace duel_frame_bench

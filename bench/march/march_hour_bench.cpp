@@ -26,7 +26,7 @@
 #include "stage/core/node_file.h"
 #include "tests/support/march_armies.h"
 
-namespace {
+namespace march_hour_bench {
 
 constexpr int kArmies = 1000;
 constexpr int kForces = 10;
@@ -167,4 +167,4 @@ void BM_CityThreatAllCities(benchmark::State& state) {
 
 BENCHMARK(BM_CityThreatAllCities)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-}  // namespace
+}  // namespace march_hour_bench

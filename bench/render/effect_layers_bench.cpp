@@ -10,8 +10,10 @@
 // and are tried again at every update, as a full heap leaves them in the game.
 // Printed: the update and build together as a ratio to a 33 ms frame (layers_per_frame: the mean,
 // median_per_frame, worst_per_frame), the slots set up (live) and those that hold an instance
-// (playing), the effect heap's bytes per instance (instance_bytes), and the bytes the effect heap
-// and the small heap hold (effect_heap_bytes, small_heap_bytes).
+// (playing), the effect heap's bytes per instance (instance_bytes), the bytes the effect heap
+// and the small heap hold (effect_heap_bytes, small_heap_bytes), the effect heap's bytes before
+// any instance (set_up_bytes), its high-water mark (effect_heap_peak), its blocks in use
+// (heap_blocks) and its largest free block once every instance has started (largest_free_bytes).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -31,6 +33,7 @@
 #include "render/effect_kind_table.h"
 #include "render/render_manager.h"
 #include "tests/support/demo_folder.h"
+#include "tests/support/effect_puff.h"
 #include "tests/support/effect_rings.h"
 #include "tools/databuild/effect_kind_table.h"
 
@@ -42,34 +45,6 @@ constexpr int kArmyDustKind = 195;
 constexpr int kDisbandRingKind = 242;
 constexpr int kFirstEffectKind = 0;
 constexpr int kSparksKind = 1;
-
-// A puff of dust: a soft dot born twice a second in a small box, fading out over its half second
-// (so one at a time, and a page of one holds it).
-constexpr const char* kPuffSource = R"(
-effect
-container
-  particles
-    fade linear 1.0
-    element billboard
-      element-flags 0x120
-      pages 1 1
-      template u16 0x2A 0
-      template u32 0x30 0xB0C8B490
-      template f32 0x34 4.0
-      template f32 0x38 4.0
-      template f32 0x68 0.5
-      attribute 6 0x50
-      attribute 39 0x70
-      layer 1
-      frames 1 1.0  0 0 1 1
-      animate 1 0x70 0x6C 0x68 0 0 0  0 1 1 -1
-      program 1 0
-    burst 1
-    emitter 1 2
-      emitter-shape 1 2 0 2
-      emitter-flags 0x20
-      children 1
-)";
 
 // The demo's kind table, as the data builder writes it and the render manager reads it.
 bool ReadDemoKinds(CRenderManager& m) {
@@ -112,8 +87,8 @@ void BM_EffectLayersUpdateAndBuild(benchmark::State& state) {
     const int persistentKind = firstEffect ? kFirstEffectKind : kArmyDustKind;
     const int oneShotKind = firstEffect ? kSparksKind : kDisbandRingKind;
     const bool given = firstEffect ? rings->GiveTemplate(persistentKind) && rings->GiveTemplate(oneShotKind)
-                                   : rings->GiveTemplateFrom(persistentKind, kPuffSource) &&
-                                         rings->GiveTemplateFrom(oneShotKind, kPuffSource);
+                                   : rings->GiveTemplateFrom(persistentKind, zorel::test::kPuffEffectSource) &&
+                                         rings->GiveTemplateFrom(oneShotKind, zorel::test::kPuffEffectSource);
     if (!ReadDemoKinds(m) || (m.kinds[persistentKind].flags & kEffectKindOneShot) != 0 ||
         (m.kinds[oneShotKind].flags & kEffectKindOneShot) == 0 || !given) {
         state.SkipWithError("no demo kind table or effect");
@@ -134,6 +109,7 @@ void BM_EffectLayersUpdateAndBuild(benchmark::State& state) {
     for (CEffectSlot* s : m.persistentRing) playing += s->effect != nullptr ? 1 : 0;
     for (CEffectSlot* s : m.oneShotRing) playing += s->effect != nullptr ? 1 : 0;
     const std::int32_t heapPlaying = m.effectHeap.GetUsedSize();
+    const std::int32_t freeWhilePlaying = m.effectHeap.GetLargestFreeSize();
     std::vector<double> frames;
     frames.reserve(1u << 16);
     double seconds = 0.0;
@@ -163,6 +139,10 @@ void BM_EffectLayersUpdateAndBuild(benchmark::State& state) {
     }
     if (playing > 0) state.counters["instance_bytes"] = static_cast<double>(heapPlaying - heapBefore) / playing;
     state.counters["effect_heap_bytes"] = m.effectHeap.GetUsedSize();
+    state.counters["effect_heap_peak"] = m.effectHeap.GetPeakSize();
+    state.counters["set_up_bytes"] = heapBefore;
+    state.counters["heap_blocks"] = m.effectHeap.GetUsedBlockCount();
+    state.counters["largest_free_bytes"] = freeWhilePlaying;
     state.counters["small_heap_bytes"] = m.smallHeap.GetUsedSize();
     rings.reset();
     if (states != nullptr) (void)states->Release();

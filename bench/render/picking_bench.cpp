@@ -14,7 +14,7 @@
 #include "stage/terrain/stage_desc.h"
 #include "tests/support/test_terrain.h"
 
-namespace {
+namespace picking_bench {
 
 constexpr double kFrameSeconds = 0.033;
 constexpr double kMapBudgetSeconds = 0.002;
@@ -45,6 +45,6 @@ void BM_PickTerrainWorstDiagonal(benchmark::State& state) {
     state.counters["pick_per_map_budget"] = each / kMapBudgetSeconds;
 }
 
-}  // namespace
-
 BENCHMARK(BM_PickTerrainWorstDiagonal)->Unit(benchmark::kMicrosecond);
+
+}  // namespace picking_bench

@@ -18,7 +18,7 @@
 #include "text/text_tables.h"
 #include "tools/databuild/text_writer.h"
 
-namespace {
+namespace bushou_actions_bench {
 
 constexpr std::size_t kHeapRegion = 8u << 20;
 constexpr int kFamilyNameRow = 6535;
@@ -125,4 +125,4 @@ void BM_BushouActionCycle(benchmark::State& state) {
 }
 BENCHMARK(BM_BushouActionCycle)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace bushou_actions_bench

@@ -13,7 +13,7 @@
 #include "rules/bushou_intimacy.h"
 #include "rules/game_start.h"
 
-namespace {
+namespace bushou_intimacy_bench {
 
 // Every officer serving, with reputations and compatibilities spread out and a few bonds.
 void BuildWorld() {
@@ -125,4 +125,4 @@ void BM_SetupNewGameWithForces(benchmark::State& state) {
 }
 BENCHMARK(BM_SetupNewGameWithForces)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace bushou_intimacy_bench

@@ -13,7 +13,7 @@
 #include "rules/butai_defeat.h"
 #include "tests/support/march_armies.h"
 
-namespace {
+namespace butai_supply_bench {
 
 constexpr int kArmies = 1000;
 constexpr double kFrameSeconds = 1.0 / 30.0;
@@ -67,4 +67,4 @@ void BM_StepButaiHourly1000Armies(benchmark::State& state) {
 
 BENCHMARK(BM_StepButaiHourly1000Armies)->Unit(benchmark::kMillisecond)->Iterations(50);
 
-}  // namespace
+}  // namespace butai_supply_bench

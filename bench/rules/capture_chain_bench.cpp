@@ -11,7 +11,7 @@
 #include "rules/city_lists.h"
 #include "rules/city_owner.h"
 
-namespace {
+namespace capture_chain_bench {
 
 constexpr int kLastForceRuler = 1299;
 constexpr int kTakingArmy = 0;
@@ -126,4 +126,4 @@ BENCHMARK(BM_CaptureAForcesLastCity)->Unit(benchmark::kMicrosecond);
 void BM_CaptureACorpsLastCity(benchmark::State& state) { TakeCity(state, kCorpsCity); }
 BENCHMARK(BM_CaptureACorpsLastCity)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+}  // namespace capture_chain_bench

@@ -12,7 +12,7 @@
 #include "text/text_tables.h"
 #include "tools/databuild/text_writer.h"
 
-namespace {
+namespace city_lists_bench {
 
 constexpr std::size_t kHeapRegion = 8u << 20;
 constexpr int kFamilyNameRow = 6535;
@@ -89,4 +89,4 @@ void BM_RebuildCityJuushinSkillLists(benchmark::State& state) {
 }
 BENCHMARK(BM_RebuildCityJuushinSkillLists)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+}  // namespace city_lists_bench

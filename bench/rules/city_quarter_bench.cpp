@@ -18,7 +18,7 @@
 #include "turn/city_quarter.h"
 #include "turn/city_tech.h"
 
-namespace {
+namespace city_quarter_bench {
 
 constexpr int kForces = 10;
 constexpr int kCities = 60;
@@ -118,4 +118,4 @@ void BM_CityStepsOfAQuarter(benchmark::State& state) {
 
 BENCHMARK(BM_CityStepsOfAQuarter)->Iterations(30)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+}  // namespace city_quarter_bench

@@ -17,7 +17,7 @@
 #include "data/game.h"
 #include "rules/city_lists.h"
 
-namespace {
+namespace hour_zero_bench {
 
 constexpr int kForces = 10;
 constexpr int kCities = 60;
@@ -129,4 +129,4 @@ void BM_HourZeroOfAFullWorld(benchmark::State& state) {
 
 BENCHMARK(BM_HourZeroOfAFullWorld)->Iterations(30)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+}  // namespace hour_zero_bench

@@ -13,7 +13,7 @@
 #include "rules/bushou_proposals.h"
 #include "rules/city_lists.h"
 
-namespace {
+namespace officer_life_bench {
 
 constexpr int kCities = 20;
 constexpr int kRuler = 0;
@@ -114,4 +114,4 @@ void BM_AddBushouReputeOfThePlayersOfficer(benchmark::State& state) {
 }
 BENCHMARK(BM_AddBushouReputeOfThePlayersOfficer)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+}  // namespace officer_life_bench

@@ -16,7 +16,7 @@
 #include "rules/recruit_targets.h"
 #include "rules/transfer_rules.h"
 
-namespace {
+namespace recruit_targets_bench {
 
 constexpr int kRuler = 0;
 
@@ -153,4 +153,4 @@ void BM_TouyouTargetTestVsListAndSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_TouyouTargetTestVsListAndSearch)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+}  // namespace recruit_targets_bench

@@ -25,7 +25,7 @@
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage.h"
 
-namespace {
+namespace stage_frame_bench {
 
 constexpr std::size_t kHeapRegion = std::size_t{256} << 20;
 // Timed frames per setting, and the most frames the detail selection is given to settle.
@@ -150,4 +150,4 @@ BENCHMARK(BM_StrategicMapFrame)->Arg(2)->Arg(3)->Arg(5)->Unit(benchmark::kMillis
     ->Iterations(kFrames)
     ->UseManualTime();
 
-}  // namespace
+}  // namespace stage_frame_bench

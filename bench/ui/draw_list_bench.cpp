@@ -23,7 +23,7 @@
 #include "ui/prims/prim.h"
 #include "ui/prims/prim_stretch.h"
 
-namespace {
+namespace draw_list_bench {
 
 namespace gfx = platform::gfx;
 namespace hl = platform::gfx::headless;
@@ -194,4 +194,4 @@ BENCHMARK(BM_InterfaceFrameHeadless)->Unit(benchmark::kMillisecond);
 void BM_InterfaceFrameOpenGl(benchmark::State& state) { RunFrames(state, true); }
 BENCHMARK(BM_InterfaceFrameOpenGl)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace draw_list_bench

@@ -4,6 +4,7 @@
 #include "engine/io/input_stream.h"
 #include "engine/system/allocator.h"
 #include "engine/system/matrix.h"
+#include "engine/system/system.h"
 
 namespace vhgl {
 
@@ -19,9 +20,17 @@ std::uint32_t ContainerParameterId(int index) {
     return index >= 0 && index < kContainerParameterCount ? kParameterIds[index] : 0;
 }
 
-CEffectContainer::CEffectContainer() : matrix{} { attachments[0] = this; }
+CEffectContainer::CEffectContainer() : matrix{} {}
 
-CEffectContainer::~CEffectContainer() { Clear(); }
+void CEffectContainer::ResetSelfAttachment() {
+    if (moreAttachments_ != nullptr) moreAttachments_->slots[0] = this;
+}
+
+CEffectContainer::~CEffectContainer() {
+    Clear();
+    if (moreAttachments_ != nullptr) moreAttachments_->allocator->Free(moreAttachments_);
+    moreAttachments_ = nullptr;
+}
 
 void CEffectContainer::WorldMatrix(int index, S_MATRIX* out) {
     if (parent != nullptr) {
@@ -148,29 +157,53 @@ bool CEffectContainer::HasAttachedElements() {
 
 void CEffectContainer::SetAttachment(int index, IModelAttachment* attachment) {
     if (index < 0 || index >= kContainerAttachmentCount) return;
-    attachments[index] = attachment;
+    if (index == kContainerCameraSlot) {
+        cameraAttachment_ = attachment;
+        return;
+    }
+    if (moreAttachments_ == nullptr) {
+        // A slot keeps what it holds without the block (slot 0 the container, the others null).
+        if (attachment == (index == 0 ? this : nullptr)) return;
+        IMemoryAllocator* memory = ResolveAllocator(allocator);
+        if (memory == nullptr) return;
+        moreAttachments_ = static_cast<S_MORE_ATTACHMENTS*>(
+            memory->AllocZero(static_cast<std::int32_t>(sizeof(S_MORE_ATTACHMENTS)), kEffectTag));
+        if (moreAttachments_ == nullptr) return;
+        moreAttachments_->allocator = memory;
+        moreAttachments_->slots[0] = this;
+    }
+    moreAttachments_->slots[index] = attachment;
 }
 
 IModelAttachment* CEffectContainer::GetAttachment(int index) const {
     if (index < 0 || index >= kContainerAttachmentCount) return nullptr;
-    return attachments[index];
+    if (index == kContainerCameraSlot) return cameraAttachment_;
+    if (moreAttachments_ != nullptr) return moreAttachments_->slots[index];
+    return index == 0 ? const_cast<CEffectContainer*>(this) : nullptr;
 }
 
 bool CEffectContainer::TakeEffectArray(std::uint32_t count) {
     if (count == 0) return true;
     if (count > static_cast<std::uint32_t>(INT32_MAX) / sizeof(CEffect*)) return false;
     effects = static_cast<CEffect**>(allocator->AllocZero(static_cast<std::int32_t>(count * sizeof(CEffect*)), kEffectTag));
+    effectsInObject_ = false;
     return effects != nullptr;
 }
 
-bool CEffectContainer::CopyFrom(const CEffectContainer& prototype, IMemoryAllocator* memory, S_EFFECT_BLOCK* pool) {
+bool CEffectContainer::CopyFrom(const CEffectContainer& prototype, IMemoryAllocator* memory, S_EFFECT_BLOCK* pool,
+                                CEffect** storage) {
     allocator = memory;
-    attachments[0] = this;
+    ResetSelfAttachment();
     matrix = prototype.matrix;
     timing = prototype.timing;
     const std::uint32_t count = prototype.effectCount;
     effectCount = 0;
-    if (!TakeEffectArray(count)) return false;
+    if (storage != nullptr && count > 0) {
+        effects = storage;
+        effectsInObject_ = true;
+    } else if (!TakeEffectArray(count)) {
+        return false;
+    }
     for (std::uint32_t i = 0; i < count; ++i) {
         CEffect* copy = prototype.effects[i]->Clone(this, allocator, pool);
         if (copy == nullptr) return false;
@@ -182,7 +215,7 @@ bool CEffectContainer::CopyFrom(const CEffectContainer& prototype, IMemoryAlloca
 
 bool CEffectContainer::ReadFromStream(IInputStream* stream, IMemoryAllocator* memory, S_EFFECT_BLOCK* pool) {
     allocator = memory;
-    attachments[0] = this;
+    ResetSelfAttachment();
     std::uint32_t count = 0;
     if (stream->Read(&matrix, 0, sizeof matrix) != sizeof matrix) return false;
     if (stream->Read(&timing, 0, sizeof timing) != sizeof timing) return false;
@@ -204,8 +237,9 @@ bool CEffectContainer::ReadFromStream(IInputStream* stream, IMemoryAllocator* me
 
 void CEffectContainer::Clear() {
     for (std::uint32_t i = 0; i < effectCount; ++i) effects[i]->Release();
-    if (effects != nullptr) allocator->Free(effects);
+    if (effects != nullptr && !effectsInObject_) allocator->Free(effects);
     effects = nullptr;
+    effectsInObject_ = false;
     effectCount = 0;
 }
 

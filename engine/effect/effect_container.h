@@ -12,6 +12,10 @@
 namespace vhgl {
 
 inline constexpr int kContainerAttachmentCount = 12;
+// Attachment slot 1 (the effect system's camera) lives in the container, and slot 0 is the
+// container itself; a slot 0 set to anything else and the slots 2-11, which nothing but an
+// effect's own data asks for, live in a block taken on the first such write.
+inline constexpr int kContainerCameraSlot = 1;
 inline constexpr int kContainerParameterCount = 12;
 // Message codes the containers send.
 inline constexpr std::uint32_t kSetParameterMessage = 0xFFFF9106;
@@ -75,25 +79,45 @@ public:
     [[nodiscard]] IModelAttachment* GetAttachment(int index) const;
     [[nodiscard]] CEffect* GetEffect(int i) const { return effects[i]; }
     // A playing copy of a prototype's container: every effect cloned. On failure the container
-    // keeps (and counts) the effects cloned so far.
-    [[nodiscard]] bool CopyFrom(const CEffectContainer& prototype, IMemoryAllocator* memory, S_EFFECT_BLOCK* pool);
+    // keeps (and counts) the effects cloned so far. The effect array is taken from the allocator,
+    // or is `storage` (zero-filled, room for the prototype's count) when the caller gives it, as
+    // an instance does from its own allocation.
+    [[nodiscard]] bool CopyFrom(const CEffectContainer& prototype, IMemoryAllocator* memory, S_EFFECT_BLOCK* pool,
+                                CEffect** storage = nullptr);
     // A container record of an effect file (matrix, timing, effect count, effect records). On
     // failure the container keeps (and counts) the effects made so far.
     [[nodiscard]] bool ReadFromStream(IInputStream* stream, IMemoryAllocator* memory, S_EFFECT_BLOCK* pool);
     // Every effect released in order, the array freed.
     void Clear();
 
+    // Ordered so that the 64-bit build pads the fields as little as it can.
     IModelAttachment* parent = nullptr;
     IMemoryAllocator* allocator = nullptr;
+    CEffect** effects = nullptr;
+
+private:
+    // The allocator of the block, then every slot (slot 1 unused: it stays in the container).
+    struct S_MORE_ATTACHMENTS {
+        IMemoryAllocator* allocator;
+        IModelAttachment* slots[kContainerAttachmentCount];
+    };
+    S_MORE_ATTACHMENTS* moreAttachments_ = nullptr;
+
+public:
     int node = 0;
     S_EFFECT_TIMING timing = kDefaultTiming;
     S_MATRIX matrix;
     std::uint32_t drawMask = 3;
-    CEffect** effects = nullptr;
     std::uint32_t effectCount = 0;
-    IModelAttachment* attachments[kContainerAttachmentCount] = {};
 
 private:
+    // Whether `effects` lies in the effect object's own allocation (and is not freed on its own).
+    bool effectsInObject_ = false;
+    // Attachment slot 1.
+    IModelAttachment* cameraAttachment_ = nullptr;
+
+    // Slot 0 back to the container itself.
+    void ResetSelfAttachment();
     // The world matrix for an index.
     void WorldMatrix(int index, S_MATRIX* out);
     [[nodiscard]] bool TakeEffectArray(std::uint32_t count);

@@ -60,7 +60,8 @@ CDX9EffectDisplayList* CreateEffectDisplayList(CDX9GraphicsDevice* device, std::
                                                std::uint32_t itemCapacity, std::uint32_t vertexCapacity,
                                                std::uint32_t bufferCount, IMemoryAllocator* allocator,
                                                std::uintptr_t) {
-    if (device == nullptr || bucketCount == 0 || itemCapacity == 0 || bufferCount == 0 || allocator == nullptr) {
+    if (device == nullptr || bucketCount == 0 || itemCapacity == 0 || itemCapacity > kMaxListItems ||
+        bufferCount == 0 || allocator == nullptr) {
         return nullptr;
     }
     const std::size_t a = bucketCount;
@@ -72,7 +73,7 @@ CDX9EffectDisplayList* CreateEffectDisplayList(CDX9GraphicsDevice* device, std::
     const std::size_t bufferBytes = Round16(d * sizeof(S_EFFECT_LIST_BUFFER));
     const std::size_t itemBytes = Round16(b * sizeof(S_EFFECT_LIST_ITEM));
     const std::size_t recordBytes = Round16(b * d * sizeof(S_EFFECT_DRAW_RECORD));
-    const std::size_t headBytes = Round16(a * sizeof(S_EFFECT_LIST_ITEM*));
+    const std::size_t headBytes = Round16(a * sizeof(std::uint32_t));
     const std::size_t total = listBytes + bufferBytes + itemBytes + recordBytes + headBytes + d * vertexBytes;
     if (total > 0x7FFFFFF0u || vertexBytes > 0xFFFFFFF0u) return nullptr;
     auto* memory = static_cast<std::uint8_t*>(
@@ -89,7 +90,7 @@ CDX9EffectDisplayList* CreateEffectDisplayList(CDX9GraphicsDevice* device, std::
     at += itemBytes;
     auto* records = reinterpret_cast<S_EFFECT_DRAW_RECORD*>(at);
     at += recordBytes;
-    list->bucketHeads_ = reinterpret_cast<S_EFFECT_LIST_ITEM**>(at);
+    list->bucketHeads_ = reinterpret_cast<std::uint32_t*>(at);
     at += headBytes;
     list->bufferCount_ = bufferCount;
     CDX9VertexStream* stream =
@@ -137,6 +138,7 @@ bool CDX9EffectDisplayList::BeginBuffer(std::uint32_t openCount, const S_CAMERA*
     buffer.state = kBufferBuilding;
     buffer.records.capacity = capacity_;
     buffer.records.total = buffer.records.back = buffer.records.special = buffer.records.front = 0;
+    buffer.records.keyCount = buffer.records.lastKey = 0;
     S_EFFECT_DRAW_HEADER& header = buffer.header;
     header.light = {0, 0, 0, 0};
     if (scene != nullptr && scene->GroupCount(0) > 0 && scene->GroupCapacity(0) > 0 && scene->Group(0) != nullptr) {
@@ -165,8 +167,8 @@ bool CDX9EffectDisplayList::BeginBuffer(std::uint32_t openCount, const S_CAMERA*
     const float ratio = DepthLog2(camera->farClip / camera->nearClip);
     depthScale_ = ratio != 0.0f ? 1.0f / ratio : 0.0f;
     topBucket_ = itemCount_ = droppedCount_ = 0;
-    chain_ = nullptr;
-    std::memset(bucketHeads_, 0, bucketCount_ * sizeof(S_EFFECT_LIST_ITEM*));
+    chain_ = 0;
+    std::memset(bucketHeads_, 0, bucketCount_ * sizeof(std::uint32_t));
     return true;
 }
 
@@ -181,24 +183,29 @@ void CDX9EffectDisplayList::RegisterItem(const void* data, float depth, const vo
     const float f = depthScale_ * DepthLog2(depth) + 1.0f;
     if (!(f >= 0.0f) || f >= 1.0f) return;
     std::lock_guard<std::mutex> hold(lock_);
+    std::uint32_t tagIndex = 0;
+    if (!KeyPlace(&buffers_[currentBuffer_].records, tag, &tagIndex)) {
+        ++droppedCount_;
+        return;
+    }
     auto b = static_cast<std::uint32_t>(f * static_cast<float>(bucketCount_));
     if (b >= bucketCount_) b = bucketCount_ - 1;
-    S_EFFECT_LIST_ITEM* item = nullptr;
+    std::uint32_t taken = 0;  // index + 1
     if (itemCount_ < capacity_) {
-        item = &items_[itemCount_++];
+        taken = ++itemCount_;
         if (b > topBucket_) topBucket_ = b;
     } else {
         ++droppedCount_;
         if (b >= topBucket_) return;
-        item = bucketHeads_[topBucket_];
-        bucketHeads_[topBucket_] = item->next;
-        while (topBucket_ > b && bucketHeads_[topBucket_] == nullptr) --topBucket_;
+        taken = bucketHeads_[topBucket_];
+        bucketHeads_[topBucket_] = items_[taken - 1].link & kListItemIndexMask;
+        while (topBucket_ > b && bucketHeads_[topBucket_] == 0) --topBucket_;
     }
+    S_EFFECT_LIST_ITEM* item = &items_[taken - 1];
     item->data = data;
-    item->tag = tag;
     item->depth = f;
-    item->next = bucketHeads_[b];
-    bucketHeads_[b] = item;
+    item->link = bucketHeads_[b] | tagIndex << kListItemIndexBits;
+    bucketHeads_[b] = taken;
 }
 
 void CDX9EffectDisplayList::EndBuffer(S_EFFECT_DRAW_CONTEXT* context) {
@@ -207,14 +214,20 @@ void CDX9EffectDisplayList::EndBuffer(S_EFFECT_DRAW_CONTEXT* context) {
         if (openCount_ == 0) return;
         if (--openCount_ != 0) return;
     }
-    S_EFFECT_LIST_ITEM* head = nullptr;
-    S_EFFECT_LIST_ITEM** tail = &head;
+    // The chain is linked through the items' link words: the last item of each bucket takes the
+    // first of the next lower bucket that holds any.
+    std::uint32_t head = 0;
+    S_EFFECT_LIST_ITEM* tail = nullptr;
     for (std::uint32_t b = topBucket_ + 1; b-- > 0;) {
-        for (S_EFFECT_LIST_ITEM* item = bucketHeads_[b]; item != nullptr; item = item->next) {
-            *tail = item;
-            tail = &item->next;
+        const std::uint32_t first = bucketHeads_[b];
+        if (first == 0) continue;
+        if (tail == nullptr) {
+            head = first;
+        } else {
+            tail->link = (tail->link & ~kListItemIndexMask) | first;
         }
-        *tail = nullptr;
+        tail = &items_[first - 1];
+        while ((tail->link & kListItemIndexMask) != 0) tail = &items_[(tail->link & kListItemIndexMask) - 1];
     }
     chain_ = head;
     if (itemCount_ + droppedCount_ > peakRequested_) peakRequested_ = itemCount_ + droppedCount_;
@@ -232,10 +245,11 @@ void CDX9EffectDisplayList::Build(S_EFFECT_LIST_BUFFER* buffer, S_EFFECT_DRAW_CO
     if (buffer->vertices == nullptr) return;
     context->header = buffer->header;
     ResetDrawBudget(context, buffer->vertices, buffer->vertexBytes, &buffer->records);
-    for (S_EFFECT_LIST_ITEM* item = chain_; item != nullptr && buffer->records.total < capacity_;
-         item = item->next) {
-        context->currentSortKey = item->tag;
-        if (context->keysOn == 1) context->pending.sortKey = item->tag;
+    for (const S_EFFECT_LIST_ITEM* item = ItemAt(chain_); item != nullptr && buffer->records.total < capacity_;
+         item = Next(item)) {
+        const void* tag = Tag(item);
+        context->currentSortKey = tag;
+        if (context->keysOn == 1) context->pending.sortKey = tag;
         DrawPrimitive(context, static_cast<S_PRIMITIVE_HEAD*>(const_cast<void*>(item->data)));
     }
     buffer->vertexCount = context->verticesUsed + context->refusedVertices;

@@ -26,12 +26,24 @@ class IEffectShader;
 // -128 for x <= 0.
 [[nodiscard]] float DepthLog2(float x);
 
+// An item: a primitive record, its depth, and one link word: the next item in its bucket (or, once
+// the buffer is closed, in the chain) as its index + 1 in the low 24 bits (0: none), and the place
+// of the registering effect's texture list in the list's tag table in the top 8 bits.
 struct S_EFFECT_LIST_ITEM {
-    const void* data;  // a primitive record
-    const void* tag;   // the texture list of the registering effect
-    S_EFFECT_LIST_ITEM* next;
+    const void* data;
     float depth;
+    std::uint32_t link;
 };
+static_assert(sizeof(S_EFFECT_LIST_ITEM) == 16);
+
+inline constexpr std::uint32_t kListItemIndexBits = 24;
+inline constexpr std::uint32_t kListItemIndexMask = (1u << kListItemIndexBits) - 1;
+// The most items a list holds (an item's index + 1 fills the link's low bits).
+inline constexpr std::uint32_t kMaxListItems = kListItemIndexMask - 1;
+// The items name their texture lists by place in the open buffer's key table, which the buffer's
+// draw records name their addresses by as well; a registration with a texture list beyond the
+// table's room is dropped and counted as dropped (the game draws with one list).
+static_assert(kRecordKeys <= 1u << (32 - kListItemIndexBits));
 
 inline constexpr std::uint32_t kFogBlockSize = 88;
 inline constexpr std::uint32_t kBlendTableSize = 14;
@@ -91,9 +103,17 @@ public:
     [[nodiscard]] std::uint32_t PeakVertices() const { return peakVertices_; }
     [[nodiscard]] std::uint32_t TopBucket() const { return topBucket_; }
     [[nodiscard]] float DepthScale() const { return depthScale_; }
-    [[nodiscard]] const S_EFFECT_LIST_ITEM* Bucket(std::uint32_t b) const { return bucketHeads_[b]; }
+    [[nodiscard]] const S_EFFECT_LIST_ITEM* Bucket(std::uint32_t b) const { return ItemAt(bucketHeads_[b]); }
     // The first item of the joined chain after EndBuffer.
-    [[nodiscard]] const S_EFFECT_LIST_ITEM* Chain() const { return chain_; }
+    [[nodiscard]] const S_EFFECT_LIST_ITEM* Chain() const { return ItemAt(chain_); }
+    // The item after this one in its bucket or in the chain, or null.
+    [[nodiscard]] const S_EFFECT_LIST_ITEM* Next(const S_EFFECT_LIST_ITEM* item) const {
+        return ItemAt(item->link & kListItemIndexMask);
+    }
+    // The texture list the item's effect registered it with.
+    [[nodiscard]] const void* Tag(const S_EFFECT_LIST_ITEM* item) const {
+        return buffers_[currentBuffer_].records.keys[item->link >> kListItemIndexBits];
+    }
     void SetFrameBlend(std::uint8_t on) { frameBlendByte_ = on; }
 
     void OnLastRelease() override;
@@ -104,6 +124,10 @@ private:
                                                           std::uintptr_t);
     CDX9EffectDisplayList() : register_(this) {}
     void Build(S_EFFECT_LIST_BUFFER* buffer, S_EFFECT_DRAW_CONTEXT* context);
+    // The item of a link's index + 1, or null for 0.
+    [[nodiscard]] S_EFFECT_LIST_ITEM* ItemAt(std::uint32_t link) const {
+        return link != 0 ? &items_[link - 1] : nullptr;
+    }
 
     CEffectRegister register_;
     IMemoryAllocator* allocator_ = nullptr;
@@ -120,7 +144,7 @@ private:
     std::uint32_t blendTable_[kBlendTableSize] = {0x554400, 0x114400, 0x111100, 0x114422, 0x111122,
                                                   0x1100,   0x1100,   0x551100, 0x111100, 0x111100,
                                                   0x111122, 0x111122, 0x1100,   0x1100};
-    S_EFFECT_LIST_ITEM** bucketHeads_ = nullptr;
+    std::uint32_t* bucketHeads_ = nullptr;  // index + 1 of each bucket's first item
     std::uint32_t bucketCount_ = 0;
     std::uint32_t topBucket_ = 0;
     float depthScale_ = 0.0f;
@@ -128,7 +152,7 @@ private:
     std::uint32_t droppedCount_ = 0;
     std::uint32_t openCount_ = 0;
     const void* currentTag_ = nullptr;
-    S_EFFECT_LIST_ITEM* chain_ = nullptr;
+    std::uint32_t chain_ = 0;
     CEffectCamera camera_;
     std::mutex lock_;
     std::uint32_t lockFlags_ = 0;
@@ -136,8 +160,8 @@ private:
     std::uint8_t modeByte_ = 0;
 };
 
-// Null unless device, bucket count, item capacity, buffer count and allocator are given, or when
-// the allocation or the vertex stream fails.
+// Null unless device, bucket count, item capacity (at most kMaxListItems), buffer count and
+// allocator are given, or when the allocation or the vertex stream fails.
 [[nodiscard]] CDX9EffectDisplayList* CreateEffectDisplayList(CDX9GraphicsDevice* device, std::uint32_t bucketCount,
                                                              std::uint32_t itemCapacity,
                                                              std::uint32_t vertexCapacity,

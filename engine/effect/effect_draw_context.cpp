@@ -23,6 +23,53 @@ std::uint32_t PackVector(float x, float y, float z) {
            static_cast<std::uint32_t>(PackChannel(x)) << 16;
 }
 
+bool KeyPlace(S_EFFECT_RECORD_LIST* list, const void* key, std::uint32_t* place) {
+    if (list->lastKey < list->keyCount && list->keys[list->lastKey] == key) {
+        *place = list->lastKey;
+        return true;
+    }
+    for (std::uint32_t k = 0; k < list->keyCount; ++k) {
+        if (list->keys[k] == key) {
+            *place = list->lastKey = k;
+            return true;
+        }
+    }
+    if (list->keyCount == kRecordKeys) return false;
+    list->keys[list->keyCount] = key;
+    *place = list->lastKey = list->keyCount++;
+    return true;
+}
+
+namespace {
+
+const void* Named(const S_EFFECT_RECORD_LIST* list, std::uint32_t named) {
+    if (named == 0 || list == nullptr || named > list->keyCount) return nullptr;
+    return list->keys[named - 1];
+}
+
+std::uint8_t Naming(S_EFFECT_RECORD_LIST* list, const void* key) {
+    std::uint32_t place = 0;
+    return key != nullptr && list != nullptr && KeyPlace(list, key, &place) ? static_cast<std::uint8_t>(place + 1) : 0;
+}
+
+}  // namespace
+
+const void* RecordSortKey(const S_EFFECT_RECORD_LIST* list, const S_EFFECT_DRAW_RECORD* record) {
+    return Named(list, record->sortKeyPlace);
+}
+
+const void* RecordMesh(const S_EFFECT_RECORD_LIST* list, const S_EFFECT_DRAW_RECORD* record) {
+    return Named(list, record->meshPlace);
+}
+
+void SetRecordSortKey(S_EFFECT_RECORD_LIST* list, S_EFFECT_DRAW_RECORD* record, const void* key) {
+    record->sortKeyPlace = Naming(list, key) & 0x7Fu;
+}
+
+void SetRecordMesh(S_EFFECT_RECORD_LIST* list, S_EFFECT_DRAW_RECORD* record, const void* meshRecord) {
+    record->meshPlace = Naming(list, meshRecord);
+}
+
 void InitDrawHeader(S_EFFECT_DRAW_HEADER* header) {
     header->drawTypeRow = nullptr;
     header->drawTypes = DrawTypeTable();
@@ -195,7 +242,7 @@ void CommitPrimitive(S_EFFECT_DRAW_CONTEXT* context) {
     slot->word0 = (p.topology & 7u) | (p.blendIndex & 7u) << 3 | (p.stencilField & 3u) << 6 | texture << 8 |
                   (p.vertexCount & 0xFFFu) << 20;
     slot->word1 = p.startVertex;
-    slot->sortKey = p.sortKey;
+    SetRecordSortKey(context->list, slot, p.sortKey);
     slot->commandType = p.commandType;
     slot->alphaRef = p.alphaRef;
     slot->flags = p.flags;
@@ -210,8 +257,8 @@ void CommitInstanceRecord(S_EFFECT_DRAW_CONTEXT* context, const void* meshRecord
     slot->word0 = (slot->word0 & 0x0FFFFFFFu) | (p.blendIndex & 7u) << 28 | ((p.vertexCount >> 15) & 1u) << 31;
     slot->word1 = (slot->word1 & ~0x3FFFu) | ((p.vertexCount >> 8) & 3u) | texture << 2;
     slot->word2 = (slot->word2 & ~0x3FFFFFu) | (p.startVertex & 0x3FFFFFu);
-    slot->sortKey = p.sortKey;
-    slot->meshRecord = meshRecord;
+    SetRecordSortKey(context->list, slot, p.sortKey);
+    SetRecordMesh(context->list, slot, meshRecord);
     slot->commandType = p.commandType;
     slot->alphaRef = p.alphaRef;
     slot->flags = p.flags;

@@ -31,21 +31,28 @@ static_assert(sizeof(S_EFFECT_VERTEX) == 32);
 
 // A draw record. `word0` and `word1` are the record's first two words (for quads: topology, blend
 // index, stencil field, texture index and vertex count; the start vertex); `word2` is the third
-// word of a mesh instance's record (its start vertex); the sort key and the mesh record are the
-// record's two addresses.
+// word of a mesh instance's record (its start vertex). The record's two addresses, the sort key
+// (the texture list of the record's effect) and a mesh instance's mesh record, are named by their
+// places in the record list's key table (RecordSortKey, RecordMesh).
 struct S_EFFECT_DRAW_RECORD {
     std::uint32_t word0;
     std::uint32_t word1;
     std::uint32_t word2;
-    std::uint16_t commandType;
+    // The command types are below 98; a mesh draw type below 70 gives one above 185 here, which
+    // stays an unknown type as the 16-bit one of the pending draw does.
+    std::uint8_t commandType;
     std::uint8_t alphaRef;
-    std::uint8_t flags;
-    const void* sortKey;
-    const void* meshRecord;
+    std::uint8_t flags : 1;         // the shader's state changes before this record
+    std::uint8_t sortKeyPlace : 7;  // place + 1 in the key table; 0 for none
+    std::uint8_t meshPlace;         // place + 1 in the key table; 0 for none
 };
-static_assert(sizeof(S_EFFECT_DRAW_RECORD) == 32);
+static_assert(sizeof(S_EFFECT_DRAW_RECORD) == 16);
 
-// The records of one buffer: filled from the front, blend index 6 from the back.
+// The most addresses one buffer's records (and items) name.
+inline constexpr std::uint32_t kRecordKeys = 127;
+
+// The records of one buffer: filled from the front, blend index 6 from the back; and the
+// addresses they name, in order of first use.
 struct S_EFFECT_RECORD_LIST {
     S_EFFECT_DRAW_RECORD* records = nullptr;
     std::uint32_t capacity = 0;
@@ -54,7 +61,20 @@ struct S_EFFECT_RECORD_LIST {
     std::uint32_t special = 0;  // back records of command types 0x34-0x39 and 0x54-0x57
     std::uint32_t front = 0;    // records taken from the front
     std::uint32_t stencilField = 0;
+    std::uint32_t keyCount = 0;
+    std::uint32_t lastKey = 0;
+    const void* keys[kRecordKeys] = {};
 };
+
+// The place of an address in the list's key table (added when new), or false when the table is
+// full. Null has a place like any other address.
+[[nodiscard]] bool KeyPlace(S_EFFECT_RECORD_LIST* list, const void* key, std::uint32_t* place);
+// The record's sort key and mesh record, read from the list its records are in.
+[[nodiscard]] const void* RecordSortKey(const S_EFFECT_RECORD_LIST* list, const S_EFFECT_DRAW_RECORD* record);
+[[nodiscard]] const void* RecordMesh(const S_EFFECT_RECORD_LIST* list, const S_EFFECT_DRAW_RECORD* record);
+// Name the address in the record through the list's table (none when the table is full).
+void SetRecordSortKey(S_EFFECT_RECORD_LIST* list, S_EFFECT_DRAW_RECORD* record, const void* key);
+void SetRecordMesh(S_EFFECT_RECORD_LIST* list, S_EFFECT_DRAW_RECORD* record, const void* meshRecord);
 
 // The five vertex-writer stages of one draw type.
 struct S_PRIMITIVE_HEAD;

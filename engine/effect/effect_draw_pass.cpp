@@ -101,6 +101,8 @@ bool DrawPass(S_EFFECT_DRAW_CONTEXT* context, S_EFFECT_LIST_BUFFER* buffer, IEff
     }
     if (shader == nullptr) return false;
     context->blendTable = blendTable;
+    // The records name their sort keys through their buffer's table.
+    context->list = &buffer->records;
     const std::uint32_t stencil = buffer->drawSetting0 != 0 ? buffer->drawSetting1 : 0;
     const bool begun = shader->Begin(context, camera != nullptr ? camera : &buffer->camera, buffer->fog, scene, a,
                                      stencil);

@@ -56,7 +56,7 @@ gfx::Matrix4 ToMatrix(const S_MATRIX& m) {
 
 // The texture of a record: its list entry when the list has it, else the default texture.
 const S_DX9_GD_TEX_CTX* RecordTexture(const S_EFFECT_DRAW_CONTEXT* context, const S_EFFECT_DRAW_RECORD* record) {
-    const auto* list = static_cast<const S_DX9_GD_TEX_CTX_LIST*>(record->sortKey);
+    const auto* list = static_cast<const S_DX9_GD_TEX_CTX_LIST*>(RecordSortKey(context->list, record));
     const std::uint32_t index = record->word0 >> 8 & 0xFFFu;
     if (list != nullptr && index < list->entryCount) return &list->entries[index];
     return context->whiteTexture != nullptr ? &context->whiteTexture->entry : nullptr;

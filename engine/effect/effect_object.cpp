@@ -32,8 +32,15 @@ CEffectObject::CEffectObject(IMemoryAllocator* memory, std::uint32_t count) : al
     for (std::uint32_t i = 0; i < count; ++i) ::new (&containers[i]) CEffectContainer();
 }
 
-CEffectObject* CEffectObject::Make(IMemoryAllocator* memory, std::uint32_t count) {
-    const std::uint64_t bytes = ContainersOffset() + std::uint64_t{count} * sizeof(CEffectContainer);
+static CEffect** EffectArraysOf(CEffectObject* object, std::uint32_t count) {
+    return reinterpret_cast<CEffect**>(reinterpret_cast<std::uint8_t*>(object) + ContainersOffset() +
+                                       std::size_t{count} * sizeof(CEffectContainer));
+}
+static_assert(sizeof(CEffectContainer) % alignof(CEffect*) == 0);
+
+CEffectObject* CEffectObject::Make(IMemoryAllocator* memory, std::uint32_t count, std::uint64_t effectSlots) {
+    const std::uint64_t bytes =
+        ContainersOffset() + std::uint64_t{count} * sizeof(CEffectContainer) + effectSlots * sizeof(CEffect*);
     if (bytes > static_cast<std::uint64_t>(INT32_MAX)) return nullptr;
     void* block = memory->AllocZero(static_cast<std::int32_t>(bytes), kEffectTag);
     if (block == nullptr) return nullptr;
@@ -136,10 +143,17 @@ CEffectObject* LoadEffectFile(IInputStream* stream, IMemoryAllocator* memory, S_
 CEffectObject* Instantiate(CEffectObject* prototype, IMemoryAllocator* memory, S_EFFECT_BLOCK* pool) {
     memory = ResolveAllocator(memory);
     if (memory == nullptr || prototype == nullptr) return nullptr;
-    CEffectObject* object = CEffectObject::Make(memory, prototype->containerCount);
+    // The containers' effect arrays follow the containers in the instance's one allocation.
+    std::uint64_t effectSlots = 0;
+    for (std::uint32_t i = 0; i < prototype->containerCount; ++i) effectSlots += prototype->GetContainer(i)->effectCount;
+    CEffectObject* object = CEffectObject::Make(memory, prototype->containerCount, effectSlots);
     if (object == nullptr) return nullptr;
+    CEffect** arrays = EffectArraysOf(object, prototype->containerCount);
     for (std::uint32_t i = 0; i < prototype->containerCount; ++i) {
-        if (!object->GetContainer(i)->CopyFrom(*prototype->GetContainer(i), memory, pool)) {
+        const CEffectContainer& from = *prototype->GetContainer(i);
+        CEffect** storage = arrays;
+        arrays += from.effectCount;
+        if (!object->GetContainer(i)->CopyFrom(from, memory, pool, storage)) {
             object->OnLastRelease();
             return nullptr;
         }

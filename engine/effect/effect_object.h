@@ -53,7 +53,8 @@ public:
 private:
     friend CEffectObject* LoadEffectFile(IInputStream* stream, IMemoryAllocator* memory, S_EFFECT_BLOCK* pool);
     friend CEffectObject* Instantiate(CEffectObject* prototype, IMemoryAllocator* memory, S_EFFECT_BLOCK* pool);
-    static CEffectObject* Make(IMemoryAllocator* memory, std::uint32_t count);
+    // With room for effectSlots effect pointers after the containers.
+    static CEffectObject* Make(IMemoryAllocator* memory, std::uint32_t count, std::uint64_t effectSlots = 0);
     CEffectObject(IMemoryAllocator* memory, std::uint32_t count);
     // The teardown: meshes detached, unlinked, every container's parts reset and effects released,
     // the textures dropped, the containers destroyed.

@@ -117,7 +117,7 @@ constexpr LightArray kLightArrays[6] = {
 // The texture a plain record binds at stage 0.
 const S_DX9_GD_TEX_CTX* RecordTexture(const S_EFFECT_DRAW_CONTEXT* context, const S_EFFECT_DRAW_RECORD* record,
                                       std::uint32_t index) {
-    const auto* list = static_cast<const S_DX9_GD_TEX_CTX_LIST*>(record->sortKey);
+    const auto* list = static_cast<const S_DX9_GD_TEX_CTX_LIST*>(RecordSortKey(context->list, record));
     if (list != nullptr && index < list->entryCount) return &list->entries[index];
     return context->whiteTexture != nullptr ? &context->whiteTexture->entry : nullptr;
 }
@@ -157,7 +157,7 @@ void DrawRange(CDX9GraphicsDevice* device, const S_EFFECT_DRAW_RECORD* r) {
 void DrawTextured(IEffectShader* base, S_EFFECT_DRAW_CONTEXT* context, const S_EFFECT_DRAW_RECORD* r,
                   std::uint32_t more, std::uint32_t half) {
     CVHGLEffectShader* shader = Self(base);
-    shader->BindRecordTextures(r, more, false);
+    shader->BindRecordTextures(context, r, more, false);
     context->device->SetBlendMode(BlendWord(context, (r->word0 >> 3 & 7u) + half));
     AlphaFromRecord(context->device, r->alphaRef);
     DrawRange(context->device, r);
@@ -174,21 +174,21 @@ void DrawThree(IEffectShader* s, S_EFFECT_DRAW_CONTEXT* c, const S_EFFECT_DRAW_R
 
 void DrawStencilPlain(IEffectShader* base, S_EFFECT_DRAW_CONTEXT* context, const S_EFFECT_DRAW_RECORD* r) {
     CVHGLEffectShader* shader = Self(base);
-    shader->BindRecordTextures(r, 0, false);
+    shader->BindRecordTextures(context, r, 0, false);
     context->device->SetBlendMode(BlendWord(context, r->word0 >> 3 & 7u));
     shader->stencilReference = DrawStencilRecord(context, r, shader->stencilReference, shader->stencilMode);
 }
 
 void DrawOneNoState(IEffectShader* base, S_EFFECT_DRAW_CONTEXT* context, const S_EFFECT_DRAW_RECORD* r) {
-    Self(base)->BindRecordTextures(r, 0, false);
+    Self(base)->BindRecordTextures(context, r, 0, false);
     DrawRange(context->device, r);
 }
 void DrawTwoNoState(IEffectShader* base, S_EFFECT_DRAW_CONTEXT* context, const S_EFFECT_DRAW_RECORD* r) {
-    Self(base)->BindRecordTextures(r, 1, false);
+    Self(base)->BindRecordTextures(context, r, 1, false);
     DrawRange(context->device, r);
 }
 void DrawTwoNoStateFurther(IEffectShader* base, S_EFFECT_DRAW_CONTEXT* context, const S_EFFECT_DRAW_RECORD* r) {
-    Self(base)->BindRecordTextures(r, 1, true);
+    Self(base)->BindRecordTextures(context, r, 1, true);
     DrawRange(context->device, r);
 }
 
@@ -215,7 +215,7 @@ void DrawInstanced(IEffectShader* base, S_EFFECT_DRAW_CONTEXT* context, const S_
     std::uint32_t more = 0;
     if (command.draw == EEffectDraw::InstancedTwo || command.draw == EEffectDraw::InstancedTwoFurther) more = 1;
     if (command.draw == EEffectDraw::InstancedThree) more = 2;
-    shader->BindRecordTextures(&plain, more, command.draw == EEffectDraw::InstancedTwoFurther);
+    shader->BindRecordTextures(context, &plain, more, command.draw == EEffectDraw::InstancedTwoFurther);
     device->SetDepthWrite(static_cast<std::uint8_t>(r->word0 >> 31));
     if (command.alphaOff != 0) {
         device->SetAlphaTest(kGreaterEqual, 0);
@@ -224,7 +224,7 @@ void DrawInstanced(IEffectShader* base, S_EFFECT_DRAW_CONTEXT* context, const S_
         device->SetBlendMode(BlendWord(context, (r->word0 >> 28 & 7u) + (command.secondHalf != 0 ? 7u : 0u)));
         AlphaFromRecord(device, r->alphaRef);
     }
-    const auto* record = static_cast<const S_EFFECT_MESH_RECORD*>(r->meshRecord);
+    const auto* record = static_cast<const S_EFFECT_MESH_RECORD*>(RecordMesh(context->list, r));
     if (record == nullptr || record->mesh == nullptr) return;
     const S_EFFECT_MESH* mesh = record->mesh;
     if (mesh != shader->boundMesh) {
@@ -469,14 +469,16 @@ const S_DX9_GD_TEX_CTX* CVHGLEffectShader::ListTexture(const void* list, std::ui
     return defaultTexture;
 }
 
-void CVHGLEffectShader::BindRecordTextures(const S_EFFECT_DRAW_RECORD* record, std::uint32_t more, bool further) {
+void CVHGLEffectShader::BindRecordTextures(const S_EFFECT_DRAW_CONTEXT* context, const S_EFFECT_DRAW_RECORD* record,
+                                           std::uint32_t more, bool further) {
     const std::uint32_t index = record->word0 >> 8 & 0xFFFu;
-    device->SetTexture(0, ListTexture(record->sortKey, index));
+    const void* sortKey = RecordSortKey(context->list, record);
+    device->SetTexture(0, ListTexture(sortKey, index));
     const char* names[2] = {further ? kFurtherSampler : kSecondSampler, kThirdSampler};
     for (std::uint32_t k = 0; k < more && k < 2; ++k) {
         const std::uint32_t stage = SamplerStage(names[k]);
         if (stage == kNoSampler) continue;
-        device->SetTexture(stage, ListTexture(record->sortKey, index + 1 + k));
+        device->SetTexture(stage, ListTexture(sortKey, index + 1 + k));
     }
 }
 

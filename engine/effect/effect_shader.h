@@ -131,7 +131,8 @@ public:
 
     // Binds the record's textures: the first at stage 0, then `more` further ones of the list to
     // the second and third texture samplers (`further`: the second at the further sampler).
-    void BindRecordTextures(const S_EFFECT_DRAW_RECORD* record, std::uint32_t more, bool further);
+    void BindRecordTextures(const S_EFFECT_DRAW_CONTEXT* context, const S_EFFECT_DRAW_RECORD* record, std::uint32_t more,
+                            bool further);
     [[nodiscard]] const S_DX9_GD_TEX_CTX* ListTexture(const void* list, std::uint32_t index) const;
     // Ends a refused Begin: the manager gets its light record back.
     bool Refuse();

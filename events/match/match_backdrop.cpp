@@ -131,6 +131,8 @@ void SMatchBackdrop::Release() {
     work.shrink_to_fit();
     workUsed = 0;
     workCapacity = 0;
+    // The next set read starts with its sky unturned, whatever the last match turned it by.
+    turn = 0.0f;
 }
 
 void SMatchBackdrop::Pose(event_match::CModelObject& object, const vhgl::S_MATRIX& world) {

@@ -44,7 +44,7 @@ struct SMatchBackdrop {
     // entry or item leaves its part empty: without the main model nothing is drawn, and the
     // second model is only drawn with both its parts. True when the main model was read.
     bool Load(int modelEntry, int textureEntry);
-    // Everything Load made let go.
+    // Everything Load made let go, and the sky's turn back to none.
     void Release();
     // Per frame: both models in their rest pose at the origin, the second turned by its angle,
     // which then moves on (nothing without the main model).

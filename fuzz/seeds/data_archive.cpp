@@ -32,7 +32,7 @@ std::vector<std::uint8_t> Input(std::vector<std::uint8_t> index, const std::vect
         // The target fills the missing records with zeros.
         while (index.size() >= kRecord &&
                std::all_of(index.end() - kRecord, index.end(), [](std::uint8_t b) { return b == 0; })) {
-            index.resize(index.size() - kRecord);
+            index.erase(index.end() - kRecord, index.end());
         }
     }
     std::vector<std::uint8_t> out;

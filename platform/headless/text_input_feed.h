@@ -27,6 +27,8 @@ public:
     // A composition (UTF-8, target clause in characters) and a result, as the system gives them.
     static void Compose(std::string_view utf8, std::int32_t start = -1, std::int32_t length = 0);
     static void Commit(std::string_view utf8);
+    // Keys typed straight through (UTF-8), as the system's text input reports them.
+    static void Type(std::string_view utf8);
     // The last anchor the game gave.
     [[nodiscard]] static std::pair<std::int32_t, std::int32_t> Anchor();
     [[nodiscard]] static int OpenCount();

@@ -84,6 +84,7 @@ void HeadlessTextInput::Compose(std::string_view utf8, std::int32_t start, std::
     TextInputFeed::Composition(utf8, start, length);
 }
 void HeadlessTextInput::Commit(std::string_view utf8) { TextInputFeed::Result(utf8); }
+void HeadlessTextInput::Type(std::string_view utf8) { TextInputFeed::Typed(utf8); }
 std::pair<std::int32_t, std::int32_t> HeadlessTextInput::Anchor() { return Fake().anchor; }
 int HeadlessTextInput::OpenCount() { return Fake().opens; }
 

@@ -99,6 +99,9 @@ protected:
     void PresentLocked(const Rect* source, const Rect* dest) override;
     void ForgetLocked(hl::ObjectBase* object) override;
     void DrawLocked(const hl::DrawCall& call) override;
+    // A test has the screen's draws dropped (SetScreenDrawsDropped) and the draw goes to the back
+    // buffer or a target of its size.
+    [[nodiscard]] bool ScreenDrawsDroppedLocked() const;
     void ConstantsWrittenLocked(headless::CallKind kind, std::uint32_t first, std::uint32_t registers) override;
     bool StretchLocked(hl::SurfaceImpl* source, const Rect& from, hl::SurfaceImpl* dest, const Rect& to,
                        TextureFilter filter) override;

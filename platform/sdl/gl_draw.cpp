@@ -7,6 +7,7 @@
 #include "platform/sdl/gl_blocks.h"
 #include "platform/sdl/gl_device.h"
 #include "platform/sdl/gl_formats.h"
+#include "platform/sdl/video_driver.h"
 
 namespace platform::gfx::sdl {
 namespace {
@@ -646,10 +647,18 @@ const GlDevice::StripList* GlDevice::StripListLocked(std::uint32_t start, std::u
     return &range;
 }
 
+bool GlDevice::ScreenDrawsDroppedLocked() const {
+    if (!platform::sdl::ScreenDrawsDropped() || backBuffers_.empty() || renderTargets_[0] == nullptr) return false;
+    const hl::Level& target = *renderTargets_[0]->level_;
+    const hl::Level& screen = *backBuffers_[0]->level_;
+    return target.width == screen.width && target.height == screen.height;
+}
+
 void GlDevice::DrawLocked(const hl::DrawCall& call) {
     if (IsLostLocked() || declaration_ == nullptr || !CurrentLocked()) return;
     SettleDepthClearLocked();
     if (!BindTargetsLocked()) return;
+    if (ScreenDrawsDroppedLocked()) return;
     if (passes_.Enabled()) passes_.Draw(boundDraw_, BoundTargetsLocked());
     ApplyStatesLocked();
     if (vertexShader_ != nullptr || pixelShader_ != nullptr) {

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 
@@ -89,6 +90,7 @@ struct OffscreenSize {
     int height = 0;
 };
 OffscreenSize g_offscreenDesktop;
+std::atomic<bool> g_screenDrawsDropped{false};
 
 }  // namespace
 
@@ -104,5 +106,9 @@ bool OffscreenDesktop(int* width, int* height) {
     *height = g_offscreenDesktop.height;
     return true;
 }
+
+void SetScreenDrawsDropped(bool dropped) { g_screenDrawsDropped.store(dropped, std::memory_order_relaxed); }
+
+bool ScreenDrawsDropped() { return g_screenDrawsDropped.load(std::memory_order_relaxed); }
 
 }  // namespace platform::sdl

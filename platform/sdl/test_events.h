@@ -20,5 +20,11 @@ bool PushTextEvent(const char* utf8);
 // The desktop that SDL's offscreen display stands for (its own is 1024 x 768), so that a scene
 // can run the game at a larger size; 0 x 0 gives the display its own size back.
 void SetOffscreenDesktop(int width, int height);
+// While set, the draws into the screen (the back buffer, and every target of its size) are
+// dropped unrasterised, for the frames a test runs and never looks at: the game draws them as
+// ever, and the smaller targets it keeps from one frame to the next (the shadows, the fog's, the
+// painted flags) are drawn as ever, but the software renderer shades nothing of the screen.
+// Off by default; set and cleared between frames.
+void SetScreenDrawsDropped(bool dropped);
 
 }  // namespace platform::sdl

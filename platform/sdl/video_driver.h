@@ -13,5 +13,7 @@ namespace platform::sdl {
 // The desktop a test had the offscreen display stand for (SetOffscreenDesktop, test_events.h):
 // false while none is set or SDL runs on another driver.
 [[nodiscard]] bool OffscreenDesktop(int* width, int* height);
+// Whether a test has the draws into the screen dropped (SetScreenDrawsDropped, test_events.h).
+[[nodiscard]] bool ScreenDrawsDropped();
 
 }  // namespace platform::sdl

@@ -292,7 +292,7 @@ private:
             }
             case SDL_TEXTINPUT:
                 WindowFeed::TextTyped(window, event.text.text);
-                TextInputFeed::Result(event.text.text);
+                TextInputFeed::Typed(event.text.text);
                 break;
             case SDL_TEXTEDITING:
                 TextInputFeed::Composition(event.edit.text, event.edit.start, event.edit.length);

@@ -113,6 +113,8 @@ COnMapGunzeiInfoWinBase::COnMapGunzeiInfoWinBase() {
 }
 
 bool COnMapGunzeiInfoWinBase::Setup() {
+    // The highlight blinks from its start in every game, whatever an earlier game left.
+    blinkCounter = 0;
     SetIdAndRect(-1, SViewRect{0, 0, kArmyPlateWidth, kArmyPlateHeight});
     layer = kOnMapPlateLayer;
     SetEnabled(true);

@@ -92,6 +92,8 @@ int COnMapCityInfoWinBase::PlateButtons(int mode, std::array<CCmnControl*, 2>* o
 }
 
 bool COnMapCityInfoWinBase::Setup() {
+    // The highlight pulses from its start in every game, whatever an earlier game left.
+    pulse = 0;
     (void)CStrategyInfoWindow::Init();
     SetIdAndRect(-1, kCityPlateLayout[kCityPlateLayoutPlate]);
     layer = kPlateLayer;

@@ -102,6 +102,8 @@ bool GetGateGaugeValue(const CGate& gate, float* value) {
 // The plate
 
 bool COnMapGateInfoWinBase::Setup() {
+    // The highlight pulses from its start in every game, whatever an earlier game left.
+    pulse = 0;
     SetIdAndRect(-1, SViewRect{0, 0, kGatePlateWidth, kGatePlateHeight});
     layer = kOnMapPlateLayer;
     SetActive(false);

@@ -437,6 +437,10 @@ void CMainLineNaviWinBase::Place() {
 
 bool CMainLineNaviWinBase::Init() {
     Place();
+    // A pulse an earlier game's screen was in the middle of does not run on into this one.
+    pulse = false;
+    pulseCount = 0;
+    pulsePhase = 0;
     retry = IsHeroScenarioRunning();
     CCmnWindow::Open();
     SetActive(false);

@@ -35,8 +35,8 @@ struct SMainLineNaviChoice {
 class CMainLineNaviWinBase : public CCmnWindow {
 public:
     CMainLineNaviWinBase();
-    // The screen's set-up: placed, on its layer hidden and taking no input, the text worked out;
-    // the retry flag is set while a hero-story scenario runs.
+    // The screen's set-up: placed, on its layer hidden and taking no input, no pulse running, the
+    // text worked out; the retry flag is set while a hero-story scenario runs.
     bool Init();
     // Shown, and the text worked out again.
     void Open() override;

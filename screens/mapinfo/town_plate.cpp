@@ -269,6 +269,8 @@ int GetTownBalloonHeight(int emptyRecords, int missingCities) {
 // The plate
 
 bool COnMapTownInfoWinBase::Setup() {
+    // The highlight pulses from its start in every game, whatever an earlier game left.
+    pulse = 0;
     SetIdAndRect(-1, SViewRect{0, 0, kTownPlateWidth, kTownPlateHeight});
     layer = kOnMapPlateLayer;
     SetActive(false);

@@ -12,7 +12,7 @@
 #include "tests/app/call_log_fixture.h"
 #include "data/game.h"
 
-namespace {
+namespace hour_handlers_test {
 
 using Calls = std::vector<std::string>;
 
@@ -143,4 +143,4 @@ TEST(HourHandlerTables, EverySlotHoldsItsHandler) {
     EXPECT_EQ(g_HourHandlers[23], &HourHandler23);
 }
 
-}  // namespace
+}  // namespace hour_handlers_test

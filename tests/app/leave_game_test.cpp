@@ -19,7 +19,7 @@
 #include "ui/system/fade_filter.h"
 
 namespace zorel::test {
-namespace {
+namespace leave_game_test {
 
 // A frame that notes each pass in the call log.
 class PassFrame : public LoggingFrame {
@@ -89,5 +89,5 @@ TEST_F(LeaveGameTest, StopsFadesAndLeavesTheLoop) {
     }
 }
 
-}  // namespace
+}  // namespace leave_game_test
 }  // namespace zorel::test

@@ -27,7 +27,7 @@
 #include "ui/toolkit/window_layers.h"
 
 namespace zorel::test {
-namespace {
+namespace quick_click_flow_test {
 
 class QuickClickFlowTest : public PlayFixture {
 protected:
@@ -143,5 +143,5 @@ TEST_F(QuickClickFlowTest, ATapOnAMapScreenButtonSwitchesIt) {
     EXPECT_EQ(townsAfter, 0) << "the tap on the town switch was lost";
 }
 
-}  // namespace
+}  // namespace quick_click_flow_test
 }  // namespace zorel::test

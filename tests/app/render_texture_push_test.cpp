@@ -11,7 +11,7 @@
 #include "tests/engine/graphics_device_fixture.h"
 
 namespace zorel::test {
-namespace {
+namespace render_texture_push_test {
 
 class RenderTexturePushTest : public InSceneDeviceTest {
 protected:
@@ -86,5 +86,5 @@ TEST_F(RenderTexturePushTest, APushThatCannotBindPopsNothing) {
     EXPECT_EQ(device_->GetRenderTargetDepth(), depth);
 }
 
-}  // namespace
+}  // namespace render_texture_push_test
 }  // namespace zorel::test

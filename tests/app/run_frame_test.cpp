@@ -18,7 +18,7 @@
 #include "tests/support/manual_clock.h"
 
 namespace zorel::test {
-namespace {
+namespace run_frame_test {
 
 using Strings = std::vector<std::string>;
 
@@ -472,5 +472,5 @@ TEST_F(RealDeviceFrameTest, DrawsAndPresentsThroughTheDevice) {
     EXPECT_EQ(CallCount(hl::CallKind::Present), 2u);
 }
 
-}  // namespace
+}  // namespace run_frame_test
 }  // namespace zorel::test

@@ -13,7 +13,7 @@
 #include "app/frame.h"
 #include "app/ui_colors.h"
 
-namespace {
+namespace static_init_test {
 
 // ---------------------------------------------------------------------------------------------
 // The registry
@@ -303,4 +303,4 @@ TEST(StaticConstantsTest, ColoursAndClothParametersAsGiven) {
     for (std::size_t i = 0; i < std::size(cloth); ++i) EXPECT_EQ(kClothParameters[i], cloth[i]) << i;
 }
 
-}  // namespace
+}  // namespace static_init_test

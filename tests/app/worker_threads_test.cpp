@@ -19,7 +19,7 @@
 #include "tests/support/manual_clock.h"
 #include "tests/support/thread_state.h"
 
-namespace {
+namespace worker_threads_test {
 
 // A job that counts its runs and then waits at a gate the test opens and closes.
 struct GatedJobProbe {
@@ -292,4 +292,4 @@ TEST_F(WorkerTest, TheStageReaderIsBusyWhileItsWorkerIsNotDone) {
     EXPECT_FALSE(IsStageReaderBusy());
 }
 
-}  // namespace
+}  // namespace worker_threads_test

@@ -12,7 +12,7 @@
 #include "tests/battle/battle_stage_fixture.h"
 
 namespace zorel::test {
-namespace {
+namespace war_field_grid_test {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
@@ -287,5 +287,5 @@ INSTANTIATE_TEST_SUITE_P(Origins, WarFieldGridTest, ::testing::Values(0.0f, 1250
     return info.param == 0.0f ? std::string("OriginZero") : std::string("OriginAway");
 });
 
-}  // namespace
+}  // namespace war_field_grid_test
 }  // namespace zorel::test

@@ -12,7 +12,7 @@
 #include "tests/rules/test_world.h"
 
 namespace zorel::test {
-namespace {
+namespace diplomacy_candidates_test {
 
 using W = World;
 constexpr int kNone = -1;
@@ -220,5 +220,5 @@ TEST_F(DiplomacyCandidateTest, CopyKeepsTheDialogResult) {
     EXPECT_EQ(second.forceList.front(), &world.Force(W::kShu));
 }
 
-}  // namespace
+}  // namespace diplomacy_candidates_test
 }  // namespace zorel::test

@@ -27,7 +27,7 @@
 #include "ui/toolkit/window_layers.h"
 
 namespace zorel::test {
-namespace {
+namespace move_command_test {
 
 using W = World;
 
@@ -399,5 +399,5 @@ TEST_F(MoveCommandTest, ReturnHomeWithHisArmyStandingAtHomeAsksNothing) {
     EXPECT_EQ(GetPlayerVisitTargetId(), -1);
 }
 
-}  // namespace
+}  // namespace move_command_test
 }  // namespace zorel::test

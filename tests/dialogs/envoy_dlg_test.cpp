@@ -281,7 +281,7 @@ TEST_F(DoumeiDlg, TheSameCityAgainKeepsTheEnvoyAndAnotherTakesHimBack) {
     EXPECT_EQ(exec.step, 2);
 }
 
-TEST_F(DoumeiDlg, WithOneTargetARightClickEndsTheDialog) {
+TEST_F(DoumeiDlg, ARightClickEndsTheDialogWithOneTargetAndWithTwoOnceTheMapIsLeft) {
     CCmdDoumeiExec exec = Alliance();
     ASSERT_EQ(exec.forceCount, 1);
     picks = {W::kXinye};
@@ -290,6 +290,16 @@ TEST_F(DoumeiDlg, WithOneTargetARightClickEndsTheDialog) {
     picks.clear();
     CCmdDoumeiExec again = Alliance();
     EXPECT_FALSE(RunScripted<CCmdDoumeiDlgBase>(again, {})) << "a target choice cancelled ends at once";
+
+    // With two targets the right click goes back to the map, and leaving the map ends the dialog.
+    AddWu();
+    CCmdDoumeiExec two = Alliance();
+    ASSERT_EQ(two.forceCount, 2);
+    offered.clear();
+    picks = {W::kXinye};
+    EXPECT_FALSE(RunScripted<CCmdDoumeiDlgBase>(two, RightClick()));
+    EXPECT_EQ(offered, (std::vector<int>{2, 2})) << "the map offered again after the right click";
+    EXPECT_EQ(two.step, 0);
 }
 
 TEST_F(DoumeiDlg, AProposalShowsItsEnvoyChosenAndIgnoresTheRightClick) {

@@ -1,11 +1,13 @@
 // The world of the force dialogs' runs by scripted input: the standard world on day 100 over a
 // popup frame, with a game heap, placeholder texts ("g" and the number) and the messages of the
-// ranges the test names ("M" and the id), the call log recording.
+// ranges the test names ("M" and the id), the call log recording; a dialog run
+// through it must leave none of its controls on the window layers once closed.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -22,6 +24,7 @@
 #include "text/text_tables.h"
 #include "tools/databuild/text_writer.h"
 #include "ui/toolkit/anime_window.h"
+#include "ui/toolkit/window_layers.h"
 
 namespace zorel::test {
 
@@ -98,7 +101,19 @@ protected:
         dialog.DetachControls();
         dialog.Close();
         EXPECT_EQ(g_CmdDlgTop, nullptr);
+        EXPECT_EQ(ControlsLeftOn(&dialog, sizeof dialog), std::vector<std::string>{})
+            << "a closed dialog leaves none of its controls on the window layers";
         return ok;
+    }
+    // The controls of the window layers that lie in the block of memory, as "layer <l> id <id>".
+    static std::vector<std::string> ControlsLeftOn(const void* begin, std::size_t bytes) {
+        std::vector<std::string> left;
+        const auto first = reinterpret_cast<std::uintptr_t>(begin);
+        for (int l = 0; l < kWindowLayerCount; ++l)
+            for (const CCmnControl* v : GetWindowLayers().Layer(l))
+                if (reinterpret_cast<std::uintptr_t>(v) - first < bytes)
+                    left.push_back("layer " + std::to_string(l) + " id " + std::to_string(v->GetId()));
+        return left;
     }
     // The call log's lines that begin with the prefix, taken.
     static std::vector<std::string> Recorded(const char* prefix) {

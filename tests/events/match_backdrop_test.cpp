@@ -75,6 +75,10 @@ TEST_F(MatchBackdropDemoTest, TheDemosArenaStandsAtTheOriginUnderATurningSky) {
     EXPECT_EQ(backdrop.workUsed, used) << "the work buffer is taken anew each frame";
     EXPECT_GE(backdrop.turn, 0.0f);
     EXPECT_LT(backdrop.turn, 0.01f);
+    // The set read again (the next match held in the same hall) starts under an unturned sky.
+    ASSERT_GT(backdrop.turn, 0.0f);
+    ASSERT_TRUE(backdrop.Load(kDuelBackdropModelEntry, kDuelBackdropTextureEntry));
+    EXPECT_EQ(backdrop.turn, 0.0f);
     backdrop.Release();
     EXPECT_FALSE(backdrop.HasMainModel());
     EXPECT_EQ(backdrop.mainModel.attach.first.modelData, nullptr);

@@ -12,6 +12,7 @@
 #include "gl_draw_fixture.h"
 #include "platform/headless/gfx_headless.h"
 #include "platform/sdl/gfx_sdl.h"
+#include "platform/sdl/test_events.h"
 
 namespace platform::gltest {
 namespace {
@@ -791,6 +792,46 @@ TEST_F(GlDrawTest, ResourcesMadeOnALoaderThreadDrawRight) {
         EXPECT_EQ(BackPixel(x + 1, y + 1), colorOf(i)) << i;
         EXPECT_EQ(BackPixel(x + 5, y + 1), kGrey) << i;
     }
+}
+
+// A frame a test never looks at: what it draws into the screen and into targets of the screen's
+// size is dropped, the clears still clear, and a smaller target (one the game keeps from frame to
+// frame) is drawn as ever; once the frames are looked at again, every draw shows.
+TEST_F(GlDrawTest, DroppedScreenDrawsLeaveTheScreenAndItsSizeUnshadedAndDrawTheSmallerTargets) {
+    struct Dropped {
+        Dropped() { platform::sdl::SetScreenDrawsDropped(true); }
+        ~Dropped() { platform::sdl::SetScreenDrawsDropped(false); }
+    };
+    Ref<gfx::Surface> back = Ref<gfx::Surface>::Adopt(device_->GetBackBuffer(0));
+    Ref<gfx::Surface> screenSized = Ref<gfx::Surface>::Adopt(
+        device_->CreateRenderTarget(kSize, kSize, gfx::Format::A8R8G8B8, gfx::MultisampleType::None, 0, false));
+    Ref<gfx::Surface> smaller = Ref<gfx::Surface>::Adopt(
+        device_->CreateRenderTarget(kSize / 2, kSize / 2, gfx::Format::A8R8G8B8, gfx::MultisampleType::None, 0, false));
+    ASSERT_TRUE(back && screenSized && smaller);
+    Set(RenderState::CullMode, gfx::StateValue(gfx::CullMode::None));
+    DiffuseOnly();
+    const auto pixel = [](gfx::Surface* surface) {
+        std::uint32_t argb = 0;
+        EXPECT_TRUE(gfx::sdl::ReadSurfaceColor(surface, 4, 4, &argb));
+        return argb;
+    };
+    {
+        Dropped dropped;
+        for (gfx::Surface* target : {screenSized.Get(), smaller.Get(), back.Get()}) {
+            ASSERT_EQ(device_->SetRenderTarget(0, target), Result::Ok);
+            ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearTarget, 0xFF0000FFu, 1.0f, 0), Result::Ok);
+            DrawRect(0, 0, 8, 8, 0xFFFF0000u);
+        }
+        EXPECT_EQ(pixel(screenSized.Get()), 0xFF0000FFu);
+        EXPECT_EQ(pixel(smaller.Get()), 0xFFFF0000u);
+        EXPECT_EQ(BackPixel(4, 4), 0xFF0000FFu);
+    }
+    DrawRect(0, 0, 8, 8, 0xFF00FF00u);
+    ASSERT_EQ(device_->SetRenderTarget(0, screenSized.Get()), Result::Ok);
+    DrawRect(0, 0, 8, 8, 0xFF00FF00u);
+    Show();
+    EXPECT_EQ(BackPixel(4, 4), 0xFF00FF00u);
+    EXPECT_EQ(pixel(screenSized.Get()), 0xFF00FF00u);
 }
 
 }  // namespace

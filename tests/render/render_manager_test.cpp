@@ -1,16 +1,19 @@
 // The render manager's rings and layers: the play calls, the two rings' searches and counters, what
 // the owners' stop does to a slot in each state, and the per-frame steps on the headless device
-// (which layers take which slots, what is never culled, where the depth is cleared).
+// (which layers take which slots, what is never culled, where the depth is cleared), and every
+// slot of both rings playing at once in the effect heap.
 #include "render/render_manager.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 
 #include "engine/effect/effect_display_list.h"
 #include "engine/effect/effect_system.h"
 #include "engine/shader/shader_state_manager.h"
 #include "tests/engine/graphics_device_fixture.h"
+#include "tests/support/effect_puff.h"
 #include "tests/support/effect_rings.h"
 
 namespace zorel::test {
@@ -331,6 +334,66 @@ TEST_F(RenderManagerLayersTest, TheDepthIsClearedOnceBeforeTheFirstLayerFromSixO
         M().DrawEffectLayers(c.mask, false);
         EXPECT_EQ(CallCount(hl::CallKind::Clear), c.clears) << std::hex << c.mask;
     }
+}
+
+// Every slot of both rings at once, with the game's effect system and layer lists in the effect
+// heap beside the slots: each of the 4192 slots holds an instance of the smallest effect.
+class RenderManagerFullRingsTest : public GraphicsDeviceTest {
+protected:
+    void SetUp() override {
+        GraphicsDeviceTest::SetUp();
+        MakeDevice();
+        states_ = vhgl::GetShaderStateManager(device_, nullptr);
+        ASSERT_NE(states_, nullptr);
+        rings_.emplace();
+        ASSERT_TRUE(rings_->Ready());
+        ASSERT_TRUE(M().CreateEffectSystemAndLists(device_));
+        M().camera.SetLookAt({0, 0, -100, 1}, {0, 0, 0, 1}, {0, 1, 0, 0}, 0.0f, 0.7853982f, 1.0f, 10000.0f, 1.0f, 1.0f);
+    }
+    void TearDown() override {
+        rings_.reset();
+        if (states_ != nullptr) (void)states_->Release();
+        GraphicsDeviceTest::TearDown();
+    }
+    CRenderManager& M() { return rings_->Manager(); }
+    template <std::size_t N>
+    static int Playing(const std::array<CEffectSlot*, N>& ring) {
+        int playing = 0;
+        for (const CEffectSlot* slot : ring) playing += slot->effect != nullptr ? 1 : 0;
+        return playing;
+    }
+
+    vhgl::CShaderStateManager* states_ = nullptr;
+    std::optional<EffectRings> rings_;
+};
+
+TEST_F(RenderManagerFullRingsTest, EverySlotOfBothRingsPlaysTheSmallestEffectAtOnce) {
+    constexpr int kPersistent = 195;
+    constexpr int kOneShot = 242;
+    M().kinds[kPersistent].flags = 0;
+    M().kinds[kOneShot].flags = kEffectKindOneShot;
+    ASSERT_TRUE(rings_->GiveTemplateFrom(kPersistent, kPuffEffectSource));
+    ASSERT_TRUE(rings_->GiveTemplateFrom(kOneShot, kPuffEffectSource));
+    for (int n = 0; n < kPersistentEffectSlots + kOneShotEffectSlots; ++n) {
+        vhgl::S_MATRIX at = kAtOrigin;
+        at.m[3][0] = static_cast<float>(n % 64) - 32.0f;
+        at.m[3][2] = static_cast<float>(n / 64);
+        (void)M().PlayEffect(n < kPersistentEffectSlots ? kPersistent : kOneShot, at, nullptr, 0);
+    }
+    M().UpdateEffectLayers(nullptr, 1u, 0.032f);
+    EXPECT_EQ(Playing(M().persistentRing), kPersistentEffectSlots);
+    EXPECT_EQ(Playing(M().oneShotRing), kOneShotEffectSlots);
+    // Half a second of frames: every puff has had its first dot born, and each registers it.
+    for (int frame = 0; frame < 16; ++frame) {
+        M().BuildEffectLayers(nullptr, 1u);
+        M().DrawEffectLayers(1u, false);
+        M().UpdateEffectLayers(nullptr, 1u, 0.032f);
+    }
+    M().BuildEffectLayers(nullptr, 1u);
+    const vhgl::CDX9EffectDisplayList* list = M().layerLists[0];
+    EXPECT_EQ(list->ItemCount(), static_cast<std::uint32_t>(kPersistentEffectSlots + kOneShotEffectSlots));
+    EXPECT_EQ(list->DroppedCount(), 0u);
+    EXPECT_EQ(Playing(M().persistentRing) + Playing(M().oneShotRing), kPersistentEffectSlots + kOneShotEffectSlots);
 }
 
 }  // namespace

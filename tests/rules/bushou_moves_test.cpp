@@ -15,7 +15,7 @@
 #include "tests/support/road_graph_fixture.h"
 
 namespace zorel::test {
-namespace {
+namespace bushou_moves_test {
 
 using W = World;
 
@@ -337,5 +337,5 @@ TEST_F(MovesTest, AKeyRetainerWhoGovernsLeavesTheCityPostBehind) {
     EXPECT_TRUE(WorldIsConsistent(world.Game()));
 }
 
-}  // namespace
+}  // namespace bushou_moves_test
 }  // namespace zorel::test

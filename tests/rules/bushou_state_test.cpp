@@ -9,7 +9,7 @@
 #include "tests/rules/test_world.h"
 
 namespace zorel::test {
-namespace {
+namespace bushou_state_test {
 
 using W = World;
 
@@ -297,5 +297,5 @@ TEST_F(StateTest, ThePlayerTakingChargeOfACityTakesItsValues) {
     EXPECT_EQ(world.Game().player.workValueA, 1);
 }
 
-}  // namespace
+}  // namespace bushou_state_test
 }  // namespace zorel::test

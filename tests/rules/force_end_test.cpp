@@ -18,7 +18,7 @@
 #include "tests/rules/officer_life_fixture.h"
 
 namespace zorel::test {
-namespace {
+namespace force_end_test {
 
 using W = World;
 using Log = std::vector<std::string>;
@@ -240,5 +240,5 @@ TEST_F(ForceEndTest, NothingSubmitsToItselfOrToNoForce) {
     DestroyForceById(CForce::kCount, W::kShuMain);
 }
 
-}  // namespace
+}  // namespace force_end_test
 }  // namespace zorel::test

@@ -12,7 +12,7 @@
 #include "tests/rules/test_world.h"
 
 namespace zorel::test {
-namespace {
+namespace officer_orderings_test {
 
 using W = World;
 using Ordering = bool (*)(const CBushou*, const CBushou*);
@@ -630,5 +630,5 @@ TEST(OfficerOrderingsTest, UnderTheListSort) {
     EXPECT_EQ(g_BushouSortReference, -1);
 }
 
-}  // namespace
+}  // namespace officer_orderings_test
 }  // namespace zorel::test

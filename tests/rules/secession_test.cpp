@@ -18,7 +18,7 @@
 #include "ui/system/message_win.h"
 
 namespace zorel::test {
-namespace {
+namespace secession_test {
 
 using W = World;
 using Log = std::vector<std::string>;
@@ -226,5 +226,5 @@ TEST_F(SecessionTest, RelocationPrefersTheReferencesCorpsThenDistanceThenId) {
     EXPECT_FALSE(CompareCityForRelocation(W::kXinye, W::kPuyang, W::kXuchang));
 }
 
-}  // namespace
+}  // namespace secession_test
 }  // namespace zorel::test

@@ -96,6 +96,16 @@ protected:
         PlayFixture::TearDown();
     }
 
+    // The set-up run with the officer list answering the player's clicks, not the tests' standing
+    // answer.
+    static void RunSetupWithTheOfficerList() {
+        const BushouListDouble standing = GetBushouListDouble();
+        InstallBushouListDouble(nullptr);
+        CSetupFlow flow;
+        flow.Run();
+        InstallBushouListDouble(standing);
+    }
+
     static bool SystemDataWritten() {
         std::string path;
         struct stat info {};
@@ -350,12 +360,7 @@ TEST_F(SetupFlowPlayerTest, ANewGameChoosesItsOfficerThroughTheOfficerList) {
     };
     ScriptStartMenu({kStartChoiceNewGame});
     SetNewGameSetupScript(&path.script);
-    // The list answers the player's clicks here, not the tests' standing answer.
-    const BushouListDouble standing = GetBushouListDouble();
-    InstallBushouListDouble(nullptr);
-    CSetupFlow flow;
-    flow.Run();
-    InstallBushouListDouble(standing);
+    RunSetupWithTheOfficerList();
     ASSERT_EQ(path.step, OfficerChoicePath::kChosen) << "the script stopped after " << g_player.frames << " frames";
     EXPECT_EQ(path.lines, kIchiranLineCount) << "a full page of officers";
     EXPECT_GT(path.opened.size(), static_cast<std::size_t>(kIchiranLineCount)) << "more rows than lines: the bar scrolls";
@@ -417,11 +422,7 @@ TEST_F(SetupFlowPlayerTest, TheChosenOfficersAbilitiesAgreeInTheListHisWindowAnd
     };
     ScriptStartMenu({kStartChoiceNewGame});
     SetNewGameSetupScript(&path.script);
-    const BushouListDouble standing = GetBushouListDouble();
-    InstallBushouListDouble(nullptr);
-    CSetupFlow flow;
-    flow.Run();
-    InstallBushouListDouble(standing);
+    RunSetupWithTheOfficerList();
     ASSERT_EQ(path.step, OfficerChoicePath::kChosen) << "the script stopped after " << g_player.frames << " frames";
     ASSERT_TRUE(tapped) << "the list's tabs were never reached";
     ASSERT_EQ(seen.officer, path.first) << "the abilities tab shows the line that was to be clicked";
@@ -498,11 +499,7 @@ TEST_F(SetupFlowPlayerTest, TheFeaturedOfficersAreListedOnceEachAndAClickChooses
         }
     };
     SetNewGameSetupScript(&script);
-    const BushouListDouble standing = GetBushouListDouble();
-    InstallBushouListDouble(nullptr);
-    CSetupFlow flow;
-    flow.Run();
-    InstallBushouListDouble(standing);
+    RunSetupWithTheOfficerList();
     ASSERT_EQ(captions.size(), static_cast<std::size_t>(kPlayerSelButtons)) << "the ways never showed";
     for (std::size_t i = 0; i < captions.size(); ++i) EXPECT_FALSE(captions[i].empty()) << "way " << i << " has no caption";
     EXPECT_EQ(menuButtonsShown, 0) << "the start menu's buttons stand under the set-up";

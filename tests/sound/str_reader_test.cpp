@@ -11,7 +11,7 @@
 #include "tests/sound/stream_fixture.h"
 #include "tools/databuild/stream_writer.h"
 
-namespace {
+namespace str_reader_test {
 
 using namespace vhsl;
 using zorel::test::DiskStream;
@@ -121,4 +121,4 @@ TEST(StreamReaderRing, WaitingForReadyRefillsTheRing) {
     reader.Stop();
 }
 
-}  // namespace
+}  // namespace str_reader_test

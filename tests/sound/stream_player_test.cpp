@@ -12,7 +12,7 @@
 #include "tests/support/stepped_clock.h"
 #include "tools/databuild/stream_writer.h"
 
-namespace {
+namespace stream_player_test {
 
 namespace pa = platform::audio;
 using soundtest::CoreFixture;
@@ -210,4 +210,4 @@ TEST(StreamPlayer, ChecksAndSlots) {
     for (CStreamPlayer* p : more) CStreamPlayer::Destroy(p);
 }
 
-}  // namespace
+}  // namespace stream_player_test

@@ -1,12 +1,18 @@
 // The demo builder's side of the fonts: its glyph-index rule against the game's table, the block
-// encoding of the pictures, the packs it refuses, and the demo characters it collects.
+// encoding of the pictures, the packs it refuses, the demo characters it collects, and where it
+// draws the single-byte characters.
 #include "tools/databuild/font_writer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "tests/support/test_env.h"
 #include "text/font_glyph_table.h"
+#include "text/single_byte_widths.h"
 #include "tools/databuild/font_entries.h"
+#include "tools/databuild/glyph_raster.h"
 
 namespace {
 
@@ -71,6 +77,36 @@ TEST(FontWriter, TheDemoCharactersComeFromEveryTextFile) {
     ASSERT_TRUE(databuild::CollectDemoCharacters(zorel::test::TestPath("demo"), &chars, &error)) << error;
     EXPECT_EQ(chars.codes, (std::set<unsigned>{0xA140, 0xA1AF, 0xA440, 0xA4D1}));
     EXPECT_EQ(chars.bytes.size(), 95u);
+}
+
+// A single-byte character's ink sits in the middle of the advance the layout gives it, so that
+// "Welcome." laid out at those advances reads evenly spaced (a font whose Latin letters are all
+// half a glyph wide would otherwise leave a gap after a wide letter and run a narrow one into
+// the next).
+TEST(FontWriter, SingleBytePicturesSitInTheAdvanceTheLayoutGivesThem) {
+    databuild::GlyphRasteriser raster;
+    std::string error;
+    const std::string font = databuild::FindCjkFont();
+    ASSERT_FALSE(font.empty()) << "the builder's CJK font is missing";
+    ASSERT_TRUE(raster.Open(font, &error)) << error;
+    for (std::uint32_t cell : {32u, databuild::kBigGlyphEdge}) {
+        for (unsigned b : std::string("Welcome.Wil1m")) {
+            SCOPED_TRACE(std::string(1, static_cast<char>(b)) + " at " + std::to_string(cell));
+            databuild::Coverage picture;
+            ASSERT_TRUE(databuild::RenderSingleByte(raster, b, cell, &picture));
+            int first = static_cast<int>(cell);
+            int last = -1;
+            for (std::uint32_t y = 0; y < picture.height; ++y)
+                for (std::uint32_t x = 0; x < picture.width; ++x)
+                    if (picture.alpha[std::size_t{y} * picture.width + x] > 0) {
+                        first = std::min(first, static_cast<int>(x));
+                        last = std::max(last, static_cast<int>(x));
+                    }
+            ASSERT_GE(last, first);
+            const double box = SingleByteWidthUnits(b) * static_cast<double>(cell) / 32.0;
+            EXPECT_NEAR((first + last + 1) / 2.0, box / 2.0, 1.0 + cell / 64.0);
+        }
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "app/data_archive.h"
 #include "app/game_heap.h"
 #include "engine/system/system.h"
+#include "events/story/two_d_scene.h"
 #include "platform/codepage.h"
 #include "tests/support/demo_archive.h"
 #include "tests/support/demo_folder.h"
@@ -17,6 +18,7 @@
 #include "tests/support/archive_fixture.h"
 #include "tools/databuild/archive_writer.h"
 #include "tools/databuild/message_writer.h"
+#include "ui/system/help_tables.h"
 
 namespace {
 
@@ -26,6 +28,13 @@ protected:
         ReleaseMessageSet();
         ReleaseTextTables();
         ArchiveFixture::TearDown();
+    }
+    // The demo archive opened with its text tables.
+    void OpenTheDemoTexts() {
+        std::string error;
+        ASSERT_TRUE(zorel::test::CopyDemoArchive(folder_, &error)) << error;
+        ASSERT_TRUE(InitDataArchive());
+        ASSERT_TRUE(LoadTextTables());
     }
     static std::string Set(const std::map<std::uint32_t, std::string>& sources) {
         std::map<std::uint32_t, std::string> programs;
@@ -37,10 +46,7 @@ protected:
 };
 
 TEST_F(MessageSetLoadingTest, TheDemoMessagesWithTheDemoTexts) {
-    std::string error;
-    ASSERT_TRUE(zorel::test::CopyDemoArchive(folder_, &error)) << error;
-    ASSERT_TRUE(InitDataArchive());
-    ASSERT_TRUE(LoadTextTables());
+    ASSERT_NO_FATAL_FAILURE(OpenTheDemoTexts());
     ASSERT_TRUE(LoadMessageSet());
     EXPECT_EQ(GetMessageManager().SetEntry(), kMessageSetEntry);
 
@@ -72,6 +78,38 @@ TEST_F(MessageSetLoadingTest, TheDemoMessagesWithTheDemoTexts) {
     // Every demo message builds, with and without arguments.
     m.ClearArgs();
     for (std::uint32_t id : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 10000u, 10001u}) (void)GetMessage(id);
+}
+
+// Each page of every help topic has its text, and each topic its title: a page without one
+// shows an empty dialog.
+TEST_F(MessageSetLoadingTest, TheDemoHasTheTextOfEveryHelpPage) {
+    ASSERT_NO_FATAL_FAILURE(OpenTheDemoTexts());
+    ASSERT_TRUE(LoadMessageSet());
+    GetMessageManager().ClearArgs();
+    for (const SHelpPage& page : g_HelpPageTable)
+        EXPECT_STRNE(GetMessage(static_cast<std::uint32_t>(page.messageId)), "")
+            << "page " << page.messageId << " of topic " << static_cast<int>(page.topic);
+    for (const SHelpTopic& topic : g_HelpTopicTable)
+        EXPECT_STRNE(GetSystemText(topic.titleTextId), "") << "topic " << static_cast<int>(topic.topic);
+}
+
+// The yes/no boxes that ask a message of their own: moving to a city just taken (12577), the
+// battle's withdrawal (12860), joining the ruler's army in the field (13320), planning the
+// sortie anew (13633) and skipping a scene. A box without its question asks nothing.
+TEST_F(MessageSetLoadingTest, TheDemoHasTheQuestionOfEveryYesNoBox) {
+    ASSERT_NO_FATAL_FAILURE(OpenTheDemoTexts());
+    ASSERT_TRUE(LoadMessageSet());
+    GetMessageManager().ClearArgs();
+    for (int id : {12577, 12860, 13320, 13633, k2DSceneSkipQuestion})
+        EXPECT_STRNE(GetMessage(static_cast<std::uint32_t>(id)), "") << id;
+}
+
+// System text 783 heads the lists' column of officers' names and labels the panes' counts of
+// officers (the army pane's row of its commanders among them): it names the officers, not a
+// name, or that row reads "name: 1".
+TEST_F(MessageSetLoadingTest, TheOfficersHeaderReadsAsACountToo) {
+    ASSERT_NO_FATAL_FAILURE(OpenTheDemoTexts());
+    EXPECT_EQ(std::string(GetSystemText(783)), platform::Utf8ToCp950("武將"));
 }
 
 TEST_F(MessageSetLoadingTest, SwitchingToTheSetOfAScenario) {

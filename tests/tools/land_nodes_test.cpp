@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <queue>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/file.h"
 #include "tests/support/demo_folder.h"
@@ -65,6 +67,21 @@ TEST(LandNodes, EveryCityReachesEveryNeighbourOnTheMap) {
     }
     const std::set<std::size_t> reached = Reach(g.file, g.byId.at(0));
     for (const auto& [id, element] : g.byId) EXPECT_EQ(reached.count(element), 1u) << "node " << id << " is cut off";
+}
+
+TEST(LandNodes, NoTwoPlacesStandOnTopOfEachOther) {
+    // A place's buildings bind to the node nearest them: a town laid beside a gate or another town
+    // would take their buildings or cover them with its own.
+    const Graph g = Load({"stage/node.txt", "scenario/full_tables.txt"});
+    std::vector<const NodeFileNode*> places;
+    for (const NodeFileNode& n : g.file.targets)
+        if (n.id < 460) places.push_back(&n);
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        for (std::size_t j = i + 1; j < places.size(); ++j) {
+            const double apart = std::hypot(places[i]->x - places[j]->x, places[i]->z - places[j]->z);
+            EXPECT_GE(apart, 3000.0) << "places " << places[i]->id << " and " << places[j]->id;
+        }
+    }
 }
 
 TEST(LandNodes, TheDemoMapsOwnNodesAndRoadsStay) {

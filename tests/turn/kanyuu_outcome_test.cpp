@@ -25,7 +25,7 @@
 #include "ui/system/message_win.h"
 
 namespace zorel::test {
-namespace {
+namespace kanyuu_outcome_test {
 
 using W = World;
 
@@ -175,5 +175,5 @@ TEST_F(KanyuuOutcomeTest, TheDueHandlerEndsTheVisitAndSendsTheVisitorHome) {
     EndBushouBehavior(kKanyuuRecord);
 }
 
-}  // namespace
+}  // namespace kanyuu_outcome_test
 }  // namespace zorel::test

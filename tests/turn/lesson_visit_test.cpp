@@ -20,7 +20,7 @@
 #include "ui/system/message_win.h"
 
 namespace zorel::test {
-namespace {
+namespace lesson_visit_test {
 
 using W = World;
 
@@ -165,5 +165,5 @@ TEST_F(LessonVisitTest, TheDailyCheckEndsTheLessonWhenAPartnerIsGone) {
     EXPECT_EQ(world.Officer(W::kXun).GetLocationKind(), 0);
 }
 
-}  // namespace
+}  // namespace lesson_visit_test
 }  // namespace zorel::test

@@ -14,7 +14,7 @@
 #include "tests/turn/named_world.h"
 #include "ui/system/message_win.h"
 
-namespace {
+namespace monthly_health_test {
 
 using zorel::test::World;
 
@@ -167,4 +167,4 @@ TEST_F(MonthlyHealthTest, AnIllOfficerDiesOnADrawBelowThirtyFive) {
         officer.condition = 0;
     }
 }
-}  // namespace
+}  // namespace monthly_health_test

@@ -22,7 +22,7 @@
 #include "ui/system/message_win.h"
 
 namespace zorel::test {
-namespace {
+namespace persuasion_visits_test {
 
 using W = World;
 
@@ -175,5 +175,5 @@ TEST_F(PersuasionVisitsTest, AMissingTargetEndsTheRecordWithoutEffect) {
     EXPECT_FALSE(world.Officer(W::kLiu).KnowsBushou(W::kLu)) << "no meeting";
 }
 
-}  // namespace
+}  // namespace persuasion_visits_test
 }  // namespace zorel::test

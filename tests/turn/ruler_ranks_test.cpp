@@ -18,7 +18,7 @@
 #include "turn/officer_upkeep.h"
 #include "ui/system/message_win.h"
 
-namespace {
+namespace ruler_ranks_test {
 
 using zorel::test::AddRuledForce;
 using zorel::test::HistoryText;
@@ -345,4 +345,4 @@ TEST_F(RulerRanksTest, TheSupremeScenesSpeakersAndTheRivalLine) {
     EXPECT_EQ(Scenes(), (std::vector<int>{166}));
 }
 
-}  // namespace
+}  // namespace ruler_ranks_test

@@ -15,7 +15,7 @@
 #include "text/text_tables.h"
 #include "tools/databuild/text_writer.h"
 
-namespace {
+namespace ten_day_action_test {
 
 using zorel::test::QuestWorldTest;
 
@@ -171,4 +171,4 @@ TEST_F(TenDayActionTest, LockedCommandsGiveTheirReason) {
     EXPECT_FALSE(AnyIsPlayer({}));
 }
 
-}  // namespace
+}  // namespace ten_day_action_test

@@ -19,6 +19,8 @@
 
 #include "app/app_main.h"
 #include "tests/support/recording_view_module.h"
+#include "data/game.h"
+#include "data/game_clock.h"
 #include "tests/ui/toolkit_harness.h"
 #include "ui/instances/battle_bar_rule.h"
 #include "ui/system/filter_win_mgr.h"
@@ -337,8 +339,12 @@ TEST_F(TurnDialogRuns, TheSystemBarShowsExactlyWhileABattleRunsWithItsWindowsSho
     CCmnAnimeWindowRight<FakeSystemBar> bar;
     EXPECT_EQ(bar.startOffsetX, 50.0f);
     Place(bar);
+    std::uint8_t& sceneMode = GetGameData().state.sceneMode;
+    const std::uint8_t before = sceneMode;
     for (const Case& c : cases) {
         SetWarFieldPresent(c.root);
+        // A running battle: its windows open and the battle mode on.
+        sceneMode = c.running ? kSceneFieldBattle : 0;
         if (CWarField* root = GetWarField()) {
             root->windowsOpen = c.running ? 1 : 0;
             root->hideBattleWindows = c.hidden;
@@ -347,6 +353,7 @@ TEST_F(TurnDialogRuns, TheSystemBarShowsExactlyWhileABattleRunsWithItsWindowsSho
         bar.Draw();
         EXPECT_EQ(bar.visible, c.shown ? 1 : 0) << c.root << c.running << c.hidden;
     }
+    sceneMode = before;
     SetWarFieldPresent(false);
     bar.Close();
 }

@@ -161,6 +161,36 @@ TEST_F(TextInputTest, ACommentTypedAndDecided) {
     EXPECT_EQ(Sounds(), std::vector<std::string>{"Se 0"});
 }
 
+// Keys typed with nothing composing: in the native full-shape mode the dialog sets, the letters
+// go in as full-shape characters (a system with no input method of its own types them plain).
+TEST_F(TextInputTest, TypedLettersGoInAsFullShapeCharacters) {
+    const std::string lu = platform::Utf8ToCp950Dropping("\uFF2C\uFF55");
+    struct Case {
+        const char* name;
+        int limit;
+        int kind;
+        const char* typed;
+        std::string expected;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"a comment keeps its digits and signs", 40, 1, "12:30 Lu", "12:30 " + lu},
+             {"a name takes two letters", 4, 0, "Lub", lu},
+         }) {
+        SCOPED_TRACE(c.name);
+        HeadlessTextInput::Reset();
+        std::vector<PopupPass> script;
+        for (const char* p = c.typed; *p != '\0'; ++p) {
+            const std::string one(1, *p);
+            script.push_back({{5, 5, 0}, false, [one] { HeadlessTextInput::Type(one); }});
+        }
+        script = Then(script, Keys({platform::kKeyEnter}));
+        Script(script);
+        char buffer[82] = {};
+        EXPECT_TRUE(RunTextInput(buffer, sizeof buffer, "typed", c.limit, c.kind, nullptr));
+        EXPECT_EQ(std::string(buffer), c.expected);
+    }
+}
+
 TEST_F(TextInputTest, EscapeAndEnterWhileComposingBelongToTheInputMethod) {
     // Composing: Enter and Escape do nothing; the result goes in; then Escape cancels.
     std::vector<PopupPass> script = {Compose("中")};

@@ -27,7 +27,7 @@
 #include "tests/support/map_screen_reset.h"
 
 namespace zorel::test {
-namespace {
+namespace time_control_test {
 
 // System and game texts "s<n>" and "g<n>", with the year's words and the season names.
 void AttachClockTexts() {
@@ -401,5 +401,5 @@ TEST(ClockPainters, NothingShowsWithoutStations) {
                 plate.IsHidden());
 }
 
-}  // namespace
+}  // namespace time_control_test
 }  // namespace zorel::test

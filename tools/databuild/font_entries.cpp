@@ -7,6 +7,7 @@
 #include "platform/codepage.h"
 #include "platform/file.h"
 #include "tools/databuild/font_writer.h"
+#include "text/single_byte_widths.h"
 #include "tools/databuild/glyph_raster.h"
 
 namespace databuild {
@@ -95,6 +96,11 @@ bool CollectDemoCharacters(const std::string& demoFolder, DemoCharacters* out, s
     return true;
 }
 
+bool RenderSingleByte(GlyphRasteriser& raster, unsigned b, std::uint32_t cell, Coverage* out) {
+    const auto box = static_cast<std::uint32_t>(SingleByteWidthUnits(b)) * cell / 32;
+    return raster.Render(b, cell, false, out, box);
+}
+
 bool BuildFontPages(const std::string& demoFolder, const std::vector<std::string>& args, std::string* bytes,
                     std::string* error) {
     if (!args.empty()) {
@@ -116,7 +122,7 @@ bool BuildFontPages(const std::string& demoFolder, const std::vector<std::string
     }
     for (unsigned b : chars.bytes) {
         Coverage picture;
-        if (raster.Render(b, kStandardCell, false, &picture)) source.singleBytes[static_cast<int>(b)] = std::move(picture);
+        if (RenderSingleByte(raster, b, kStandardCell, &picture)) source.singleBytes[static_cast<int>(b)] = std::move(picture);
     }
     for (int icon = 0; icon < kFontIcons; ++icon) {
         // Icons 17 and 18 are two glyphs wide.
@@ -148,7 +154,7 @@ bool BuildBigGlyphs(const std::string& demoFolder, const std::vector<std::string
     }
     for (unsigned b : chars.bytes) {
         Coverage picture;
-        if (raster.Render(b, kBigGlyphEdge, false, &picture)) {
+        if (RenderSingleByte(raster, b, kBigGlyphEdge, &picture)) {
             pictures[kSingleByteKeyBase + static_cast<int>(b)] = std::move(picture);
         }
     }

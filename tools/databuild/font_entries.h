@@ -3,11 +3,16 @@
 // printable ASCII, rendered from the system's CJK font.
 #pragma once
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "tools/databuild/font_writer.h"
+
 namespace databuild {
+
+class GlyphRasteriser;
 
 // The double-byte codes (of the glyph code table) and single bytes the demo texts use, with
 // printable ASCII, the full-width space and the fallback glyph always among them.
@@ -16,6 +21,11 @@ struct DemoCharacters {
     std::set<unsigned> bytes;  // 0x20-0x7E
 };
 [[nodiscard]] bool CollectDemoCharacters(const std::string& demoFolder, DemoCharacters* out, std::string* error);
+
+// The picture of a single-byte character in a cell of cell x cell pixels: its ink centred in the
+// width the game's layout advances it by, so that a line of them reads evenly spaced whatever
+// the widths of the font's own Latin letters.
+[[nodiscard]] bool RenderSingleByte(GlyphRasteriser& raster, unsigned b, std::uint32_t cell, Coverage* out);
 
 // font_pages: the standard font (entry 1051). big_glyphs: the big font (entry 1052).
 [[nodiscard]] bool BuildFontPages(const std::string& demoFolder, const std::vector<std::string>& args,

@@ -52,7 +52,8 @@ bool GlyphRasteriser::Open(const std::string& path, std::string* error) {
     return true;
 }
 
-bool GlyphRasteriser::Render(std::uint32_t codePoint, std::uint32_t cell, bool centred, Coverage* out) {
+bool GlyphRasteriser::Render(std::uint32_t codePoint, std::uint32_t cell, bool centred, Coverage* out,
+                             std::uint32_t box) {
     if (library_ == nullptr || out == nullptr || cell == 0) return false;
     FT_Face face = library_->face;
     if (FT_Get_Char_Index(face, codePoint) == 0) return false;
@@ -65,7 +66,8 @@ bool GlyphRasteriser::Render(std::uint32_t codePoint, std::uint32_t cell, bool c
     *out = Coverage{cell, cell, std::vector<std::uint8_t>(std::size_t{cell} * cell, 0)};
     const int baseline = static_cast<int>(cell * 5 / 6);
     const int advance = static_cast<int>(glyph->advance.x >> 6);
-    const int left = (centred ? (static_cast<int>(cell) - advance) / 2 : 0) + glyph->bitmap_left;
+    int left = (centred ? (static_cast<int>(cell) - advance) / 2 : 0) + glyph->bitmap_left;
+    if (box > 0) left = (static_cast<int>(box) - static_cast<int>(bitmap.width)) / 2;
     const int top = baseline - glyph->bitmap_top;
     for (unsigned row = 0; row < bitmap.rows; ++row) {
         const int y = top + static_cast<int>(row);

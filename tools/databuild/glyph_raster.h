@@ -25,9 +25,11 @@ public:
     [[nodiscard]] bool Open(const std::string& path, std::string* error);
 
     // The picture of a Unicode character in a cell of cell x cell pixels: full-width characters
-    // centred, others from the left edge, all on one baseline. False when the font has no glyph
-    // for it.
-    [[nodiscard]] bool Render(std::uint32_t codePoint, std::uint32_t cell, bool centred, Coverage* out);
+    // centred, others from the left edge, all on one baseline; with a box width, the character's
+    // ink is centred in the box at the left of the cell (the advance the game's layout gives it,
+    // whatever the font's own). False when the font has no glyph for it.
+    [[nodiscard]] bool Render(std::uint32_t codePoint, std::uint32_t cell, bool centred, Coverage* out,
+                              std::uint32_t box = 0);
 
 private:
     struct Library;

@@ -48,6 +48,10 @@ constexpr Spot kCityPlaces[kCities] = {
 };
 // The distance of a city's towns from it, in node units.
 constexpr double kTownReach = 5000.0;
+// How near another place a town may stand, in node units, and the directions round its city that
+// a town's spot may turn to.
+constexpr double kPlaceClearance = 3000.0;
+constexpr int kTownTurns = 20;
 
 class Grower {
 public:
@@ -119,10 +123,7 @@ public:
             const int id = kFirstTown + t;
             if (spots_.count(id) != 0) continue;
             const int c = t / kTownsPerCity;
-            const double angle = (72.0 * (t % kTownsPerCity) + 17.0 * c) * 3.14159265358979 / 180.0;
-            const Spot centre = spots_[c];
-            const Spot s = Clamp({centre.x + static_cast<int>(std::lround(kTownReach * std::cos(angle))),
-                                  centre.z + static_cast<int>(std::lround(kTownReach * std::sin(angle)))});
+            const Spot s = TownSpot(c, 72.0 * (t % kTownsPerCity) + 17.0 * c);
             const int from = TakeSlot(c, s);
             if (from < 0) {
                 ++skipped_;
@@ -145,6 +146,25 @@ private:
         Target(c, Clamp({static_cast<int>(std::lround(world.x / kWorldPerNodeUnit)),
                          static_cast<int>(std::lround(world.z / kWorldPerNodeUnit))}));
         free_[c] = kSlots;
+    }
+
+    // A town's spot at its reach from the city in the direction (degrees), turned on round the city
+    // while it stands too near a place already laid: a town on top of another place would take that
+    // place's buildings or cover them with its own.
+    Spot TownSpot(int c, double degrees) const {
+        const Spot centre = spots_.at(c);
+        Spot first{};
+        for (int turn = 0; turn < kTownTurns; ++turn) {
+            const double angle = (degrees + turn * (360.0 / kTownTurns)) * 3.14159265358979 / 180.0;
+            const Spot s = Clamp({centre.x + static_cast<int>(std::lround(kTownReach * std::cos(angle))),
+                                  centre.z + static_cast<int>(std::lround(kTownReach * std::sin(angle)))});
+            if (turn == 0) first = s;
+            const bool clear = std::none_of(spots_.begin(), spots_.end(), [&](const auto& laid) {
+                return std::hypot(laid.second.x - s.x, laid.second.z - s.z) < kPlaceClearance;
+            });
+            if (clear) return s;
+        }
+        return first;
     }
 
     static Spot Clamp(Spot s) {

@@ -1522,11 +1522,13 @@ void StepPlayer() {
         if (g_tour.at == Screen::MapAlliance) (void)FailTour("the alliance's dialog did not come");
         else if (run == EForceRun::kRan) (void)FailTour("the right clicks did not cancel the alliance");
     } else if (g_tour.at >= Screen::CouncilVote && g_tour.at <= Screen::RankList && g_tour.allianceOpened &&
-               !g_tour.councilShown) {
-        // The proposals of his force's council as its report shows them; once he has closed the
-        // view he opens the rumour from the stratagem family of the office's menu; once he has
-        // declined it his ruler hands out ranks, and once that dialog is closed the tour ends.
-        // A stretch that begins further on takes it up at its first screen.
+               !g_tour.orderRunning && !g_tour.councilShown) {
+        // Once the alliance's command has ended (the frames of its map choice closing pass through
+        // here too, and its dialog stands on its layer until then): the proposals of his force's
+        // council as its report shows them; once he has closed the view he opens the rumour from
+        // the stratagem family of the office's menu; once he has declined it his ruler hands out
+        // ranks, and once that dialog is closed the tour ends. A stretch that begins further on
+        // takes it up at its first screen.
         g_tour.councilShown = true;
         if (g_tour.at == Screen::CouncilVote) RunTourCouncilView();
         if (g_tour.at == Screen::MapRumour) {

@@ -101,8 +101,12 @@ void ScriptedPlayer::Install(std::function<void()> everyFrame, std::function<voi
     beforePresent_ = std::move(beforePresent);
     passes_.clear();
     frames_ = 0;
+    presented_ = 0;
+    shaded_ = 0;
     undrawnOpening = false;
     openingDrawn_ = false;
+    drawnWhenAsked = false;
+    drawNext_ = false;
     menuClickFrame_ = -kMenuClickInterval;
     // The frame counter starts again with each run: a last answer's frame kept from a run before
     // would hold back every answer to this run's opening until the counter passed it.
@@ -128,6 +132,8 @@ void ScriptedPlayer::Uninstall() {
     installed_ = false;
     if (undrawnOpening) SetFramesUnseen(false);
     undrawnOpening = false;
+    if (drawnWhenAsked) platform::sdl::SetScreenDrawsDropped(false);
+    drawnWhenAsked = false;
     passes_.clear();
     everyFrame_ = nullptr;
     whenIdle_ = nullptr;
@@ -216,12 +222,18 @@ void ScriptedPlayer::DrawFromHere() {
     SetFramesUnseen(false);
 }
 
+void ScriptedPlayer::DrawNextFrame() {
+    drawNext_ = true;
+    if (drawnWhenAsked) platform::sdl::SetScreenDrawsDropped(false);
+}
+
 void ScriptedPlayer::Step() {
     ++frames_;
     if (undrawnOpening && !openingDrawn_) {
         if (!AreFramesUnseen() && PlayOnTheMap()) SetFramesUnseen(true);
         if (AreFramesUnseen()) MoveOnAsADrawnFrame();
     }
+    if (drawnWhenAsked) platform::sdl::SetScreenDrawsDropped(!drawNext_);
     if (everyFrame_) everyFrame_();
     AnswerPlayerOpening();
     if (!passes_.empty()) {
@@ -234,8 +246,15 @@ void ScriptedPlayer::Step() {
 }
 
 void ScriptedPlayer::Present() {
+    ++presented_;
+    // The ask is this frame's; one made while it is presented is the next frame's.
+    const bool asked = drawNext_;
+    drawNext_ = false;
+    if (!drawnWhenAsked || asked) ++shaded_;
     if (beforePresent_) beforePresent_();
     if (present_ != nullptr) present_();
+    // The frame a pass ran inside of, if any, is not shaded either.
+    if (drawnWhenAsked) platform::sdl::SetScreenDrawsDropped(!drawNext_);
 }
 
 ScriptedPlayer& GetScriptedPlayer() {

@@ -83,9 +83,18 @@ public:
     // map moves them, so the first frame drawn shows the map as the whole run would have left it.
     bool undrawnOpening = false;
     void DrawFromHere();
+    // While set, every frame is drawn as ever, but the software renderer shades the screen only
+    // of a frame the owner asks for (DrawNextFrame), the one frame the owner reads: the others'
+    // draws into the screen are dropped (platform::sdl::SetScreenDrawsDropped).
+    bool drawnWhenAsked = false;
+    // The frame in progress, or the next one to start, is shaded and presented.
+    void DrawNextFrame();
 
     [[nodiscard]] bool Idle() const { return passes_.empty(); }
     [[nodiscard]] int Frames() const { return frames_; }
+    // The frames presented since Install, and those of them whose screen was shaded.
+    [[nodiscard]] int Presented() const { return presented_; }
+    [[nodiscard]] int Shaded() const { return shaded_; }
 
     // Runs from the frame services (public for their plain function pointers).
     void Step();
@@ -100,7 +109,11 @@ private:
     void (*present_)() = nullptr;
     bool installed_ = false;
     bool openingDrawn_ = false;
+    // The frame in progress, or the next, is asked for (drawnWhenAsked).
+    bool drawNext_ = false;
     int frames_ = 0;
+    int presented_ = 0;
+    int shaded_ = 0;
     int menuClickFrame_ = -1000;
     int openingActFrame_ = -1000;
 };

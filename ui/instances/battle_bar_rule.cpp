@@ -10,8 +10,7 @@ bool IsBattleSystemBarDue() {
     // open until the next decided battle, but the player is back on the map, whose own system
     // buttons stand where the bar would.
     const CWarField* root = GetWarField();
-    return root != nullptr && !root->hideBattleWindows && root->IsBattleInProgress() &&
-           GetGameData().state.sceneMode == kSceneFieldBattle;
+    return root != nullptr && !root->hideBattleWindows && GetGameData().state.sceneMode == kSceneFieldBattle;
 }
 
 void FollowBattleFlags(CCmnView& bar) { bar.visible = IsBattleSystemBarDue() ? 1 : 0; }

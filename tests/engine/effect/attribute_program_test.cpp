@@ -145,11 +145,14 @@ TEST_F(ProgramTest, AnEmptyProgramLeavesTheTemplatesValues) {
 TEST_F(ProgramTest, ParticlesBornInAFrameHoldItUntilTheyDie) {
     vhgl::S_EFFECT_ELEMENT* e = One(Item({{4, 0}}));
     ASSERT_NE(e, nullptr);
-    // Mapped like the arena, so that a record word reaches the element.
+    // From the arena, so that a record word reaches the element.
     constexpr std::size_t kBytes = 1u << 20;
-    const std::unique_ptr<std::uint8_t, void (*)(void*)> buffer(static_cast<std::uint8_t*>(std::aligned_alloc(64, kBytes)),
-                                                                 std::free);
-    std::memset(buffer.get(), 0, kBytes);
+    vhgl::IMemoryAllocator* arena = Arena();
+    const auto release = [arena](std::uint8_t* p) { arena->Free(p); };
+    const std::unique_ptr<std::uint8_t, decltype(release)> buffer(
+        static_cast<std::uint8_t*>(arena->AllocAlignedZero(static_cast<std::int32_t>(kBytes), 64, vhgl::S_ALLOC_TAG{9, 0})),
+        release);
+    ASSERT_NE(buffer, nullptr);
     auto* emitter = reinterpret_cast<vhgl::S_PARTICLE_EMITTER*>(buffer.get());
     std::vector<std::uint32_t> record;
     std::string error;

@@ -28,11 +28,12 @@ using vhgl::S_PARTICLE_EMITTER;
 // billboard element whose program places particles at the spawn point.
 class ContinuousTest : public zorel::test::ElementTest {
 protected:
-    static constexpr std::size_t kBufferSize = 1u << 20;  // mapped like the arena, in a record word's reach
+    static constexpr std::size_t kBufferSize = 1u << 20;  // from the arena, in a record word's reach
     void SetUp() override {
         ElementTest::SetUp();
-        buffer_ = static_cast<std::uint8_t*>(std::aligned_alloc(64, kBufferSize));
-        std::memset(buffer_, 0, kBufferSize);
+        buffer_ = static_cast<std::uint8_t*>(
+            Arena()->AllocAlignedZero(static_cast<std::int32_t>(kBufferSize), 64, vhgl::S_ALLOC_TAG{9, 0}));
+        ASSERT_NE(buffer_, nullptr);
         used_ = sizeof(S_CONTINUOUS_EMITTER);
         vhgl::test_hooks::SetEffectRandomState(7);
         databuild::ElementItem item = zorel::test::Billboard();
@@ -64,7 +65,8 @@ protected:
         vhgl::RestartEmitter(child_);
     }
     void TearDown() override {
-        std::free(buffer_);
+        if (buffer_ != nullptr) Arena()->Free(buffer_);
+        buffer_ = nullptr;
         ElementTest::TearDown();
     }
     S_CONTINUOUS_EMITTER* Emitter() { return reinterpret_cast<S_CONTINUOUS_EMITTER*>(buffer_); }

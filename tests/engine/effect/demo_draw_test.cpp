@@ -90,7 +90,7 @@ TEST_P(DemoDrawTest, SixtyFramesMatchTheGoldenDrawRecordsAndVertices) {
         if (meshes != nullptr) {
             // Near and far debris are drawn with different meshes.
             std::set<const void*> chosen;
-            for (std::uint32_t i = 0; i < buffer.records.front; ++i) chosen.insert(buffer.records.records[i].meshRecord);
+            for (std::uint32_t i = 0; i < buffer.records.front; ++i) chosen.insert(vhgl::RecordMesh(&buffer.records, &buffer.records.records[i]));
             EXPECT_GT(chosen.size(), 1u);
         }
         player.Stop();

@@ -116,7 +116,7 @@ TEST_F(EffectSystemTest, AFullListEvictsItsFarthestItem) {
     list_->RegisterItem(&d, DepthOfTenth(-6), nullptr);
     EXPECT_EQ(list_->DroppedCount(), 2u);
     EXPECT_EQ(list_->Bucket(4)->data, &c);
-    EXPECT_EQ(list_->Bucket(4)->next, nullptr);
+    EXPECT_EQ(list_->Next(list_->Bucket(4)), nullptr);
     list_->EndBuffer(effects_->DrawContext());
     EXPECT_EQ(list_->PeakRequested(), 4u);
 }
@@ -135,7 +135,7 @@ TEST_F(EffectSystemTest, BucketsAreBuiltFarToNear) {
     effects_->EndDisplayList();
     const vhgl::S_EFFECT_LIST_ITEM* item = list_->Chain();
     std::vector<const void*> order;
-    for (; item != nullptr; item = item->next) order.push_back(item->data);
+    for (; item != nullptr; item = list_->Next(item)) order.push_back(item->data);
     EXPECT_EQ(order, (std::vector<const void*>{&third, &second, &first}));
     EXPECT_EQ(effects_->CurrentList(), nullptr);
 }
@@ -439,10 +439,16 @@ TEST_F(FixedShaderTest, RecordsFallBackToTheDefaultTextureAndSetTheAlphaTest) {
         hl::ClearCalls(PlatformDevice());
         device_->SetTexture(0, nullptr);
         vhgl::S_EFFECT_DRAW_RECORD record{};
+        vhgl::S_EFFECT_RECORD_LIST records{};
+        records.records = &record;
+        records.capacity = 1;
         record.word0 = 4u | c.index << 8 | 4u << 20;
-        record.sortKey = c.list;
+        vhgl::SetRecordSortKey(&records, &record, c.list);
         record.alphaRef = c.alphaRef;
+        vhgl::S_EFFECT_RECORD_LIST* held = context->list;
+        context->list = &records;
         shader.drawRecord(&shader, context, &record);
+        context->list = held;
         EXPECT_EQ(device_->States().alphaTestEnable, c.alphaRef > 0 ? 1 : 0);
         EXPECT_EQ(device_->States().alphaRef, c.alphaRef);
         EXPECT_EQ(device_->States().alphaFunc, 6u);

@@ -143,7 +143,7 @@ TEST_F(EffectDrawTest, AFullBudgetRefusesAQuadAndStillTakesAMeshInstance) {
     EXPECT_EQ(list_.back, 1u);
     EXPECT_EQ(list_.special, 1u);
     EXPECT_EQ(records_[3].commandType, 84u);
-    EXPECT_EQ(records_[3].meshRecord, mesh);
+    EXPECT_EQ(vhgl::RecordMesh(&list_, &records_[3]), mesh);
     EXPECT_EQ(records_[3].word2, 4u);
     std::uint16_t words[4];
     std::memcpy(words, vertexArea_.data() + 4 * sizeof(S_EFFECT_VERTEX) + 56, sizeof words);

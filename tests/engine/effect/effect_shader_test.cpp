@@ -305,9 +305,15 @@ TEST_F(EffectShaderTest, InstancedCullCodeTwoDrawsTwice) {
                          Case{2, nullptr, 0}}) {
         hl::ClearCalls(PlatformDevice());
         vhgl::S_EFFECT_DRAW_RECORD record{};
+        vhgl::S_EFFECT_RECORD_LIST records{};
+        records.records = &record;
+        records.capacity = 1;
         record.word1 = c.cull;
-        record.meshRecord = c.mesh;
+        vhgl::SetRecordMesh(&records, &record, c.mesh);
+        vhgl::S_EFFECT_RECORD_LIST* held = context_->list;
+        context_->list = &records;
         shader->drawRecord(shader, context_, &record);
+        context_->list = held;
         EXPECT_EQ(CallCount(hl::CallKind::DrawIndexedPrimitive), c.draws) << c.cull;
     }
     shader->EndCommandType(context_, 0);

@@ -11,7 +11,7 @@
 #include "engine/system/matrix.h"
 #include "tests/engine/effect/element_fixture.h"
 
-namespace {
+namespace element_message_test {
 
 using vhgl::S_EFFECT_ELEMENT;
 using vhgl::S_EFFECT_VALUE;
@@ -278,4 +278,4 @@ TEST_F(ElementTest, EachDrawingKindMeasuresItsOwnExtent) {
     EXPECT_EQ(q.depths[1], 0.5f);
 }
 
-}  // namespace
+}  // namespace element_message_test

@@ -21,7 +21,7 @@ inline std::string DumpListBuffer(const vhgl::S_EFFECT_LIST_BUFFER& buffer) {
     char line[256];
     auto dumpRecord = [&](const char* side, const vhgl::S_EFFECT_DRAW_RECORD& r) {
         std::snprintf(line, sizeof line, "%s %08x %08x %08x type %3u alpha %3u flags %u mesh %d\n", side, r.word0,
-                      r.word1, r.word2, r.commandType, r.alphaRef, r.flags, r.meshRecord != nullptr ? 1 : 0);
+                      r.word1, r.word2, r.commandType, r.alphaRef, r.flags, r.meshPlace != 0 ? 1 : 0);
         run << line;
     };
     for (std::uint32_t i = 0; i < buffer.records.front; ++i) dumpRecord("front", buffer.records.records[i]);

@@ -31,20 +31,22 @@ using vhgl::S_VECTOR4;
 
 const S_MATRIX kIdentity = vhgl::MatrixIdentity();
 
-// An emitter at the start of a buffer with its records after it; the buffer is mapped like the
-// arena so that a record word can reach the elements loaded there.
+// An emitter at the start of a buffer with its records after it; the buffer is taken from the
+// arena, so that a record word always reaches the elements loaded there.
 class EmitterTest : public zorel::test::ElementTest {
 protected:
     static constexpr std::size_t kBufferSize = 1u << 20;
     void SetUp() override {
         ElementTest::SetUp();
-        buffer_ = static_cast<std::uint8_t*>(std::aligned_alloc(64, kBufferSize));
-        std::memset(buffer_, 0, kBufferSize);
+        buffer_ = static_cast<std::uint8_t*>(
+            Arena()->AllocAlignedZero(static_cast<std::int32_t>(kBufferSize), 64, vhgl::S_ALLOC_TAG{9, 0}));
+        ASSERT_NE(buffer_, nullptr);
         used_ = sizeof(S_PARTICLE_EMITTER);
         vhgl::test_hooks::SetEffectRandomState(1);
     }
     void TearDown() override {
-        std::free(buffer_);
+        if (buffer_ != nullptr) Arena()->Free(buffer_);
+        buffer_ = nullptr;
         ElementTest::TearDown();
     }
     S_PARTICLE_EMITTER* Emitter() { return reinterpret_cast<S_PARTICLE_EMITTER*>(buffer_); }

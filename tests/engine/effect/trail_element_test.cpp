@@ -362,7 +362,7 @@ TEST_F(TrailTest, TheLineTrailCarriesNoSortKeyAndTheAlphaScaleIsHeldToAByte) {
     m.m[1][3] = std::ldexp(2.0f, -112);
     EXPECT_TRUE(Draw(p, &m));
     ASSERT_EQ(list_.total, 1u);
-    EXPECT_EQ(records_[0].sortKey, nullptr);
+    EXPECT_EQ(vhgl::RecordSortKey(&list_, &records_[0]), nullptr);
     EXPECT_EQ(context_.pending.sortKey, &key);
     EXPECT_EQ(context_.keysOn, 1);
     EXPECT_EQ(Vertex(0).colour0 >> 24, 255u) << "200 x 2 held to 255";

@@ -190,6 +190,7 @@ void LookAtFurniture(int level) {
     if (!RunFrames(kMfPingFrames)) return;
     g_mf.captured = false;
     g_mf.capture = true;
+    tour::GetScriptedPlayer().DrawNextFrame();
     if (RunFrame() != 0 || !g_mf.captured) return;
     const CStrategyWinMgr& screen = GetStrategyWinMgr();
     const std::string zoom = "_zoom" + std::to_string(level);

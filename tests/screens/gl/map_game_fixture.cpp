@@ -1,5 +1,7 @@
 #include "tests/screens/gl/map_game_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
@@ -20,6 +22,7 @@
 #include "data/game.h"
 #include "data/gunzei.h"
 #include "data/environment.h"
+#include "events/debate/debate_frame.h"
 #include "platform/backend.h"
 #include "platform/sdl/test_events.h"
 #include "setup/start_menu.h"
@@ -66,6 +69,10 @@ void ReadAskedFrame() {
 // undrawn (ScriptedPlayer::undrawnOpening), and from there on every frame is drawn.
 void (*g_sceneAfterPass)() = nullptr;
 
+// How a debate is held as the run starts: a scene that holds its debates in the hall takes the
+// fought-out debate of the other scenes away, and the run gives it back.
+zessen::DebateSceneRunner g_debateRunnerBefore = nullptr;
+
 void DrawFromTheFirstPass() {
     tour::GetScriptedPlayer().DrawFromHere();
     if (g_sceneAfterPass != nullptr) g_sceneAfterPass();
@@ -78,6 +85,7 @@ MapFrame& ShownFrame() { return g_reader.frame; }
 void AskForFrame() {
     g_reader.read = false;
     g_reader.asked = true;
+    tour::GetScriptedPlayer().DrawNextFrame();
 }
 
 bool FrameRead() { return g_reader.read; }
@@ -208,6 +216,7 @@ bool MapGameRun::Start(const MapGameOptions& options) {
     // process would carry over.
     ResetScreenSettings();
     g_sceneAfterPass = options.afterPass;
+    g_debateRunnerBefore = zessen::GetDebateSceneRunner();
     MapGameOptions drawn = options;
     drawn.afterPass = &DrawFromTheFirstPass;
     if (!start_.Begin(drawn)) return false;
@@ -222,15 +231,23 @@ bool MapGameRun::Start(const MapGameOptions& options) {
     if (!present) present = &ReadAskedFrame;
     tour::GetScriptedPlayer().Install(every, idle, present);
     tour::GetScriptedPlayer().undrawnOpening = true;
+    tour::GetScriptedPlayer().drawnWhenAsked = true;
     return true;
 }
 
 void MapGameRun::Stop() {
+    // What the run cost the software renderer, in the case's report.
+    if (started_) {
+        ::testing::Test::RecordProperty("frames_presented", tour::GetScriptedPlayer().Presented());
+        ::testing::Test::RecordProperty("frames_shaded", tour::GetScriptedPlayer().Shaded());
+        ::testing::Test::RecordProperty("frames_run", tour::GetScriptedPlayer().Frames());
+    }
     tour::GetScriptedPlayer().Uninstall();
     start_.End();
     if (started_) platform::ShutDown();
     platform::sdl::SetOffscreenDesktop(0, 0);
     g_sceneAfterPass = nullptr;
+    zessen::InstallDebateSceneRunner(g_debateRunnerBefore);
     started_ = false;
     // The quit that ended the scene would stop the next case's reads of the archive.
     frame_services::ClearQuitRequest();
@@ -238,7 +255,9 @@ void MapGameRun::Stop() {
 
 void MapGameRun::Play() {
     CStaticObjectsScope staticObjects;
-    // No opening film: the title comes first.
+    // The opening film at its high quality (film mode 0, a first start's), then the title: without
+    // the film the game reaches the map after other frames, and what moves on with the frames
+    // there (the sky over the land) stands elsewhere at the scenes' reads.
     GetEnvironment().Screen().filmMode = 0;
     (void)AppMain();
 }

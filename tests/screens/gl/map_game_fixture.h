@@ -98,12 +98,14 @@ struct MapGameOptions : NewGameStartOptions {
 
 // The frames of the map's opening, up to the first pass of play there (where the scene's afterPass
 // first runs), go undrawn (tour::ScriptedPlayer::undrawnOpening): the scene looks at nothing before.
+// Every other frame is drawn, but only a frame asked for (AskForFrame) is shaded on the screen
+// (tour::ScriptedPlayer::drawnWhenAsked): the scenes read no other.
 class MapGameRun {
 public:
     // False when the platform does not start.
     [[nodiscard]] bool Start(const MapGameOptions& options);
     void Stop();
-    // Plays the game from its title (no opening film) until it quits.
+    // Plays the game from its opening film until it quits.
     static void Play();
 
 private:

@@ -177,6 +177,7 @@ bool LookAt(float x, float z, int level, double yaw) {
         if (RunFrame() != 0) return false;
     g_scene.captured = false;
     g_scene.capture = true;
+    tour::GetScriptedPlayer().DrawNextFrame();
     return RunFrame() == 0 && g_scene.captured;
 }
 
@@ -466,6 +467,7 @@ void ClickCityPlate() {
         g_scene.clickDone = true;
         g_scene.captured = false;
         g_scene.capture = true;
+        tour::GetScriptedPlayer().DrawNextFrame();
         return true;
     });
     // A right click on the map beside the windows then ends the hold the click started: in the

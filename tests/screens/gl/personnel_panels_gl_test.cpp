@@ -24,6 +24,7 @@
 #include "dialogs/juushin_ninmei_dlg.h"
 #include "dialogs/kaijuu_dlg.h"
 #include "dialogs/meihin_bosshuu_dlg.h"
+#include "platform/sdl/test_events.h"
 #include "rules/bushou_identity.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
@@ -42,6 +43,8 @@ constexpr int kPpGridRows = 22;
 constexpr int kPpGridTolerance = 8;
 constexpr int kPpWidth = 1280;
 constexpr int kPpHeight = 720;
+// How far inside the dialog's lower left corner the pointer rests while a dialog is pictured.
+constexpr int kPpParkInset = 24;
 
 enum class EPpOpen { kNone, kAppointment, kWinningOver, kConfiscation };
 
@@ -104,9 +107,26 @@ Dialog* PpTop() {
     return dynamic_cast<Dialog*>(g_CmdDlgTop);
 }
 
+// The pointer is put down on a bare corner of the open dialog before it is pictured, as a player
+// moves it aside to read: wherever the opening's answers or the last click left it (the screen's
+// centre lies on a card of the candidate lists), a card under it would show its balloon.
+template <class Dialog>
+void PpParkPointer() {
+    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    player.Queue([] {
+        if (const Dialog* d = PpTop<Dialog>()) {
+            const SViewRect r = d->GetAbsoluteRect();
+            (void)platform::sdl::PushMouseMotion(r.x + kPpParkInset, r.y + r.height - kPpParkInset);
+        }
+        return true;
+    });
+    still::QueueUntilStill(player, kPpSettleFrames);
+}
+
 template <class Dialog>
 void PpShoot(const std::string& name, std::function<void(const Dialog&)> note) {
     tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    PpParkPointer<Dialog>();
     player.Queue([] {
         mapgl::AskForFrame();
         return true;

@@ -271,6 +271,10 @@ TEST_F(CityPlateTest, ThePulseWrapsFrom58To0AndItsAlphaRunsFrom255To127) {
     EXPECT_EQ(GetOnMapInfoPulseAlpha(seen[0]), 255);
     EXPECT_EQ(GetOnMapInfoPulseAlpha(seen[15]), 127);
     EXPECT_EQ(lowest, 127);
+    // The next game's screen sets the plate up again, and its pulse starts from the start.
+    ASSERT_NE(cityPlate.pulse, 0);
+    (void)cityPlate.Setup();
+    EXPECT_EQ(cityPlate.pulse, 0);
 
     // Drawn hovered, the plate's highlight takes the pulse's alpha.
     ScopedBareStations stations;

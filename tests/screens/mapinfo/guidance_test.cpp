@@ -1,7 +1,8 @@
 // The guidance line: the hint each situation of the player's officer gives (with a fixed random
 // key, so the day's draws are fixed), the same hint on a second call that day and after the game
 // is saved and loaded again, the order in which the rules are tried, the three pulses
-// of a pulsing hint, and the line break the hero-story task loses.
+// of a pulsing hint (none left running into the next set-up), and the line break the hero-story
+// task loses.
 #include "screens/mapinfo/main_line_navi.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,14 @@ TEST(GuidancePulseTest, APulsingHintPulsesThreeTimesOfThirtyFramesThenStops) {
     EXPECT_FALSE(navi.pulse);
     EXPECT_EQ(navi.pulseCount, 0);
     navi.Update();
+    EXPECT_EQ(navi.pulsePhase, 0);
+    // A game that ended in the middle of a pulse leaves none to the next game's screen set-up.
+    navi.pulse = true;
+    for (int frame = 0; frame < 40; ++frame) navi.Update();
+    ASSERT_EQ(navi.pulseCount, 1);
+    (void)navi.Init();
+    EXPECT_FALSE(navi.pulse);
+    EXPECT_EQ(navi.pulseCount, 0);
     EXPECT_EQ(navi.pulsePhase, 0);
 }
 

@@ -1,5 +1,5 @@
 // The text input dialog on the sdl back end under SDL's offscreen video driver (no display): the
-// kind-1 dialog opens the system's text input in the sdl window, "12:30" typed as SDL key and
+// kind-1 dialog opens the system's text input in the sdl window, a comment typed as SDL key and
 // text events arrives through it and shows in the dialog, and Enter brings it back.
 #include <gtest/gtest.h>
 
@@ -100,21 +100,23 @@ protected:
     CPlainFrame frame_;
 };
 
-TEST_F(SdlTextInputTest, ATimeTypedThroughTheSystemComesBackOnEnter) {
+TEST_F(SdlTextInputTest, ACommentTypedThroughTheSystemComesBackOnEnter) {
     CInputStringDlg& dialog = GetInputStringDlg();
     dialog.Setup("comment", 40, 1, "");
     dialog.Open();
     ASSERT_TRUE(platform::IsTextInputOpen());
     ASSERT_TRUE(platform::sdl::IsSystemTextInputActive());
     Frames(14);  // the shade fades in
-    for (char c : std::string("12:30a")) {
+    // Each key goes down, types and comes up within one frame. A system with no input method of
+    // its own types plain letters: they go in as the full-shape letters of the mode the dialog
+    // set, while the digits and signs a comment takes stay single bytes.
+    for (char c : std::string("12:30 Lu")) {
         ASSERT_TRUE(platform::sdl::PushKeyEvent(c, true));
         ASSERT_TRUE(platform::sdl::PushTextEvent(std::string(1, c).c_str()));
-        Frames(1);
         ASSERT_TRUE(platform::sdl::PushKeyEvent(c, false));
         Frames(1);
     }
-    EXPECT_STREQ(dialog.edit.Text(), "12:30");
+    EXPECT_EQ(std::string(dialog.edit.Text()), "12:30 " + platform::Utf8ToCp950Dropping("\uFF2C\uFF55"));
     // Enter decides: the dialog's own loop then finds OK.
     ASSERT_TRUE(platform::sdl::PushKeyEvent('\r', true));
     Frames(1);
