@@ -35,8 +35,8 @@
 //          force's corps: the last corps' switch button, the first city it can take; city and
 //          officer are not used), transfer (a transfer order: city clicked on the map, officer
 //          ticked in its list, -1 the first it offers; then decide), sortie (the actor's own
-//          sortie from the city as its gate menu starts it: the first target the map offers, the
-//          auto plan, OK; officer is not used), investigation (of the
+//          sortie from the city as its gate menu starts it: the first target the map offers that
+//          is no city of his own force, the auto plan, OK; officer is not used), investigation (of the
 //          actor's first city as the stratagem menu starts it, the officers hiding elsewhere
 //          first brought there, since the demo hides nobody in his cities: the first envoy's
 //          card, OK; city and officer are not used) or towns (winning over a town as the menu

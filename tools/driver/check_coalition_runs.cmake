@@ -1,12 +1,14 @@
-# The driver's coalition: from day 360 the game is played at the easy level and, on a day when
-# the player's force and two others could march on a force, that force is marked for a broken
-# agreement and the coalition rule is run. On day 441 of key 50 the forces band against force 1
-# and invite the player, who declines in the participation window and confirms in its question
-# box; the coalition forms without his force. Two runs give one digest, and the run without the
-# coalition ends elsewhere.
+# The driver's coalition: from day 360 a new game of the full-size scenario is played at the easy
+# level and, on a day when the player's force and two others could march on a force, that force is
+# marked for a broken agreement and the coalition rule is run. Early in the second year of key 50
+# the forces band against another and invite the player, who declines in the participation window
+# and confirms in its question box; the coalition forms without his force. (On the demo's small
+# scenario the player's cities lie too many days' march from any other force's for him to be
+# counted among its attackers.) Two runs give one digest, and the run without the coalition ends
+# elsewhere.
 function(run_driver name)
   file(REMOVE_RECURSE ${HOME_DIR}/${name})
-  execute_process(COMMAND ${DRIVER} --key 50 --days 600 --home ${HOME_DIR}/${name} ${ARGN}
+  execute_process(COMMAND ${DRIVER} --scenario 1 --key 50 --days 600 --home ${HOME_DIR}/${name} ${ARGN}
     RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT result EQUAL 0 OR NOT out MATCHES "digest of the final game state: ([0-9a-f]+)\n")
     message(FATAL_ERROR "the ${name} run ended with ${result} and no final digest:\n${out}${err}")

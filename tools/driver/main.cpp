@@ -102,9 +102,10 @@
 //             the driver prints each letter written. The officers hiding elsewhere are first
 //             brought to that city, where the demo land hides nobody
 // --sortie    on day K the player sends a sortie of his own from the military menu, its dialog
-//             worked over the map through the headless input (the first target offered picked and
-//             confirmed, the armies composed by the auto plan, OK); the driver prints what marched.
-//             Every other sortie dialog (an invitation, an order to join) is declined as without it
+//             worked over the map through the headless input (the first target offered that is no
+//             city of his own picked and confirmed, the armies composed by the auto plan, OK); the
+//             driver prints what marched. Every other sortie dialog (an invitation, an order to
+//             join) is declined as without it
 // --captives  how the player treats a ruler his officer captures: 0 sets him free (as without
 //             it), 1 executes him; the driver prints how many it decided
 // --capture   on day K the player's officer, a ruler, takes the ruler of the first other force

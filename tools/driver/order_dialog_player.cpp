@@ -41,7 +41,9 @@
 #include "dialogs/totoku_ninmei_dlg.h"
 #include "lists/bushou_list.h"
 #include "march/target_func.h"
+#include "rules/bushou_getters.h"
 #include "rules/candidate_lists.h"
+#include "rules/city_values.h"
 #include "rules/city_lists.h"
 #include "rules/force_members.h"
 #include "rules/record_ids.h"
@@ -538,7 +540,25 @@ void COrderDialogPlayer::ShareOut(CCmdSaibunpaiDlgBase& dialog) {
     }
 }
 
-// The sortie over the map: in the target step the first target offered is picked as a click on
+namespace {
+
+// The first target the sortie offers that is no city of the acting officer's own force: a march
+// on one of his own cities moves an army rather than sending it against anyone. The first
+// target offered when every one is.
+STargetRef FirstTargetAbroad(int actingOfficer) {
+    const std::vector<STargetRef>& targets = GetSortieTargetList();
+    const int own = GetBushouForceIdById(static_cast<std::uint32_t>(actingOfficer));
+    for (const STargetRef& t : targets) {
+        const bool ownCity = t.Kind() == TargetKind::Place && t.Index() < CCity::kCount && own >= 0 &&
+                             GetCityForceIdById(t.Index()) == own;
+        if (!ownCity) return t;
+    }
+    return targets.front();
+}
+
+}  // namespace
+
+// The sortie over the map: in the target step the first target offered abroad is picked as a click on
 // the map would pick it, then confirmed; in the army step the auto plan composes the armies and
 // OK goes once every army can march. A plan that cannot go is left through the back button and
 // the target step's cancel; 'n' right-clicks.
@@ -554,7 +574,7 @@ void COrderDialogPlayer::DecideSortie(CCmdShutsujinDlgBase& dialog) {
         if (sortieLeaving_ || GetSortieTargetList().empty()) {
             ClickControl(set.buttons[1]);
         } else if (c.target.IsNone()) {
-            GetStrategyWinMgr().AddClickedTarget(GetSortieTargetList().front());
+            GetStrategyWinMgr().AddClickedTarget(FirstTargetAbroad(c.actingOfficer));
         } else if (set.buttons[0].IsEnabled()) {
             ClickControl(set.buttons[0]);
         }

@@ -1572,9 +1572,29 @@ void StepPlayer() {
     }
 }
 
-// The first city of the demo map (its road node 0), in world units.
-constexpr float kFirstCityX = 60000 * kGridUnit;
-constexpr float kFirstCityZ = 60000 * kGridUnit;
+// The first city of the demo map (its place 0) on the land, in world units (y 0, w 1): where the
+// land's road graph put it.
+vhgl::S_VECTOR4 FirstCity() {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    if (const CPlaceFunc* place = GetPlaceFunc(0)) place->GetWorldPosition(&x, &y, &z);
+    return vhgl::S_VECTOR4{x, 0.0f, z, 1.0f};
+}
+
+// The city the player's officer stands in, in world units as FirstCity gives them; the first city
+// when he stands in none.
+vhgl::S_VECTOR4 PlayersCity() {
+    const CBushou* player = GetPlayerBushou();
+    const int city = player != nullptr ? player->GetPresentCityId() : -1;
+    const CPlaceFunc* place = city >= 0 && city < CCity::kCount ? GetPlaceFunc(static_cast<std::uint32_t>(city)) : nullptr;
+    if (place == nullptr) return FirstCity();
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    place->GetWorldPosition(&x, &y, &z);
+    return vhgl::S_VECTOR4{x, 0.0f, z, 1.0f};
+}
 
 // The camera's turn at zoom level 0 over the point that puts its eye in front of figures facing
 // the yaw (the way their force-coloured fronts show), found by placing the camera both ways round.
@@ -1786,7 +1806,7 @@ bool PictureTheCityMenuAndTheVisit() {
     const int city = player != nullptr ? player->GetPresentCityId() : -1;
     if (city < 0 || city >= 60) return FailTour("the player's officer stands in no city for its menu");
     CStrategyWinMgr& screen = GetStrategyWinMgr();
-    GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{kFirstCityX, 0.0f, kFirstCityZ, 1.0f}, GetZoomLevelDistance(1), 0.0);
+    GetStage().cameraCtrl.MoveToNow(FirstCity(), GetZoomLevelDistance(1), 0.0);
     RunUntilSettled();
     COnMapCityCommandWin& menu = screen.m_CityCmdWin;
     menu.SetCity(city);
@@ -1947,23 +1967,24 @@ void AfterPass() {
     Player().DrawFromHere();
     g_tour.onMap = true;
     if (g_tour.at == Screen::Map) {
+        // The player zooms out of his city's close-up to the far view over it.
         LeaveTheOpeningCity();
-        const vhgl::S_VECTOR4 middle{CCameraCtrl::kOverviewCentreX, 0.0f, CCameraCtrl::kOverviewCentreZ, 1.0f};
-        GetStage().cameraCtrl.JumpToZoomLevel(4, middle);
+        GetStage().cameraCtrl.JumpToZoomLevel(kFarZoomLevel, PlayersCity());
         while (g_tour.at == Screen::Map && RunFrame() == 0) {
         }
     }
     if (g_tour.at == Screen::MapCity) {
         // Looking north over it, at the pitch of the level's distance.
-        GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{kFirstCityX, 0.0f, kFirstCityZ, 1.0f}, GetZoomLevelDistance(1), 0.0);
+        GetStage().cameraCtrl.MoveToNow(FirstCity(), GetZoomLevelDistance(1), 0.0);
         g_tour.closeOverCity = true;
         while (g_tour.at == Screen::MapCity && RunFrame() == 0) {
         }
     }
     if (g_tour.at == Screen::MapBalloon) {
         // The player points at the city: the mouse moves onto the city's ground under its plate.
-        const float h = GetStage().desc.GetTerrainHeightAt(kFirstCityX, kFirstCityZ);
-        const vhgl::S_VECTOR4 at = GetMainView().WorldToScreen(vhgl::S_VECTOR4{kFirstCityX, h, kFirstCityZ, 1.0f});
+        vhgl::S_VECTOR4 ground = FirstCity();
+        ground.y = GetStage().desc.GetTerrainHeightAt(ground.x, ground.z);
+        const vhgl::S_VECTOR4 at = GetMainView().WorldToScreen(ground);
         const int x = static_cast<int>(at.x);
         const int y = static_cast<int>(at.y);
         Player().Queue([x, y] { return platform::sdl::PushMouseMotion(x, y) || true; });
@@ -2109,7 +2130,7 @@ void AfterPass() {
     if (g_tour.at >= Screen::OfficerList && g_tour.at != Screen::End) return;
     // The player opens the system menu over the first city again, as before the armies were looked
     // at, the pointed city's windows still shown.
-    GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{kFirstCityX, 0.0f, kFirstCityZ, 1.0f}, GetZoomLevelDistance(1), 0.0);
+    GetStage().cameraCtrl.MoveToNow(FirstCity(), GetZoomLevelDistance(1), 0.0);
     const CSystemButtonWinBase::Handler menu = GetStrategyWinMgr().m_SystemButtonWin.handlers[kSystemMenuSlot];
     // The save window backed out of closes the menu with it: it is opened again for the load.
     for (int opening = 0; opening < 2 && menu && g_tour.at != Screen::Battle && g_tour.at != Screen::End; ++opening) menu();

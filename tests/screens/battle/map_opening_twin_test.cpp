@@ -1,12 +1,14 @@
-// The map a new game of the full-size scenario opens on, on the headless back end: the plain new
+// The map a new game opens on, on the headless back end: the plain new
 // game played from the title onto the map, and on the map's first pass the player's city is looked
 // for where the game placed it. The city stands on the land where its place is; the main view must
 // show it (inside the screen, below the header and the clock), the minimap's dot of it must sit on
 // the minimap where that ground is, and the save slot's summary map must place it on the same side
 // of the other cities as the minimap does. Then the player clicks the minimap's heading button and
-// the view, turned north, must agree with the minimap on which way the other cities lie.
+// the view, turned north, must agree with the minimap on which way the other cities lie. Zoomed
+// out to the far view and to the whole map, each of his cities' plates (its ground's point when the
+// map shows no plate of it) must still stand on the screen, clear of the header and the clock.
 //
-// The case runs the whole game once: a process of its own (as ctest runs it).
+// Each case runs the whole game once: a process of its own (as ctest runs it).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,6 +21,7 @@
 #include "render/view.h"
 #include "render/view_set.h"
 #include "rules/player.h"
+#include "rules/city_values.h"
 #include "screens/minimap_win.h"
 #include "screens/strategy_screen.h"
 #include "stage/camera/camera_ctrl.h"
@@ -62,8 +65,14 @@ struct Seen {
     int northDx = 0, northDy = 0;
     std::string failure;
     std::string where;
+    // The player's cities that the far view or the whole map left off the screen or under the header.
+    std::string farOff;
 };
 Seen g_seen;
+
+bool Overlap(const SViewRect& a, const SViewRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
 
 int Sign(float v) { return v > 0.5f ? 1 : (v < -0.5f ? -1 : 0); }
 
@@ -176,6 +185,41 @@ void LookAtTheOpening() {
     const vhgl::S_VECTOR4 q = north.WorldToScreen(toward);
     g_seen.northDx = Sign(q.x - p.x);
     g_seen.northDy = Sign(q.y - p.y);
+    // He zooms out to the far view over where he looks and then to the whole map: his cities stay
+    // on the screen, clear of the header and the clock.
+    for (int level = kFarZoomLevel; level <= kOverviewZoomLevel; ++level) {
+        CCameraCtrl& camera = GetStage().cameraCtrl;
+        camera.JumpToZoomLevel(level, vhgl::S_VECTOR4{static_cast<float>(camera.lookAt.x), 0.0f,
+                                                      static_cast<float>(camera.lookAt.z), 1.0f});
+        for (int frame = 0; frame < kTurnFrames; ++frame) {
+            if (RunFrame() != 0) return;
+        }
+        // Where each of his cities shows: its plate when the map shows it, else its ground's point.
+        const CView& far = GetMainView();
+        const CStrategyWinMgr& screen = GetStrategyWinMgr();
+        const SViewRect header = screen.m_HeaderWin.GetAbsoluteRect();
+        const SViewRect clock = screen.m_HeaderWin.timeControl.GetAbsoluteRect();
+        for (int c = 0; c < static_cast<int>(kNoCity); ++c) {
+            if (GetCityForceIdById(c) != GetPlayerForceId()) continue;
+            const vhgl::S_VECTOR4 on = far.WorldToScreen(CityGround(c));
+            SViewRect shows{static_cast<int>(on.x), static_cast<int>(on.y), 1, 1};
+            bool plate = false;
+            for (int i = 0; i < screen.m_ShownCityCount; ++i) {
+                if (screen.m_ShownCityWins[static_cast<std::size_t>(i)] != &screen.m_CityInfoWins[static_cast<std::size_t>(c)]) continue;
+                shows = screen.m_CityInfoWins[static_cast<std::size_t>(c)].GetAbsoluteRect();
+                plate = true;
+            }
+            const bool onScreen = shows.x >= 0 && shows.y >= 0 && shows.x + shows.width <= GetScreenWidth() &&
+                                  shows.y + shows.height <= GetScreenHeight();
+            if (onScreen && !Overlap(shows, header) && !Overlap(shows, clock)) continue;
+            std::ostringstream out;
+            out << " city " << c << (plate ? "'s plate" : "'s ground") << " at (" << shows.x << ", " << shows.y << ", "
+                << shows.width << " x " << shows.height << ") at zoom level " << camera.ZoomLevel() << ", the header at ("
+                << header.x << ", " << header.y << ", " << header.width << " x " << header.height << "), the clock at ("
+                << clock.x << ", " << clock.y << ", " << clock.width << " x " << clock.height << ");";
+            g_seen.farOff += out.str();
+        }
+    }
     g_seen.done = true;
 }
 
@@ -190,13 +234,15 @@ void AfterPass() {
     RequestQuit();
 }
 
-class MapOpeningTwinTest : public ::testing::Test {
+// The full-size scenario, and the demo's small one, whose player's city stands in the land's
+// north-east corner.
+class MapOpeningTwinTest : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
         g_seen = Seen{};
         NewGameStartOptions options;
         options.home = "map_opening_twin_home";
-        options.scenario = 1;
+        options.scenario = GetParam();
         options.afterPass = &AfterPass;
         ASSERT_TRUE(run_.Start(options));
     }
@@ -204,7 +250,7 @@ protected:
     CHeadlessGameRun run_;
 };
 
-TEST_F(MapOpeningTwinTest, TheMapOpensOnThePlayersCityAndEveryMapAgreesWhereItIs) {
+TEST_P(MapOpeningTwinTest, TheMapOpensOnThePlayersCityAndEveryMapAgreesWhereItIs) {
     CHeadlessGameRun::Play();
     ASSERT_TRUE(g_seen.looked) << "the new game never reached the map " << g_seen.failure;
     const float width = static_cast<float>(GetScreenWidth());
@@ -223,7 +269,10 @@ TEST_F(MapOpeningTwinTest, TheMapOpensOnThePlayersCityAndEveryMapAgreesWhereItIs
     ASSERT_TRUE(g_seen.failure.empty()) << g_seen.failure;
     EXPECT_EQ(g_seen.northDx, g_seen.minimapDx) << "city " << g_seen.other << " from " << g_seen.city;
     EXPECT_EQ(g_seen.northDy, g_seen.minimapDy) << "city " << g_seen.other << " from " << g_seen.city;
+    EXPECT_TRUE(g_seen.farOff.empty()) << "zoomed out, the player's cities off the screen or under the header:" << g_seen.farOff;
 }
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, MapOpeningTwinTest, ::testing::Values(1, 0));
 
 }  // namespace
 }  // namespace zorel::test::map_opening_twin

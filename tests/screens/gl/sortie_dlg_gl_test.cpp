@@ -25,6 +25,7 @@
 #include "dialogs/hensei_dlg.h"
 #include "dialogs/sortie_dlg.h"
 #include "march/target_func.h"
+#include "rules/city_values.h"
 #include "rules/gunzei_rules.h"
 #include "rules/player.h"
 #include "screens/commands/command_ids.h"
@@ -173,15 +174,17 @@ void SgClick(const CCmnControl* control, const char* what) {
     tour::GetScriptedPlayer().QueueClickAt(r.x + r.width / 2, r.y + r.height / 2, 0);
 }
 
-// The targets offered that stand on the roads, the cities first (the demo names none of its
-// cities as places, so the army launched on the first pass is the one): the first of them is
+// The targets offered that stand on the roads, the cities first, and none of the player's own
+// cities (a march on one of them moves an army rather than sending it): the first of them is
 // picked, so that the planned army has a route to show.
 const std::vector<STargetRef>& SgTargetsOnTheRoads() {
     static std::vector<STargetRef> targets;
     targets.clear();
+    const int own = GetPlayerForceId();
     for (const bool cities : {true, false}) {
         for (const STargetRef& t : GetSortieTargetList()) {
             const bool city = t.Kind() == TargetKind::Place && t.GetPlace() != nullptr && t.GetPlace()->GetIndex() < kSgCities;
+            if (city && own >= 0 && GetCityForceIdById(t.Index()) == own) continue;
             if (t.GetNode() != nullptr && city == cities) targets.push_back(t);
         }
     }

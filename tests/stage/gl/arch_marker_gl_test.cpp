@@ -20,6 +20,7 @@ using namespace stagegl;
 
 constexpr int kArchGlKind = 5;
 constexpr int kArchGlTolerance = 8;
+constexpr int kArchGlCities = 12;
 
 class ArchMarkerGlTest : public StageGlTest {
 protected:
@@ -30,7 +31,8 @@ protected:
         if (!withArc_) return;
         CArchMarker& marker = GetStage().archMarker;
         marker.Begin();
-        marker.AddCityArc(GetPlaceFunc(0), GetPlaceFunc(1), kArchGlKind);
+        marker.AddCityArc(GetPlaceFunc(static_cast<std::uint32_t>(from_)), GetPlaceFunc(static_cast<std::uint32_t>(to_)),
+                          kArchGlKind);
         marker.End();
         quadsWritten_ = marker.quadCount;
     }
@@ -43,8 +45,27 @@ protected:
         return {m.m[3][0], m.m[3][1], m.m[3][2], 1.0f};
     }
 
+    // The two cities of the demo map (0-11) that stand nearest each other: the arc between them is
+    // wide enough on the screen at zoom level 3 for its core to show.
+    void PickNearestCities() {
+        float best = 0.0f;
+        for (int a = 0; a < kArchGlCities; ++a) {
+            for (int b = a + 1; b < kArchGlCities; ++b) {
+                const vhgl::S_VECTOR4 p = CityPosition(a);
+                const vhgl::S_VECTOR4 q = CityPosition(b);
+                const float d = std::hypot(q.x - p.x, q.z - p.z);
+                if (from_ >= 0 && d >= best) continue;
+                best = d;
+                from_ = a;
+                to_ = b;
+            }
+        }
+    }
+
     bool withArc_ = false;
     std::uint32_t quadsWritten_ = 0;
+    int from_ = -1;
+    int to_ = -1;
 };
 
 TEST_F(ArchMarkerGlTest, AnArcBetweenTwoCitiesShowsItsCoreColourAtItsApex) {
@@ -52,8 +73,10 @@ TEST_F(ArchMarkerGlTest, AnArcBetweenTwoCitiesShowsItsCoreColourAtItsApex) {
     ASSERT_TRUE(GetStage().LoadObjects());
     // The apex: a quarter of the arc's length (at most 5000) over the higher end, which stands one
     // unit over its city, and the whole arc ten units higher when drawn.
-    const vhgl::S_VECTOR4 a = CityPosition(0);
-    const vhgl::S_VECTOR4 b = CityPosition(1);
+    PickNearestCities();
+    ASSERT_GE(from_, 0);
+    const vhgl::S_VECTOR4 a = CityPosition(from_);
+    const vhgl::S_VECTOR4 b = CityPosition(to_);
     const float length = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) + (b.z - a.z) * (b.z - a.z));
     const float apexY = std::max(a.y, b.y) + 1.0f + std::min(length * 0.25f, 5000.0f) + CArchMarker::kDrawLift;
     const float midX = (a.x + b.x) * 0.5f;

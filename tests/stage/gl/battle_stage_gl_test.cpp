@@ -30,9 +30,8 @@ constexpr int kBattleGlSetting = 0;
 constexpr int kBattleGlSeason = 1;
 // Its grass in the first terrain's battle atlas (tools/databuild/ground_textures.cpp).
 constexpr Rgb kBattleGlGrass{84, 150, 60};
-// City 0 of the demo map (demo/stage/node.txt), in node units.
-constexpr float kBattleGlCityX = 60000.0f;
-constexpr float kBattleGlCityZ = 60000.0f;
+// City 0 of the demo map (demo/stage/node.txt), where the land's road graph puts it.
+constexpr std::uint32_t kBattleGlCity = 0;
 // The field's south-west wood round cell (40, 40) (demo/stage/battle_field.txt).
 constexpr float kBattleGlWoodX = 40 * 250.0f;
 constexpr float kBattleGlWoodZ = 40 * 250.0f;
@@ -81,10 +80,13 @@ TEST_F(BattleStageGlTest, TheOpenFieldIsDrawnAndTheLandMapComesBack) {
     ASSERT_TRUE(stage.LoadRivers());
     stage.roadRender.InitialBuild();
 
-    DrawFrameAt(2, kBattleGlCityX * kNodeUnit, kBattleGlCityZ * kNodeUnit);
+    float cityX = 0.0f;
+    float cityZ = 0.0f;
+    ASSERT_TRUE(NodeAt(kBattleGlCity, &cityX, &cityZ));
+    DrawFrameAt(2, cityX * kNodeUnit, cityZ * kNodeUnit);
     int lx = 0;
     int ly = 0;
-    ASSERT_TRUE(ScreenOf(kBattleGlCityX, kBattleGlCityZ + 6000.0f, &lx, &ly));
+    ASSERT_TRUE(ScreenOf(cityX, cityZ + 6000.0f, &lx, &ly));
     const Rgb landBefore = Pixel(lx, ly);
     EXPECT_GT(Distance(landBefore, RgbOf(kSkyArgb)), 24) << "the land map's ground at " << lx << ", " << ly;
 
@@ -177,7 +179,7 @@ TEST_F(BattleStageGlTest, TheOpenFieldIsDrawnAndTheLandMapComesBack) {
 
     stage.landRestorePending = 1;
     RequestViewModule(kViewModuleMap, true);
-    DrawFrameAt(2, kBattleGlCityX * kNodeUnit, kBattleGlCityZ * kNodeUnit);
+    DrawFrameAt(2, cityX * kNodeUnit, cityZ * kNodeUnit);
     EXPECT_EQ(stage.StageMode(), kStageModeLand);
     const Rgb landAfter = Pixel(lx, ly);
     EXPECT_LE(Distance(landAfter, landBefore), 2) << "the land map drawn again: " << landAfter << " for " << landBefore;

@@ -24,8 +24,9 @@ constexpr Rgb kCalmSand{222, 204, 150};
 constexpr std::uint8_t kCalmSandType = 2;
 // The sea in the demo ground source: water at coarse level 6.
 constexpr float kCalmSeaLevel = (6 + 0.075f) * 33.0f;
-// The column of cells the probes look along, north from the beach.
-constexpr std::uint32_t kCalmColumn = 1300;
+// The column of cells the probes look along, north from the beach: where the sea is wide and the
+// coast's ground belongs to no force's place in the demo scenario, so that its sand is untinted.
+constexpr std::uint32_t kCalmColumn = 1100;
 
 // Water blue: blue well above red and green (no ground colour of the demo is).
 bool IsCalmBlue(const Rgb& c) { return c.b > c.r + 60 && c.b > c.g + 30; }

@@ -39,6 +39,9 @@ constexpr float kInstToSun[3] = {0.45f, 0.8f, -0.4f};
 constexpr float kInstAmbient = 0.55f;
 // Houses this close to the one the camera looks at are its neighbours.
 constexpr float kInstNeighbourhood = 1500.0f;
+// Houses this close to it are probed: those farther off stand small at the screen's edges, their
+// walls dimmed by the haze.
+constexpr float kInstProbeReach = 3000.0f;
 
 struct InstVec {
     float x = 0.0f, y = 0.0f, z = 0.0f;
@@ -146,8 +149,8 @@ protected:
 };
 
 // On the full-size map, over the demo's densest group of instanced houses: with their model's cap
-// at half of the houses in view, that many draw as instances in one draw and the rest pose their
-// own models; a house of each kind shows its wall and roof.
+// at half of the group's houses, that many draw as instances in one draw and the rest in view pose
+// their own models; a house of each kind near the group shows its wall and roof.
 TEST_F(InstancedBuildingsGlTest, HousesPastTheirCapAndTheirInstancesBothShowWallsAndRoofs) {
     CStage::ResetForTests();
     ResetGameData();
@@ -192,8 +195,13 @@ TEST_F(InstancedBuildingsGlTest, HousesPastTheirCapAndTheirInstancesBothShowWall
     EXPECT_EQ(own, 0);
     const int inView = instanced;
 
-    // Half of them past the cap.
-    const int cap = inView / 2;
+    // Half of the group's houses past the cap (the group is drawn first), and every house in view
+    // beyond the group.
+    const auto inGroup = std::count_if(houses.begin(), houses.end(), [&](const CBuildingObject* h) {
+        return (h->flags & CArtificialObject::kToDraw) != 0 &&
+               std::hypot(h->matrix.m[3][0] - x, h->matrix.m[3][2] - z) < kInstNeighbourhood;
+    });
+    const int cap = std::max(1, static_cast<int>(inGroup) / 2);
     stage.models.instanceCaps[static_cast<std::size_t>(id)] = static_cast<std::uint32_t>(cap);
     ModelDrawStats() = SModelDrawStats{};
     DrawFrameAt(1, x, z);
@@ -209,6 +217,7 @@ TEST_F(InstancedBuildingsGlTest, HousesPastTheirCapAndTheirInstancesBothShowWall
     int probedOwn = 0;
     for (const CBuildingObject* h : houses) {
         if ((h->flags & CArtificialObject::kToDraw) == 0) continue;
+        if (std::hypot(h->matrix.m[3][0] - x, h->matrix.m[3][2] - z) >= kInstProbeReach) continue;
         const bool isInstance = h->partModel == shared;
         // The copy's colour scales an instance; a posed model draws its faces' colours as they are.
         const float scale = isInstance && (h->flags & CArtificialObject::kGrey) != 0 ? kGreyColour : 1.0f;

@@ -33,8 +33,9 @@ struct MapPlace {
     int node;
     float x, z;
 };
-constexpr MapPlace kCity0{0, 60000, 60000};
-constexpr MapPlace kCity9{9, 200000, 60000};
+// The demo's cities 0, in the east, and 9, in the west.
+constexpr int kEastCity = 0;
+constexpr int kWestCity = 9;
 
 class LandMapGlTest : public StageGlTest {
 protected:
@@ -59,6 +60,13 @@ protected:
         // The owner's bytes are brought to linear light by squaring them.
         const auto mix = [&](int g, int o) { return Encoded(Linear(g) * (1 - a) + (o / 255.0) * (o / 255.0) * a); };
         return {mix(ground.r, owner.r), mix(ground.g, owner.g), mix(ground.b, owner.b)};
+    }
+
+    // The city where the land's road graph puts it.
+    [[nodiscard]] static MapPlace City(int node) {
+        MapPlace place{node, 0.0f, 0.0f};
+        EXPECT_TRUE(NodeAt(static_cast<std::uint32_t>(node), &place.x, &place.z)) << "no node of city " << node;
+        return place;
     }
 
     // One probe: the pixel at a place of the map near the colour wanted.
@@ -89,6 +97,8 @@ TEST_F(LandMapGlTest, EachZoomLevelShowsLandSeaAndOwners) {
         ResetGameData();
         StartScenario(scenario);
         ASSERT_FALSE(HasFatalFailure());
+        const MapPlace city0 = City(kEastCity);
+        const MapPlace city9 = City(kWestCity);
         for (int level : {5, 3, 1}) {
             SCOPED_TRACE(testing::Message() << "zoom level " << level);
             kept_ = false;
@@ -97,28 +107,28 @@ TEST_F(LandMapGlTest, EachZoomLevelShowsLandSeaAndOwners) {
             if (level == 5) {
                 DrawFrameAt(5, 200000.0f, 70000.0f);
             } else {
-                DrawFrameAt(level, kCity0.x * kNodeUnit, kCity0.z * kNodeUnit);
+                DrawFrameAt(level, city0.x * kNodeUnit, city0.z * kNodeUnit);
             }
             ASSERT_FALSE(HasFatalFailure());
             EXPECT_EQ(GetStage().cameraCtrl.ZoomLevel(), level);
             // The city on its level earth in its owner's colour (near, the detail's swell adds a
             // few steps).
-            const Rgb west = Tinted(kEarth, kCity0.node);
-            Probe("city 0's land", kCity0, west, level == 5 ? 10 : 16, picture);
+            const Rgb own0 = Tinted(kEarth, city0.node);
+            Probe("city 0's land", city0, own0, level == 5 ? 10 : 16, picture);
             if (level == 5) {
                 // The sea of the north-east, which no place owns.
                 Probe("the sea", {-1, 1350 * 512.0f, 60 * 512.0f}, kSea, 10, picture);
-                // From the west to the east of the demo's land the owners differ: a border lies
+                // From the east to the west of the demo's land the owners differ: a border lies
                 // between cities 0 and 9.
-                const Rgb east = Tinted(kEarth, kCity9.node);
-                Probe("city 9's land", kCity9, east, 10, picture);
-                EXPECT_GT(Distance(west, east), 10) << "cities 0 and 9 show one owner";
+                const Rgb own9 = Tinted(kEarth, city9.node);
+                Probe("city 9's land", city9, own9, 10, picture);
+                EXPECT_GT(Distance(own0, own9), 10) << "cities 0 and 9 show one owner";
                 // The sand of the coast south of the sea, in the middle of its run along a column
-                // of cells. Scenario 0 owns only the demo map's cities in the west: its eastern
-                // coast is untinted.
+                // of cells. Scenario 0 owns only the demo map's cities in the north-east: the
+                // coast's western end is untinted.
                 if (scenario == 0) {
                     const CStageDesc& desc = GetStage().desc;
-                    constexpr std::uint32_t kColumn = 1300;
+                    constexpr std::uint32_t kColumn = 640;
                     std::uint32_t first = 0;
                     while (first < 400 && desc.Cell(kColumn, first)->textureType != kSandType) ++first;
                     std::uint32_t last = first;
@@ -153,12 +163,13 @@ TEST_F(LandMapGlTest, FromTheWholeMapsHeightTheCloseUpsNearClipStillShowsTheLand
     StartScenario(0);
     ASSERT_FALSE(HasFatalFailure());
     kept_ = false;
+    const MapPlace city0 = City(kEastCity);
     GetStage().cameraCtrl.closeUp = true;
     DrawFrameAt(5, 200000.0f, 70000.0f);
     GetStage().cameraCtrl.closeUp = false;
     ASSERT_FALSE(HasFatalFailure());
     const std::string picture = "land_map_zoom5_close_up";
-    Probe("city 0's land", kCity0, Tinted(kEarth, kCity0.node), 10, picture);
+    Probe("city 0's land", city0, Tinted(kEarth, city0.node), 10, picture);
     Probe("the sea", {-1, 1350 * 512.0f, 60 * 512.0f}, kSea, 10, picture);
     GetStage().Release();
 }

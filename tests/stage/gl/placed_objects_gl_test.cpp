@@ -44,9 +44,8 @@ constexpr int kGateId = 104;
 constexpr int kHouseId = 256;
 constexpr int kFarmId = 257;
 
-// City 0 of the demo map (demo/stage/node.txt), in world units.
-constexpr float kCityX = 60000 * kNodeUnit;
-constexpr float kCityZ = 60000 * kNodeUnit;
+// City 0 of the demo map (demo/stage/node.txt), where the land's road graph puts it.
+constexpr std::uint32_t kCity = 0;
 // The demo walls' half side and the wall runs' height and depth; the house's half depth and
 // heights; the gate tower's.
 constexpr float kWallHalf = 600.0f;
@@ -100,6 +99,13 @@ class PlacedObjectsGlTest : public StageGlTest {
 protected:
     [[nodiscard]] const char* Folder() const override { return "placed_objects_gl"; }
 
+    // City 0 in world units, once the scenario's land is read.
+    void FindTheCity() {
+        ASSERT_TRUE(NodeAt(kCity, &cityX_, &cityZ_)) << "no node of city " << kCity;
+        cityX_ *= kNodeUnit;
+        cityZ_ *= kNodeUnit;
+    }
+
     // The models posed at their places on the ground: the city's walls and town, the gate in the
     // middle of the wall run that faces the camera, a row of houses east of the city and a field
     // of farms and houses south of them.
@@ -125,14 +131,14 @@ protected:
             p.world.m[3][1] = GetStage().desc.GetTerrainHeightAt(x, z);
             p.world.m[3][2] = z;
         };
-        add(kCityWallsId, kCityX, kCityZ, 1.0f);
-        add(kCityTownId, kCityX, kCityZ, 1.0f);
-        add(kGateId, kCityX, kCityZ + FacingSide() * kWallHalf, 1.0f);
-        for (int i = 0; i < 5; ++i) add(kHouseId, kCityX + 1100.0f + 400.0f * static_cast<float>(i), kCityZ, kHouseScale);
+        add(kCityWallsId, cityX_, cityZ_, 1.0f);
+        add(kCityTownId, cityX_, cityZ_, 1.0f);
+        add(kGateId, cityX_, cityZ_ + FacingSide() * kWallHalf, 1.0f);
+        for (int i = 0; i < 5; ++i) add(kHouseId, cityX_ + 1100.0f + 400.0f * static_cast<float>(i), cityZ_, kHouseScale);
         for (int row = 1; row <= 2; ++row) {
             for (int i = 0; i < 4; ++i) {
-                const float x = kCityX + 1100.0f + 600.0f * static_cast<float>(i);
-                const float z = kCityZ + FacingSide() * 700.0f * static_cast<float>(row);
+                const float x = cityX_ + 1100.0f + 600.0f * static_cast<float>(i);
+                const float z = cityZ_ + FacingSide() * 700.0f * static_cast<float>(row);
                 add((i + row) % 2 == 0 ? kFarmId : kHouseId, x, z, kHouseScale);
             }
         }
@@ -192,6 +198,8 @@ protected:
 
     std::vector<std::unique_ptr<Placed>> placed_;
     std::uint32_t submitted_ = 0;
+    float cityX_ = 0.0f;
+    float cityZ_ = 0.0f;
 };
 
 // At zoom level 1 over city 0 on both scenarios: every placed model reaches the object pass and
@@ -205,14 +213,16 @@ TEST_F(PlacedObjectsGlTest, ACityAndAFieldOfBuildingsShowTheirWallsAndRoofs) {
         StartScenario(scenario);
         ASSERT_FALSE(HasFatalFailure());
         kept_ = false;
+        FindTheCity();
+        ASSERT_FALSE(HasFatalFailure());
         const std::string picture = "placed_objects_zoom1_scenario" + std::to_string(scenario);
         // The camera first, so that the models are placed to face it.
-        DrawFrameAt(1, kCityX, kCityZ);
+        DrawFrameAt(1, cityX_, cityZ_);
         ASSERT_FALSE(HasFatalFailure());
         PlaceModels();
         ASSERT_FALSE(HasFatalFailure());
         ModelDrawStats() = SModelDrawStats{};
-        DrawFrameAt(1, kCityX, kCityZ);
+        DrawFrameAt(1, cityX_, cityZ_);
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_EQ(GetStage().cameraCtrl.ZoomLevel(), 1);
         EXPECT_EQ(submitted_, placed_.size());

@@ -44,14 +44,14 @@ TEST_F(RiverGlTest, TheGreatRiverShowsItsWaterBetweenLighterBanksAtZoomLevelThre
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(GetStage().LoadRivers());
     ASSERT_FALSE(GetStage().riverRender.StripMeshes().empty());
-    // The great river (width 3 cells, kind 0) midway between its points (1015, 400) and
-    // (985, 300), in cells, and the way across it there.
-    const float x = 1000.0f * kCell;
+    // The great river (width 3 cells, kind 0) midway between its points (1260, 400) and
+    // (1250, 300), in cells (demo/stage/ground.txt), and the way across it there.
+    const float x = 1255.0f * kCell;
     const float z = 350.0f * kCell;
     const float half = 1.5f * kCell;
-    const float across = std::hypot(100.0f, 30.0f);
+    const float across = std::hypot(100.0f, 10.0f);
     const float nx = -100.0f / across;
-    const float nz = 30.0f / across;
+    const float nz = 10.0f / across;
     DrawFrameAt(3, x, z);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(GetStage().cameraCtrl.ZoomLevel(), 3);

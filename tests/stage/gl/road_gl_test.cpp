@@ -27,10 +27,10 @@ constexpr std::uint32_t kLandColour = 0xFFFFFFFFu;
 constexpr std::uint32_t kDarkColour = 0xFF202020u;
 constexpr std::uint32_t kWaterColour = 0xFFFF4010u;
 
-// City 0 and the road point towards city 11 (demo/stage/node.txt), in node units: the road runs
-// straight between them.
-constexpr float kFromX = 60000, kFromZ = 60000;
-constexpr float kToX = 100000, kToZ = 90000;
+// Cities 0 and 1 of the demo map (demo/stage/node.txt): the road between them runs straight
+// through the road point midway.
+constexpr std::uint32_t kFromCity = 0;
+constexpr std::uint32_t kToCity = 1;
 
 class RoadGlTest : public StageGlTest {
 protected:
@@ -66,12 +66,15 @@ TEST_F(RoadGlTest, TheRoadBetweenTwoCitiesShowsItsDirtOnTheGround) {
     stage.roadRender.WaitForBuild();
 
     // Two fifths of the way along the road, and 1200 units to its side (the ribbon is 450 wide at
-    // this level).
-    const float x = kFromX + (kToX - kFromX) * 0.4f;
-    const float z = kFromZ + (kToZ - kFromZ) * 0.4f;
-    const float length = std::hypot(kToX - kFromX, kToZ - kFromZ);
-    const float sideX = -(kToZ - kFromZ) / length * 1200.0f / kNodeUnit;
-    const float sideZ = (kToX - kFromX) / length * 1200.0f / kNodeUnit;
+    // this level); the cities where the land's road graph puts them, in node units.
+    float fromX = 0.0f, fromZ = 0.0f, toX = 0.0f, toZ = 0.0f;
+    ASSERT_TRUE(NodeAt(kFromCity, &fromX, &fromZ));
+    ASSERT_TRUE(NodeAt(kToCity, &toX, &toZ));
+    const float x = fromX + (toX - fromX) * 0.4f;
+    const float z = fromZ + (toZ - fromZ) * 0.4f;
+    const float length = std::hypot(toX - fromX, toZ - fromZ);
+    const float sideX = -(toZ - fromZ) / length * 1200.0f / kNodeUnit;
+    const float sideZ = (toX - fromX) / length * 1200.0f / kNodeUnit;
     DrawFrameAt(3, x * kNodeUnit, z * kNodeUnit);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(stage.cameraCtrl.ZoomLevel(), 3);

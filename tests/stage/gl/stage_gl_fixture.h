@@ -24,6 +24,7 @@
 #include "app/game_heap.h"
 #include "data/game.h"
 #include "data/scenario_load.h"
+#include "march/road_graph.h"
 #include "engine/device/graphics_device.h"
 #include "engine/device/texture.h"
 #include "engine/device/texture_context.h"
@@ -246,6 +247,16 @@ protected:
         EXPECT_TRUE(gfx::sdl::ReadBackBufferPixel(device_->GetPlatformDevice(), static_cast<std::uint32_t>(x),
                                                   static_cast<std::uint32_t>(y), &argb));
         return RgbOf(argb);
+    }
+
+    // Where a node of the land's road graph stands, in node units; false when the graph has no
+    // node of the id.
+    [[nodiscard]] static bool NodeAt(std::uint32_t id, float* x, float* z) {
+        const CNode* node = GetNode(id);
+        if (node == nullptr) return false;
+        *x = static_cast<float>(node->x);
+        *z = static_cast<float>(node->z);
+        return true;
     }
 
     // Where a place of the map lands on the screen (its ground height taken from the terrain).

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 #include <filesystem>
@@ -26,6 +27,7 @@
 #include "app/static_init.h"
 #include "data/environment.h"
 #include "data/game.h"
+#include "march/road_graph.h"
 #include "platform/backend.h"
 #include "platform/process.h"
 #include "render/view_set.h"
@@ -290,11 +292,13 @@ struct SceneryFrame {
 };
 SceneryFrame g_scenery;
 
-// A node unit is 1/512 of a 250-unit cell; the road's two ends in node units, the river's point
-// and the way across it in world units.
+// A node unit is 1/512 of a 250-unit cell; the road runs from city 0 to city 1 straight through
+// the road point midway (demo/stage/node.txt); the river's point and the way across it in world
+// units.
 constexpr float kSceneryNodeUnit = 0.48828125f;
-constexpr float kRoadFromX = 60000, kRoadFromZ = 60000, kRoadToX = 100000, kRoadToZ = 90000;
-constexpr float kRiverX = 1000.0f * 250.0f, kRiverZ = 350.0f * 250.0f;
+constexpr std::uint32_t kRoadFromCity = 0;
+constexpr std::uint32_t kRoadToCity = 1;
+constexpr float kRiverX = 1255.0f * 250.0f, kRiverZ = 350.0f * 250.0f;
 
 struct SceneryPoint {
     float x, z;          // the middle
@@ -302,18 +306,26 @@ struct SceneryPoint {
     float lift;          // how far the drawing lies above the ground
 };
 
+// Two fifths of the way from the road's first city to its second, where the land's road graph
+// puts them.
 SceneryPoint RoadPoint() {
-    const float x = (kRoadFromX + (kRoadToX - kRoadFromX) * 0.4f) * kSceneryNodeUnit;
-    const float z = (kRoadFromZ + (kRoadToZ - kRoadFromZ) * 0.4f) * kSceneryNodeUnit;
-    const float length = std::hypot(kRoadToX - kRoadFromX, kRoadToZ - kRoadFromZ);
+    const CNode* from = GetNode(kRoadFromCity);
+    const CNode* to = GetNode(kRoadToCity);
+    if (from == nullptr || to == nullptr) return {};
+    const auto fromX = static_cast<float>(from->x), fromZ = static_cast<float>(from->z);
+    const auto toX = static_cast<float>(to->x), toZ = static_cast<float>(to->z);
+    const float x = (fromX + (toX - fromX) * 0.4f) * kSceneryNodeUnit;
+    const float z = (fromZ + (toZ - fromZ) * 0.4f) * kSceneryNodeUnit;
+    const float length = std::hypot(toX - fromX, toZ - fromZ);
     // 1200 units to the side: the ribbon is 450 wide at this level.
-    return {x, z, x - (kRoadToZ - kRoadFromZ) / length * 1200.0f, z + (kRoadToX - kRoadFromX) / length * 1200.0f, 10.0f};
+    return {x, z, x - (toZ - fromZ) / length * 1200.0f, z + (toX - fromX) / length * 1200.0f, 10.0f};
 }
 
 SceneryPoint RiverPoint() {
-    // Midway between the river's points (1015, 400) and (985, 300) in cells; it is 3 cells wide.
-    const float across = std::hypot(100.0f, 30.0f);
-    return {kRiverX, kRiverZ, kRiverX - 100.0f / across * 1500.0f, kRiverZ + 30.0f / across * 1500.0f, 30.0f};
+    // Midway between the great river's points (1260, 400) and (1250, 300) in cells
+    // (demo/stage/ground.txt); it is 3 cells wide.
+    const float across = std::hypot(100.0f, 10.0f);
+    return {kRiverX, kRiverZ, kRiverX - 100.0f / across * 1500.0f, kRiverZ + 10.0f / across * 1500.0f, 30.0f};
 }
 
 void WatchScenery() {
