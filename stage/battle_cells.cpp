@@ -29,8 +29,9 @@ Cells& Data() {
     return cells;
 }
 
-// Floor division, so that the cells left of 0 are cells of their own.
-int CellOf(int v) { return v >= 0 ? v / kCellSize : -((-v + kCellSize - 1) / kCellSize); }
+// The cell of a map coordinate, by floor division, so that the cells left of 0 are cells of
+// their own.
+int CellOf(int v) { return v >= 0 ? v / kMapUnitsPerCell : -((-v + kMapUnitsPerCell - 1) / kMapUnitsPerCell); }
 
 int Find(const std::map<std::pair<int, int>, int>& cells, std::pair<int, int> key, int none) {
     const auto it = cells.find(key);

@@ -1,13 +1,16 @@
-// The stage data that the battles on the map read: the terrain and the map area of each 250-unit
-// cell (the kind and the fourth byte of the land map's terrain cell there, an area of 0-6, any
-// other byte none), and, provisional until the stage's own data is loaded, the camp states that
-// each battle stage starts with and the stages of the gates. The provisional part is empty until
-// something fills it (the tests do); an area set there stands over the cell's own.
+// The stage data that the battles on the map read: the terrain and the map area of each terrain
+// cell of the land map (250 world units, 512 map units: the kind and the fourth byte of the cell,
+// an area of 0-6, any other byte none), and, provisional until the stage's own data is loaded, the
+// camp states that each battle stage starts with and the stages of the gates. The provisional part
+// is empty until something fills it (the tests do); an area set there stands over the cell's own.
 #pragma once
 
 namespace battle_cells {
 
+// A terrain cell is 250 world units across; a map point (an army's or a node's position, in map
+// units of 0.48828125 world units) lies in the cell of its world point, 512 map units to a cell.
 inline constexpr int kCellSize = 250;
+inline constexpr int kMapUnitsPerCell = 512;
 
 // The area (0-6) of the cell holding the map point; -1 for none.
 [[nodiscard]] int GetAreaAt(int x, int z);

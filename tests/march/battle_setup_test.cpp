@@ -86,7 +86,7 @@ TEST_F(BattleSetUpTest, AFieldBattleInNoAreaIsFoughtOnStage68WithTheSidesByCoord
 }
 
 TEST_F(BattleSetUpTest, AnAreaGivesOneOfItsStagesAndItsCamps) {
-    battle_cells::SetArea(5000 / battle_cells::kCellSize, 0, 2);
+    battle_cells::SetArea(5000 / battle_cells::kMapUnitsPerCell, 0, 2);
     battle_cells::SetStageCampState(66, 4, 2);
     battle_cells::SetStageCampState(67, 4, 2);
     LaunchOnPoint();

@@ -9,11 +9,11 @@ run_battle(command ${SCRIPT} 60)
 run_battle(command_again ${SCRIPT} 60)
 run_battle(saved ${SCRIPT} 60 --battle-save-at 80)
 run_battle(saved_again ${SCRIPT} 60 --battle-save-at 80)
-foreach(step "battle frame 18: the player has moved his hand; selected 0 1, command 1, the group menu open\n"
+foreach(step "battle frame 18: the player has moved his hand; selected 1 2, command 1, the group menu open\n"
              "battle frame 18: the menu's rows 1097 1102;"
              "battle frame 38: the player has moved his hand; selected none, command -1\n"
-             "battle frame 38: unit 0 holds 2 orders, the first of kind 5 to cell ([0-9]+)\n"
-             "battle frame 48: the player has moved his hand; selected 0, command 1, the command list open\n"
+             "battle frame 38: unit 1 holds 2 orders, the first of kind 5 to cell ([0-9]+)\n"
+             "battle frame 48: the player has moved his hand; selected 2, command 1, the command list open\n"
              "battle frame 56: the menu's rows 1097 1102 1129; hovered tactic 10; the tactic balloon shown, the command balloon hidden\n"
              "battle frame 68: the player has moved his hand; selected none, command -1\n")
   if(NOT command_out MATCHES "${step}")
@@ -21,8 +21,8 @@ foreach(step "battle frame 18: the player has moved his hand; selected 0 1, comm
   endif()
 endforeach()
 # Both units of the box took the same move.
-string(REGEX MATCH "battle frame 38: unit 0 holds 2 orders, the first of kind 5 to cell ([0-9]+)\n" _ "${command_out}")
-if(NOT command_out MATCHES "battle frame 38: unit 1 holds 2 orders, the first of kind 5 to cell ${CMAKE_MATCH_1}\n")
+string(REGEX MATCH "battle frame 38: unit 1 holds 2 orders, the first of kind 5 to cell ([0-9]+)\n" _ "${command_out}")
+if(NOT command_out MATCHES "battle frame 38: unit 2 holds 2 orders, the first of kind 5 to cell ${CMAKE_MATCH_1}\n")
   message(FATAL_ERROR "the second unit of the box did not take the group's move")
 endif()
 expect_same_battle(command command_again "the same hand gives other digests on its second run")

@@ -9,8 +9,8 @@ run_battle(hand ${SCRIPT} 60)
 run_battle(hand_again ${SCRIPT} 60)
 run_battle(saved ${SCRIPT} 60 --battle-save-at 45)
 run_battle(saved_again ${SCRIPT} 60 --battle-save-at 45)
-foreach(step "battle frame 14: the player has moved his hand; selected 0, command 1, the command list open"
-             "battle frame 26: the player has moved his hand; selected 0, command 7\n"
+foreach(step "battle frame 14: the player has moved his hand; selected 1, command 1, the command list open"
+             "battle frame 26: the player has moved his hand; selected 1, command 7\n"
              "battle frame 34: the player has moved his hand; selected none, command -1\n"
              "battle frame 42: the player has pressed his key")
   if(NOT hand_out MATCHES "${step}")

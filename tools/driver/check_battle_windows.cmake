@@ -28,7 +28,7 @@ if(NOT windows_out MATCHES "battle frame 22: the plates in style 1, the camera a
   message(FATAL_ERROR "no report before the face's click")
 endif()
 set(before "${CMAKE_MATCH_1}")
-foreach(step "battle frame 24: the player has moved his hand; selected 0,"
+foreach(step "battle frame 24: the player has moved his hand; selected 1,"
              "battle frame 34: the plates in style 1, the camera at 32125 32125\n"
              "battle frame 44: the plates in style 0,"
              "battle frame 54: the plates in style 1,")

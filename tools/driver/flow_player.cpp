@@ -126,8 +126,11 @@ void Decide() {
             const auto* line = dynamic_cast<const CSaveLoadSelectButton*>(control);
             if (line == nullptr || !line->IsVisible()) continue;
             if (line->slotNumber == g_player.slot && line->IsEnabled()) {
+                // The pointer comes to rest on the line first: pressed where it last stood (over
+                // the scroll bar, say, after a battle's click there), the press would go to what
+                // lay under it then, and the list would turn to other slots under the click.
                 const SViewRect rect = line->GetAbsoluteRect();
-                QueueClick(rect.x + rect.width / 2, rect.y + rect.height / 2);
+                QueuePointedClick(rect.x + rect.width / 2, rect.y + rect.height / 2);
                 return;
             }
             if (line->slotNumber < kNoSaveSlot) highest = std::max(highest, line->slotNumber);
