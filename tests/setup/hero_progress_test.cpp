@@ -19,6 +19,7 @@
 #include "tests/support/demo_game_fixture.h"
 #include "tests/support/system_data_file.h"
 #include "ui/system/message_win.h"
+#include "ui/system/one_report_win.h"
 
 namespace zorel::test {
 namespace {
@@ -50,7 +51,10 @@ protected:
         (void)InitHeroStoryProgress();
         RemoveSystemDataFile();
     }
+    // A clear's unlocks raise the one-time notices' flag, and the report window would tell them,
+    // with its sounds, in a later case's frames.
     void TearDown() override {
+        ResetOneReportWin();
         (void)InitHeroStoryProgress();
         ResetSystemData();
         DemoGameFixture::TearDown();
