@@ -139,6 +139,13 @@ void ProbeEditorMain(const CRegistrationBushouEditMainWin& main) {
     FinishEditorCheck(g_editorMainCheck, "editor_main");
 }
 
+// Whether the next present may be probed: the watches probe only a window that has stood still for
+// one present short of the settle count, and the player's step adds at most one to that count a frame.
+bool EditorMayProbeNext() {
+    const SEditorSceneSeen& s = g_editorScene;
+    return s.pass < 0 && s.still != nullptr && s.stillFrames >= kEditorSceneSettle - 2;
+}
+
 // Just before a present: a window that has stood still is probed once, before the player goes on.
 void WatchEditor() {
     const bool still = g_editorScene.stillFrames >= kEditorSceneSettle - 1 && !GetWindowLayers().IsAnyControlBusy();
@@ -536,10 +543,11 @@ protected:
         fs::remove_all(home_, ignored);
         ::unsetenv("XDG_CONFIG_HOME");
     }
-    // The game from its start to its end, the watch looking at each present; its exit code.
+    // The game from its start to its end, the watch looking at each present (the screen shaded
+    // only for the presents it may probe); its exit code.
     static int PlayEditorScene(void (*watch)()) {
         CStaticObjectsScope staticObjects;
-        zorel::test::PresentWatch presents(watch);
+        zorel::test::PresentWatch presents(watch, &EditorMayProbeNext);
         return AppMain();
     }
     // The edit data read again as a restart reads it, on a game heap of its own, and `read` run

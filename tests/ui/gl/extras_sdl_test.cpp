@@ -229,6 +229,16 @@ void WatchExtras() {
     }
 }
 
+// Whether the next present may be probed: a check is probed at the present that brings its count
+// of settled presents to kExtrasSettlePresents, and each present adds at most one.
+bool ExtrasMayProbeNext() {
+    for (const SExtrasCheck* check : {&g_extrasCollection, &g_extrasGallery, &g_extrasMeikanList, &g_extrasMeikanPage,
+                                      &g_extrasMeikanStill, &g_extrasSkillBalloon}) {
+        if (!check->probed && check->presents >= kExtrasSettlePresents - 1) return true;
+    }
+    return false;
+}
+
 void StartExtrasClick(int button, int x, int y, const CCmnControl* target) {
     g_extrasSeen.button = button;
     g_extrasSeen.x = x;
@@ -391,7 +401,8 @@ TEST_F(ExtrasSdlTest, TheStartMenusExtrasShowTheCollectionTheOfficerEncyclopaedi
     int result = -1;
     {
         CStaticObjectsScope staticObjects;
-        zorel::test::PresentWatch watch(&WatchExtras);
+        // The screen is shaded only for the presents a check may read.
+        zorel::test::PresentWatch watch(&WatchExtras, &ExtrasMayProbeNext);
         result = AppMain();
     }
     if (g_extrasSeen.frames == 0) GTEST_SKIP() << "the video driver gives no window here";

@@ -117,6 +117,9 @@ void WatchMap() {
     RequestQuit();
 }
 
+// The next present is read when the paused map's next frame is the one after the move out.
+bool MapReadsNext() { return !g_map.reached && g_mapFrames + 1 >= kSettleFrames + kZoomFrames; }
+
 int g_menuChoices = 0;
 int NewGameOnce() { return g_menuChoices++ == 0 ? kStartChoiceNewGame : kStartChoiceEnded; }
 
@@ -156,7 +159,8 @@ TEST_P(LandMapInGameTest, TheMapShowsTheLandWithItsOwnersColours) {
         CStaticObjectsScope staticObjects;
         // No opening film: the game goes from the start to the (scripted) start menu.
         GetEnvironment().Screen().filmMode = 0;
-        PresentWatch watch(&WatchMap);
+        // The screen is shaded only for the frames the watch reads.
+        PresentWatch watch(&WatchMap, &MapReadsNext);
         (void)AppMain();
     }
     ASSERT_TRUE(g_map.reached) << "the new game never reached the map";
@@ -195,6 +199,11 @@ bool IsCityColour(std::uint32_t argb) {
 }
 
 constexpr int kLookFrames = 45;
+
+// Whether the paused map's next frame is the last of a look, the one read.
+bool IsLookReadFrame(int mapFrame) {
+    return mapFrame >= kSettleFrames && (mapFrame - kSettleFrames) % kLookFrames == kLookFrames - 1;
+}
 
 void WatchCities() {
     if (g_cities.reached || game_data_detail::g_ownedByJob.load()) return;
@@ -248,6 +257,8 @@ void WatchCities() {
     g_cities.looks.push_back(seen);
 }
 
+bool CitiesReadsNext() { return !g_cities.reached && IsLookReadFrame(g_mapFrames + 1); }
+
 using CitiesInGameTest = LandMapInGameTest;
 
 TEST_P(CitiesInGameTest, TheObjectFilesCitiesStandOnTheLand) {
@@ -256,7 +267,7 @@ TEST_P(CitiesInGameTest, TheObjectFilesCitiesStandOnTheLand) {
     {
         CStaticObjectsScope staticObjects;
         GetEnvironment().Screen().filmMode = 0;
-        PresentWatch watch(&WatchCities);
+        PresentWatch watch(&WatchCities, &CitiesReadsNext);
         (void)AppMain();
     }
     ASSERT_TRUE(g_cities.reached) << "the new game never reached the map";
@@ -377,6 +388,8 @@ void WatchScenery() {
     g_scenery.looks.push_back(seen);
 }
 
+bool SceneryReadsNext() { return !g_scenery.reached && IsLookReadFrame(g_mapFrames + 1); }
+
 using SceneryInGameTest = LandMapInGameTest;
 
 TEST_P(SceneryInGameTest, TheRoadsBetweenTheCitiesAndTheRiversShowOnTheMap) {
@@ -384,7 +397,7 @@ TEST_P(SceneryInGameTest, TheRoadsBetweenTheCitiesAndTheRiversShowOnTheMap) {
     {
         CStaticObjectsScope staticObjects;
         GetEnvironment().Screen().filmMode = 0;
-        PresentWatch watch(&WatchScenery);
+        PresentWatch watch(&WatchScenery, &SceneryReadsNext);
         (void)AppMain();
     }
     ASSERT_TRUE(g_scenery.reached) << "the new game never reached the map";

@@ -13,6 +13,8 @@
 #include "app/frame_services.h"
 #include "engine/device/graphics_device.h"
 #include "platform/sdl/gfx_sdl.h"
+#include "platform/sdl/test_events.h"
+#include "platform/sdl/video_driver.h"
 #include "tools/databuild/png_file.h"
 #include "tools/windowed_tool.h"
 
@@ -32,10 +34,11 @@ inline std::ostream& operator<<(std::ostream& out, const PixelBox& b) {
 
 inline constexpr std::uint32_t kClearBlack = 0xFF000000u;
 
-// One pixel of the back buffer of the game's device as drawn (A8R8G8B8, opaque).
+// One pixel of the back buffer of the game's device as drawn (A8R8G8B8, opaque). A frame whose
+// screen was left unshaded (PresentWatch's readsNext) cannot be read: what it holds is no picture.
 [[nodiscard]] inline bool ReadPresentedPixel(int x, int y, std::uint32_t* argb) {
     vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
-    if (device == nullptr || x < 0 || y < 0) return false;
+    if (device == nullptr || x < 0 || y < 0 || platform::sdl::ScreenDrawsDropped()) return false;
     return platform::gfx::sdl::ReadBackBufferPixel(device->GetPlatformDevice(), static_cast<std::uint32_t>(x),
                                                    static_cast<std::uint32_t>(y), argb);
 }
@@ -52,7 +55,8 @@ inline constexpr std::uint32_t kClearBlack = 0xFF000000u;
     std::vector<std::uint32_t> pixels;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-    return device != nullptr && tools::ReadDeviceBackBuffer(device->GetPlatformDevice(), &pixels, &width, &height) &&
+    return device != nullptr && !platform::sdl::ScreenDrawsDropped() &&
+           tools::ReadDeviceBackBuffer(device->GetPlatformDevice(), &pixels, &width, &height) &&
            databuild::WritePng(path, width, height, pixels);
 }
 
@@ -109,19 +113,27 @@ struct BoxProbe {
 
 // Calls the watcher just before each present of the frame step, with the frame as it is drawn;
 // the present goes on as before. One watch at a time; it ends with the scope.
+//
+// With `readsNext`, asked after each present (and once as the watch starts) whether the watcher
+// may read the next frame, the software renderer shades the screen only of the frames it may
+// read: the others are drawn by the game as ever, but their draws into the screen are dropped
+// (platform::sdl::SetScreenDrawsDropped), and a read of one of them fails.
 class PresentWatch {
 public:
-    explicit PresentWatch(void (*watcher)()) {
+    explicit PresentWatch(void (*watcher)(), bool (*readsNext)() = nullptr) {
         frame_services::FrameServices services = frame_services::GetFrameServices();
         Slot().watcher = watcher;
+        Slot().readsNext = readsNext;
         Slot().present = services.present;
         services.present = &Present;
         frame_services::InstallFrameServices(services);
+        AskForNext();
     }
     ~PresentWatch() {
         frame_services::FrameServices services = frame_services::GetFrameServices();
         if (services.present == &Present) services.present = Slot().present;
         frame_services::InstallFrameServices(services);
+        if (Slot().readsNext != nullptr) platform::sdl::SetScreenDrawsDropped(false);
         Slot() = {};
     }
     PresentWatch(const PresentWatch&) = delete;
@@ -133,6 +145,7 @@ public:
 private:
     struct State {
         void (*watcher)() = nullptr;
+        bool (*readsNext)() = nullptr;
         void (*present)() = nullptr;
         int presents = 0;
     };
@@ -140,10 +153,14 @@ private:
         static State state;
         return state;
     }
+    static void AskForNext() {
+        if (Slot().readsNext != nullptr) platform::sdl::SetScreenDrawsDropped(!Slot().readsNext());
+    }
     static void Present() {
         ++Slot().presents;
         if (Slot().watcher != nullptr) Slot().watcher();
         if (Slot().present != nullptr) Slot().present();
+        AskForNext();
     }
 };
 
