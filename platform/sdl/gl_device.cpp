@@ -7,6 +7,7 @@
 
 #include "platform/headless/gfx_headless.h"
 #include "platform/sdl/gl_formats.h"
+#include "platform/sdl/video_driver.h"
 #include "platform/window.h"
 
 namespace platform::gfx::sdl {
@@ -566,9 +567,11 @@ void GlDevice::PresentLocked(const Rect* source, const Rect* dest) {
         window.colourTargets = 1;
         passes_.Copy(0, window, AreaPixels(d));
     }
-    // The one turn of the picture: the device's row 0 goes to the top of the window.
-    glBlitFramebuffer(s.left, s.top, s.right, s.bottom, d.left, height - d.top, d.right, height - d.bottom,
-                      GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+    // The one turn of the picture: the device's row 0 goes to the top of the window. A frame whose
+    // screen a test left unshaded (SetScreenDrawsDropped) holds no picture: the window keeps the last.
+    if (!platform::sdl::ScreenDrawsDropped())
+        glBlitFramebuffer(s.left, s.top, s.right, s.bottom, d.left, height - d.top, d.right, height - d.bottom,
+                          GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
     const int interval = SwapIntervalOf(params_.presentInterval);
     if (interval != swapInterval_) {
         // A driver that cannot wait keeps its own interval.

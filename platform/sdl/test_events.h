@@ -23,7 +23,8 @@ void SetOffscreenDesktop(int width, int height);
 // While set, the draws into the screen (the back buffer, and every target of its size) are
 // dropped unrasterised, for the frames a test runs and never looks at: the game draws them as
 // ever, and the smaller targets it keeps from one frame to the next (the shadows, the fog's, the
-// painted flags) are drawn as ever, but the software renderer shades nothing of the screen.
+// painted flags) are drawn as ever, but the software renderer shades nothing of the screen, and
+// the present copies nothing into the window (it keeps the last picture shaded).
 // Off by default; set and cleared between frames.
 void SetScreenDrawsDropped(bool dropped);
 // While set, the back end's StartUp installs the frame clock (platform/headless/frame_clock.h) unless

@@ -576,6 +576,25 @@ TEST_F(GlDeviceTest, PresentShowsTheRectanglesAsked) {
     EXPECT_NE(WindowPixel(device_.Get(), 39, 39), kGreen);
 }
 
+// A frame presented while a test has the screen's draws dropped holds no picture: the window keeps
+// the last frame shown, and the next frame presented with the draws back shows again.
+TEST_F(GlDeviceTest, APresentOfADroppedFrameLeavesTheWindowAsItWas) {
+    gfx::PresentParameters params;
+    params.swapEffect = gfx::SwapEffect::Copy;
+    MakeDevices(params);
+    ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearTarget, kRed, 1.0f, 0), Result::Ok);
+    ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr), Result::Ok);
+    platform::sdl::SetScreenDrawsDropped(true);
+    ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearTarget, kBlue, 1.0f, 0), Result::Ok);
+    const Result dropped = device_->Present(nullptr, nullptr, nullptr);
+    platform::sdl::SetScreenDrawsDropped(false);
+    ASSERT_EQ(dropped, Result::Ok);
+    EXPECT_EQ(WindowPixel(device_.Get(), 5, 5), kRed);
+    ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearTarget, kGreen, 1.0f, 0), Result::Ok);
+    ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr), Result::Ok);
+    EXPECT_EQ(WindowPixel(device_.Get(), 5, 5), kGreen);
+}
+
 // Frames keep neither a call log nor host copies of the targets they clear.
 TEST_F(GlDeviceTest, FramesKeepNoLogAndNoHostPixels) {
     MakeDevices();
