@@ -4,7 +4,8 @@
 # names its winner, end kind and battle time; two runs end with the same digests, and so do two
 # resumes of a save made before the first contact (frame 100), in the melee (frame 3001, inside a
 # combat tick) and after the first unit fell (frame 6500). Another key gives another battle that
-# also ends.
+# also ends. The two runs of the whole battle go on ten days once it has closed, the second saved
+# and loaded through the resume flow as soon as it closed, and both end those days in one game.
 function(run_battle name key)
   file(REMOVE_RECURSE ${HOME_DIR}/${name})
   execute_process(COMMAND ${DRIVER} --key ${key} --slot 4 --days 100 --home ${HOME_DIR}/${name} --battle ${SCRIPT} ${ARGN}
@@ -30,8 +31,10 @@ function(run_battle name key)
   set(${name}_digests "${digests}" PARENT_SCOPE)
 endfunction()
 
-run_battle(battle 11)
-run_battle(battle_again 11)
+# The days after the battle begin once its digests are printed, so the two runs still compare the
+# battle's end as they do without them.
+run_battle(battle 11 --after-battle 10 --after-battle-save 0)
+run_battle(battle_again 11 --after-battle 10 --after-battle-save 1)
 if(NOT battle_out MATCHES "battle starts on stage 68, the player deploying his units\n")
   message(FATAL_ERROR "the player's battle did not start on the field stage with his deployment")
 endif()
@@ -68,35 +71,27 @@ if(other_key_end STREQUAL battle_end AND other_key_digests STREQUAL battle_diges
   message(FATAL_ERROR "another key gives the same battle")
 endif()
 
-# The game after the battle: once the battle has closed the run goes on ten days; a save made as
-# soon as the battle has closed, loaded through the resume flow, ends those ten days in the game
-# of the unbroken run.
-function(run_after_battle name save)
-  file(REMOVE_RECURSE ${HOME_DIR}/${name})
-  execute_process(COMMAND ${DRIVER} --key 11 --slot 4 --days 100 --home ${HOME_DIR}/${name} --battle ${SCRIPT}
-                          --after-battle 10 --after-battle-save ${save}
-    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT result EQUAL 0)
-    message("${name}:\n${out}${err}")
-    message(FATAL_ERROR "the ${name} run ended with ${result}")
-  endif()
-  if(NOT out MATCHES "battle ends \\(decided\\)" OR NOT out MATCHES "the battle has closed on day ([0-9]+): the run goes on to day ([0-9]+)\n")
-    message("${name}:\n${out}")
+# The game after the battle: once the battle has closed each of the two runs went on ten days; the
+# second, saved as soon as the battle had closed and loaded through the resume flow, ends those ten
+# days in the game of the unbroken first.
+function(read_after_battle name save)
+  if(NOT ${name}_out MATCHES "the battle has closed on day ([0-9]+): the run goes on to day ([0-9]+)\n")
+    message("${name}:\n${${name}_out}")
     message(FATAL_ERROR "the ${name} run did not go on after its battle")
   endif()
   set(closed ${CMAKE_MATCH_1})
-  if(save AND NOT out MATCHES "saved on day ${closed}: digest")
+  if(save AND NOT ${name}_out MATCHES "saved on day ${closed}: digest")
     message(FATAL_ERROR "the ${name} run did not save as the battle closed")
   endif()
-  if(NOT out MATCHES "digest of the final game state: ([0-9a-f]+)\n")
+  if(NOT ${name}_out MATCHES "digest of the final game state: ([0-9a-f]+)\n")
     message(FATAL_ERROR "the ${name} run prints no final digest")
   endif()
   message("${name}: closed on day ${closed}, final ${CMAKE_MATCH_1}")
   set(${name}_final "${CMAKE_MATCH_1}" PARENT_SCOPE)
 endfunction()
 
-run_after_battle(after_battle 0)
-run_after_battle(after_battle_saved 1)
-if(NOT after_battle_final STREQUAL after_battle_saved_final)
+read_after_battle(battle 0)
+read_after_battle(battle_again 1)
+if(NOT battle_final STREQUAL battle_again_final)
   message(FATAL_ERROR "the game saved after the battle ends its ten days in another game than the unbroken run")
 endif()

@@ -321,6 +321,9 @@ int main() {
     // The clock runs, so that the loop's passes (and with them the opening of the menu) come.
     GetStrategyLoopSettings().runClockAtSpeed = 0;
     GetStrategyLoopSettings().afterPass = &AfterPass;
+    // Nothing reads the pictures: the game draws every frame as ever, but the software renderer
+    // shades none of the screen (on it the frames' pixels cost most of the run).
+    platform::sdl::SetScreenDrawsDropped(true);
     SetFlowObserver(&ObserveFlows);
     SetStartMenuScript(&StartMenuChoice);
     // The new game's set-up takes the plain choices (the demo scenario, its first officer in play).
