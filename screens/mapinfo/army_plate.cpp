@@ -113,8 +113,11 @@ COnMapGunzeiInfoWinBase::COnMapGunzeiInfoWinBase() {
 }
 
 bool COnMapGunzeiInfoWinBase::Setup() {
-    // The highlight blinks from its start in every game, whatever an earlier game left.
+    // Each game's plate starts unlit and its highlight blinks from its start, whatever an earlier
+    // game left (the pointer over it there, a blink half done).
     blinkCounter = 0;
+    SetHovered(false);
+    SetPressed(false);
     SetIdAndRect(-1, SViewRect{0, 0, kArmyPlateWidth, kArmyPlateHeight});
     layer = kOnMapPlateLayer;
     SetEnabled(true);

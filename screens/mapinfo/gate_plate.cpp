@@ -102,8 +102,11 @@ bool GetGateGaugeValue(const CGate& gate, float* value) {
 // The plate
 
 bool COnMapGateInfoWinBase::Setup() {
-    // The highlight pulses from its start in every game, whatever an earlier game left.
+    // Each game's plate starts unlit and its highlight pulses from its start, whatever an earlier
+    // game left (the pointer over it there, a pulse half done).
     pulse = 0;
+    SetHovered(false);
+    SetPressed(false);
     SetIdAndRect(-1, SViewRect{0, 0, kGatePlateWidth, kGatePlateHeight});
     layer = kOnMapPlateLayer;
     SetActive(false);

@@ -269,8 +269,11 @@ int GetTownBalloonHeight(int emptyRecords, int missingCities) {
 // The plate
 
 bool COnMapTownInfoWinBase::Setup() {
-    // The highlight pulses from its start in every game, whatever an earlier game left.
+    // Each game's plate starts unlit and its highlight pulses from its start, whatever an earlier
+    // game left (the pointer over it there, a pulse half done).
     pulse = 0;
+    SetHovered(false);
+    SetPressed(false);
     SetIdAndRect(-1, SViewRect{0, 0, kTownPlateWidth, kTownPlateHeight});
     layer = kOnMapPlateLayer;
     SetActive(false);

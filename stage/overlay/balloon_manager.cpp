@@ -209,6 +209,14 @@ void CBalloonManager::Clear() {
     ReleaseMarker(cursorMarker);
     ReleaseMarker(hoverMarker);
     ReleaseMarker(selectionMarker);
+    // What the pointer found belongs to the map just torn down: the next map screen (a new game's,
+    // or this game's after a battle) picks again, and a plate of the last one stays unlit.
+    current.Clear();
+    placeCandidate.Clear();
+    armyCandidate.Clear();
+    nodeCandidate.Clear();
+    objectUnderPoint = nullptr;
+    repick = 1;
 }
 
 void CBalloonManager::DetachMainBalloons() {

@@ -68,7 +68,8 @@ public:
     // windows; the markers none.
     void Init();
     // Every window detached and closed (the appointment balloon by its own detach), then the
-    // three markers released.
+    // three markers released; the pointed target and the candidates forgotten, to be picked
+    // again at the next update.
     void Clear();
     // The same for the city, army and officer balloons only.
     void DetachMainBalloons();

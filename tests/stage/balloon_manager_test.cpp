@@ -563,6 +563,28 @@ TEST_F(BalloonManagerTest, SwitchingTheBalloonsOffClearsTheTargetsAndHidesEveryB
     EXPECT_EQ(Balloons().current.Kind(), TargetKind::Army);
 }
 
+// A map screen torn down (the game left for the title, or for a battle) forgets what the pointer
+// found on it: the next one's plates are not lit for a place of the last.
+TEST_F(BalloonManagerTest, ClearingTheMapScreenForgetsThePointedTargetUntilTheNextPick) {
+    PutBuilding(88, kBalloonTestCity);
+    Screen().m_CityInfoWins[kBalloonTestCity].visible = true;
+    PutNode();
+    PutArmy();
+    Repick();
+    ASSERT_FALSE(Balloons().current.IsNone());
+
+    Balloons().Clear();
+    Balloons().Init();
+    EXPECT_FALSE(Balloons().HasPending());
+    EXPECT_TRUE(Balloons().placeCandidate.IsNone());
+    EXPECT_TRUE(Balloons().armyCandidate.IsNone());
+    EXPECT_TRUE(Balloons().nodeCandidate.IsNone());
+    EXPECT_EQ(Balloons().objectUnderPoint, nullptr);
+    EXPECT_EQ(Balloons().repick, 1) << "the next update picks again";
+    Balloons().Update();
+    EXPECT_EQ(Balloons().current.Kind(), TargetKind::Army) << "the pointer's target found again";
+}
+
 TEST_F(BalloonManagerTest, TheTwoPartsJoinTheWindowsLayerAroundItsOpenStep) {
     CCmnWindow window;
     window.layer = 4;
