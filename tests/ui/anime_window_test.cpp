@@ -325,6 +325,43 @@ TEST_F(AnimeWindowOpenTest, AnInitWindowStaysOnItsListAndAPlateOnNone) {
     Layers().Clear();
 }
 
+// A close begun and left half done when the window was hidden (the game left mid-close) does
+// not finish at the next set-up's first show: the window set up again is at rest and stays open.
+TEST_F(AnimeWindowOpenTest, ASecondSetUpForgetsACloseLeftHalfDone) {
+    CCmnInitAnimeWindow<OpeningWin> w;
+    CCmnInitAnimeWindowWithoutControl<OpeningWin> plate;
+    const auto leaveMidClose = [this](auto& window) {
+        window.SetVisible(true);
+        Layers().SetLayerState(window.layer, kLayerOffAnimated);
+        window.setTransform.Update();
+        window.Update();
+        Layers().SetLayerState(window.layer, kLayerSteady);
+        ASSERT_EQ(window.closing, 1);
+        window.SetVisible(false);
+    };
+    w.layer = 4;
+    ASSERT_TRUE(w.Init());
+    leaveMidClose(w);
+    w.Term();
+    ASSERT_TRUE(w.Init());
+    plate.layer = 6;
+    plate.Init();
+    leaveMidClose(plate);
+    plate.Init();
+    for (CAnimeWindowState* state : {static_cast<CAnimeWindowState*>(&w), static_cast<CAnimeWindowState*>(&plate)}) {
+        EXPECT_EQ(state->closing, 0);
+        EXPECT_EQ(state->closed, 0);
+        EXPECT_EQ(state->setTransform.kind, CCmnSetVSTrans2D::kNone);
+    }
+    w.SetVisible(true);
+    w.setTransform.Update();
+    w.Update();
+    EXPECT_TRUE(w.IsVisible()) << "shown in the next game, the window stays open";
+    EXPECT_EQ(w.closed, 0);
+    w.Term();
+    Layers().Clear();
+}
+
 }  // namespace
 
 // Teardown: every template layer over a window with and without its own update, built on the

@@ -43,6 +43,13 @@ void CAnimeWindowState::OwnClose(const CCmnView& window) {
     StartAnimation(CCmnSetVSTrans2D::kClose, closeDuration);
 }
 
+void CAnimeWindowState::ResetAnimation() {
+    ResetControlTransform(setTransform);
+    ownAnimation = 0;
+    closing = 0;
+    closed = 0;
+}
+
 bool CAnimeWindowState::IsAnimationRunning() const {
     return setTransform.kind != CCmnSetVSTrans2D::kNone && setTransform.counter < setTransform.duration;
 }

@@ -38,6 +38,9 @@ public:
     // follows them, not the layer, until they end.
     void OwnOpen(const CCmnView& window);
     void OwnClose(const CCmnView& window);
+    // At rest, as built: no animation, neither closing nor closed. A window set up again (the
+    // next game's screen) does not finish a close that the last one left half done.
+    void ResetAnimation();
 
     CCmnSetVSTrans2D setTransform;
     CCmnResetVSTrans2D resetTransform{&setTransform};
@@ -250,6 +253,7 @@ template <class T>
 class CCmnInitAnimeWindow : public CCmnAnimeWindowBase<T> {
 public:
     bool Init() {
+        this->ResetAnimation();
         return this->Bracket([this] { return T::Init(); });
     }
     void Term() {
@@ -261,8 +265,9 @@ public:
 template <class T>
 class CCmnInitAnimeWindowWithoutControl : public CCmnAnimeWindowBase<T> {
 public:
-    // T's Init; the controls take the window as parent and its layer, and join no list.
+    // T's Init at rest; the controls take the window as parent and its layer, and join no list.
     void Init() {
+        this->ResetAnimation();
         (void)T::Init();
         for (CCmnControl* control : {static_cast<CCmnControl*>(&this->setTransform),
                                      static_cast<CCmnControl*>(&this->resetTransform)}) {
