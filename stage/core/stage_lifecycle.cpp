@@ -130,6 +130,9 @@ void CStage::Release() {
     archMarker.Release();
     // The march's map models and the army manager are released by their own classes.
     battleObjects.ReleaseAll();
+    // A building's looping kind effect and a gate's damage effect stop with the stage: their slots
+    // go with the effect manager, and a handle kept over would be read by the next map's culling.
+    for (CBuildingObject& building : buildingObjects.pool) building.StopEffects();
     buildingObjects.ReleaseAll();
     // Only the land map's 60 cities have a garrison and effects to stop.
     for (std::uint32_t i = 0; i < 60; ++i) cityObjects.pool[i].StopEffects();

@@ -27,6 +27,7 @@
 #include "render/view_set.h"
 #include "stage/core/stage_allocator.h"
 #include "stage/objects/building_object.h"
+#include "stage/core/stage.h"
 #include "stage/objects/model_resource.h"
 #include "stage/objects/object_model_table.h"
 #include "stage/objects/stage_object_coordinator.h"
@@ -60,14 +61,16 @@ protected:
         StageFixture::TearDown();
     }
 
-    // A building of the kind at terrain cell (1, 2) whose fourth byte is `ground`.
-    CBuildingObject& At(int kind, std::uint16_t place, std::uint8_t ground) {
+    // A building of the kind at terrain cell (1, 2) whose fourth byte is `ground` (the fixture's
+    // own, or the one given).
+    CBuildingObject& At(int kind, std::uint16_t place, std::uint8_t ground, CBuildingObject* into = nullptr) {
+        CBuildingObject& b = into != nullptr ? *into : building_;
         cells_[1 * 4 + 2].fourth = ground;
-        building_.kind = static_cast<std::uint8_t>(kind);
-        building_.gridX = 1 * 32 + 5;
-        building_.gridZ = 2 * 32 + 31;
-        building_.placeIndex = place;
-        return building_;
+        b.kind = static_cast<std::uint8_t>(kind);
+        b.gridX = 1 * 32 + 5;
+        b.gridZ = 2 * 32 + 31;
+        b.placeIndex = place;
+        return b;
     }
 
     // Looking straight down on the building's step from 4000 above.
@@ -177,6 +180,20 @@ TEST_F(BuildingObjectTest, KindsWithALoopingEffectStartItOnceAndOthersHaveNone) 
     rings_->EmptyPersistent();
     smoke.UpdateEffects();
     EXPECT_NE(smoke.kindEffect, nullptr) << "the next update tries again";
+}
+
+// The stage's release stops the buildings' looping effects while their slots still stand: a handle
+// kept over to the next map would point into the effect rings the shut-down gave back, and that
+// map's culling would read it.
+TEST_F(BuildingObjectTest, TheStagesReleaseStopsTheBuildingsEffects) {
+    CBuildingObject& smoke = At(95, CArtificialObject::kNoPlace, 0, &GetStage().buildingObjects.Building(3));
+    smoke.Place();
+    smoke.UpdateEffects();
+    CEffectSlot* slot = smoke.kindEffect;
+    ASSERT_NE(slot, nullptr);
+    GetStage().Release();
+    EXPECT_EQ(smoke.kindEffect, nullptr);
+    EXPECT_EQ(slot->kind, kFreeEffectKind) << "the slot is free again";
 }
 
 TEST_F(BuildingObjectTest, AGateSmokesAtAFifthOfItsCeilingOrLess) {
