@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "data/game.h"
@@ -109,6 +110,30 @@ TEST_F(MapPlatesPointingTest, PlatesGiveTheirRecordAndItsMapTarget) {
 
 // The pointer on a plate hovers it and makes its target the pointed one; clicked, the plate is
 // the answer. A locked plate is neither hovered nor pointed, but a click still returns it.
+// The plates outlive a game: each kind's set-up for the next one (the map screen's Init) leaves
+// none lit or pressed by the pointer of the last, which the new game's pointer may never cross.
+TEST_F(MapPlatesPointingTest, EachKindOfPlateStartsTheNextGameUnlit) {
+    CStrategyWinMgr& screen = Screen();
+    const std::vector<std::pair<const char*, CStrategyInfoWindow*>> plates = {
+        {"city", &screen.m_CityInfoWins[3]},   {"town", &screen.m_TownInfoWins[3]},
+        {"gate", &screen.m_GateInfoWins[3]},   {"army", &screen.m_GunzeiInfoWins[3]},
+        {"journey", &screen.m_BushouInfoWins[3]},
+    };
+    for (const auto& [kind, plate] : plates) {
+        plate->SetHovered(true);
+        plate->SetPressed(true);
+    }
+    (void)screen.m_CityInfoWins[3].Init();
+    (void)screen.m_TownInfoWins[3].Init();
+    (void)screen.m_GateInfoWins[3].Init();
+    (void)screen.m_GunzeiInfoWins[3].Init();
+    (void)screen.m_BushouInfoWins[3].Setup();
+    for (const auto& [kind, plate] : plates) {
+        EXPECT_FALSE(plate->IsHovered()) << kind;
+        EXPECT_FALSE(plate->IsPressed()) << kind;
+    }
+}
+
 TEST_F(MapPlatesPointingTest, ALockedPlateIsClickableButNotHovered) {
     SetZoom(3);
     Screen().UpdateOnMapInfoWins();
