@@ -211,11 +211,7 @@ void CBalloonManager::Clear() {
     ReleaseMarker(selectionMarker);
     // What the pointer found belongs to the map just torn down: the next map screen (a new game's,
     // or this game's after a battle) picks again, and a plate of the last one stays unlit.
-    current.Clear();
-    placeCandidate.Clear();
-    armyCandidate.Clear();
-    nodeCandidate.Clear();
-    objectUnderPoint = nullptr;
+    ForgetPick();
     repick = 1;
 }
 
@@ -238,12 +234,16 @@ void CBalloonManager::SetEnabled(bool on) {
     if (value == enabled) return;
     enabled = value;
     if (on) return;
+    ForgetPick();
+    HideAll();
+}
+
+void CBalloonManager::ForgetPick() {
     current.Clear();
     placeCandidate.Clear();
     armyCandidate.Clear();
     nodeCandidate.Clear();
     objectUnderPoint = nullptr;
-    HideAll();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -146,6 +146,8 @@ public:
     CGunzeiFunc* arrowArmy = nullptr;
 
 private:
+    // The pointed target, the three candidates and the object under the point, all none.
+    void ForgetPick();
     void ShowCityBalloon(int city, SBalloonPoint mouse);
     void DrawCityArcs(int city);
     // A window placed next to the point and opened; nothing for one that is not set up.
