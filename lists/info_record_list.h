@@ -153,10 +153,10 @@ public:
         ShowNameColumn(column);
         this->RefreshLines();
     }
-    // One tab (system text 793) and the one column.
+    // One tab (system text 793) and the one column. The text is looked up each time: a new game
+    // loads the tables again, and a pointer kept from the last one reads memory given back.
     void ShowNameColumn(int column) {
-        static const char* const label = GetSystemText(793);
-        const std::array<const char*, 1> labels{label};
+        const std::array<const char*, 1> labels{GetSystemText(793)};
         this->tab.tabIds.fill(-1);
         this->tab.tabIds[0] = 0;
         this->tab.SetTabLabels(1, labels.data());

@@ -3,6 +3,7 @@
 // browse clicked through all four pane buttons and back.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@
 #include "text/columns/force_columns.h"
 #include "tests/lists/list_fixture.h"
 #include "tests/rules/test_world.h"
+#include "app/game_heap.h"
+#include "text/text_tables.h"
+#include "tools/databuild/text_writer.h"
 
 namespace zorel::test {
 namespace {
@@ -124,6 +128,39 @@ TEST_F(InfoForceListTest, ThePaneButtonsFollowTheCollectors) {
         EXPECT_EQ(list.visibleColumnIds[1], -1);
         list.Close();
     }
+}
+
+// Each game loads the text tables anew: the one tab of names shows the tables' text of the game
+// being played, not the one of the game before (whose tables are given back by then).
+TEST_F(InfoForceListTest, TheOneTabOfNamesReadsTheTextsOfTheTablesLoadedNow) {
+    constexpr std::size_t kRegion = 4u << 20;
+    void* region = std::aligned_alloc(4096, kRegion);
+    ASSERT_NE(region, nullptr);
+    const bool ownHeap = !GetGameHeap().HasRegion();
+    if (ownHeap) {
+        ASSERT_TRUE(GetGameHeap().Init(region, kRegion));
+    }
+    CGame& game = world.Game();
+    std::vector<std::string> shown;
+    for (const char* label : {"first game", "second game"}) {
+        std::vector<std::string> system(kSystemTextCount);
+        system[793] = label;
+        // The second game's tables put their row 793 elsewhere than the first's did.
+        if (shown.size() == 1) system[0] = std::string(100, 'x');
+        std::string image;
+        ASSERT_TRUE(databuild::TextContainerImage(std::vector<std::string>(kGameTextCount), system,
+                                                  std::vector<std::string>(kMapScreenTextCount), &image));
+        ASSERT_TRUE(AttachTextTables(image.data(), image.size()));
+        CInfoIchiranForceList list;
+        list.Open();
+        list.Setup({&game.forces[0], &game.forces[1]});
+        shown.emplace_back(list.tab.tabButtons[0].GetText());
+        list.Close();
+        ReleaseTextTables();
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"first game", "second game"}));
+    if (ownHeap) GetGameHeap().Detach();
+    std::free(region);
 }
 
 // The player asks for the list wherever the map is offered first.
