@@ -56,6 +56,40 @@ TEST_F(AnimeWindowTest, AnAnimatedCloseStaysVisibleEightFramesThenCloses) {
     EXPECT_EQ(w.updates, 9);
 }
 
+// A closed window hides what hangs on it, at any depth, though their own flags stay on: a
+// dialog closed by its layer while a map choice runs over it can be neither seen nor clicked.
+TEST_F(AnimeWindowTest, AClosedWindowHidesItsControlsAtAnyDepth) {
+    CCmnAnimeWindow<TraceWin> w;
+    Place(w);
+    w.SetIdAndRect(1, SViewRect{100, 100, 300, 200});
+    const auto place = [](CCmnView& v, int px, int py, int w, int h) {
+        v.x = px;
+        v.y = py;
+        v.width = w;
+        v.height = h;
+    };
+    CCmnButton onWindow;
+    place(onWindow, 10, 10, 50, 20);
+    onWindow.parent = &w;
+    CCmnWindow panel;
+    panel.SetIdAndRect(3, SViewRect{100, 50, 150, 100});
+    panel.parent = &w;
+    CCmnButton onPanel;
+    place(onPanel, 10, 10, 50, 20);
+    onPanel.parent = &panel;
+    const auto shown = [&] {
+        return std::vector<bool>{onWindow.IsVisible(), onWindow.HitTest(120, 120), onPanel.IsVisible(),
+                                 onPanel.HitTest(220, 170)};
+    };
+    EXPECT_EQ(shown(), std::vector<bool>(4, true));
+    Frame(w, kLayerOffInstant);
+    ASSERT_EQ(w.closed, 1);
+    ASSERT_EQ(w.visible, 1);
+    EXPECT_EQ(shown(), std::vector<bool>(4, false));
+    Frame(w, kLayerOnInstant);
+    EXPECT_EQ(shown(), std::vector<bool>(4, true)) << "open again";
+}
+
 TEST_F(AnimeWindowTest, LayerStatesDriveTheStates) {
     struct Case {
         const char* name;

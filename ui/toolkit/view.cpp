@@ -39,10 +39,8 @@ SViewPoint GetAbsolutePosition(const CCmnView& view) {
 }
 
 bool CCmnView::IsVisible() const {
-    for (const CCmnView* p = parent; p != nullptr; p = p->parent) {
-        if (p->visible == 0) return false;
-    }
-    return visible != 0;
+    // The parent answers by its own test, so a closed animated window hides its controls too.
+    return visible != 0 && (parent == nullptr || parent->IsVisible());
 }
 
 bool CCmnView::HitTest(int px, int py) const {

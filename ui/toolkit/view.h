@@ -101,7 +101,7 @@ public:
 
     // Visible, both sizes nonzero, and the point within the absolute rectangle (edges inclusive).
     [[nodiscard]] virtual bool HitTest(int px, int py) const;
-    // False under a hidden parent (at any depth), else the view's own flag.
+    // The view's own flag, and its parent's visibility by the parent's own test (at any depth).
     [[nodiscard]] virtual bool IsVisible() const;
     virtual void SetVisible(bool on) { visible = on ? 1 : 0; }
     [[nodiscard]] virtual bool IsBusy() const { return busy != 0; }

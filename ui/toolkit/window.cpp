@@ -17,6 +17,14 @@ void QueueOne(CPrim& prim) {
     if (g_Prim2DContext != nullptr) g_Prim2DContext->QueuePrims(&prim, sizeof(CPrimVSTrans2D), -1);
 }
 
+// The own flags of the control and of every parent: a closed window that is still shown keeps
+// its transform pair, whose end transform hides whatever lies between the pair on its layer.
+bool FlagsShown(const CCmnView& view) {
+    for (const CCmnView* v = &view; v != nullptr; v = v->parent)
+        if (v->visible == 0) return false;
+    return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -155,7 +163,7 @@ void CCmnSetVSTrans2D::Draw() {
     }
     // A hidden window (its own flag or a parent's) draws nothing between the pair: no pair either,
     // so that many closed and hidden windows cannot fill the draw list.
-    if (IsTransformActive() && IsVisible()) QueueOne(prim);
+    if (IsTransformActive() && FlagsShown(*this)) QueueOne(prim);
 }
 
 void ResetControlTransform(CCmnSetVSTrans2D& control) {
@@ -167,5 +175,5 @@ void CCmnResetVSTrans2D::Draw() {
     const bool needed = transform_ != nullptr ? transform_->IsTransformActive()
                         : fade_ != nullptr    ? fade_->IsTranslucent()
                                               : true;
-    if (needed && IsVisible()) QueueOne(prim);
+    if (needed && FlagsShown(*this)) QueueOne(prim);
 }
