@@ -243,6 +243,9 @@ void DrawStrategyMap() {
     const bool scene = lists != nullptr && lists->BeginRead();
     CRenderManager* effects = GetRenderManager();
     if (scene) {
+        // Everything of the scene, from its shadow maps to its finished picture, is drawn again
+        // from the start next frame: nothing of it outlives the frame.
+        const vhgl::CFrameOnlyDraws frameOnly;
         // The draw cameras follow the views before anything of the scene is drawn (the height fog
         // takes its camera from them), and view 0's viewport is applied.
         GetViewSet().RefreshDrawCameras();

@@ -709,4 +709,18 @@ void FinishPendingDeviceWork() {
     device->SetDevicePixelShader(nullptr);
 }
 
+namespace {
+
+void MarkFrameOnlyDraws(bool on) {
+    CDX9GraphicsDevice* device = GetGraphicsDevice();
+    if (device == nullptr || device->GetPlatformDevice() == nullptr) return;
+    device->FlushIfLocked();
+    device->GetPlatformDevice()->SetFrameOnlyDraws(on);
+}
+
+}  // namespace
+
+CFrameOnlyDraws::CFrameOnlyDraws() { MarkFrameOnlyDraws(true); }
+CFrameOnlyDraws::~CFrameOnlyDraws() { MarkFrameOnlyDraws(false); }
+
 }  // namespace vhgl

@@ -902,4 +902,15 @@ void DestroyGraphicsDevice(CDX9GraphicsDevice* device);
 // bindings are dropped. Nothing without a device.
 void FinishPendingDeviceWork();
 
+// For its life, what the process-wide device is asked to draw makes only this frame's picture
+// (platform::gfx::Device::SetFrameOnlyDraws): the scene's passes, drawn again from the start each
+// frame. The 2-D batch queued before it is drawn first. Nothing without a device.
+class CFrameOnlyDraws {
+public:
+    CFrameOnlyDraws();
+    ~CFrameOnlyDraws();
+    CFrameOnlyDraws(const CFrameOnlyDraws&) = delete;
+    CFrameOnlyDraws& operator=(const CFrameOnlyDraws&) = delete;
+};
+
 }  // namespace vhgl

@@ -462,6 +462,8 @@ void CFrame::MakeSplitMask() {
 // The hall and its people seen from the main view, from the display lists being read, after the
 // shadow maps of the view they are seen through.
 void DrawHallScene(std::uint32_t shadowView) {
+    // Shadow maps and hall alike are drawn again from the start next frame.
+    const vhgl::CFrameOnlyDraws frameOnly;
     GetViewSet().RefreshDrawCameras();
     GetViewSet().ApplyViewport();
     (void)DrawFrameShadows(shadowView);

@@ -8,6 +8,7 @@
 #include "app/frame_stack.h"
 #include "app/screen_settings.h"
 #include "battle/figures/unit_model_system.h"
+#include "engine/device/graphics_device.h"
 #include "engine/system/math_types.h"
 #include "events/duel/duel_manager.h"
 #include "events/match/match_entry.h"
@@ -170,17 +171,21 @@ void CFrame::Draw() {
     if (frame_services::IsQuitRequested() || !manager.sceneReady || manager.phase == DUEL_DONE) return;
     CDisplayListMgr* lists = GetDisplayListMgr();
     if (lists == nullptr || !lists->BeginRead()) return;
-    GetViewSet().RefreshDrawCameras();
-    GetViewSet().ApplyViewport();
-    (void)DrawFrameShadows(0);
-    // The arena and its riders go into the post effects' scene and come out in the duel's look.
-    CPostEffectManager* postEffects = GetPostEffectManager();
-    if (postEffects != nullptr && postEffects->pfx.IsInitialised()) (void)postEffects->pfx.BeginScene();
-    manager.backdrop.Draw();
-    DrawUnitModelPasses();
     CRenderManager* effects = GetRenderManager();
-    if (effects != nullptr) effects->DrawEffectLayers(kDuelSceneLayer | kDuelGroundLayer, false);
-    if (postEffects != nullptr) postEffects->ApplyPostEffects();
+    {
+        // The scene, shadows to finished picture, is drawn again from the start next frame.
+        const vhgl::CFrameOnlyDraws frameOnly;
+        GetViewSet().RefreshDrawCameras();
+        GetViewSet().ApplyViewport();
+        (void)DrawFrameShadows(0);
+        // The arena and its riders go into the post effects' scene and come out in the duel's look.
+        CPostEffectManager* postEffects = GetPostEffectManager();
+        if (postEffects != nullptr && postEffects->pfx.IsInitialised()) (void)postEffects->pfx.BeginScene();
+        manager.backdrop.Draw();
+        DrawUnitModelPasses();
+        if (effects != nullptr) effects->DrawEffectLayers(kDuelSceneLayer | kDuelGroundLayer, false);
+        if (postEffects != nullptr) postEffects->ApplyPostEffects();
+    }
     lists->EndRead();
     // The 2-D list with the effect layers its prims place; the layers none placed after it.
     g_EffectLayersDrawn = 0;

@@ -323,6 +323,11 @@ public:
     [[nodiscard]] virtual Result DrawIndexedPrimitive(PrimitiveType type, std::int32_t baseVertex,
                                                       std::uint32_t minIndex, std::uint32_t vertexCount,
                                                       std::uint32_t startIndex, std::uint32_t primitiveCount) = 0;
+    // Until switched off, the clears, draws and copies that follow make only this frame's picture:
+    // passes that every frame draws again from the start, which nothing reads once the frame is
+    // shown. A back end may leave them unrasterised in a frame that nobody is shown; every check
+    // and state stays as ever.
+    virtual void SetFrameOnlyDraws(bool on) = 0;
     // Copies between surfaces of the default pool; the destination must be a render target.
     // Point or linear filter (TextureFilter); rectangles null: whole surfaces.
     [[nodiscard]] virtual Result StretchRect(Surface* source, const Rect* sourceRect, Surface* dest,

@@ -985,6 +985,11 @@ Result DeviceImpl::GetRenderTargetData(Surface* renderTarget, Surface* dest) {
     return log(Result::Ok);
 }
 
+void DeviceImpl::SetFrameOnlyDraws(bool on) {
+    std::lock_guard lock(mutex_);
+    frameOnlyDraws_ = on;
+}
+
 // ---------------------------------------------------------------------------------------------
 // The cursor
 

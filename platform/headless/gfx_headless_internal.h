@@ -434,6 +434,7 @@ public:
     Result StretchRect(Surface* source, const Rect* sourceRect, Surface* dest, const Rect* destRect,
                        TextureFilter filter) override;
     Result GetRenderTargetData(Surface* renderTarget, Surface* dest) override;
+    void SetFrameOnlyDraws(bool on) override;
 
     Result SetCursorProperties(std::uint32_t hotX, std::uint32_t hotY, Surface* image) override;
     void SetCursorPosition(std::int32_t x, std::int32_t y) override;
@@ -463,6 +464,8 @@ public:
 
     std::vector<CallRecord> calls_;
     bool logEnabled_ = false;
+    // See SetFrameOnlyDraws: the headless device draws them all the same.
+    bool frameOnlyDraws_ = false;
     Stats stats_;
     CursorState cursor_;
 

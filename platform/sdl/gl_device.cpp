@@ -463,7 +463,7 @@ bool GlDevice::BindTargetsLocked() {
 
 void GlDevice::ClearAreaLocked(const Rect& area, std::uint32_t flags, std::uint32_t color, float depth,
                                std::uint32_t stencil) {
-    if (!CurrentLocked()) return;
+    if (!CurrentLocked() || FrameOnlyDrawsDroppedLocked()) return;
     if ((flags & kClearDepth) != 0 && depthSurface_ != nullptr) {
         GlAttachment depthImage;
         if (!SurfaceAttachmentLocked(depthSurface_, &depthImage)) return;
@@ -585,6 +585,8 @@ void GlDevice::PresentLocked(const Rect* source, const Rect* dest) {
 bool GlDevice::StretchLocked(hl::SurfaceImpl* source, const Rect& from, hl::SurfaceImpl* dest, const Rect& to,
                              TextureFilter filter) {
     if (!CurrentLocked()) return false;
+    // Left undone, as the draws around it: neither its pixels nor the headless copy are wanted.
+    if (FrameOnlyDrawsDroppedLocked()) return true;
     // A plain surface's pixels live in its level; they go up before the copy.
     if ((source->usage_ & kUsageRenderTarget) == 0) {
         GlImage* image = ImageLocked(source);

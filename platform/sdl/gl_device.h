@@ -102,6 +102,9 @@ protected:
     // A test has the screen's draws dropped (SetScreenDrawsDropped) and the draw goes to the back
     // buffer or a target of its size.
     [[nodiscard]] bool ScreenDrawsDroppedLocked() const;
+    // A test has the screen's draws dropped and the game marked what follows as this frame's
+    // own passes (SetFrameOnlyDraws): its clears, draws and copies go unrasterised too.
+    [[nodiscard]] bool FrameOnlyDrawsDroppedLocked() const;
     void ConstantsWrittenLocked(headless::CallKind kind, std::uint32_t first, std::uint32_t registers) override;
     bool StretchLocked(hl::SurfaceImpl* source, const Rect& from, hl::SurfaceImpl* dest, const Rect& to,
                        TextureFilter filter) override;

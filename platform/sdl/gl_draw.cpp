@@ -654,11 +654,13 @@ bool GlDevice::ScreenDrawsDroppedLocked() const {
     return target.width == screen.width && target.height == screen.height;
 }
 
+bool GlDevice::FrameOnlyDrawsDroppedLocked() const { return frameOnlyDraws_ && platform::sdl::ScreenDrawsDropped(); }
+
 void GlDevice::DrawLocked(const hl::DrawCall& call) {
     if (IsLostLocked() || declaration_ == nullptr || !CurrentLocked()) return;
     SettleDepthClearLocked();
     if (!BindTargetsLocked()) return;
-    if (ScreenDrawsDroppedLocked()) return;
+    if (ScreenDrawsDroppedLocked() || FrameOnlyDrawsDroppedLocked()) return;
     if (passes_.Enabled()) passes_.Draw(boundDraw_, BoundTargetsLocked());
     ApplyStatesLocked();
     if (vertexShader_ != nullptr || pixelShader_ != nullptr) {

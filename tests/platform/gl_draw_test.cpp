@@ -834,5 +834,57 @@ TEST_F(GlDrawTest, DroppedScreenDrawsLeaveTheScreenAndItsSizeUnshadedAndDrawTheS
     EXPECT_EQ(pixel(screenSized.Get()), 0xFF00FF00u);
 }
 
+// The scene's own passes, marked as this frame's alone: in a frame nobody looks at their clears,
+// draws and copies go unrasterised, whatever the target's size, so a smaller target keeps what it
+// held; unmarked, or in a frame that is looked at, they are done as ever.
+TEST_F(GlDrawTest, FrameOnlyDrawsOfAFrameNobodyLooksAtLeaveEveryTargetAsItWas) {
+    struct Case {
+        const char* name;
+        bool dropped;
+        bool marked;
+        std::uint32_t target;  // what the smaller target holds after the clear, draw and copy
+        std::uint32_t copy;    // what the copy's destination holds
+    };
+    constexpr std::uint32_t kBefore = 0xFF00FF00u;
+    constexpr std::uint32_t kDrawn = 0xFFFF0000u;
+    const Case cases[] = {
+        {"looked at, unmarked", false, false, kDrawn, kDrawn},
+        {"looked at, marked", false, true, kDrawn, kDrawn},
+        {"unseen, unmarked", true, false, kDrawn, kDrawn},
+        {"unseen, marked", true, true, kBefore, kBefore},
+    };
+    const auto pixel = [](gfx::Surface* surface) {
+        std::uint32_t argb = 0;
+        EXPECT_TRUE(gfx::sdl::ReadSurfaceColor(surface, 4, 4, &argb));
+        return argb;
+    };
+    Set(RenderState::CullMode, gfx::StateValue(gfx::CullMode::None));
+    DiffuseOnly();
+    for (const Case& c : cases) {
+        Ref<gfx::Surface> smaller = Ref<gfx::Surface>::Adopt(device_->CreateRenderTarget(
+            kSize / 2, kSize / 2, gfx::Format::A8R8G8B8, gfx::MultisampleType::None, 0, false));
+        Ref<gfx::Surface> copy = Ref<gfx::Surface>::Adopt(device_->CreateRenderTarget(
+            kSize / 2, kSize / 2, gfx::Format::A8R8G8B8, gfx::MultisampleType::None, 0, false));
+        ASSERT_TRUE(smaller && copy);
+        for (gfx::Surface* target : {smaller.Get(), copy.Get()}) {
+            ASSERT_EQ(device_->SetRenderTarget(0, target), Result::Ok);
+            ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearTarget, kBefore, 1.0f, 0), Result::Ok);
+        }
+        ASSERT_EQ(device_->SetRenderTarget(0, smaller.Get()), Result::Ok);
+        platform::sdl::SetScreenDrawsDropped(c.dropped);
+        device_->SetFrameOnlyDraws(c.marked);
+        ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearTarget, 0xFF0000FFu, 1.0f, 0), Result::Ok);
+        DrawRect(0, 0, 8, 8, kDrawn);
+        ASSERT_EQ(device_->StretchRect(smaller.Get(), nullptr, copy.Get(), nullptr, gfx::TextureFilter::Point),
+                  Result::Ok);
+        device_->SetFrameOnlyDraws(false);
+        platform::sdl::SetScreenDrawsDropped(false);
+        EXPECT_EQ(pixel(smaller.Get()), c.target) << c.name;
+        EXPECT_EQ(pixel(copy.Get()), c.copy) << c.name;
+        Ref<gfx::Surface> back = Ref<gfx::Surface>::Adopt(device_->GetBackBuffer(0));
+        ASSERT_EQ(device_->SetRenderTarget(0, back.Get()), Result::Ok);
+    }
+}
+
 }  // namespace
 }  // namespace platform::gltest
