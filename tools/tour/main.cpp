@@ -1081,6 +1081,9 @@ void Present() {
         if (player.running && player.firstFrameShown && ++g_tour.filmFrames == 45) {
             Picture(Screen::Film);
             Advance();
+        } else if (g_tour.filmFrames == 44) {
+            // The next frame is the film's picture: it is the one shaded.
+            Player().DrawNextFrame();
         }
     } else if (g_tour.capture) {
         g_tour.capture = false;
@@ -1568,7 +1571,11 @@ void StepPlayer() {
         const bool up = ScreenUp(g_tour.at) && StandsSettled();
         g_tour.settled = up ? g_tour.settled + 1 : 0;
         // The title is pictured at the top of its prompt's blink, the rest once settled.
-        if (g_tour.settled >= (g_tour.at == Screen::Title ? 1 : kStillFrames)) g_tour.capture = true;
+        if (g_tour.settled >= (g_tour.at == Screen::Title ? 1 : kStillFrames)) {
+            g_tour.capture = true;
+            // The frame in progress is the one pictured, and the one the renderer shades.
+            Player().DrawNextFrame();
+        }
     }
 }
 
@@ -2280,6 +2287,9 @@ int main(int argc, char** argv) {
     Player().Install(&CheckFrameLimit, &StepPlayer, &Present);
     // The map's opening is not pictured: the first pass on the map comes before its first picture.
     Player().undrawnOpening = true;
+    // Of the other frames only those pictured are shaded: the rest are drawn as ever, but the
+    // software renderer leaves the screen and the scene's own passes unrasterised.
+    Player().drawnWhenAsked = true;
     {
         CStaticObjectsScope staticObjects;
         (void)AppMain();
