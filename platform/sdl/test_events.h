@@ -22,9 +22,11 @@ bool PushTextEvent(const char* utf8);
 void SetOffscreenDesktop(int width, int height);
 // While set, the draws into the screen (the back buffer, and every target of its size) are
 // dropped unrasterised, for the frames a test runs and never looks at: the game draws them as
-// ever, and the smaller targets it keeps from one frame to the next (the shadows, the fog's, the
-// painted flags) are drawn as ever, but the software renderer shades nothing of the screen, and
-// the present copies nothing into the window (it keeps the last picture shaded).
+// ever, but the software renderer shades nothing of the screen, and the present copies nothing
+// into the window (it keeps the last picture shaded). The clears, draws and copies the game marks
+// as the frame's own (Device::SetFrameOnlyDraws: the scene's shadow maps and passes) are dropped
+// too, into whatever target; the smaller targets it keeps from one frame to the next (the painted
+// flags) are drawn as ever.
 // Off by default; set and cleared between frames.
 void SetScreenDrawsDropped(bool dropped);
 // While set, the back end's StartUp installs the frame clock (platform/headless/frame_clock.h) unless
