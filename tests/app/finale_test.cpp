@@ -24,6 +24,7 @@
 #include "tests/app/frame_test_support.h"
 #include "tests/rules/test_world.h"
 #include "tests/support/archive_fixture.h"
+#include "tests/support/frame_clock_scope.h"
 
 namespace zorel::test {
 namespace {
@@ -121,6 +122,8 @@ TEST(FinaleChoiceTest, ClosingEventsInOrder) {
 // of the test's data folder that are noted as seen and not played (films off).
 class FinaleRunTest : public ArchiveFixture {
 protected:
+    // The finale's frames take no wall-clock time.
+    ScopedFrameClock frameClock_;
     void SetUp() override {
         ArchiveFixture::SetUp();
         ResetFrameState();

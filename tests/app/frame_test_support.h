@@ -13,6 +13,7 @@
 #include "app/frame_stack.h"
 #include "app/graphics_services.h"
 #include "ui/system/filter_win_mgr.h"
+#include "tests/support/frame_clock_scope.h"
 
 namespace zorel::test {
 
@@ -58,6 +59,8 @@ inline void ResetFrameState() {
 
 class FrameFixture : public ::testing::Test {
 protected:
+    // The frames a case plays take no wall-clock time.
+    ScopedFrameClock frameClock_;
     void SetUp() override {
         ResetFrameState();
         frame_services::StartFrameCallLog();

@@ -23,6 +23,7 @@
 #include "march/battle_record_fields.h"
 #include "sound/sound_entry.h"
 #include "tests/battle/battle_stage_fixture.h"
+#include "tests/support/frame_clock_scope.h"
 #include "text/text_tables.h"
 #include "tools/databuild/text_writer.h"
 
@@ -115,6 +116,8 @@ protected:
     }
     static int Index(const CWarUnit* u) { return battle_butai_field::GetIndex(*u->record); }
 
+    // The tactic's cut-in plays its frames without waiting out the wall clock.
+    ScopedFrameClock frameClock_;
     void* region_ = nullptr;
     CWarUnit* user_ = nullptr;
     CWarUnit* enemy_ = nullptr;

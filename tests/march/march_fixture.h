@@ -21,6 +21,7 @@
 #include "march/target_func.h"
 #include "tests/support/march_armies.h"
 #include "tests/support/road_graph_fixture.h"
+#include "tests/support/frame_clock_scope.h"
 
 namespace zorel::test {
 
@@ -31,6 +32,8 @@ inline constexpr const char* kMarchRoad =
 
 class MarchTest : public ::testing::Test {
 protected:
+    // The frames a case plays take no wall-clock time.
+    ScopedFrameClock frameClock_;
     void SetUp() override { Build(kMarchRoad); }
     void TearDown() override {
         RebuildMarchState();

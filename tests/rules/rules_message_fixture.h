@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "stage/camera/map_focus.h"
 #include "stage/core/stage.h"
 #include "tests/rules/test_world.h"
+#include "tests/support/frame_clock_scope.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
 #include "tools/databuild/message_writer.h"
@@ -59,6 +61,8 @@ protected:
     static constexpr std::size_t kHeapRegion = 24u << 20;
 
     void SetUp() override {
+        // The frames a case plays (a duel, a debate, a message's wait) take no wall-clock time.
+        frameClock_.emplace();
         RulesWorldTest::SetUp();
         region_ = ::mmap(nullptr, kHeapRegion, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         ASSERT_NE(region_, MAP_FAILED);
@@ -83,12 +87,14 @@ protected:
         GetGameHeap().Detach();
         ::munmap(region_, kHeapRegion);
         RulesWorldTest::TearDown();
+        frameClock_.reset();
     }
 
     // Compiles and binds the messages.
     void LoadMessages(const std::map<std::uint32_t, std::string>& sources) { LoadTestMessages(sources); }
 
     void* region_ = nullptr;
+    std::optional<ScopedFrameClock> frameClock_;
 };
 
 }  // namespace zorel::test

@@ -14,6 +14,7 @@
 #include "screens/system_button_win.h"
 #include "tests/app/frame_test_support.h"
 #include "ui/system/filter_win_mgr.h"
+#include "tests/support/frame_clock_scope.h"
 
 namespace zorel::test {
 namespace {
@@ -27,6 +28,8 @@ public:
 
 class CaptionScopeTest : public ::testing::Test {
 protected:
+    // The frames a case plays take no wall-clock time.
+    ScopedFrameClock frameClock_;
     void SetUp() override {
         ResetFrameState();
         ResetScreenSettings();

@@ -15,6 +15,7 @@
 #include "tests/ui/prim_fixture.h"
 #include "ui/prims/draw_context.h"
 #include "ui/prims/prim_modifiers.h"
+#include "tests/support/frame_clock_scope.h"
 
 namespace zorel::test {
 namespace {
@@ -41,6 +42,8 @@ private:
 
 class FadeTest : public ::testing::Test {
 protected:
+    // The frames a case plays take no wall-clock time.
+    ScopedFrameClock frameClock_;
     void SetUp() override {
         ResetFrameState();
         ResetScreenSettings();

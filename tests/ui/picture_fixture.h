@@ -21,6 +21,7 @@
 #include "app/data_archive.h"
 #include "app/game_heap.h"
 #include "engine/system/system.h"
+#include "tests/support/frame_clock_scope.h"
 #include "tests/support/test_env.h"
 #include "tools/databuild/archive_writer.h"
 #include "tools/databuild/picture_entries.h"
@@ -128,6 +129,9 @@ inline bool LoadsSmallFace(int face, int slot) {
 // A game heap of its own and a picture world.
 class PictureFixture : public ::testing::Test {
 protected:
+    // The frames a case plays (a banner waiting for its portrait) take no wall-clock time; the
+    // picture loader's work between two frames is done by the next.
+    ScopedFrameClock frameClock_;
     // Room for the render manager's effect heaps beside the pictures (tests that play effects).
     static constexpr std::size_t kHeapRegion = 40 << 20;
 

@@ -12,6 +12,7 @@
 #include "library/social/social_query.h"
 #include "library/social/social_wnd.h"
 #include "tests/rules/test_world.h"
+#include "tests/support/frame_clock_scope.h"
 
 namespace zorel::test {
 
@@ -53,6 +54,8 @@ inline void ResetSocialWndForTest() {
 
 class SocialTestBase : public ::testing::Test {
 protected:
+    // The frames a case plays take no wall-clock time.
+    ScopedFrameClock frameClock_;
     static constexpr int kWeiForce = 0;
     static constexpr int kWuForce = 1;
     static constexpr int kWeiCorps = 0;
