@@ -201,6 +201,9 @@ void CMainFrame::UpdateLate() {
     // The banner only lays out its prims for the frame's draw.
     if (!AreFramesUnseen()) DrawCutInBanner();
     if (StrategySetupDone == 0 || !IsStrategyFrameReady()) return;
+    // What the late build makes (display lists, shadow and effect lists, plates laid out over the
+    // figures) is only ever drawn: a frame nobody sees builds none of it.
+    if (AreFramesUnseen()) return;
     BuildStrategyMapLate();
 }
 

@@ -154,6 +154,16 @@ TEST_F(MainFrameTest, AFrameWithoutABufferToWriteSubmitsNothing) {
     objects.extraCount[read] = 0;
     EXPECT_EQ(RunFrame(), kFrameRunning);
     EXPECT_EQ(lists.latestIndex, held) << "the frames go on once the buffer is free";
+
+    // A frame nobody sees (the headless runs') builds nothing to draw either.
+    const std::uint32_t shown = lists.latestIndex;
+    SetFramesUnseen(true);
+    EXPECT_EQ(RunFrame(), kFrameRunning);
+    SetFramesUnseen(false);
+    EXPECT_EQ(lists.latestIndex, shown) << "an unseen frame writes no buffer";
+    EXPECT_FALSE(lists.IsWriting());
+    EXPECT_EQ(RunFrame(), kFrameRunning);
+    EXPECT_EQ(lists.latestIndex, (shown + 1) % 3) << "the next frame seen writes the next one";
     PopFrame(&frame);
     ExpectTornDown();
 }
