@@ -16,6 +16,7 @@
 #include "events/duel/duel_unit.h"
 #include "events/match/match_camera.h"
 #include "events/match/match_figures.h"
+#include "events/match/match_manager.h"
 #include "render/view_set.h"
 #include "tests/battle/figure_demo_fixture.h"
 #include "tests/battle/figure_fixture.h"
@@ -38,6 +39,9 @@ protected:
     }
     void TearDown() override {
         SetUnitModelOneOnOneMode(false);
+        // The riders' timelines slow the match down; with no duel frame to leave, nothing else
+        // puts its speed back.
+        g_MatchFrameRate = 1.0f;
         FigureFixture::TearDown();
     }
     // The officer's weapon kind (he owns no item, so his own byte).

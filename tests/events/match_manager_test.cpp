@@ -9,6 +9,12 @@ namespace {
 
 class MatchManagerTest : public ::testing::Test {
 protected:
+    // The clock runs at full speed whatever an earlier case left (a timeline's slow motion).
+    void SetUp() override {
+        g_MatchTimeScale = 1.0f;
+        g_MatchFrameRate = 1.0f;
+        StartMatchTimeScaleRamp(0.0f, 0);
+    }
     void TearDown() override {
         g_MatchTimeScale = 1.0f;
         g_MatchFrameRate = 1.0f;
