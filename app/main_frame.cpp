@@ -198,12 +198,11 @@ void UpdateStrategyMap() {
 }
 
 void CMainFrame::UpdateLate() {
-    // The banner only lays out its prims for the frame's draw.
-    if (!AreFramesUnseen()) DrawCutInBanner();
-    if (StrategySetupDone == 0 || !IsStrategyFrameReady()) return;
-    // What the late build makes (display lists, shadow and effect lists, plates laid out over the
-    // figures) is only ever drawn: a frame nobody sees builds none of it.
+    // What the late update makes (the banner's prims, the display lists, shadow and effect lists,
+    // plates laid out over the figures) is only ever drawn: a frame nobody sees builds none of it.
     if (AreFramesUnseen()) return;
+    DrawCutInBanner();
+    if (StrategySetupDone == 0 || !IsStrategyFrameReady()) return;
     BuildStrategyMapLate();
 }
 

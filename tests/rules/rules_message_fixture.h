@@ -8,7 +8,6 @@
 
 #include <cstdlib>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,8 +60,6 @@ protected:
     static constexpr std::size_t kHeapRegion = 24u << 20;
 
     void SetUp() override {
-        // The frames a case plays (a duel, a debate, a message's wait) take no wall-clock time.
-        frameClock_.emplace();
         RulesWorldTest::SetUp();
         region_ = ::mmap(nullptr, kHeapRegion, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         ASSERT_NE(region_, MAP_FAILED);
@@ -87,14 +84,14 @@ protected:
         GetGameHeap().Detach();
         ::munmap(region_, kHeapRegion);
         RulesWorldTest::TearDown();
-        frameClock_.reset();
     }
 
     // Compiles and binds the messages.
     void LoadMessages(const std::map<std::uint32_t, std::string>& sources) { LoadTestMessages(sources); }
 
+    // The frames a case plays (a duel, a debate, a message's wait) take no wall-clock time.
+    ScopedFrameClock frameClock_;
     void* region_ = nullptr;
-    std::optional<ScopedFrameClock> frameClock_;
 };
 
 }  // namespace zorel::test

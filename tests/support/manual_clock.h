@@ -42,7 +42,7 @@ private:
 };
 
 // Installs a clock source for the process while in scope (null: the monotonic clock) and puts
-// back what was installed before (normally the frame clock that the tests' main installs).
+// back what was installed before (a fixture's frame clock, or none: the monotonic clock).
 class ScopedClockSource {
 public:
     explicit ScopedClockSource(platform::ClockSource* source) : previous_(platform::InstalledClockSource()) {
