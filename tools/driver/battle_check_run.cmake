@@ -1,11 +1,12 @@
+include(${CMAKE_CURRENT_LIST_DIR}/plays.cmake)
+
 # A run of a battle script for the driver's battle checks: run_battle_check(NAME DAYS ENDING [ARGS...])
 # runs the script SCRIPT for DAYS days with the home HOME_DIR/NAME, fails unless the battle ends in
 # a way ENDING (a regular expression of the words in brackets: "decided", "frame limit", ...) and
 # prints its digests, and leaves NAME_out, NAME_end and NAME_digests to the caller.
 function(run_battle_check name days ending)
   file(REMOVE_RECURSE ${HOME_DIR}/${name})
-  execute_process(COMMAND ${DRIVER} --key 11 --slot 4 --days ${days} --home ${HOME_DIR}/${name} --battle ${SCRIPT} ${ARGN}
-    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  play_driver(--key 11 --slot 4 --days ${days} --home ${HOME_DIR}/${name} --battle ${SCRIPT} ${ARGN})
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "the ${name} run ended with ${result}:\n${out}${err}")
   endif()

@@ -1,11 +1,12 @@
+include(${CMAKE_CURRENT_LIST_DIR}/plays.cmake)
+
 # Battle runs for the check scripts.
 # run_battle(name script days arg...) runs the driver's battle script on the war script's game
 # (key 11, slot 4) for that many days, with the home folder HOME_DIR/name and the further
 # arguments, prints what it said, fails the check when it ends badly and leaves <name>_out behind.
 function(run_battle name script days)
   file(REMOVE_RECURSE ${HOME_DIR}/${name})
-  execute_process(COMMAND ${DRIVER} --key 11 --slot 4 --days ${days} --home ${HOME_DIR}/${name} --battle ${script} ${ARGN}
-    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  play_driver(--key 11 --slot 4 --days ${days} --home ${HOME_DIR}/${name} --battle ${script} ${ARGN})
   message("${name}:\n${out}${err}")
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "the ${name} run ended with ${result}")

@@ -3,10 +3,11 @@
 # the beaten unit is reported, the battle names its winner and end kind, and two runs end with
 # the same digests. Saved from the battle at frame 600, and at frame 1202 inside a combat tick,
 # each save resumes to the same end on two runs.
+include(${CMAKE_CURRENT_LIST_DIR}/plays.cmake)
+
 function(run_fight name)
   file(REMOVE_RECURSE ${HOME_DIR}/${name})
-  execute_process(COMMAND ${DRIVER} --key 11 --slot 4 --days 60 --home ${HOME_DIR}/${name} --battle ${SCRIPT} ${ARGN}
-    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  play_driver(--key 11 --slot 4 --days 60 --home ${HOME_DIR}/${name} --battle ${SCRIPT} ${ARGN})
   if(NOT result EQUAL 0)
     message("${name}:\n${out}${err}")
     message(FATAL_ERROR "the ${name} run ended with ${result}")

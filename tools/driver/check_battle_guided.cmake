@@ -4,10 +4,11 @@
 # message ids and speakers come in order, the same on two runs; a run saved in the middle of the
 # battle resumes with every advice unshown, so the start's advice comes again, and two resumes of
 # that save give the same lines and the same digests.
+include(${CMAKE_CURRENT_LIST_DIR}/plays.cmake)
+
 function(run_guided name)
   file(REMOVE_RECURSE ${HOME_DIR}/${name})
-  execute_process(COMMAND ${DRIVER} --hero 53 --key 11 --slot 4 --days 120 --home ${HOME_DIR}/${name} --battle ${SCRIPT} ${ARGN}
-    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  play_driver(--hero 53 --key 11 --slot 4 --days 120 --home ${HOME_DIR}/${name} --battle ${SCRIPT} ${ARGN})
   message("${name}:\n${out}${err}")
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "the ${name} run ended with ${result}")

@@ -6,10 +6,11 @@
 # combat tick) and after the first unit fell (frame 6500). Another key gives another battle that
 # also ends. The two runs of the whole battle go on ten days once it has closed, the second saved
 # and loaded through the resume flow as soon as it closed, and both end those days in one game.
+include(${CMAKE_CURRENT_LIST_DIR}/plays.cmake)
+
 function(run_battle name key)
   file(REMOVE_RECURSE ${HOME_DIR}/${name})
-  execute_process(COMMAND ${DRIVER} --key ${key} --slot 4 --days 100 --home ${HOME_DIR}/${name} --battle ${SCRIPT} ${ARGN}
-    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  play_driver(--key ${key} --slot 4 --days 100 --home ${HOME_DIR}/${name} --battle ${SCRIPT} ${ARGN})
   if(NOT result EQUAL 0)
     message("${name}:\n${out}${err}")
     message(FATAL_ERROR "the ${name} run ended with ${result}")

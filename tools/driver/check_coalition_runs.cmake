@@ -6,10 +6,11 @@
 # scenario the player's cities lie too many days' march from any other force's for him to be
 # counted among its attackers.) Two runs give one digest, and the run without the coalition ends
 # elsewhere.
+include(${CMAKE_CURRENT_LIST_DIR}/plays.cmake)
+
 function(run_driver name)
   file(REMOVE_RECURSE ${HOME_DIR}/${name})
-  execute_process(COMMAND ${DRIVER} --scenario 1 --key 50 --days 600 --home ${HOME_DIR}/${name} ${ARGN}
-    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  play_driver(--scenario 1 --key 50 --days 600 --home ${HOME_DIR}/${name} ${ARGN})
   if(NOT result EQUAL 0 OR NOT out MATCHES "digest of the final game state: ([0-9a-f]+)\n")
     message(FATAL_ERROR "the ${name} run ended with ${result} and no final digest:\n${out}${err}")
   endif()

@@ -5,10 +5,11 @@
 # alliance only while the alliance cannot be had or its terms fall short, which few histories on
 # the demo's land bring about within two years: a second key's two years hold the goodwill whose
 # envoy waits for the answer.
+include(${CMAKE_CURRENT_LIST_DIR}/plays.cmake)
+
 function(run_driver name key)
   file(REMOVE_RECURSE ${HOME_DIR}/${name})
-  execute_process(COMMAND ${DRIVER} --days 720 --key ${key} --slot 6 --home ${HOME_DIR}/${name} ${ARGN}
-    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  play_driver(--days 720 --key ${key} --slot 6 --home ${HOME_DIR}/${name} ${ARGN})
   if(NOT result EQUAL 0 OR NOT out MATCHES "digest of the final game state: ([0-9a-f]+)\n")
     message(FATAL_ERROR "the ${name} run ended with ${result} and no final digest:\n${out}${err}")
   endif()

@@ -5,10 +5,11 @@
 # player's officer goes himself as the alliance's envoy and sets out on his journey, and the
 # truce's envoy sets out on a road longer than three days' march: by day 60 every envoy has
 # arrived. That game too gives one digest unbroken and saved on day 20 and reloaded.
+include(${CMAKE_CURRENT_LIST_DIR}/plays.cmake)
+
 function(run_driver name)
   file(REMOVE_RECURSE ${HOME_DIR}/${name})
-  execute_process(COMMAND ${DRIVER} --days 60 --home ${HOME_DIR}/${name} ${ARGN}
-    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  play_driver(--days 60 --home ${HOME_DIR}/${name} ${ARGN})
   if(NOT result EQUAL 0 OR NOT out MATCHES "digest of the final game state: ([0-9a-f]+)\n")
     message(FATAL_ERROR "the ${name} run ended with ${result} and no final digest:\n${out}${err}")
   endif()

@@ -3,9 +3,10 @@
 # played on gives the digest of the unbroken run. A game won on day 5 goes back to the set-up,
 # whose chart plays the clearing of 50 and the opening of what it leads to; after a restart the
 # system data still holds those marks.
+include(${CMAKE_CURRENT_LIST_DIR}/plays.cmake)
+
 function(run_driver name)
-  execute_process(COMMAND ${DRIVER} --hero 50 --key 7 --home ${HOME_DIR}/${name} ${ARGN}
-    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  play_driver(--hero 50 --key 7 --home ${HOME_DIR}/${name} ${ARGN})
   message("${name}:\n${out}${err}")
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "the ${name} run ended with ${result}")

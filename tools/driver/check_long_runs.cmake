@@ -1,9 +1,10 @@
 # Over a year and more (400 days, thirteen month drivers): the same key twice gives the same
 # final digest, and so does a run that saves on day 200, reloads the slot and plays on.
+include(${CMAKE_CURRENT_LIST_DIR}/plays.cmake)
+
 function(run_driver name)
   file(REMOVE_RECURSE ${HOME_DIR}/${name})
-  execute_process(COMMAND ${DRIVER} --days 400 --key 7 --slot 6 --home ${HOME_DIR}/${name} ${ARGN}
-    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  play_driver(--days 400 --key 7 --slot 6 --home ${HOME_DIR}/${name} ${ARGN})
   if(NOT result EQUAL 0 OR NOT out MATCHES "digest of the final game state: ([0-9a-f]+)\n")
     message(FATAL_ERROR "the ${name} run ended with ${result} and no final digest:\n${out}${err}")
   endif()

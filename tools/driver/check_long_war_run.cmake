@@ -1,9 +1,10 @@
 # The war script over 120 days with the units eating their food every day: two runs repeat
 # exactly, and a run saved on day 60, reloaded and run on to day 120 ends in the same game.
+include(${CMAKE_CURRENT_LIST_DIR}/plays.cmake)
+
 function(run_long name)
   file(REMOVE_RECURSE ${HOME_DIR}/${name})
-  execute_process(COMMAND ${DRIVER} --key 11 --slot 6 --march ${SCRIPT} --home ${HOME_DIR}/${name} ${ARGN}
-    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  play_driver(--key 11 --slot 6 --march ${SCRIPT} --home ${HOME_DIR}/${name} ${ARGN})
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "the ${name} run ended with ${result}:\n${out}${err}")
   endif()

@@ -1,10 +1,11 @@
 # The strategic-map screen never steers the game: a run whose first 100 frames of play are drawn
 # with the screen open over the map (its on-map windows shown, the pointer wandering over it) ends
 # in the same game as the run whose frames go undrawn.
+include(${CMAKE_CURRENT_LIST_DIR}/plays.cmake)
+
 function(run_screen name)
   file(REMOVE_RECURSE ${HOME_DIR}/${name})
-  execute_process(COMMAND ${DRIVER} --key 15470 --days 10 --home ${HOME_DIR}/${name} ${ARGN}
-    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  play_driver(--key 15470 --days 10 --home ${HOME_DIR}/${name} ${ARGN})
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "the ${name} run ended with ${result}:\n${out}${err}")
   endif()

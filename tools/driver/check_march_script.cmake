@@ -1,9 +1,10 @@
 # The march script: a run of 20 days with a given key repeats exactly, and a run of 8 days that
 # saves, reloads and runs on 12 more days ends in the same game. The armies are printed marching.
+include(${CMAKE_CURRENT_LIST_DIR}/plays.cmake)
+
 function(run_march name)
   file(REMOVE_RECURSE ${HOME_DIR}/${name})
-  execute_process(COMMAND ${DRIVER} --key 11 --slot 5 --march ${SCRIPT} --home ${HOME_DIR}/${name} ${ARGN}
-    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  play_driver(--key 11 --slot 5 --march ${SCRIPT} --home ${HOME_DIR}/${name} ${ARGN})
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "the ${name} run ended with ${result}:\n${out}${err}")
   endif()

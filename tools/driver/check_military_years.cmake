@@ -4,10 +4,11 @@
 # each other; a relief army sets out for a threatened city and comes to it. The same
 # key twice gives one final digest, and a run saved on day 540, reloaded and played on to day 1080
 # ends in the same game.
+include(${CMAKE_CURRENT_LIST_DIR}/plays.cmake)
+
 function(run_years name)
   file(REMOVE_RECURSE ${HOME_DIR}/${name})
-  execute_process(COMMAND ${DRIVER} --days 1080 --key 5 --slot 7 --home ${HOME_DIR}/${name} ${ARGN}
-    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  play_driver(--days 1080 --key 5 --slot 7 --home ${HOME_DIR}/${name} ${ARGN})
   if(NOT result EQUAL 0 OR NOT out MATCHES "digest of the final game state: ([0-9a-f]+)\n")
     message(FATAL_ERROR "the ${name} run ended with ${result} and no final digest:\n${out}${err}")
   endif()

@@ -3,10 +3,11 @@
 # with its lead's plan order; two
 # runs print the same trace and end in the same digests; a run saved from the battle at frame 100,
 # between two planning cycles, and resumed goes on the same way on two resumes of that save.
+include(${CMAKE_CURRENT_LIST_DIR}/plays.cmake)
+
 function(run_planner name)
   file(REMOVE_RECURSE ${HOME_DIR}/${name})
-  execute_process(COMMAND ${DRIVER} --key 11 --slot 4 --days 100 --home ${HOME_DIR}/${name} --battle ${SCRIPT} --planner-trace 1 ${ARGN}
-    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  play_driver(--key 11 --slot 4 --days 100 --home ${HOME_DIR}/${name} --battle ${SCRIPT} --planner-trace 1 ${ARGN})
   if(NOT result EQUAL 0)
     message("${name}:\n${out}${err}")
     message(FATAL_ERROR "the ${name} run ended with ${result}")

@@ -2,14 +2,15 @@
 # move every step on): quests are offered, moved on and reported; the same key twice gives the
 # same final digest, and so does a run that saves half-way, reloads the slot and plays on. DAYS
 # (360 when not given) is the length of the run.
+include(${CMAKE_CURRENT_LIST_DIR}/plays.cmake)
+
 if(NOT DEFINED DAYS)
   set(DAYS 360)
 endif()
 math(EXPR SAVE_AT "${DAYS} / 2")
 function(run_driver name)
   file(REMOVE_RECURSE ${HOME_DIR}/${name})
-  execute_process(COMMAND ${DRIVER} --days ${DAYS} --key 7 --slot 7 --quests 1 --home ${HOME_DIR}/${name} ${ARGN}
-    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  play_driver(--days ${DAYS} --key 7 --slot 7 --quests 1 --home ${HOME_DIR}/${name} ${ARGN})
   if(NOT result EQUAL 0 OR NOT out MATCHES "digest of the final game state: ([0-9a-f]+)\n")
     message(FATAL_ERROR "the ${name} run ended with ${result} and no final digest:\n${out}${err}")
   endif()

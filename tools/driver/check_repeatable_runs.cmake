@@ -3,10 +3,11 @@
 # last month driver runs after the reload. Without --key the same holds for sixty days with a save
 # on day 20 (the driver's own key is fixed). A scenario that the data does not have ends the run
 # with a message.
+include(${CMAKE_CURRENT_LIST_DIR}/plays.cmake)
+
 function(run_driver name)
   file(REMOVE_RECURSE ${HOME_DIR}/${name})
-  execute_process(COMMAND ${DRIVER} --slot 4 --home ${HOME_DIR}/${name} ${ARGN}
-    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  play_driver(--slot 4 --home ${HOME_DIR}/${name} ${ARGN})
   message("${name}:\n${out}${err}")
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "the ${name} run ended with ${result}")
@@ -52,8 +53,7 @@ if(NOT keyless_reloaded_digest STREQUAL keyless_digest)
 endif()
 
 file(REMOVE_RECURSE ${HOME_DIR}/missing)
-execute_process(COMMAND ${DRIVER} --scenario 99 --days 5 --home ${HOME_DIR}/missing
-  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+play_driver(--scenario 99 --days 5 --home ${HOME_DIR}/missing)
 if(NOT result EQUAL 1 OR NOT err MATCHES "scenario 99 cannot be started")
   message(FATAL_ERROR "a scenario the data does not have: status ${result}, ${out}${err}")
 endif()

@@ -3,11 +3,12 @@
 # before the start and two not yet of age, the first of age founds a new force, and the game
 # repeats: the same key gives the same game, and a save on day 10 reloaded and run on to day 30
 # ends in the game of the unbroken run.
+include(${CMAKE_CURRENT_LIST_DIR}/plays.cmake)
+
 function(run_driver name)
   file(REMOVE_RECURSE ${HOME_DIR}/${name})
-  execute_process(COMMAND ${DRIVER} --scenario 1 --key 7 --slot 6 --new-force 1 --home ${HOME_DIR}/${name}
-    --edit-data ${EDIT_DATA} ${ARGN}
-    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  play_driver(--scenario 1 --key 7 --slot 6 --new-force 1 --home ${HOME_DIR}/${name}
+    --edit-data ${EDIT_DATA} ${ARGN})
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "the ${name} run ended with ${result}:\n${out}${err}")
   endif()

@@ -1,9 +1,10 @@
 # Sixty days of scenario 0 at the top speed: the driver ends with 0, the month driver ran on
 # days 30 and 60 only (not on day 0), the event history is printed, and the reloaded game saves
 # to the same bytes.
+include(${CMAKE_CURRENT_LIST_DIR}/plays.cmake)
+
 file(REMOVE_RECURSE ${HOME_DIR})
-execute_process(COMMAND ${DRIVER} --days 60 --speed 2 --slot 3 --home ${HOME_DIR}
-  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+play_driver(--days 60 --speed 2 --slot 3 --home ${HOME_DIR})
 message("${out}${err}")
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "the driver ended with ${result}")

@@ -2,9 +2,10 @@
 # same bytes as one with all three off in the settings ("BGM_MODE", "SE_MODE", "VOICE_MODE" 1);
 # with sound on the run repeats exactly, and a save on day 10 reloaded and played on to day 30
 # ends in the game of the unbroken run.
+include(${CMAKE_CURRENT_LIST_DIR}/plays.cmake)
+
 function(run_driver name)
-  execute_process(COMMAND ${DRIVER} --days 30 --key 7 --slot 3 --home ${HOME_DIR}/${name} ${ARGN}
-    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  play_driver(--days 30 --key 7 --slot 3 --home ${HOME_DIR}/${name} ${ARGN})
   message("${name}:\n${out}${err}")
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "the ${name} run ended with ${result}")

@@ -2,10 +2,11 @@
 # each handler of their own actions took are those of the golden log (GOLDEN; run with
 # -DUPDATE_GOLDEN=ON to write it anew after an intended change). The same thirty days run again
 # give the same final digest, and so do fifteen days saved, loaded and run on for fifteen more.
+include(${CMAKE_CURRENT_LIST_DIR}/plays.cmake)
+
 function(run_driver name)
   file(REMOVE_RECURSE ${HOME_DIR}/${name})
-  execute_process(COMMAND ${DRIVER} --key 7 --slot 5 --home ${HOME_DIR}/${name} ${ARGN}
-    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  play_driver(--key 7 --slot 5 --home ${HOME_DIR}/${name} ${ARGN})
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "the ${name} run ended with ${result}:\n${out}${err}")
   endif()

@@ -1,9 +1,10 @@
 # The scripted transfer picks its two cities on the strategic map through a selection run: the
 # run ends in the same game both times, and the order moved an officer.
+include(${CMAKE_CURRENT_LIST_DIR}/plays.cmake)
+
 function(run_transfer name)
   file(REMOVE_RECURSE ${HOME_DIR}/${name})
-  execute_process(COMMAND ${DRIVER} --key 15470 --days 10 --transfer-pick 3 --home ${HOME_DIR}/${name}
-    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  play_driver(--key 15470 --days 10 --transfer-pick 3 --home ${HOME_DIR}/${name})
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "the ${name} run ended with ${result}:\n${out}${err}")
   endif()

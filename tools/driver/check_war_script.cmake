@@ -3,10 +3,11 @@
 # that changes hands; a run of 60 days repeats
 # exactly, and a run of 30 days, saved in the middle of the battle, reloaded and run on 30 more
 # days ends in the same game.
+include(${CMAKE_CURRENT_LIST_DIR}/plays.cmake)
+
 function(run_war name)
   file(REMOVE_RECURSE ${HOME_DIR}/${name})
-  execute_process(COMMAND ${DRIVER} --key 11 --slot 5 --march ${SCRIPT} --home ${HOME_DIR}/${name} ${ARGN}
-    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  play_driver(--key 11 --slot 5 --march ${SCRIPT} --home ${HOME_DIR}/${name} ${ARGN})
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "the ${name} run ended with ${result}:\n${out}${err}")
   endif()
