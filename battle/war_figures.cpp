@@ -70,7 +70,7 @@ void WarSetHidden(int slot, std::uint8_t bit, bool on) {
 
 }  // namespace
 
-bool IsWarFigureSlot(int slot) { return slot >= 0 && slot < figures::kFigureSlots; }
+static_assert(kWarFigureSlots == figures::kFigureSlots);
 
 bool WarFigureExists(int slot) { return WarFigureAt(slot) != nullptr; }
 

@@ -23,8 +23,11 @@ inline constexpr int kWarFigureOwnSide = 8;
 inline constexpr int kWarFigureWaiting = 0;
 inline constexpr int kWarFigureDying = 3;
 
-// Whether the index names a slot of the table (0-15659).
-[[nodiscard]] bool IsWarFigureSlot(int slot);
+// The slots of the manager's table (figures::kFigureSlots).
+inline constexpr int kWarFigureSlots = 15660;
+// Whether the index names a slot of the table (0-15659). Inline: the sub-units ask it of every
+// crew place of every figure each frame.
+[[nodiscard]] inline bool IsWarFigureSlot(int slot) { return slot >= 0 && slot < kWarFigureSlots; }
 // Whether a figure stands in the slot.
 [[nodiscard]] bool WarFigureExists(int slot);
 
