@@ -6,6 +6,7 @@
 
 #include "battle/battle_rewards.h"
 #include "battle/battle_records.h"
+#include "battle/tactic_fields.h"
 #include "data/battle_base.h"
 #include "data/battle_house_kind.h"
 #include "data/battle_stage.h"
@@ -23,7 +24,6 @@
 #include "rules/bushou_getters.h"
 #include "rules/butai_defeat.h"
 #include "rules/butai_values.h"
-#include "rules/provisional_battle_rules.h"
 #include "rules/random.h"
 #include "sound/sound_entry.h"
 #include "stage/routes/battle_helpers.h"
@@ -311,7 +311,8 @@ bool CBattlefield::UseTactic(SBattleUnitEntry& entry, SBattleUnitEntry& hit) {
         const int tactic = listed->id;
         const int cost = GetButaiTacticValue(&unit, tactic);
         if (cost > points || Draw(5, unit) <= 3) continue;
-        const int kind = GetButaiTacticKind(tactic);
+        // The tactic's scaling byte names the ability its blow reads: 0 the second, 1 the first.
+        const int kind = tactic_field::GetScalingSelector(*listed);
         const int value = kind == 0 ? GetButaiAbility2(&unit) : kind == 1 ? GetButaiAbility1(&unit) : 0;
         const int c = std::max(cost, 20);
         const long long t = std::clamp<int>(unit.troops, 1, kStepTroopsCap);

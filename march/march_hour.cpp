@@ -9,6 +9,7 @@
 #include "app/call_log.h"
 #include "app/step_profile.h"
 #include "app/main_frame.h"
+#include "battle/battle_rewards.h"
 #include "data/bushou.h"
 #include "data/city.h"
 #include "data/force.h"
@@ -29,8 +30,8 @@
 #include "rules/history.h"
 #include "rules/player.h"
 #include "rules/bushou_figures.h"
-#include "rules/provisional_march_rules.h"
 #include "rules/random.h"
+#include "rules/record_ids.h"
 #include "stage/overlay/balloon_manager.h"
 #include "text/big5_text.h"
 #include "text/message_manager.h"
@@ -274,7 +275,7 @@ bool ApplySiegeToPlace(const std::vector<CGunzeiFunc*>& besiegers, CPlaceFunc* p
     }
     if (damage > 0 && !units.empty()) {
         const int share = std::max(0, damage / static_cast<int>(units.size()) + 10);
-        for (int unit : units) GrantUnitBattleReward(unit, share);
+        for (int unit : units) RewardArmyUnitBattle(FindButai(unit), share);
     }
     if (place->wallDamage > 0) ApplyWallDamage(place, place->wallDamage);
     place->wallDamage = 0;

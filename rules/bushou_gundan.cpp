@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr int kMeritMax = 60000;
+constexpr int kJoinMeritMax = 60000;
 constexpr int kLetterCityEnd = 540;
 constexpr int kLetterForceEnd = 1080;
 constexpr int kLetterCorpsEnd = 2160;
@@ -124,7 +124,7 @@ void MoveBushouToGundan(int officerId, int corpsId, int cityId, int kind, bool n
     if (forceChanges) {
         const bool keep = oldForce >= 0 && oldRuler != officerId;
         const int merit = ComputeJoiningMerit(officerId, newForce, keep);
-        if (static_cast<unsigned>(merit) <= kMeritMax) o->merit = static_cast<std::uint16_t>(merit);
+        if (static_cast<unsigned>(merit) <= kJoinMeritMax) o->merit = static_cast<std::uint16_t>(merit);
     }
     if (hasCorps && forceChanges && IsPlayerBushouRecord(o) && tellPlayer) TellPlayerOfNewForce(officerId, newForce);
     UpdateBushouGundan(officerId, corpsId, dropUnit);

@@ -18,7 +18,7 @@ namespace {
 constexpr int kSkillMax = 9;
 constexpr int kOwnSkillCount = 20;
 constexpr int kItemSkillCount = kBushouSkillCount;
-constexpr int kAbilityCount = 4;
+constexpr int kSkillAbilityCount = 4;
 constexpr int kAbilityMax = 100;
 constexpr int kExpPerPoint = 100;
 constexpr int kExpMax = 99;
@@ -105,7 +105,7 @@ bool HasBushouSkillById(std::uint32_t id, int skill) {
 }
 
 void ApplyAbilityExperience(CBushou* officer, int ability, int amount, bool notice) {
-    if (officer == nullptr || ability < 0 || ability >= kAbilityCount) return;
+    if (officer == nullptr || ability < 0 || ability >= kSkillAbilityCount) return;
     const std::size_t a = static_cast<std::size_t>(ability);
     const int cur = std::clamp<int>(officer->ability[a], 1, kAbilityMax);
     if (cur == kAbilityMax) return;

@@ -35,7 +35,7 @@ constexpr int kFrontCap = 35;
 constexpr int kPlayerCitiesForCertainty = 30;
 constexpr int kMinAttackStrength = 3000;
 
-int Option0() { return std::min<int>(GetGameData().GetOption0(), 2); }
+int JudgedOption0() { return std::min<int>(GetGameData().GetOption0(), 2); }
 
 int ForceId(const CForce* f) { return f != nullptr ? ReadForceId(f->id) : -1; }
 
@@ -77,12 +77,12 @@ int GetForceThreatClass(const CForce* force) {
 
 int GetForceEffectiveAggression(const CForce* force) {
     if (ForceId(force) < 0) return 0;
-    return GetForceThreatClass(force) + (ForceId(force) == GetPlayerForceId() ? 2 : Option0());
+    return GetForceThreatClass(force) + (ForceId(force) == GetPlayerForceId() ? 2 : JudgedOption0());
 }
 
 int GetForceAttackRouteBound(const CForce* force, const CCity* target, const CCity* source) {
     if (ForceId(force) < 0 || target == nullptr) return 0;
-    const int fromTable = kRouteBound[Option0()][GetForceThreatClass(force)];
+    const int fromTable = kRouteBound[JudgedOption0()][GetForceThreatClass(force)];
     const int base = std::max(GetCityForceId(target) != ForceId(force) ? kForeignBase : 0, fromTable);
     const int cap = source != nullptr && HasHostileNeighbourCity(source, true) ? kFrontCap : INT_MAX;
     return std::min(cap, base);
@@ -112,7 +112,7 @@ bool IsAttackStrongEnough(const CForce* force, const CCity* target, const std::v
 bool IsStrengthOverThreat(long long strength, long long threat, const CCity* target) {
     int pct = 200;
     const int player = GetPlayerForceId();
-    if (player >= 0 && GetCityForceId(target) == player) pct = Option0() == 0 ? 100 : Option0() == 1 ? 150 : 200;
+    if (player >= 0 && GetCityForceId(target) == player) pct = JudgedOption0() == 0 ? 100 : JudgedOption0() == 1 ? 150 : 200;
     return strength >= std::max<long long>(kMinAttackStrength, pct * threat / 100);
 }
 
@@ -125,7 +125,7 @@ bool PassesForceOptionChance(const CForce* force) {
         for (const CCity& c : GetGameData().cities) held += GetCityForceId(&c) == player ? 1 : 0;
         if (held >= kPlayerCitiesForCertainty) return true;
     }
-    return Draw(*force, 0) < Option0() * 30 + 40;
+    return Draw(*force, 0) < JudgedOption0() * 30 + 40;
 }
 
 bool PassesForceAggressionChance(const CForce* force) {

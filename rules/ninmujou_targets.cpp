@@ -84,16 +84,6 @@ void ListGaikouTargets33(std::vector<CForce*>& out, int forceA, bool skip) { Lis
 void ListGaikouTargets34(std::vector<CForce*>& out, int forceA, bool skip) { ListTeisenTargets(out, forceA, skip); }
 void ListGaikouTargets35(std::vector<CForce*>& out, int forceA, bool skip) { ListKankokuTargets(out, forceA, skip); }
 
-void ListGaikouPartners(std::vector<CForce*>& out, int forceA, int targetForce, bool /*first*/) {
-    out.clear();
-    if (forceA < 0 || forceA >= CForce::kCount) return;
-    for (CForce& force : GetGameData().forces) {
-        const int id = ReadForceId(force.id);
-        if (id < 0 || id == forceA || id == targetForce || FindBushou(force.GetRulerId()) == nullptr) continue;
-        out.push_back(&force);
-    }
-}
-
 bool CanPlayerJoinLetterWork(int letterId) {
     constexpr int kCityWorkKinds = 5;
     constexpr int kDaysSinceStart = 3;

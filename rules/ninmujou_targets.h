@@ -34,12 +34,6 @@ void ListGaikouTargets33(std::vector<CForce*>& out, int forceA, bool skipLetterT
 void ListGaikouTargets34(std::vector<CForce*>& out, int forceA, bool skipLetterTest);
 void ListGaikouTargets35(std::vector<CForce*>& out, int forceA, bool skipLetterTest);
 
-// The forces that may be the first (first) or second partner of force A's reinforcement letter
-// toward the target force.
-//
-// Provisional until the reinforcement rules name them: every other force with a ruler.
-void ListGaikouPartners(std::vector<CForce*>& out, int forceA, int targetForce, bool first);
-
 // The work that carries the letter out is open for the player's officer to join: the holder is
 // on the letter's city work (kind 0-4) through his action, the player's officer may visit every
 // participant (not asked when he holds the letter himself), nobody joined it as a visitor, it

@@ -2,6 +2,7 @@
 #include "turn/ninmujou_handlers.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "rules/bushou_leaving.h"
 #include "rules/bushou_values.h"
 #include "rules/city_values.h"
+#include "rules/diplomacy_checks.h"
 #include "rules/history.h"
 #include "rules/ninmujou_goal.h"
 #include "rules/ninmujou_posts.h"
@@ -50,6 +52,9 @@ constexpr int kTroopKindTexts = 714;
 constexpr int kGoldDemand = 0;
 constexpr int kFoodDemand = 1;
 constexpr int kOfficerDemand = 2;
+// The modes of the reinforcement request's city lists.
+constexpr int kYouseiDefence = 0;
+constexpr int kYouseiAttack = 1;
 
 // The texts of a city letter that ends: the history entry and the message.
 struct CityTexts {
@@ -163,16 +168,19 @@ bool GaikouLetterHolds(const CNinmujou& letter, int kind, int ownForce, int targ
         }
     }
     if (kind == 33) {
-        std::vector<CForce*> partners;
-        const int second = letter.targetWord[2];
-        const int third = letter.targetWord[3];
-        if (second >= 0 && second < CForce::kCount) {
-            ListGaikouPartners(partners, ownForce, targetForce, true);
-            if (!InList(partners, second)) return false;
-        }
-        if (third >= 0 && third < CForce::kCount) {
-            ListGaikouPartners(partners, ownForce, targetForce, false);
-            if (!InList(partners, third)) return false;
+        // The request's city for the target to attack, then the city of ours for it to defend:
+        // each must still be one that the target could be asked to march on.
+        const struct {
+            int city;
+            int mode;
+        } asked[] = {{letter.targetWord[2], kYouseiAttack}, {letter.targetWord[3], kYouseiDefence}};
+        for (const auto& a : asked) {
+            if (a.city < 0 || a.city >= CCity::kCount) continue;
+            std::vector<CCity*> cities;
+            std::array<int, CCity::kCount> reasons{};
+            ListYouseiTargetCities(cities, reasons, ownForce, targetForce, a.mode);
+            if (std::none_of(cities.begin(), cities.end(), [&a](const CCity* c) { return ReadCityId(c->id) == a.city; }))
+                return false;
         }
     }
     return true;

@@ -24,6 +24,9 @@
 #include "rules/bushou_leaving.h"
 #include "rules/bushou_merit.h"
 #include "rules/bushou_moves.h"
+#include "rules/bushou_post.h"
+#include "rules/bushou_proposals.h"
+#include "rules/bushou_relations.h"
 #include "rules/bushou_renown.h"
 #include "rules/bushou_skills.h"
 #include "rules/bushou_work.h"
@@ -32,7 +35,6 @@
 #include "rules/gundan_rules.h"
 #include "rules/kizuna_rules.h"
 #include "rules/player.h"
-#include "rules/provisional_event_rules.h"
 #include "rules/record_ids.h"
 
 namespace {
@@ -72,7 +74,8 @@ bool OffProtected(const CBushou& o) {
 void OffSwap(const EventCommand& r, EventCommandScope& s) {
     const int a = Officer(r, s, 0);
     const int b = Officer(r, s, 1);
-    if (ValidOfficer(a) && ValidOfficer(b) && a != b) SwapBushouPair(a, b);
+    if (ValidOfficer(a) && ValidOfficer(b) && a != b)
+        MarkBushouPairAcquainted(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b));
 }
 
 void OffAbilityExp(const EventCommand& r, EventCommandScope& s) {
@@ -105,7 +108,7 @@ int OffGrade(int bond) {
 void OffMarry(const EventCommand& r, EventCommandScope& s) {
     CBushou* a = OffAt(r, s, 0);
     CBushou* b = OffAt(r, s, 1);
-    if (a == nullptr || b == nullptr || !CanBecomeSpouses(ReadOwnBushouId(b), ReadOwnBushouId(a))) return;
+    if (a == nullptr || b == nullptr || !CanMarry(b, a)) return;
     const int bond = GetBushouKizunaId(b, a);
     if (bond < 0 || bond >= CKizuna::kCount) {
         FormBushouKizuna(b, a, kOffSpouseBond, false, false);
@@ -179,8 +182,8 @@ void OffGaugeWithin(const EventCommand& r, EventCommandScope& s) {
     if (o == nullptr || most >= 256 || least < 0 || least > most || delta == 0) return;
     if (o->post < 1 || o->post > 13) return;
     const int g = o->gauge;
-    if (delta > 0 && g < most) SetBushouGauge(o, std::min(g + delta, most));
-    if (delta < 0 && g > least) SetBushouGauge(o, std::max(g + delta, least));
+    if (delta > 0 && g < most) o->SetGauge(std::min(g + delta, most));
+    if (delta < 0 && g > least) o->SetGauge(std::max(g + delta, least));
 }
 
 void OffRenown(const EventCommand& r, EventCommandScope& s) {
@@ -262,7 +265,7 @@ void OffDismiss(const EventCommand& r, EventCommandScope& s) {
     const int o = Officer(r, s, 0);
     const int post = Int(r, 1);
     const bool kept = (post >= 1 && post <= 3) || (post >= 5 && post <= 7) || (post >= 9 && post <= 12);
-    if (ValidOfficer(o) && kept) DismissBushouPost(o, post, -1, false, 0);
+    if (ValidOfficer(o) && kept) SetBushouPostById(static_cast<std::uint32_t>(o), post, -1, false);
 }
 
 void OffCorpsLeader(const EventCommand& r, EventCommandScope& s) {

@@ -27,14 +27,17 @@
 #include "rules/butai_destroy.h"
 #include "rules/butai_values.h"
 #include "rules/city_owner.h"
+#include "rules/city_plan_state.h"
 #include "rules/city_values.h"
+#include "rules/coalition.h"
+#include "rules/diplomacy_acceptance.h"
+#include "rules/diplomacy_agreements.h"
 #include "rules/force_end.h"
 #include "rules/force_members.h"
 #include "rules/force_payments.h"
 #include "rules/force_succession.h"
+#include "rules/gundan_force_change.h"
 #include "rules/gunzei_orders.h"
-#include "rules/provisional_event_rules.h"
-#include "rules/provisional_force_rules.h"
 #include "rules/record_ids.h"
 
 namespace {
@@ -424,7 +427,7 @@ void WldForceGauge(const EventCommand& r, EventCommandScope&) {
         long long v = -1;
         if (delta > 0 && g < most) v = std::max<long long>(least, std::min<long long>(most, g + delta));
         if (delta < 0 && g > least) v = std::max<long long>(0, std::min<long long>(most, std::max<long long>(least, g + delta)));
-        if (v >= 0 && v < 256) SetBushouGauge(o, static_cast<int>(v));
+        if (v >= 0 && v < 256) o->SetGauge(static_cast<int>(v));
     }
 }
 
@@ -440,12 +443,12 @@ void WldAlliance(const EventCommand& r, EventCommandScope&) {
     int a = 0, b = 0;
     if (!WldPair(r, &a, &b)) return;
     const int term = Int(r, 3);
-    StartForceAlliance(a, b, Inverted(r, 2), term == -1 ? 1 : std::min(term + 1, kWldTermMax), 1);
+    AcceptDoumei(a, b, Inverted(r, 2), term == -1 ? 1 : std::min(term + 1, kWldTermMax), true);
 }
 void WldTruce(const EventCommand& r, EventCommandScope&) {
     int a = 0, b = 0;
     if (!WldPair(r, &a, &b)) return;
-    StartForceTruce(b, a, Inverted(r, 2));
+    AcceptTeisen(b, a, Inverted(r, 2));
     const int term = Int(r, 3);
     const auto months = static_cast<std::uint8_t>(term == 0 ? 1 : std::clamp(term, 0, kWldTermMax));
     GetGameData().forces[static_cast<std::size_t>(a)].diploValue2[static_cast<std::size_t>(b)] = months;
@@ -453,17 +456,17 @@ void WldTruce(const EventCommand& r, EventCommandScope&) {
 }
 void WldEndAlliance(const EventCommand& r, EventCommandScope&) {
     int a = 0, b = 0;
-    if (WldPair(r, &a, &b)) EndForceAlliance(b, a, 0, 1);
+    if (WldPair(r, &a, &b)) EndGaikouAlliance(b, a, false, true);
 }
 void WldEndTruce(const EventCommand& r, EventCommandScope&) {
     int a = 0, b = 0;
-    if (WldPair(r, &a, &b)) EndForceTruce(b, a, 0, 1);
+    if (WldPair(r, &a, &b)) EndGaikouTruce(b, a, false, true);
 }
 void WldEndEveryTruce(const EventCommand&, EventCommandScope&) {
     for (int i = 0; i < CForce::kCount; ++i)
         for (int j = i + 1; j < CForce::kCount; ++j)
             if (GetGameData().forces[static_cast<std::size_t>(i)].IsValid() && GetGameData().forces[static_cast<std::size_t>(j)].IsValid())
-                EndForceTruce(j, i, 0, 1);
+                EndGaikouTruce(j, i, false, true);
 }
 void WldJoinForce(const EventCommand& r, EventCommandScope&) {
     int a = 0, b = 0;
@@ -485,7 +488,10 @@ void WldCoalition(const EventCommand& r, EventCommandScope& s) {
         if (std::find(list.begin(), list.end(), a) == list.end()) list.push_back(a);
     }
     const int months = Int(r, 2);
-    FormForceCoalition(list, a, b, months < 0 ? -1 : std::min(months, kWldCoalitionMonthsMax), true);
+    std::vector<CForce*> members;
+    for (const int f : list)
+        if (CForce* member = FindForce(f)) members.push_back(member);
+    FormCoalition(members, a, b, months < 0 ? -1 : std::min(months, kWldCoalitionMonthsMax), true);
 }
 void WldSucceed(const EventCommand& r, EventCommandScope& s) {
     CForce* f = WldForce(Word(r, 0));

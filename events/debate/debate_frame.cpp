@@ -23,7 +23,6 @@
 #include "events/match/match_entry.h"
 #include "events/match/match_manager.h"
 #include "events/match/match_rules.h"
-#include "events/provisional_contests.h"
 #include "render/display_list_mgr.h"
 #include "render/render_manager.h"
 #include "render/shadow_scene.h"
@@ -40,6 +39,8 @@
 #include "ui/system/cut_in_banner.h"
 #include "ui/system/fade_filter.h"
 #include "ui/toolkit/input_state.h"
+
+bool g_DebateSceneActive = false;
 
 namespace zessen {
 

@@ -17,6 +17,10 @@
 #include "ui/prims/prim.h"
 #include "stage/camera/map_state.h"
 
+// Set while the debate's frame is entered (from its entry to its leave): the shadows then reach
+// as far as the hall, unless the debate plays over the map.
+extern bool g_DebateSceneActive;
+
 namespace zessen {
 
 class CFrame : public ::CFrame {

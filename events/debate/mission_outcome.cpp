@@ -21,8 +21,8 @@
 #include "rules/diplomacy_acceptance.h"
 #include "rules/ninmujou_goal.h"
 #include "rules/player.h"
-#include "rules/provisional_kind35_rating.h"
 #include "rules/record_ids.h"
+#include "rules/surrender_advice_rating.h"
 #include "turn/history_figures.h"
 
 namespace {

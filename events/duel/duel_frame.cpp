@@ -14,7 +14,6 @@
 #include "events/match/match_entry.h"
 #include "events/match/match_camera.h"
 #include "events/match/match_manager.h"
-#include "events/provisional_contests.h"
 #include "app/shared_services.h"
 #include "render/display_list_mgr.h"
 #include "render/post_effect_manager.h"
@@ -28,6 +27,8 @@
 #include "ui/prims/prim_modifiers.h"
 #include "ui/system/fade_filter.h"
 #include "ui/toolkit/input_state.h"
+
+bool g_DuelSceneActive = false;
 
 namespace ikkiuchi {
 

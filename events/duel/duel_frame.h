@@ -13,6 +13,10 @@
 #include "render/view.h"
 #include "stage/camera/map_state.h"
 
+// Set while the duel's frame is entered (from its entry to its leave): the shadows then reach as
+// far as the arena.
+extern bool g_DuelSceneActive;
+
 namespace ikkiuchi {
 
 class CFrame : public ::CFrame {

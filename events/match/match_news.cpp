@@ -14,7 +14,7 @@
 #include "data/map_side.h"
 #include "rules/bushou_values.h"
 #include "rules/bushou_identity.h"
-#include "rules/provisional_player_fame.h"
+#include "rules/bushou_renown.h"
 #include "rules/record_ids.h"
 #include "text/message_manager.h"
 #include "ui/system/message_win.h"
@@ -92,5 +92,9 @@ void SpreadMatchNews(int winner, int loser, bool duel, int renownIndex, int batt
         window.ShowMessageWait(text);
         window.CloseMessage(true);
     }
-    SpreadPlayerFame(winner, witnesses, level, renownIndex);
+    // Some of the witnesses, drawn by the news's level, send the player's officer word.
+    NoticeGroup told;
+    for (const int id : witnesses)
+        if (CBushou* witness = FindBushou(id)) told.members.push_back(witness);
+    PickNoticeBushou(told, level, renownIndex);
 }

@@ -20,7 +20,6 @@
 #include "rules/ninmujou_posts.h"
 #include "rules/ninmujou_targets.h"
 #include "rules/player.h"
-#include "rules/provisional_bushou_introduce.h"
 #include "rules/town_meetings.h"
 #include "screens/strategy_screen.h"
 #include "text/message_manager.h"
@@ -58,7 +57,7 @@ int SocialMenuIntroduction(const CBushou& player, int t) {
     for (int slot = 0; slot < kIntroductionSlots; ++slot)
         if (GetPlayerIntroducedId(slot) == t) return 13483;
     for (const CSocialButton* node : SocialState().shown)
-        if (node != nullptr && node->IsVisible() && CanBushouIntroduce(player.GetId(), t, node->OfficerId())) return 0;
+        if (node != nullptr && node->IsVisible() && IsIntroducibleBushou(player.GetId(), node->OfficerId(), t)) return 0;
     return 13484;
 }
 

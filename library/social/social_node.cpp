@@ -16,6 +16,7 @@
 #include "library/social/social_wnd.h"
 #include "render/effect_slot.h"
 #include "render/render_manager.h"
+#include "rules/approach_tests.h"
 #include "rules/bonds.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_intimacy.h"
@@ -23,7 +24,6 @@
 #include "rules/command_state.h"
 #include "rules/ninmujou_targets.h"
 #include "rules/player.h"
-#include "rules/provisional_social_reach.h"
 #include "ui/prims/draw_context.h"
 #include "ui/sprites/social_painters.h"
 

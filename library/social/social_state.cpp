@@ -9,10 +9,10 @@
 #include "data/game.h"
 #include "data/skill.h"
 #include "library/social/social_wnd.h"
+#include "rules/approach_tests.h"
 #include "rules/bushou_getters.h"
 #include "rules/ninmujou_targets.h"
 #include "rules/player.h"
-#include "rules/provisional_social_reach.h"
 
 namespace {
 

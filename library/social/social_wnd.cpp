@@ -8,11 +8,11 @@
 #include "data/game.h"
 #include "data/ninmujou.h"
 #include "library/social/social_camera.h"
+#include "rules/approach_tests.h"
 #include "rules/bushou_intimacy.h"
 #include "rules/bushou_renown.h"
 #include "rules/ninmujou_targets.h"
 #include "rules/player.h"
-#include "rules/provisional_social_reach.h"
 #include "stage/objects/city_object.h"
 
 std::uint8_t g_PlayerSelectionOpen = 0;

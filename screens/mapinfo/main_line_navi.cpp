@@ -15,6 +15,7 @@
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_lookups.h"
+#include "rules/bushou_recruit.h"
 #include "rules/candidate_lists.h"
 #include "rules/city_values.h"
 #include "rules/diplomacy_checks.h"
@@ -27,7 +28,6 @@
 #include "rules/ninmujou_posts.h"
 #include "rules/player.h"
 #include "rules/player_record.h"
-#include "rules/provisional_action_candidates.h"
 #include "rules/random.h"
 #include "rules/record_ids.h"
 #include "march/gunzei_func.h"
@@ -238,9 +238,9 @@ bool ChooseByLetter(const NaviState& s, SMainLineNaviChoice* c) {
         m.SetBushouArg(target, 0);
         m.SetStringArg(GetNinmuName(k), 0);
         const CBushou* aimed = NaviOfficer(target);
-        NaviLists& lists = GetNaviLists();
-        if (aimed != nullptr && ReadGundanId(aimed->gundanId) >= 0 &&
-            ListBushouActionCandidates(lists.candidates, p, target) > 0 && NaviDraw(p, 7) < 30) {
+        int reason = -1;
+        if (aimed != nullptr && ReadGundanId(aimed->gundanId) >= 0 && GetBushouPersuasionChance(&reason, p, target) > 0 &&
+            NaviDraw(p, 7) < 30) {
             NaviSetChoice(c, kNaviApproachVia, false);
         } else {
             NaviSetChoice(c, kNaviApproach, true);

@@ -30,7 +30,7 @@
 #include "data/battle_butai.h"
 #include "march/battle_record_fields.h"
 #include "rules/butai_values.h"
-#include "rules/provisional_battle_capture.h"
+#include "rules/field_battle_capture.h"
 #include "tests/battle/battle_stage_fixture.h"
 #include "tests/battle/war_grid_fixture.h"
 

@@ -32,6 +32,7 @@
 #include "tests/events/match_world.h"
 #include "ui/system/message_win.h"
 #include "tests/support/manual_clock.h"
+#include "tests/support/social_wnd_script.h"
 #include "tests/support/standing_doubles.h"
 
 namespace {
@@ -447,31 +448,37 @@ TEST_F(DebateFrameTest, WithTheComputersChoicesTheHallArguesForThePlayerToTheEnd
     EXPECT_GE(std::count(phases.begin(), phases.end(), zessen::DP_CHOOSE), 5) << "every round was argued";
 }
 
+// Told, the news has some of the officers who saw the debate send the player's officer word.
 TEST_F(DebateFrameTest, ThePlayersWinOverANotableDebaterIsToldUnlessTheRequestIsReserved) {
     world.Game().player.bushouId = W::kCao;
     world.Officer(W::kCao).ability[2] = 100;
     world.Officer(W::kXun).ability[2] = 90;
     world.Officer(W::kXun).repute[2] = 2000;
-    const auto fameNotes = [] {
-        int n = 0;
-        for (const std::string& line : TakeCallLog()) n += line.rfind("SpreadPlayerFame", 0) == 0 ? 1 : 0;
-        return n;
+    constexpr int kFirstOnlooker = 50;
+    constexpr int kOnlookers = 12;
+    for (int n = 0; n < kOnlookers; ++n) world.AddServing(kFirstOnlooker + n, W::kWeiMain, W::kXuchang).reputeCode[2] = 4;
+    zorel::test::ScopedSocialWndScript screen;
+    const auto wordSent = [this] {
+        bool sent = false;
+        for (std::uint16_t& stamp : world.Game().player.dayStampD) {
+            sent = sent || stamp != 0;
+            stamp = 0;
+        }
+        return sent;
     };
-    StartCallLog();
     int wins = 0;
     for (int reserved = 0; reserved < 2; ++reserved) {
         for (int n = 0; n < 6; ++n) {
             g_CurrentDebateRequest = Request(n % 4, 1);
             g_CurrentDebateRequest.reserved = static_cast<std::uint8_t>(reserved);
-            (void)TakeCallLog();
+            (void)wordSent();
             zessen::RunDebateScene();
             ASSERT_EQ(DebateMatchResult().valid, 1);
             const bool won = DebateMatchResult().result == 0;
             wins += won ? 1 : 0;
-            EXPECT_EQ(fameNotes(), won && reserved == 0 ? 1 : 0) << "debate " << n << " reserved " << reserved;
+            EXPECT_EQ(wordSent(), won && reserved == 0) << "debate " << n << " reserved " << reserved;
         }
     }
-    StopCallLog();
     EXPECT_GT(wins, 0) << "the stronger debater won none: nothing was checked";
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <utility>
 
 #include "data/story_fields.h"
 #include "rules/bushou_death.h"
@@ -14,13 +15,14 @@
 #include "rules/bushou_leaving.h"
 #include "rules/bushou_merit.h"
 #include "rules/bushou_moves.h"
+#include "rules/bushou_post.h"
+#include "rules/bushou_relations.h"
 #include "rules/bushou_renown.h"
 #include "rules/bushou_skills.h"
 #include "rules/bushou_work.h"
 #include "rules/city_owner.h"
 #include "rules/gundan_rules.h"
 #include "rules/kizuna_rules.h"
-#include "rules/provisional_event_rules.h"
 #include "tests/events/command_desk.h"
 
 namespace {
@@ -109,6 +111,34 @@ TEST_F(EventCommandOfficerTest, LinksAndLists) {
     EXPECT_TRUE(O(W::kCao).KnowsBushou(W::kLiu));
     EXPECT_TRUE(O(W::kRui).KnowsBushou(W::kLiu));
     EXPECT_FALSE(O(W::kGuan).KnowsBushou(W::kCao));
+}
+
+// 280 introduces the two to each other: each knows the other afterwards, and each keeps his own
+// place, post, abilities and renown.
+TEST_F(EventCommandOfficerTest, TwoOfficersWhoMeetKeepTheirOwnRecords) {
+    O(W::kLi).ability = {61, 62, 63, 64};
+    O(W::kZhang).ability = {91, 92, 93, 94};
+    O(W::kLi).repute[0] = 120;
+    O(W::kZhang).repute[0] = 900;
+    ASSERT_FALSE(O(W::kLi).KnowsBushou(W::kZhang));
+    ASSERT_FALSE(O(W::kZhang).KnowsBushou(W::kLi));
+    const CBushou li = O(W::kLi);
+    const CBushou zhang = O(W::kZhang);
+    desk.Run({280, W::kLi, W::kZhang});
+    EXPECT_TRUE(O(W::kLi).KnowsBushou(W::kZhang));
+    EXPECT_TRUE(O(W::kZhang).KnowsBushou(W::kLi));
+    for (const auto& [id, before] : {std::pair<int, const CBushou&>{W::kLi, li}, std::pair<int, const CBushou&>{W::kZhang, zhang}}) {
+        SCOPED_TRACE(id);
+        const CBushou& after = O(id);
+        EXPECT_EQ(after.id, before.id);
+        EXPECT_EQ(after.cityId, before.cityId);
+        EXPECT_EQ(after.presentCityId, before.presentCityId);
+        EXPECT_EQ(after.gundanId, before.gundanId);
+        EXPECT_EQ(after.post, before.post);
+        EXPECT_EQ(after.ability, before.ability);
+        EXPECT_EQ(after.repute, before.repute);
+    }
+    EXPECT_TRUE(zorel::test::WorldIsConsistent(world.Game())) << "the cities' lists and posts still name them";
 }
 
 TEST_F(EventCommandOfficerTest, StoryOfficers) {
@@ -215,7 +245,7 @@ TEST_F(EventCommandOfficerTest, CommandsChangeRecordsAsTheirRules) {
         std::function<void()> rule;
     };
     const Case cases[] = {
-        {"280", {280, W::kLi, W::kZhang}, [] { SwapBushouPair(W::kLi, W::kZhang); }},
+        {"280", {280, W::kLi, W::kZhang}, [] { MarkBushouPairAcquainted(W::kLi, W::kZhang); }},
         {"300", {300, W::kLi, 2, 40, 0}, [] { ApplyAbilityExperienceById(2, W::kLi, 40, true); }},
         {"330", {330, W::kLi, W::kGuan, 2, 1, 3, 0, 0, 1}, [&] { ChangeBushouIntimacy(o(W::kLi), o(W::kGuan), 2, true, false, 3, 0, true); }},
         {"1040 kind 6 lowers", {1040, W::kLi, W::kGuan, 6, 0, 1, 0, 0, 0, 5, 0},
@@ -231,7 +261,7 @@ TEST_F(EventCommandOfficerTest, CommandsChangeRecordsAsTheirRules) {
              g.members = {o(W::kGuan)};
              ShowNoticeD(g, 1, false);
          }},
-        {"1960", {1960, W::kLi, 9}, [] { DismissBushouPost(W::kLi, 9, -1, false, 0); }},
+        {"1960", {1960, W::kLi, 12}, [] { SetBushouPostById(W::kLi, 12, -1, false); }},
         {"1490", {1490, W::kDian}, [] { AppointGundanLeader(W::kWeiEast, W::kDian); }},
         {"1500", {1500, W::kChenliu, W::kLi, 1}, [] { AppointCityTaishuById(W::kChenliu, W::kLi, false); }},
         {"1470", {1470, W::kZhang, W::kShu, 1}, [] { ReleaseBushouById(W::kZhang, W::kLiu, false, true); }},

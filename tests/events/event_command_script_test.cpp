@@ -9,8 +9,8 @@
 #include "events/story/event_manager.h"
 #include "rules/bushou_merit.h"
 #include "rules/bushou_moves.h"
+#include "rules/coalition.h"
 #include "rules/player_record.h"
-#include "rules/provisional_force_rules.h"
 #include "tests/events/command_desk.h"
 #include "tools/databuild/command_pack_writer.h"
 
@@ -57,7 +57,7 @@ TEST_F(EventCommandScriptTest, AScriptChangesRecordsAsItsRules) {
     world.City(W::kXuchang).SubGold(70);
     ChangePlayerKin(1234, false);
     TransferBushouToCity(W::kXun, W::kXinye, false, false, false);
-    FormForceCoalition({W::kWei}, W::kWei, W::kShu, 6, true);  // kShu left the list: it is the target
+    FormCoalition({&world.Force(W::kWei)}, W::kWei, W::kShu, 6, true);  // kShu left the list: it is the target
     EXPECT_TRUE(byScript == GamePicture());
 }
 

@@ -3,9 +3,11 @@
 // hand the change to a rule, the same records as the rule called directly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "data/town.h"
@@ -19,10 +21,13 @@
 #include "rules/bushou_moves.h"
 #include "rules/bushou_gundan.h"
 #include "rules/bushou_getters.h"
+#include "rules/butai_values.h"
 #include "rules/bushou_identity.h"
 #include "rules/city_values.h"
+#include "rules/history.h"
 #include "rules/record_ids.h"
 #include "tests/events/command_desk.h"
+#include "ui/system/message_win.h"
 
 namespace {
 
@@ -146,6 +151,57 @@ TEST_F(EventCommandWorldTest, Treaties) {
     EXPECT_EQ(world.Force(W::kShu).diploValue2[W::kWei], 0);
     desk.Run({1340, W::kWei, W::kWei, 0, 5});
     EXPECT_EQ(world.Force(W::kWei).diploValue1[W::kWei], 0) << "a force with itself: nothing";
+}
+
+// A story event concludes an alliance as the envoys' agreement does: the history keeps it and
+// both forces' armies go home, and with the armies called back the player is not told of it. A
+// truce it concludes the player of Wei (Xun, its key retainer) hears of, and the history keeps.
+TEST_F(EventCommandWorldTest, TreatiesOfAnEventAreToldAndKeptInTheHistory) {
+    world.Force(W::kWei).colorId = 7;
+    struct Case {
+        const char* what;
+        std::initializer_list<std::int32_t> record;
+        int entries;
+        int notices;
+        bool armiesHome;
+    };
+    const Case cases[] = {
+        {"an alliance, told", {1340, W::kWei, W::kShu, 0, 12}, 1, 0, true},
+        {"an alliance, untold", {1340, W::kWei, W::kShu, 1, 12}, 0, 0, true},
+        {"a truce, told", {1740, W::kWei, W::kShu, 0, 12}, 1, 1, false},
+        {"a truce, untold", {1740, W::kWei, W::kShu, 1, 12}, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        world.Force(W::kWei).colorId = 7;
+        world.AddArmy(5, W::kXiahou, 1000);
+        world.AddArmy(6, W::kGuan, 1000);
+        const int before = world.Game().state.jishouCount;
+        StartMessageLog();
+        desk.Run(c.record);
+        const std::vector<std::string> log = TakeMessageLog();
+        StopMessageLog();
+        EXPECT_EQ(world.Game().state.jishouCount, before + c.entries);
+        if (c.entries > 0) {
+            EXPECT_EQ(world.Game().jishous[static_cast<std::size_t>(GetJishouIndex(0))].colorId, 7) << "Wei's entry";
+        }
+        EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("Message", 0) == 0; }), c.notices);
+        // An army sent home breaks up in its city: its unit is given back, its leader stands in a city.
+        for (const int army : {5, 6}) EXPECT_EQ(IsButaiFree(&world.Game().butais[static_cast<std::size_t>(army)]), c.armiesHome) << army;
+        EXPECT_EQ(world.Officer(W::kXiahou).locationKind != 4, c.armiesHome);
+    }
+}
+
+// A coalition an event forms calls the armies of its members and of its target home.
+TEST_F(EventCommandWorldTest, ACoalitionOfAnEventCallsTheArmiesHome) {
+    world.AddArmy(5, W::kXiahou, 1000);
+    world.AddArmy(6, W::kGuan, 1000);
+    desk.Run({1750, W::kWei, W::kShu, 10});
+    EXPECT_EQ(world.Game().state.coalitionTargetForce, W::kShu);
+    for (const int army : {5, 6}) EXPECT_TRUE(IsButaiFree(&world.Game().butais[static_cast<std::size_t>(army)])) << army;
+    EXPECT_NE(world.Officer(W::kXiahou).locationKind, 4) << "Xiahou is back in a city";
+    EXPECT_NE(world.Officer(W::kGuan).locationKind, 4);
 }
 
 TEST_F(EventCommandWorldTest, CorpsJoinsAForce) {

@@ -12,6 +12,7 @@
 #include "events/debate/mission_outcome.h"
 #include "events/debate/debate_manager.h"
 #include "rules/bushou_work.h"
+#include "rules/city_lists.h"
 #include "rules/command_state.h"
 #include "tests/rules/command_fixture.h"
 #include "turn/bushou_behavior.h"
@@ -210,6 +211,38 @@ TEST_F(MissionOutcomeWorldTest, TheOpeningAnswer) {
     world.SetPlayer(W::kXun);
     SetMissionNegotiationValue(0);
     EXPECT_EQ(DecideMissionAnswer(W::kCao, W::kXun, W::kLiu, W::kZhang, &l), kMissionOpen);
+}
+
+// Between computer officers a surrender advice goes by how strongly the envoy's force (Wei)
+// stands over the host's (Shu): the stronger envoy's advice is taken, the weaker one's refused.
+TEST_F(MissionOutcomeWorldTest, ASurrenderAdviceIsTakenFromTheStrongerForceOnly) {
+    // Xinye and Xuchang lie next to each other: the two forces border.
+    world.City(W::kXinye).neighbourCityId[0] = W::kXuchang;
+    world.City(W::kXuchang).neighbourCityId[0] = W::kXinye;
+    RebuildCityRinsetsuList(&world.City(W::kXinye));
+    RebuildCityRinsetsuList(&world.City(W::kXuchang));
+    struct Case {
+        const char* what;
+        int weiSoldiers;
+        int shuSoldiers;
+        int caoAchievement;
+        int liuAchievement;
+        int answer;
+    };
+    const Case cases[] = {
+        {"the envoy's force overwhelms the host's", 50000, 1000, 5000, 100, kMissionAgreed},
+        {"the host's force overwhelms the envoy's", 1000, 50000, 100, 5000, kMissionRefused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CNinmujou& l = Letter(35);
+        l.SetLetterByte(50);
+        world.City(W::kXuchang).heiJinkou = c.weiSoldiers;
+        world.City(W::kXinye).heiJinkou = c.shuSoldiers;
+        world.Officer(W::kCao).intimacyTotal = static_cast<std::uint16_t>(c.caoAchievement);
+        world.Officer(W::kLiu).intimacyTotal = static_cast<std::uint16_t>(c.liuAchievement);
+        EXPECT_EQ(DecideMissionAnswer(W::kCao, W::kXun, W::kLiu, W::kZhang, &l), c.answer);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/tactic_fields.h"
 #include "data/battle_base.h"
 #include "data/butai.h"
 #include "data/tactics.h"
@@ -177,6 +178,58 @@ TEST_F(BattleStepTest, ASideWithoutPointsOfItsOwnPaysItsTacticsFromThePool) {
             if (used) {
                 EXPECT_EQ(base.GetSideValue(side), c.own);
                 EXPECT_EQ(base.GetCommonValue(), c.pool);
+            }
+        }
+        EXPECT_TRUE(used) << "no morale let the tactic through";
+    }
+    GiveTactic(-1, 0);
+}
+
+// A tactic's blow grows with the ability its scaling byte names: the second for 0, the first for
+// 1; any other byte reads no ability and leaves only the small draw.
+TEST_F(BattleStepTest, ATacticsBlowReadsTheAbilityItsScalingByteNames) {
+    CBattleBase& base = *field_->GetBattleBase();
+    GiveTactic(3, 50);
+    for (const std::size_t leader : {101u, 102u}) {
+        GetGameData().bushous[leader].ability[1] = 90;
+        GetGameData().bushous[leader].ability[2] = 20;
+    }
+    ASSERT_NE(GetButaiAbility1(&Unit(101)), GetButaiAbility2(&Unit(101))) << "the two abilities must tell apart";
+    // Cost 50 against 1000 troops: (40 x 3 / 10) x 1000 x ability / 10000.
+    const struct {
+        const char* name;
+        int selector;
+        int ability;  // 1 or 2; 0 none
+    } cases[] = {
+        {"selector 0: the second ability", 0, 2},
+        {"selector 1: the first ability", 1, 1},
+        {"selector 3: no ability", 3, 0},
+        {"no selector (255)", 255, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GetGameData().tactics[3].param[tactic_field::kScalingSelector] = static_cast<std::uint8_t>(c.selector);
+        bool used = false;
+        for (int morale = 2000; morale < 2200 && !used; ++morale) {
+            Unit(101).troops = Unit(102).troops = 1000;
+            Unit(101).wounded = Unit(102).wounded = 0;
+            field_->BuildUnitOrder();
+            CButai& acting = *field_->unitOrder[0].unit;
+            CButai& struck = Unit(acting.id == 101 ? 102 : 101);
+            const int side = field_->unitOrder[0].side;
+            acting.thirdCount = static_cast<std::uint16_t>(morale);
+            base.SetSideValue(side, 100);
+            base.SetSideValue(1 - side, 255);
+            StepAt(0);
+            used = base.GetSideValue(side) != 100;
+            if (!used) continue;
+            const int damage = 1000 - struck.troops;
+            if (c.ability == 0) {
+                EXPECT_GE(damage, 1);
+                EXPECT_LE(damage, 10) << "only the draw of 1-10";
+            } else {
+                const int ability = c.ability == 1 ? GetButaiAbility1(&acting) : GetButaiAbility2(&acting);
+                EXPECT_EQ(damage, 12 * 1000 * ability / 10000);
             }
         }
         EXPECT_TRUE(used) << "no morale let the tactic through";

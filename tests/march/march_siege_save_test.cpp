@@ -8,7 +8,6 @@
 
 #include "app/archive.h"
 #include "data/game.h"
-#include "rules/provisional_march_rules.h"
 #include "rules/random.h"
 #include "tests/march/march_fixture.h"
 #include "ui/system/message_win.h"
@@ -48,7 +47,6 @@ protected:
         game.battleStages[0].stageByte[2] = 1;
         game.cities[1].extraWord = 400;
         game.cities[1].taikyuu[0] = 400;
-        GetProvisionalMarchRuleCalls() = {};
     }
 };
 
@@ -75,6 +73,41 @@ TEST_F(SiegeTest, TheDamageOfASiege) {
         EXPECT_FALSE(ApplySiegeToPlace({army}, GetPlaceFunc(1))) << "the city is not fought over";
         EXPECT_EQ(GetGameData().cities[1].GetTaikyuu(0), c.left);
         EXPECT_EQ(GetPlaceFunc(1)->wallDamage, 0);
+        RemoveGunzeiFromMap(army);
+    }
+}
+
+// Every unit of the besiegers earns the battle pay of the share: the blow over the number of
+// units, plus 10. The leader takes half the share as merit, a tenth of that as renown and a
+// fiftieth of the share as experience; a blow of 0 pays nobody.
+TEST_F(SiegeTest, TheBesiegingUnitsEarnTheirBattlePay) {
+    const int r = SeededRandom(31, 1, 0, 0, 0, 0, 0);
+    const struct {
+        const char* name;
+        int troops;
+        bool ram;
+        int units;
+        int blow;
+    } cases[] = {
+        {"one unit with a ram", 100, true, 1, 6 + r},
+        {"two units share the blow", 40000, false, 2, 65 + r},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGame& game = GetGameData();
+        game.cities[1].taikyuu[0] = 400;
+        CGunzeiFunc* army = Besieger(1, 0, 1, c.troops, 80);
+        game.butais[101].heikaId = c.ram ? 19 : 0;
+        CBushou& leader = game.bushous[101];
+        leader.merit = 0;
+        leader.repute = {0, 0, 0};
+        EXPECT_FALSE(ApplySiegeToPlace({army}, GetPlaceFunc(1)));
+        ASSERT_EQ(400 - game.cities[1].GetTaikyuu(0), c.blow);
+        const int share = c.blow / c.units + 10;
+        const int merit = std::max(1, share / 2);
+        // Both units of the second case are led by the same officer: he is paid twice.
+        EXPECT_EQ(leader.merit, c.units * merit);
+        EXPECT_EQ(leader.repute[1], c.units * std::max(1, merit * 11 / 100));
         RemoveGunzeiFromMap(army);
     }
 }
@@ -116,10 +149,6 @@ TEST_F(SiegeTest, TwoForcesBesiegeInForceOrderAndThePlayerIsToldOnce) {
     UpdateSiegesDaily();
     const std::vector<std::string> log = TakeMessageLog();
     StopMessageLog();
-    const std::vector<std::pair<int, int>>& rewards = GetProvisionalMarchRuleCalls().rewards;
-    ASSERT_GE(rewards.size(), 2u);
-    EXPECT_EQ(rewards[0].first, 102) << "force 0's units first";
-    EXPECT_EQ(rewards[1].first, 101);
     EXPECT_LT(GetGameData().cities[1].GetTaikyuu(0), 400) << "two forces, two days";
     EXPECT_NE(GetPlaceFunc(1)->flags & CPlaceFunc::kBesieged, 0u);
     EXPECT_NE(first->flags & gunzei_flag::kSiegeTold, 0u);

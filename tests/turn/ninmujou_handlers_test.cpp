@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,40 @@ TEST_F(NinmujouHandlersTest, AnOfficerDemandHoldsWhileTheTargetForceKeepsHim) {
         if (Holds(World::kXun, kForceLetter)) world.Officer(World::kXun).ninmujouId = -1;
     }
     world.Officer(World::kPi).presentCityId = World::kXuchang;
+}
+
+// Xun carries Wei's request that its ally Shu march on a city: the letter holds while Shu could
+// still be asked to attack that city (Luoyang, of force 2, next to Shu's Xinye), and ends when
+// the city named is one Shu cannot be sent against (Wei's own Puyang and Chenliu).
+TEST_F(NinmujouHandlersTest, AReinforcementRequestHoldsWhileItsCityMayStillBeAttacked) {
+    world.AddForce(2);
+    world.AddCorps(5, 2);
+    world.AddCity(World::kLuoyang, 5);
+    world.AddServing(50, 5, World::kLuoyang);
+    world.MakeRuler(2, 50);
+    world.City(World::kXinye).neighbourCityId[0] = World::kLuoyang;
+    world.City(World::kXinye).heiJinkou = 5000;
+    world.City(World::kXinye).hyourou = 10000;
+    world.SetAgreement(World::kWei, World::kShu, 12, 0);
+    struct Case {
+        const char* what;
+        int attackCity;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"Luoyang, which Shu can reach", World::kLuoyang, true},
+        {"Puyang, Wei's own", World::kPuyang, false},
+        {"Chenliu, Wei's own", World::kChenliu, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CNinmujou& letter = world.GiveLetter(kForceLetter, 33, {World::kXun});
+        letter.targetWord = {World::kShu, -1, static_cast<std::int16_t>(c.attackCity), -1};
+        world.Officer(World::kXun).missionValue[0] = -1;
+        RunNinmujouHandlers();
+        EXPECT_EQ(Holds(World::kXun, kForceLetter), c.holds);
+        if (Holds(World::kXun, kForceLetter)) world.Officer(World::kXun).ninmujouId = -1;
+    }
 }
 
 TEST_F(NinmujouHandlersTest, OneLetterAtATimeAndBadIdsDoNothing) {

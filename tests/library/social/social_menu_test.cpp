@@ -120,6 +120,52 @@ TEST_F(SocialMenuTest, TheRulesGiveTheirReasons) {
     EXPECT_EQ(Reason(2, 701), -1) << "the new game's set-up offers nothing and says nothing";
 }
 
+// The introduction is offered when an officer on the screen can introduce the target to the
+// player: the introducer knows the target, the two are close both ways, and the target is not
+// cold toward the player and may call on him.
+TEST_F(SocialMenuTest, AnIntroductionIsOfferedOnlyWhereTheOfficerOnTheScreenCanMakeIt) {
+    constexpr int kPlayer = 700;
+    constexpr int kIntroducer = 701;
+    constexpr int kTarget = 703;
+    struct Case {
+        const char* what;
+        bool introducerKnowsTarget;
+        bool targetKnowsIntroducer;
+        int targetTowardPlayer;
+        int introducerTowardPlayer;
+        bool introducerShown;
+        int reason;
+    };
+    const std::vector<Case> cases = {
+        {"a close introducer who knows him", true, false, 0, 0, true, 0},
+        {"an introducer cold toward the player can still introduce him", true, false, 0, -60, true, 0},
+        {"the introducer does not know him", false, true, 0, 0, true, 13484},
+        {"the target is cold toward the player", true, true, -60, 0, true, 13484},
+        {"the introducer is not shown", true, false, 0, 0, false, 13484},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetSocialWndForTest();
+        Serving(kPlayer, kWeiCorps);
+        Serving(kIntroducer, kWeiCorps);
+        Free(kTarget, kWuCity);
+        world.SetPlayer(kPlayer);
+        CBushou& introducer = GetGameData().bushous[kIntroducer];
+        CBushou& target = GetGameData().bushous[kTarget];
+        introducer.SetKnowsBushou(kTarget, c.introducerKnowsTarget);
+        target.SetKnowsBushou(kIntroducer, c.targetKnowsIntroducer);
+        Close(kIntroducer, kTarget, 30);
+        Close(kTarget, kIntroducer, 30);
+        Close(kTarget, kPlayer, c.targetTowardPlayer);
+        Close(kIntroducer, kPlayer, c.introducerTowardPlayer);
+        wnd.SetVisible(true);
+        Node(kIntroducer).SetVisible(c.introducerShown);
+        SocialState().shown = {&Node(kIntroducer)};
+        EXPECT_EQ(Reason(1, kTarget), c.reason);
+        SocialState().shown.clear();
+    }
+}
+
 TEST_F(SocialMenuTest, AVisitInTheSameCityAsksNothingAndOneElsewhereAsksTheWay) {
     Serving(700, kWeiCorps);
     Serving(701, kWeiCorps);

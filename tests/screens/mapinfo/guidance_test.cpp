@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include "data/butai.h"
 #include "data/save_stream.h"
 #include "data/scenario_load.h"
+#include "rules/bushou_recruit.h"
 #include "rules/game_start.h"
 #include "data/game.h"
 #include "data/gunzei.h"
@@ -267,6 +269,42 @@ TEST_F(GuidanceChoiceTest, EachSituationGivesItsHintAgainThatDayAndAfterAReload)
         ASSERT_TRUE(ChooseMainLineNavi(&reloaded)) << c.name;
         EXPECT_EQ(reloaded.messageId, choice.messageId) << c.name << ": the same after a reload";
         EXPECT_EQ(reloaded.pulse, choice.pulse) << c.name;
+    }
+}
+
+// A letter to win over an officer of a corps: while the player's officer has a chance to
+// persuade him, some days the hint is to find someone to speak for him (13396); an officer who
+// cannot be won over only ever gets the plain hint to go and see him (13397).
+TEST(GuidanceApproachTest, AnOfficerWhomThePlayerMayPersuadeIsApproachedThroughAnotherOnSomeDays) {
+    struct Case {
+        const char* name;
+        int loyalty;
+        bool throughAnother;
+    };
+    for (const Case& c : {Case{"a wavering officer", 40, true}, Case{"an officer loyal to the end", 100, false}}) {
+        SCOPED_TRACE(c.name);
+        TestWorld t;
+        SetUpGuidanceWorld(t, W::kZhang);
+        GiveGuidanceLetter(t, W::kZhang, 21, W::kLi, 0);
+        t.Officer(W::kZhang).SetKnowsBushou(W::kLi, true);
+        t.Officer(W::kLi).gauge = static_cast<std::uint8_t>(c.loyalty);
+        int reason = -1;
+        ASSERT_EQ(GetBushouPersuasionChance(&reason, W::kZhang, W::kLi) > 0, c.throughAnother);
+        std::vector<int> hints;
+        for (int day = 0; day < 30; ++day) {
+            t.SetDay(day);
+            SMainLineNaviChoice choice;
+            ASSERT_TRUE(ChooseMainLineNavi(&choice));
+            hints.push_back(choice.messageId);
+        }
+        const auto through = std::count(hints.begin(), hints.end(), 13396);
+        EXPECT_EQ(through + std::count(hints.begin(), hints.end(), 13397), 30) << "no other hint";
+        if (c.throughAnother) {
+            EXPECT_GT(through, 0);
+            EXPECT_LT(through, 30) << "only on the days its draw allows";
+        } else {
+            EXPECT_EQ(through, 0);
+        }
     }
 }
 

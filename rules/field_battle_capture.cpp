@@ -1,4 +1,4 @@
-#include "rules/provisional_battle_capture.h"
+#include "rules/field_battle_capture.h"
 
 namespace {
 SBattleCaptureCall gCaptureCall;

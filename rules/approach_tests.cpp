@@ -1,4 +1,4 @@
-#include "rules/provisional_social_reach.h"
+#include "rules/approach_tests.h"
 
 #include "data/bushou.h"
 #include "data/game.h"

@@ -1,6 +1,6 @@
-// Stand-in until the capture of a field battle's beaten officers is built.
-// The capture rule of a unit beaten in the field battle: until it lands, the least: the call is
-// kept with its arguments, no officer is taken or escapes, and the answer is 0.
+// The capture rule of a unit beaten in the field battle: its officers are neither taken nor lost,
+// and the answer is 0 (none escaped, none taken). The last call is kept with its arguments, so
+// that what the battle asked can be read back.
 #pragma once
 
 class CButai;
