@@ -15,7 +15,6 @@
 #include "app/frame_services.h"
 #include "app/game_steps.h"
 #include "app/graphics_system.h"
-#include "app/graphics_system_services.h"
 #include "app/memory_blocks.h"
 #include "platform/process.h"
 #include "setup/setup_frame.h"
@@ -60,18 +59,6 @@ std::unique_ptr<CGameflow> MakeFlow(int index) {
     }
 }
 
-// The graphics-system object creates its device on the application's window, with what the
-// application's device probe found, and tells the application's resolver about resets.
-void HandApplicationToGraphics() {
-    CApplication* application = GetApplication();
-    if (application == nullptr) return;
-    provisional::GraphicsApplicationInputs inputs;
-    inputs.mainWindow = application->GetWindow();
-    inputs.hardwareVertexProcessing = application->GetDeviceProbe().hardwareVertexProcessing;
-    inputs.resolver = &application->GetResolver();
-    provisional::SetGraphicsApplicationInputs(inputs);
-}
-
 }  // namespace
 
 int AppMain() {
@@ -90,7 +77,7 @@ int AppMain() {
         }
     } else if (!ReserveMemoryBlocks()) {
         failed = "ReserveMemoryBlocks";
-    } else if (!(HandApplicationToGraphics(), CGraphicsSystem::Create())) {
+    } else if (!CGraphicsSystem::Create()) {
         failed = "CGraphicsSystem::Create";
     } else {
         // Without the block allocator the loads that need it fail and say so themselves.

@@ -7,21 +7,25 @@
 #include "app/frame_services.h"
 #include "app/frame_stack.h"
 #include "app/graphics_system.h"
+#include "app/render_targets.h"
 #include "app/shared_services.h"
 #include "battle/figures/flag_textures.h"
 #include "engine/device/graphics_device.h"
+#include "platform/gfx/device.h"
 #include "render/post_effect_manager.h"
 #include "render/view_set.h"
+#include "stage/core/stage.h"
 #include "ui/system/game_end_confirm.h"
 
 namespace application_services {
 
 namespace {
 
-int StandInCursorKind() { return GetActiveFrame().layers.cursorKind; }
+int ActiveFrameCursorKind() { return GetActiveFrame().layers.cursorKind; }
 
-// A 32 x 32 arrow, white with a black edge, its tip at the hot spot (0, 0).
-bool StandInCursorImage(int kind, CursorImage* image) {
+// The game's cursor picture for every kind: a 32 x 32 arrow, white with a black edge, its tip at
+// the hot spot (0, 0).
+bool ArrowCursorImage(int kind, CursorImage* image) {
     if (image == nullptr || kind < 0 || kind > 5) return false;
     constexpr std::uint32_t kSize = 32;
     image->width = kSize;
@@ -41,9 +45,10 @@ bool StandInCursorImage(int kind, CursorImage* image) {
     return true;
 }
 
-bool StandInResetDevice(int width, int height, bool windowed) {
+bool ResetGraphicsDevice(int width, int height, bool windowed) {
     // The graphics-system object resets through the device's own reset, with the resolver told
-    // before and after, and keeps the new parameters as its creation parameters.
+    // before and after, and keeps the new parameters as its creation parameters; a device made
+    // without one is reset with its own presentation.
     if (CGraphicsSystem* graphics = GetGraphicsSystem(); graphics != nullptr && graphics->GetDevice() != nullptr) {
         return graphics->ResetDevice(width, height, windowed);
     }
@@ -58,6 +63,15 @@ bool StandInResetDevice(int width, int height, bool windowed) {
     return device->ApplyDisplayParams(display, false);
 }
 
+// The stage rebuilds its device resources on a device that indexes enough vertices.
+void ResetStageDeviceResources() {
+    vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
+    platform::gfx::Device* platformDevice = device != nullptr ? device->GetPlatformDevice() : nullptr;
+    platform::gfx::Caps caps;
+    if (platformDevice == nullptr || !platform::gfx::Succeeded(platformDevice->GetDeviceCaps(&caps))) return;
+    (void)GetStage().OnDeviceReset(caps.maxVertexIndex);
+}
+
 ApplicationServices g_services = DefaultApplicationServices();
 
 }  // namespace
@@ -67,9 +81,12 @@ ApplicationServices DefaultApplicationServices() {
     s.isQuitRequested = &IsQuitRequested;
     s.isCloseAllowed = &IsCloseAllowed;
     s.quitConfirm = [] { (void)QuitConfirm(); };
-    s.currentCursorKind = &StandInCursorKind;
-    s.cursorImage = &StandInCursorImage;
-    s.resetGraphicsDevice = &StandInResetDevice;
+    s.currentCursorKind = &ActiveFrameCursorKind;
+    s.cursorImage = &ArrowCursorImage;
+    s.resetGraphicsDevice = &ResetGraphicsDevice;
+    s.stageDeviceLost = [] { (void)GetStage().OnDeviceLost(); };
+    s.stageDeviceReset = &ResetStageDeviceResources;
+    s.clearRenderTextures = &ClearRenderTargetTextures;
     s.refreshViews = [] { GetViewSet().OnScreenSizeChanged(); };
     // Only the post effects' device part is rebuilt; the tables and the fog stay.
     s.isPostEffectActive = [] {

@@ -1,13 +1,12 @@
-// Stand-ins for the services of other parts of the game that the application object and its
-// window procedure call before those parts exist: the sound volumes, the quit confirmation and
-// the close-allowed flag, the text-input dialog's message hook, the current frame's cursor kind
-// and the cursor images, and the device-side work of a screen-mode change (the stage, the
-// unit-model drawing manager, the post-effect manager, the views, the render textures and the
-// graphics device's reset itself).
+// The calls of other parts of the game that the application object and its window procedure
+// make: the sound volumes, the quit confirmation and the close-allowed flag, the text-input
+// dialog's message hook, the current frame's cursor kind and the cursor pictures, and the
+// device-side work of a screen-mode change (the stage, the unit-model drawing manager, the
+// post-effect manager, the views, the render textures and the graphics device's reset itself).
 //
-// Each service is one function pointer; a null pointer means that the service does not exist,
-// which the callers skip. Each is replaced by the real service when that lands. Tests drive them
-// through InstallApplicationServices.
+// Each is one function pointer, set by default to the game's own code; a null pointer is a call
+// that is skipped. Tests install their own through InstallApplicationServices to watch the
+// order of a reset or to make one fail.
 #pragma once
 
 #include <cstdint>
@@ -43,17 +42,19 @@ struct ApplicationServices {
     bool (*isCloseAllowed)() = nullptr;
     void (*quitConfirm)() = nullptr;
 
-    // The text-input dialog sees every window message first; true when it handled it.
+    // The text-input dialog sees every window message first; true when it handled it (none by
+    // default).
     bool (*textInputHook)(platform::Window& window, const platform::Message& message) = nullptr;
 
     // The current frame's cursor kind (0-5, 6 to keep the current one). Default: the active
     // frame's window layers.
     int (*currentCursorKind)() = nullptr;
-    // The picture of a cursor kind (0-5). Default: a plain arrow.
+    // The picture of a cursor kind (0-5). Default: a plain arrow for every kind.
     bool (*cursorImage)(int kind, CursorImage* image) = nullptr;
 
-    // A device reset: the stage drops and rebuilds its device resources; the unit-model drawing
-    // manager rebuilds its own (null while it does not exist).
+    // A device reset: the stage drops and rebuilds its device resources (the latter on a device
+    // that indexes at least 65532 vertices); the unit-model drawing manager has its flags and
+    // pieces painted again.
     void (*stageDeviceLost)() = nullptr;
     void (*stageDeviceReset)() = nullptr;
     void (*unitModelDeviceReset)() = nullptr;
@@ -63,8 +64,8 @@ struct ApplicationServices {
     void (*postEffectDeviceReset)() = nullptr;
     // The view set refreshes its views after a reset. Default: the view set's own.
     void (*refreshViews)() = nullptr;
-    // Every render texture of the set is cleared once (a scene with flags 15, colour 0, depth 1
-    // drawn into each); and the surfaces saved before a loss are copied back and dropped.
+    // Every render texture of the set is cleared once (ClearRenderTargetTextures); and the
+    // surfaces saved before a loss are copied back and dropped (none is saved by default).
     void (*clearRenderTextures)() = nullptr;
     void (*restoreSavedRenderSurfaces)() = nullptr;
     // Resets the graphics device to a back buffer of that size, windowed or full screen, with
@@ -73,7 +74,7 @@ struct ApplicationServices {
     bool (*resetGraphicsDevice)(int width, int height, bool windowed) = nullptr;
 };
 
-// Every service set to its stand-in.
+// Every call set to the game's own.
 [[nodiscard]] ApplicationServices DefaultApplicationServices();
 [[nodiscard]] const ApplicationServices& GetApplicationServices();
 void InstallApplicationServices(const ApplicationServices& services);

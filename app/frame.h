@@ -21,6 +21,10 @@ inline constexpr int kFrameQuit = 4;
 inline constexpr std::uint32_t kFrameClearAll = 0x3f;
 inline constexpr std::uint32_t kFrameClearBlack = 0xff000000;  // opaque black, ARGB
 
+// Bit 2 of a frame's mode byte: a camp that falls in battle is shown by its camp-point marker in
+// place of the fall effect.
+inline constexpr std::uint8_t kFrameModeCampPointMarker = 4;
+
 // When the last paced frame of a frame ended (tick-source units).
 struct FramePacing {
     std::uint64_t lastTick = 0;
@@ -78,6 +82,8 @@ public:
     // A value the frame shows its screen by, set by a page of a two-dimensional scene (never
     // negative) and back to 0 when that scene ends.
     std::int32_t displayValue = 0;
+    // The frame's mode byte (kFrameModeCampPointMarker); 0 in a new frame.
+    std::uint8_t modeByte = 0;
 };
 
 // A frame that draws only the 2-D list. The default frame is one: every operation that needs

@@ -1,13 +1,12 @@
-// Stand-ins for the services that the frames and the frame step call before those parts of the
-// game exist: the frame's own windows, the still-background window manager and the sound step.
-// The window's message handling, the application's pending screen mode and the graphics device
-// calls go through here as well (their defaults are the real ones) so that tests can watch a
-// message, a mode change or a scene fail.
+// The calls of the frames and the frame step that reach outside the frame stack: the window's
+// message handling, the frame's own windows (its message window), the sound step, the
+// application's pending screen mode and the graphics device's scene, presentation and viewport.
 //
-// Each service is one function pointer; a null pointer means that the service does not exist
-// (no picture caches, no sound...), which the frame step skips as the real game does. The
-// stand-in defaults do nothing but note their call in the call log, which tests read to check the
-// order of the frame step. Each is replaced by the real service when that lands.
+// Each is one function pointer, set by default to the game's own code; a null pointer is a call
+// the frame step skips. The tools that play the game and the tests install their own through
+// InstallFrameServices (a scripted player in place of the window's messages, a test that watches
+// a message, a mode change or a scene fail), and the call log, which tests start, notes the frame
+// step's calls in order.
 #pragma once
 
 #include <cstdint>
@@ -56,7 +55,7 @@ struct FrameServices {
                         float maxZ) = nullptr;
 };
 
-// Every service set to its stand-in (the message, screen-mode and device ones to the real ones).
+// Every call set to the game's own.
 [[nodiscard]] FrameServices DefaultFrameServices();
 [[nodiscard]] const FrameServices& GetFrameServices();
 void InstallFrameServices(const FrameServices& services);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "app/application.h"
 #include "app/color_controller.h"
 #include "app/game_heap.h"
 #include "app/graphics_services.h"
@@ -90,22 +91,27 @@ bool CGraphicsSystem::Create() {
 }
 
 void CGraphicsSystem::FillParams() {
-    const provisional::GraphicsApplicationInputs& app = provisional::GetGraphicsApplicationInputs();
+    // The application's main window, what its device probe found and its device-lost resolver;
+    // without an application object (a tool or test that starts the graphics alone) no window and
+    // no resolver, with hardware vertex processing.
+    CApplication* application = GetApplication();
+    platform::Window* window = application != nullptr ? application->GetWindow() : nullptr;
+    const bool hardware = application == nullptr || application->GetDeviceProbe().hardwareVertexProcessing;
     vhgl::S_DX9_GD_CREATE_PARAM params;
     params.adapter = 0;
-    params.focusWindow = app.mainWindow;
+    params.focusWindow = window;
     params.deviceType = static_cast<std::uint32_t>(platform::gfx::DeviceType::Hardware);
-    params.behaviourFlags = app.hardwareVertexProcessing ? kDeviceBehaviourHardware : kDeviceBehaviourSoftware;
+    params.behaviourFlags = hardware ? kDeviceBehaviourHardware : kDeviceBehaviourSoftware;
     params.nativeGfx = nullptr;
     params.existingDevice = nullptr;
     params.restoreMode = 0;
     params.present = vhgl::S_DX9_GD_PRESENT_VALUES{};
     params.present.refreshRate = 0;
-    params.present.deviceWindow = app.mainWindow;
+    params.present.deviceWindow = window;
     params.present.windowed = 1;
     params.present.swapEffect = 1;
     params.present.quadCapacity = 256;
-    params.present.resolver = app.resolver;
+    params.present.resolver = application != nullptr ? &application->GetResolver() : nullptr;
     params.present.presentFlags = 0;
     createParams_ = params;
     // Device 0 with a master limiter and equaliser, two channels and one category.

@@ -5,7 +5,7 @@
 //
 // The device pool's critical section is the program's graphics lock: the frame step draws under
 // it, and worker threads take it when they create or release device resources. It is installed
-// as the graphics services' lock (provisional_services.h) from the moment the device pool stands,
+// as the graphics services' lock (graphics_services.h) from the moment the device pool stands,
 // together with the render-texture creation through the device.
 //
 // Start-up order: system object, device pool, sound pool, graphics device, its presentation,
@@ -15,7 +15,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/graphics_system_services.h"
 #include "engine/device/graphics_device.h"
 #include "engine/system/allocator.h"
 #include "engine/system/system.h"

@@ -113,6 +113,18 @@ void ClearRenderTextureTarget(int texture) {
     }
 }
 
+void ClearRenderTargetTextures() {
+    vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
+    if (device == nullptr || g_renderTargetSet == nullptr) return;
+    for (int texture = 0; texture < kRenderTargetEntryCount; ++texture) {
+        if (RenderTextureOfSetTexture(texture) == nullptr) continue;
+        if (!device->BeginScene(0, 0, 1.0f, 0)) return;
+        if (PushRenderTextureTarget(texture, true)) ClearRenderTextureTarget(texture);
+        PopRenderTextureTarget();
+        device->EndScene();
+    }
+}
+
 void PopRenderTextureTarget() {
     if (g_renderTexturePushCount == 0) return;
     const RenderTexturePush last = g_renderTexturePushes[--g_renderTexturePushCount];

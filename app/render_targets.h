@@ -82,6 +82,10 @@ struct S_DX9_GD_TEX_CTX;
 // Clears colour, depth and stencil of the bound targets to transparent black, depth 1 and stencil
 // 0, when the texture's push is the one in force; nothing otherwise.
 void ClearRenderTextureTarget(int texture);
+// After a device reset: every render texture of the set is cleared once, each in a scene of its
+// own with the texture bound as the target (transparent black, depth 1, stencil 0). Nothing
+// without a device or a set, or while the device is in a scene.
+void ClearRenderTargetTextures();
 // Undoes the last PushRenderTextureTarget: the targets before it come back. A push that failed
 // pops nothing, so pushes and pops may be paired whatever the pushes gave.
 void PopRenderTextureTarget();

@@ -287,6 +287,4 @@ void StepUnitUpkeep(SWarUnitPasses& passes) {
     }
     PassForEachUnit([](CWarUnit* unit) { unit->CheckFollowTarget(); });
     PassForEachUnit([](CWarUnit* unit) { StepWarUnitRampage(unit); });
-    const float level = root != nullptr ? root->volume : 1.0f;
-    PassForEachUnit([level](CWarUnit* unit) { unit->UpdateLoopSounds(level); });
 }

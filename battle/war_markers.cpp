@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "app/provisional_frame_mode.h"
+#include "app/frame.h"
+#include "app/frame_stack.h"
 #include "battle/battle_camps.h"
 #include "battle/provisional_battle_camera.h"
 #include "battle/war_effect_slots.h"
@@ -221,7 +222,7 @@ void CWarField::UpdateBattleMarkers() {
     UpdateUnitMarker(*slots);
     UpdateAimMarker(*slots);
     // A fallen camp shows its effect once, or its camp-point marker in a frame that asks for it.
-    const bool pointMarker = (GetCurrentFrameModeByte() & kFrameModeCampPointMarker) != 0;
+    const bool pointMarker = (GetActiveFrame().modeByte & kFrameModeCampPointMarker) != 0;
     for (int camp = 0; camp < kWarCamps; ++camp) {
         std::uint8_t& shown = fallenCamps[static_cast<std::size_t>(camp)];
         if (shown != 0 || GetCampState(camp) != kMarkerCampGone) continue;

@@ -15,6 +15,7 @@
 #include "data/force.h"
 #include "data/game.h"
 #include "march/army_launch.h"
+#include "march/army_sound_flag.h"
 #include "march/army_tree.h"
 #include "march/battlefield.h"
 #include "march/gunzei_fields.h"
@@ -314,7 +315,8 @@ void UpdateMarchFrame() {
     if (SetUpPending()) return;
     HourState& state = State();
     GetGunzeiManager().PruneFormations();
-    if (state.mapShown && IsMapFrameFree()) {
+    // A map-target selection clears the armies' sound flag: the looping sounds fade while it runs.
+    if (state.mapShown && IsMapFrameFree() && ArmySoundFlag() != 0) {
         state.fade = std::min(1.0f, state.fade + 0.1f);
     } else {
         state.fade = std::max(0.0f, state.fade - 0.1f);

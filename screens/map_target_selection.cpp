@@ -11,7 +11,7 @@
 #include "data/city.h"
 #include "dialogs/sortie_dialog_link.h"
 #include "march/gunzei_func.h"
-#include "march/provisional_army_sound.h"
+#include "march/army_sound_flag.h"
 #include "march/road_graph.h"
 #include "march/target_func.h"
 #include "render/picking.h"

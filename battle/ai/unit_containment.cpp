@@ -8,7 +8,7 @@
 
 #include "battle/ai/war_grid.h"
 #include "battle/battle_camps.h"
-#include "battle/provisional_weapon_cells.h"
+#include "battle/siege_queries.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_objects.h"
 #include "battle/war_unit.h"

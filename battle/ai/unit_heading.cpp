@@ -12,7 +12,6 @@
 #include "battle/order_queue.h"
 #include "battle/siege_queries.h"
 #include "battle/provisional_tactic_motion.h"
-#include "battle/provisional_weapon_cells.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_unit.h"
 #include "data/battle.h"

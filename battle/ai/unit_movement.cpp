@@ -13,7 +13,7 @@
 #include "battle/battle_camps.h"
 #include "battle/order_queue.h"
 #include "battle/provisional_tactic_motion.h"
-#include "battle/provisional_weapon_cells.h"
+#include "battle/siege_queries.h"
 #include "battle/unit_strength.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_reach.h"

@@ -12,4 +12,6 @@ void StepWarUnitTimed(CWarUnit* unit, std::uint32_t battleTime, std::uint32_t el
 void ApplyWarUnitLosses(CWarUnit* unit) {
     if (unit != nullptr) unit->ApplyPendingLosses();
 }
-void SetWarUnitSoundLevel(CWarUnit* /*unit*/, float /*volume*/) {}
+void SetWarUnitSoundLevel(CWarUnit* unit, float volume) {
+    if (unit != nullptr) unit->UpdateLoopSounds(volume);
+}

@@ -1,7 +1,7 @@
-// Stand-in until the battle's computer side is built.
 // The computer side's per-battle objects as the battle core creates, sets up and steps them:
-// the mission state (war_missions.h) and the army-level planner (the grids are war_grid.h's and
-// war_area_grid.h's), and the unit steps the battle core runs.
+// the mission state (war_missions.h), the army-level planner and the movement and area grids
+// (war_planner.h, war_grid.h, war_area_grid.h), and the unit steps the battle root runs each
+// frame.
 #pragma once
 
 #include <array>
@@ -19,8 +19,9 @@ class CWarUnit;
 [[nodiscard]] CWarAreaGrid* GetWarAreaGrid();
 // The group plans' paths back to their start (the planner is war_planner.h's).
 void ResetWarGroupPlans();
-// A unit's own steps: its timed step with the battle time, its pending losses applied, its
-// sound level (its paths are released by ClearWarUnitPath, unit_paths.h).
+// A unit's own steps: its timed step with the battle time, its pending losses applied, and the
+// battle's sound level (0-1) given to its looping sounds (its paths are released by
+// ClearWarUnitPath, unit_paths.h).
 void StepWarUnitTimed(CWarUnit* unit, std::uint32_t battleTime, std::uint32_t elapsed);
 void ApplyWarUnitLosses(CWarUnit* unit);
 void SetWarUnitSoundLevel(CWarUnit* unit, float volume);

@@ -6,7 +6,10 @@
 #include <cstddef>
 
 #include "battle/battle_camps.h"
-#include "battle/provisional_weapon_cells.h"
+#include "battle/siege_queries.h"
+#include "battle/war_field_grid.h"
+#include "battle/war_heiki.h"
+#include "battle/war_objects.h"
 #include "battle/war_helpers.h"
 #include "battle/war_unit.h"
 #include "march/map_math.h"
@@ -207,6 +210,18 @@ SWarSearchPoint GetSearchCellCentre(const SWarGridCell& cell) {
     return {c.x, c.z};
 }
 
+namespace {
+
+// A construction of the side joins the bank cell and the water cell: a wall ramp that leads from
+// the one onto the other.
+bool ConstructionJoinsCells(const SWarGridCell& bank, const SWarGridCell& water, int side) {
+    const CWarHeikiManager* weapons = GetWarHeikiManager();
+    return weapons != nullptr &&
+           weapons->IsOnWallRampOfSide(CellIndexOf(bank.cx, bank.cz), CellIndexOf(water.cx, water.cz), side);
+}
+
+}  // namespace
+
 bool IsCellBlockedForSearch(const SWarGridCell& cell, const CWarUnit* unit, std::uint32_t flags, int level,
                             const SWarGridCell* from) {
     if ((cell.flags & kBlocked) != 0) return true;
@@ -222,9 +237,9 @@ bool IsCellBlockedForSearch(const SWarGridCell& cell, const CWarUnit* unit, std:
         if ((flags & kLevelStepsBlock) != 0 && std::abs(cell.level - level) > 1) {
             if ((flags & kLinkedSteps) == 0 || unit == nullptr || from == nullptr) return true;
             const bool bankToWater = (from->flags & kBank) != 0 && (cell.flags & kWater) != 0 &&
-                                     WeaponLinksCells(from->cx, from->cz, cell.cx, cell.cz, unit->side);
+                                     ConstructionJoinsCells(*from, cell, unit->side);
             const bool waterToBank = (from->flags & kWater) != 0 && (cell.flags & kBank) != 0 &&
-                                     WeaponLinksCells(cell.cx, cell.cz, from->cx, from->cz, unit->side);
+                                     ConstructionJoinsCells(cell, *from, unit->side);
             if (!bankToWater && !waterToBank) return true;
         }
     }

@@ -2,7 +2,7 @@
 
 #include "rules/player_record.h"
 #include "text/message_manager.h"
-#include "text/provisional_chinese_number.h"
+#include "text/chinese_number.h"
 #include "ui/system/message_win.h"
 
 namespace {

@@ -23,6 +23,7 @@
 #include "events/match/match_entry.h"
 #include "events/match/match_manager.h"
 #include "events/match/match_rules.h"
+#include "events/one_on_one_scene.h"
 #include "render/display_list_mgr.h"
 #include "render/render_manager.h"
 #include "render/shadow_scene.h"
@@ -247,6 +248,7 @@ void CFrame::Enter() {
     GetStageEnvironment().SelectSet(set >= 0 ? set : kDebateDefaultSet, 0.0f);
     lit = true;
     g_DebateSceneActive = true;
+    g_OneOnOneSceneActive = true;
     savedMusic = IsBgmPlaying() ? GetCurrentBgm() : -1;
     SaveStageMapState(&savedMap);
     // The hall's camera module keeps the player's camera input off the views.
@@ -312,6 +314,7 @@ void CFrame::Leave() {
     if (lit && !inMap) GetStageEnvironment().RestorePreviousSet(0.0f);
     lit = false;
     g_DebateSceneActive = false;
+    g_OneOnOneSceneActive = false;
     g_debateSplitMask.clear();
     if (CRenderManager* effects = GetRenderManager(); effects != nullptr && sceneEffectKinds > 0) effects->ReleaseSceneEffects();
     sceneEffectKinds = 0;

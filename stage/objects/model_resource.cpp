@@ -21,7 +21,7 @@
 #include "engine/scene/model_instance.h"
 #include "engine/scene/scene.h"
 #include "engine/system/matrix.h"
-#include "march/provisional_gate_type.h"
+#include "march/gate_place_type.h"
 #include "render/provisional_display_lists.h"
 #include "stage/core/stage_position.h"
 

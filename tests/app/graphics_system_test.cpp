@@ -18,7 +18,6 @@
 #include "app/application.h"
 #include "app/game_heap.h"
 #include "app/graphics_services.h"
-#include "app/graphics_system_services.h"
 #include "app/memory_blocks.h"
 #include "app/render_targets.h"
 #include "app/run_frame.h"
@@ -88,14 +87,6 @@ platform::audio::Result MakeWatchedEngine(platform::audio::Engine** engine) {
     return r;
 }
 
-class CountingResolver final : public vhgl::IDX9DeviceLostResolver {
-public:
-    void OnDeviceLost(vhgl::CDX9GraphicsDevice*) override { ++lost; }
-    void OnDeviceReset(vhgl::CDX9GraphicsDevice*) override { ++reset; }
-    int lost = 0;
-    int reset = 0;
-};
-
 // The memory blocks and the game heap as at start, headless defaults, no graphics system; each
 // test ends with everything released and the game heap as it began.
 class GraphicsSystemTest : public ::testing::Test {
@@ -106,7 +97,6 @@ protected:
         hl::SetCallLogForNewDevices(true);  // some tests read the device's calls
         ResetFrameState();
         vhsl::CVhslDeviceCore::SetEngineFactory(&MakeWatchedEngine);
-        provisional::ResetGraphicsApplicationInputs();
         ResetScreenSettings();
         g_watch = Watch{};
         const vhgl::test_hooks::S_FILE_SYSTEM_HOOKS hooks{&WatchedMemorySize, &WatchedStart, &WatchedStop};
@@ -117,6 +107,7 @@ protected:
 
     void TearDown() override {
         DestroyGraphicsSystem();
+        DestroyApplication();
         EXPECT_EQ(GetGraphicsSystem(), nullptr);
         EXPECT_EQ(vhgl::GetGraphicsDevice(), nullptr);
         EXPECT_EQ(vhgl::GetSystem(), nullptr);
@@ -128,7 +119,6 @@ protected:
         vhgl::test_hooks::SetFileSystemHooks(nullptr);
         ResetFrameState();
         vhsl::CVhslDeviceCore::SetEngineFactory(nullptr);
-        provisional::ResetGraphicsApplicationInputs();
         ResetScreenSettings();
         hl::ResetConfig();
         platform::ShutDown();
@@ -144,8 +134,9 @@ protected:
 // Start-up
 
 TEST_F(GraphicsSystemTest, BuildsSystemPoolsAndDevicesInOrder) {
-    CountingResolver resolver;
-    provisional::SetGraphicsApplicationInputs({nullptr, true, &resolver});
+    ASSERT_TRUE(CreateApplication());
+    CApplication& application = *GetApplication();
+    ASSERT_NE(application.GetWindow(), nullptr);
     ASSERT_TRUE(CGraphicsSystem::Create());
     CGraphicsSystem& graphics = Graphics();
     void* block0 = GetMemoryBlocks().blocks[0];
@@ -188,7 +179,9 @@ TEST_F(GraphicsSystemTest, BuildsSystemPoolsAndDevicesInOrder) {
     EXPECT_EQ(params.present.windowed, 1u);
     EXPECT_EQ(params.present.swapEffect, 1u);
     EXPECT_EQ(params.present.quadCapacity, 256u);
-    EXPECT_EQ(params.present.resolver, &resolver);
+    EXPECT_EQ(params.focusWindow, application.GetWindow());
+    EXPECT_EQ(params.present.deviceWindow, application.GetWindow());
+    EXPECT_EQ(params.present.resolver, &application.GetResolver());
     EXPECT_EQ(params.nativeGfx, nullptr);
 
     // Its presentation: the screen in effect, two back buffers, told to the resolver.
@@ -198,8 +191,7 @@ TEST_F(GraphicsSystemTest, BuildsSystemPoolsAndDevicesInOrder) {
     EXPECT_EQ(display.backBufferCount, 2u);
     EXPECT_EQ(display.srgb, 1u);
     EXPECT_EQ(device->GetBackBufferCount(), 2u);
-    EXPECT_EQ(resolver.lost, 1);
-    EXPECT_EQ(resolver.reset, 1);
+    EXPECT_TRUE(application.GetResolver().IsResetDone());
 
     // The sound device last, over the sound pool.
     EXPECT_EQ(g_watch.soundMade, 1);
@@ -221,20 +213,52 @@ TEST_F(GraphicsSystemTest, BuildsSystemPoolsAndDevicesInOrder) {
     EXPECT_EQ(g_watch.soundMade, 1);
 }
 
+// The device is made with the vertex processing the application's device probe found (the
+// probe falls back to software when hardware vertex processing cannot be had); a graphics system
+// started without an application takes hardware vertex processing.
 TEST_F(GraphicsSystemTest, BehaviourFollowsTheVertexProcessingCheck) {
     const struct {
-        bool hardware;
+        const char* what;
+        bool application;
+        bool noHardware;
         std::uint32_t behaviour;
-    } cases[] = {{true, 68}, {false, 36}};
+    } cases[] = {{"hardware", true, false, 68}, {"software", true, true, 36}, {"no application", false, false, 68}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.hardware ? "hardware" : "software");
-        provisional::SetGraphicsApplicationInputs({nullptr, c.hardware, nullptr});
+        SCOPED_TRACE(c.what);
+        hl::SetFailure(hl::Failure::HardwareVertexProcessing, c.noHardware);
+        if (c.application) {
+            ASSERT_TRUE(CreateApplication());
+            EXPECT_EQ(GetApplication()->GetDeviceProbe().hardwareVertexProcessing, !c.noHardware);
+        }
         ASSERT_TRUE(CGraphicsSystem::Create());
         EXPECT_EQ(Graphics().CreationParams().behaviourFlags, c.behaviour);
         EXPECT_EQ(Graphics().GetDevice()->CreationParams().behaviourFlags, c.behaviour);
         EXPECT_NE(PlatformDevice(), nullptr);
         DestroyGraphicsSystem();
+        DestroyApplication();
+        hl::SetFailure(hl::Failure::HardwareVertexProcessing, false);
     }
+}
+
+// A screen-mode change resets the device and then clears each of the nine render textures
+// once, so that no texture shows what it held before the reset.
+TEST_F(GraphicsSystemTest, AScreenModeChangeClearsEveryRenderTextureOnce) {
+    ASSERT_TRUE(CreateApplication());
+    ASSERT_TRUE(CGraphicsSystem::Create());
+    ASSERT_TRUE(InitRenderTargetSet());
+    hl::ClearCalls(PlatformDevice());
+    ASSERT_TRUE(GetApplication()->ResetDevice());
+    bool reset = false;
+    std::size_t clears = 0;
+    for (const hl::CallRecord& call : hl::Calls(PlatformDevice())) {
+        if (call.kind == hl::CallKind::Reset) reset = true;
+        if (!reset || call.kind != hl::CallKind::Clear) continue;
+        ++clears;
+        EXPECT_EQ(call.args[2], 0u) << "transparent black";
+    }
+    EXPECT_TRUE(reset);
+    EXPECT_EQ(clears, static_cast<std::size_t>(kRenderTargetEntryCount));
+    DestroyRenderTargetSet();
 }
 
 TEST_F(GraphicsSystemTest, GraphicsServicesUseTheDevicePoolLockAndTheDevice) {
@@ -507,7 +531,7 @@ TEST_F(GraphicsSystemTest, ShadowTargetsMadeOnAWorkerTakeTheLocksInTheGraphicsLo
 
 TEST_F(GraphicsSystemTest, TheCursorImageBecomesTheDevicesCursor) {
     ASSERT_TRUE(CGraphicsSystem::Create());
-    // The stand-in arrow: its tip is the hot spot, the masked pixels are see-through.
+    // The game's arrow cursor: its tip is the hot spot, the masked pixels are see-through.
     ASSERT_EQ(SetDeviceCursorFromIcon(0), platform::gfx::Result::Ok);
     const hl::CursorState cursor = hl::GetCursor(PlatformDevice());
     ASSERT_TRUE(cursor.set);

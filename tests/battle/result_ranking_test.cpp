@@ -13,7 +13,7 @@
 #include "rules/labels.h"
 #include "rules/player_record.h"
 #include "tests/text/message_fixture.h"
-#include "text/provisional_chinese_number.h"
+#include "text/chinese_number.h"
 #include "ui/system/message_win.h"
 
 namespace {

@@ -18,6 +18,7 @@
 #include "battle/ai/unit_ai.h"
 #include "battle/ai/war_ai_objects.h"
 #include "battle/ai/war_area_grid.h"
+#include "battle/ai/war_path_search.h"
 #include "battle/ai/war_plan_records.h"
 #include "battle/ai/war_planner.h"
 #include "battle/ai/war_plan_order.h"
@@ -500,6 +501,38 @@ TEST_F(SiegeRampTest, ABuilderSetsItsCarriedWeaponUpWhenItsTimeRunsOut) {
     battle_butai_field::SetBuildTimer(*idle.record, 300);
     (void)idle.UpdateRecordTimers(0, 1);
     EXPECT_EQ(battle_butai_field::GetBuildTimer(*idle.record), 0);
+}
+
+// The wall region stands four levels above the ground: a path that may not take such a step
+// climbs onto it only over a wall ramp of the unit's own side, from the ramp's last cell onto
+// the cell at its top, and only when the search lets it step across what joins the two.
+TEST_F(SiegeRampTest, APathClimbsOntoTheWallOnlyOverARampOfTheUnitsSide) {
+    using war_search::kLevelStepsBlock;
+    using war_search::kLinkedSteps;
+    PaintRampGround();
+    Paint(105, 128, kRampGround);
+    Paint(105, 129, kRampGround);
+    Build();
+    Weapons().Reset();
+    const CWarUnit& climber = Unit(0, W::kCao, 1, CentreX(105), CentreZ(120));
+    const CWarUnit& other = Unit(1, W::kLiu, 0, CentreX(30), CentreZ(30));
+    CWarPath path;
+    auto search = [&path](const CWarUnit* unit, std::uint32_t flags) {
+        return GetWarGrid()->SearchPath(path, At(105), At(120), At(105), At(131), unit, flags, nullptr);
+    };
+    EXPECT_FALSE(search(&climber, kLevelStepsBlock | kLinkedSteps)) << "no ramp yet";
+    ASSERT_TRUE(Weapons().PlaceWallRamp(0.0f, 105, 127, nullptr, 1, -1));
+    EXPECT_FALSE(search(&climber, kLevelStepsBlock)) << "the ramp counts only with its bit";
+    ASSERT_TRUE(search(&climber, kLevelStepsBlock | kLinkedSteps));
+    std::vector<std::pair<int, int>> cells;
+    for (const SWarGridNode* n = path.cells.First(); n != nullptr; n = n->next) cells.emplace_back(n->cell->cx, n->cell->cz);
+    const auto up = std::find(cells.begin(), cells.end(), std::pair<int, int>{105, 129});
+    ASSERT_NE(up, cells.end());
+    ASSERT_NE(up + 1, cells.end());
+    EXPECT_EQ(*(up + 1), (std::pair<int, int>{105, 130})) << "from the ramp's last cell onto its top";
+    EXPECT_FALSE(search(&other, kLevelStepsBlock | kLinkedSteps)) << "the other side's ramp";
+    EXPECT_FALSE(search(nullptr, kLevelStepsBlock | kLinkedSteps)) << "no unit";
+    path.ClearAll();
 }
 
 TEST_F(SiegeRampTest, TheRampRisesLinearlyAndFixedWeaponsFaceAwayFromTheWall) {

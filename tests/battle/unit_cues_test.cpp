@@ -11,6 +11,7 @@
 #include "battle/ai/unit_ai.h"
 #include "battle/ai/unit_cues.h"
 #include "battle/order_queue.h"
+#include "battle/war_field.h"
 #include "battle/provisional_war_unit_effects.h"
 #include "render/view_set.h"
 #include "sound/sound_entry.h"
@@ -179,6 +180,18 @@ TEST_F(UnitCuesTest, ALoopingSoundThatEndedIsLetGoAndTheMarkKeepsTheCommandedPoi
     EXPECT_EQ(u.markFlag, 1);
     EXPECT_FLOAT_EQ(u.markPoint[0], 1000.0f);
     EXPECT_FLOAT_EQ(u.markPoint[3], 1.0f);
+}
+
+// The battle root's sound level step reaches every unit's looping sounds: one that has ended is
+// let go there.
+TEST_F(UnitCuesTest, TheBattlesSoundLevelStepReachesEveryUnitsLoopingSounds) {
+    CWarUnit& a = Join(0, W::kCao, 0, 1000.0f, 1000.0f);
+    CWarUnit& b = Join(1, W::kLiu, 1, 3000.0f, 1000.0f);
+    a.lineSoundHandle = 12;
+    b.marchSoundHandle = 13;
+    ASSERT_TRUE(GetWarField()->UpdateBattleVolume());
+    EXPECT_EQ(a.lineSoundHandle, 0u);
+    EXPECT_EQ(b.marchSoundHandle, 0u);
 }
 
 TEST_F(UnitCuesTest, AnEncounterSendsTheSeekerAfterHisRivalUnlessAFriendHoldsHimBack) {

@@ -9,7 +9,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "app/provisional_frame_mode.h"
+#include "app/frame.h"
+#include "app/frame_stack.h"
 #include "battle/provisional_battle_camera.h"
 #include "battle/war_field.h"
 #include "battle/war_gates.h"
@@ -45,7 +46,7 @@ protected:
     }
     void TearDown() override {
         SetBattleFreeCameraOn(false);
-        ClearFrameModeBytes();
+        GetDefaultFrame().modeByte = 0;
         DestroyWarEffectSlots();
         WarGridTest::TearDown();
     }
@@ -324,7 +325,7 @@ TEST_F(WarEffectSlotsTest, AFallenCampPlaysItsEffectOnceOrShowsItsPointMarkerWhe
         SCOPED_TRACE(static_cast<int>(c.mode));
         slots_->Reset();
         root.fallenCamps = {};
-        SetFrameModeByte(nullptr, c.mode);
+        GetActiveFrame().modeByte = c.mode;
         for (int frame = 0; frame < 5; ++frame) root.UpdateBattleMarkers();
         EXPECT_EQ(Playing(267), 1) << "once, however many frames follow";
         EXPECT_EQ(root.fallenCamps[2], 1);

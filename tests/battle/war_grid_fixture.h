@@ -8,7 +8,6 @@
 #include <cstddef>
 
 #include "battle/ai/war_grid.h"
-#include "battle/provisional_weapon_cells.h"
 #include "battle/war_objects.h"
 #include "battle/war_unit.h"
 #include "tests/battle/battle_stage_fixture.h"
@@ -27,7 +26,6 @@ protected:
         world_.Game().chikeis[BattleTerrain::kWall].terrainValue[1] = 1;
     }
     void TearDown() override {
-        SetWeaponCellLink(0, 0, 0, 0, -1);
         if (CWarGrid* grid = GetWarGrid()) grid->Release();
         DestroyWarObjects();
         BattleStageTest::TearDown();

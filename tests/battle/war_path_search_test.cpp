@@ -190,24 +190,6 @@ TEST_F(WarPathSearchTest, GatesBlockTheSecondSideWhileTheyStand) {
     (void)grid;
 }
 
-TEST_F(WarPathSearchTest, LevelStepsBlockUnlessAConstructionJoinsBankAndWater) {
-    PaintBlock(0, 100, 255, 100, 11);  // the near bank
-    PaintBlock(0, 101, 255, 103, BattleTerrain::kWater);
-    PaintBlock(0, 104, 255, 104, 11);  // the far bank
-    Build();
-    const CWarUnit& unit = Unit(0);
-    EXPECT_FALSE(Search(path_, 50, 90, 50, 110, &unit, kLevelStepsBlock));
-    EXPECT_FALSE(Search(path_, 50, 90, 50, 110, &unit, kLevelStepsBlock | kLinkedSteps)) << "nothing joins the banks";
-    SetWeaponCellLink(50, 100, 50, 101, 0);
-    SetWeaponCellLink(50, 104, 50, 103, 0);
-    EXPECT_FALSE(Search(path_, 50, 90, 50, 110, &unit, kLevelStepsBlock)) << "a join counts only with its bit";
-    ASSERT_TRUE(Search(path_, 50, 90, 50, 110, &unit, kLevelStepsBlock | kLinkedSteps));
-    const auto cells = PathCells(path_);
-    EXPECT_NE(std::find(cells.begin(), cells.end(), std::pair<int, int>{50, 101}), cells.end());
-    EXPECT_FALSE(Search(path_, 50, 90, 50, 110, &Unit(1), kLevelStepsBlock | kLinkedSteps)) << "the other side's join";
-    EXPECT_FALSE(Search(path_, 50, 90, 50, 110, nullptr, kLevelStepsBlock | kLinkedSteps)) << "no unit";
-}
-
 TEST_F(WarPathSearchTest, WayPointsMakeLegsAndMoreThanTwentyAreRefused) {
     Build();
     CWarPathList points;

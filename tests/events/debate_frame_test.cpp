@@ -23,6 +23,7 @@
 #include "events/match/match_rules.h"
 #include "events/match/result_cut_ins.h"
 #include "events/match/match_manager.h"
+#include "render/effect_slot.h"
 #include "render/view_module.h"
 #include "render/view_set.h"
 #include "sound/sound_entry.h"
@@ -541,6 +542,18 @@ TEST_F(DebateFrameTest, TheHallHasItsOwnCameraModuleAndGivesTheMapBackAsItLooked
     EXPECT_EQ(focus.closeUpCity, W::kXuchang);
     DestroyViewModule();
     ResetMapFocus();
+}
+
+// While the hall is shown the render manager's effects are drawn in every layer they are
+// submitted to, not only in the first; once it is left, a slot is drawn in one layer again.
+TEST_F(DebateFrameTest, WhileTheHallIsShownEffectsAreDrawnInEveryLayerTheyAreSubmittedTo) {
+    g_CurrentDebateRequest = Request(1, 1);
+    ASSERT_FALSE(EffectSlotsResubmit());
+    zessen::CFrame frame;
+    ASSERT_EQ(PushFrame(&frame), kFrameRunning);
+    EXPECT_TRUE(EffectSlotsResubmit());
+    PopFrame(&frame);
+    EXPECT_FALSE(EffectSlotsResubmit());
 }
 
 TEST_F(DebateFrameTest, TheLoadingWindowTurnsWhileTheHallLoadsAndGoesWithTheLoad) {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "march/army_launch.h"
+#include "march/army_sound_flag.h"
 #include "march/march_hour.h"
 #include "march/target_func.h"
 #include "render/render_manager.h"
@@ -31,6 +32,7 @@ protected:
         GetStage().cityObjects.pool[0].flags |= CArtificialObject::kVisible;
     }
     void TearDown() override {
+        ArmySoundFlag() = 1;
         ReleaseSiegeEffects();
         GetPlaceFunc(0)->flags = 0;
         GetPlaceFunc(0)->mapObjectIndex = -1;
@@ -87,6 +89,23 @@ TEST_F(EffectSlotMarchTest, TheSiegeSmokeTakesARealSlotWhileThePlaceIsUnderAttac
     EXPECT_TRUE(Smoke().empty()) << "the fight over: the slot is freed";
     EXPECT_EQ(*handle, nullptr);
     EXPECT_EQ(smoke->kind, 3) << "the other owner's slot is left alone";
+}
+
+// While a map-target selection holds the armies' sound flag clear, the looping sounds of the map
+// fade out step by step; once it is set again they rise back to full volume.
+TEST_F(EffectSlotMarchTest, TheMapsLoopingSoundsFadeWhileTheArmySoundFlagIsClear) {
+    ResetMarchHourState();
+    ASSERT_FLOAT_EQ(GetSiegeSoundFade(), 1.0f);
+    ArmySoundFlag() = 0;
+    UpdateMarchFrame();
+    EXPECT_NEAR(GetSiegeSoundFade(), 0.9f, 1e-5f);
+    for (int f = 0; f < 12; ++f) UpdateMarchFrame();
+    EXPECT_FLOAT_EQ(GetSiegeSoundFade(), 0.0f) << "faded out, and no further";
+    ArmySoundFlag() = 1;
+    UpdateMarchFrame();
+    EXPECT_NEAR(GetSiegeSoundFade(), 0.1f, 1e-5f);
+    for (int f = 0; f < 12; ++f) UpdateMarchFrame();
+    EXPECT_FLOAT_EQ(GetSiegeSoundFade(), 1.0f);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 #include "battle/figures/unit_model_manager.h"
 #include "command/move_pick.h"
 #include "dialogs/sortie_dialog_link.h"
-#include "march/provisional_army_sound.h"
+#include "march/army_sound_flag.h"
 #include "march/target_func.h"
 #include "platform/headless/input_feed.h"
 #include "render/picking.h"

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "march/gunzei_card_values.h"
+#include "march/gunzei_state_param.h"
 #include "march/target_ref.h"
+#include "rules/gunzei_rules.h"
 #include "screens/strategy_screen.h"
+#include "stage/routes/map_routes.h"
 #include "tests/rules/command_fixture.h"
 #include "tests/ui/bare_stations.h"
 #include "text/columns/item_columns.h"
@@ -134,19 +136,19 @@ TEST_F(ArmyCardTest, AnArmyWithoutFoodOrUnitsBlinks) {
     world.Game().butais[5].counter = 10;
     card.Draw();
     EXPECT_EQ(card.plate.counter, -1) << "its first unit carries food";
-    EXPECT_EQ(GetGunzeiFirstUnitValueById(5), 10);
+    EXPECT_EQ(GetGunzeiHyourouDaysById(5), 10);
     world.Game().butais[5].counter = 0;
     card.Draw();
     EXPECT_EQ(card.plate.counter, 24);
     world.Game().butais[5].counter = 30;
     world.Game().gunzeis[5].butaiId.fill(0xFFFF);
-    EXPECT_EQ(GetGunzeiFirstUnitValueById(5), 0) << "no unit";
+    EXPECT_EQ(GetGunzeiHyourouDaysById(5), 0) << "no unit";
     card.Draw();
     EXPECT_EQ(card.plate.counter, 24);
     world.Game().butais[5].counter = 250;
     world.Game().gunzeis[5].butaiId[3] = 5;
-    EXPECT_EQ(GetGunzeiFirstUnitValueById(5), 180) << "capped";
-    EXPECT_EQ(GetGunzeiFirstUnitValueById(1000), 0);
+    EXPECT_EQ(GetGunzeiHyourouDaysById(5), 180) << "capped";
+    EXPECT_EQ(GetGunzeiHyourouDaysById(1000), 0);
 }
 
 TEST_F(ArmyCardTest, TheApproachFillsThePlateByRouteOverParameter) {
@@ -159,8 +161,8 @@ TEST_F(ArmyCardTest, TheApproachFillsThePlateByRouteOverParameter) {
     ASSERT_TRUE(world.Game().gunzeis[5].states.Push(14, nullptr, &target, 60));
     EXPECT_EQ(GetGunzeiStateParam(5), 60);
     card.Draw();
-    EXPECT_FLOAT_EQ(card.plate.fill, GetGunzeiCardFill(GetGunzeiRouteLengthById(6), 60));
-    EXPECT_EQ(GetGunzeiRouteLengthById(6), 0) << "army 6 has no target";
+    EXPECT_FLOAT_EQ(card.plate.fill, GetGunzeiCardFill(GetRouteLengthToArmyTarget(6), 60));
+    EXPECT_EQ(GetRouteLengthToArmyTarget(6), 0) << "army 6 has no target";
     world.Game().gunzeis[5].states.Reset();
     card.Draw();
     EXPECT_FLOAT_EQ(card.plate.fill, 0.0f);

@@ -6,11 +6,13 @@
 #include "data/game.h"
 #include "data/gunzei.h"
 #include "data/item.h"
-#include "march/gunzei_card_values.h"
 #include "march/gunzei_func.h"
+#include "march/gunzei_state_param.h"
 #include "march/target_ref.h"
 #include "rules/bushou_getters.h"
+#include "rules/gunzei_rules.h"
 #include "screens/strategy_screen.h"
+#include "stage/routes/map_routes.h"
 #include "text/columns/item_columns.h"
 #include "text/font_layout.h"
 #include "text/text_getters.h"
@@ -102,10 +104,10 @@ void CGunzeiListButton::Draw() {
 
     plate = SFacePlateArgs{};
     plate.size = {32.0f, 32.0f};
-    plate.counter = GetGunzeiFirstUnitValueById(gunzeiIndex) != 0 ? -1 : GetStrategyWinMgr().m_BlinkCounter;
+    plate.counter = GetGunzeiHyourouDaysById(gunzeiIndex) != 0 ? -1 : GetStrategyWinMgr().m_BlinkCounter;
     const CGunzeiState& top = *army.states.Top();
     if (top.stateIndex == kApproachState && top.target.Kind() == TargetKind::Army) {
-        plate.fill = GetGunzeiCardFill(GetGunzeiRouteLengthById(top.target.Index()), GetGunzeiStateParam(gunzeiIndex));
+        plate.fill = GetGunzeiCardFill(GetRouteLengthToArmyTarget(top.target.Index()), GetGunzeiStateParam(gunzeiIndex));
     }
     plate.faceId = army.leaderId < CBushou::kCount ? GetBushouKaoIdById(army.leaderId, 1) : -1;
     DrawBushouFacePlate(&prims.face, plate, {x + 4.0f, y + 4.0f});

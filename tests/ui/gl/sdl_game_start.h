@@ -4,7 +4,6 @@
 
 #include "app/application.h"
 #include "app/graphics_system.h"
-#include "app/graphics_system_services.h"
 #include "app/memory_blocks.h"
 #include "ui/toolkit/input_state.h"
 
@@ -16,12 +15,6 @@ enum class SdlGameStart { kStarted, kNoWindow, kFailed };
 [[nodiscard]] inline SdlGameStart StartSdlGameWindow() {
     if (!CreateApplication()) return SdlGameStart::kNoWindow;
     if (!ReserveMemoryBlocks()) return SdlGameStart::kFailed;
-    CApplication* application = GetApplication();
-    provisional::GraphicsApplicationInputs inputs;
-    inputs.mainWindow = application->GetWindow();
-    inputs.hardwareVertexProcessing = application->GetDeviceProbe().hardwareVertexProcessing;
-    inputs.resolver = &application->GetResolver();
-    provisional::SetGraphicsApplicationInputs(inputs);
     return CGraphicsSystem::Create() ? SdlGameStart::kStarted : SdlGameStart::kFailed;
 }
 
@@ -32,7 +25,6 @@ inline void StopSdlGameWindow() {
     DestroyGraphicsSystem();
     FreeMemoryBlocks();
     DestroyApplication();
-    provisional::ResetGraphicsApplicationInputs();
 }
 
 }  // namespace zorel::test

@@ -1,4 +1,4 @@
-#include "text/provisional_chinese_number.h"
+#include "text/chinese_number.h"
 
 #include <string>
 
