@@ -288,6 +288,8 @@ CFieldOperate::~CFieldOperate() {
     battleButtons.Close();
     GetWindowLayers().RemoveView(this);
     GetStrategyWinMgr().m_HeaderWin.timeControl.SetNotifyHandler<CFieldOperate>(nullptr, nullptr);
+    // The screen's handlers call this control: none of them outlives it.
+    GetStrategyWinMgr().m_SystemButtonWin.handlers = {};
     GetStrategyWinMgr().Clear();
 }
 

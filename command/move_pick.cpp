@@ -14,8 +14,10 @@
 #include "rules/map_result.h"
 #include "rules/record_ids.h"
 #include "screens/map_target_selection.h"
-#include "screens/provisional_move_pick.h"
+#include "app/run_frame.h"
+#include "screens/commands/select_idou_win.h"
 #include "screens/strategy_screen.h"
+#include "ui/system/filter_win_mgr.h"
 
 namespace {
 
@@ -27,6 +29,8 @@ constexpr int kTownLetter = 25;
 constexpr int kFirstDiplomacyLetter = 30;
 constexpr int kLastDiplomacyLetter = 35;
 constexpr int kPickWithArmy = 3;
+// The caption's guide while the player picks a destination.
+constexpr int kPickCaptionGuide = 35;
 
 const CNinmujou* PlayerLetter() {
     const CBushou* player = GetPlayerBushou();
@@ -129,12 +133,44 @@ bool RunIdouDestinationPick(std::vector<STargetRef>* picked) {
     return chosen;
 }
 
+namespace {
+
+// The caption tells the player to pick a destination; its system buttons slide away (each only
+// while shown) and the filter's backdrop goes, so that the map is seen whole.
+void ShowPickCaption(CFilterWinMgr* manager) {
+    if (manager == nullptr) return;
+    manager->captionBar.captionImage = kPickCaptionGuide;
+    manager->captionBar.SetVisible(true);
+    manager->caption[0] = '\0';
+    manager->SetVisible(true);
+    StartFilterPanelSlide2(manager->systemButtons, manager->buttonPanel, 1);
+    manager->filterWindow.SetVisible(false);
+}
+
+// The system buttons slide back; once the caption and the filter stand still, the manager and
+// its caption go and the backdrop is back for the next screen.
+void HidePickCaption(CFilterWinMgr* manager) {
+    if (manager == nullptr) return;
+    StartFilterPanelSlide2(manager->systemButtons, manager->buttonPanel, 0);
+    while (IsFilterCaptionSliding(manager))
+        if (RunFrame() != 0) break;
+    manager->SetVisible(false);
+    manager->filterWindow.SetVisible(true);
+    manager->captionBar.captionImage = -1;
+    manager->captionBar.SetVisible(false);
+}
+
+}  // namespace
+
 bool CCmdIdouExec::SelectDestination() {
     std::vector<STargetRef> picked;
-    CCmnSelectIdouWinBase window;
-    window.pickList = &picked;
+    CCmnSelectIdouWin window;
     window.Open();
-    const bool chosen = window.RunPick();
+    window.pickList = &picked;
+    CFilterWinMgr* manager = GetFilterWinMgr();
+    ShowPickCaption(manager);
+    const bool chosen = window.RunModal(true);
+    HidePickCaption(manager);
     window.Close();
     if (CanShowResultOnMap()) GetStrategyWinMgr().m_MainCmdWin.Show(true);
     bool result = false;

@@ -186,6 +186,8 @@ void BeginHoumonVisit(SHoumonTarget* record) {
     record->introductionOpen = target != nullptr && target->GetPost() != kPostSecluded ? 1 : 0;
 }
 
+bool IsHoumonGiftEnded() { return State().giftEnded; }
+
 bool RunHoumonButton(int button, SHoumonTarget* record) {
     if (record == nullptr) return true;
     if (!IsHoumonButtonShown(button, *record, false) || !IsHoumonButtonEnabled(button, *record, nullptr)) return false;

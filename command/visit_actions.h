@@ -51,6 +51,9 @@ void BeginHoumonVisit(SHoumonTarget* record);
 // The pressed button's action, run when the button is shown and enabled; true when the visit
 // ends with it.
 [[nodiscard]] bool RunHoumonButton(int button, SHoumonTarget* record);
+// The visit's exchange of gifts is over: a gift was taken (or an event took it over) since the
+// visit began, so no further item is offered in it.
+[[nodiscard]] bool IsHoumonGiftEnded();
 
 // The leave-taking (button 298).
 class HoumonLeaveAction {

@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "battle/war_mode.h"
-#include "command/provisional_naisei_commands.h"
+#include "command/visit_actions.h"
 #include "data/game.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
@@ -494,7 +494,7 @@ bool CanOfferItemOnVisit(int* reason) {
         return false;
     }
     const int playerId = ReadOwnBushouId(player);
-    if (player->GetLocationKind() == 2 && !IsVisitExchangePending()) {
+    if (player->GetLocationKind() == 2 && !IsHoumonGiftEnded()) {
         for (const CItem& item : GetGameData().items) {
             if (item.id >= CItem::kCount || item.GetOwnerId() != playerId) continue;
             if (item.holdState == 1 && item.itemKind != kItemNotOffered) return true;

@@ -2,14 +2,15 @@
 #include "rules/onmap_player_commands.h"
 
 #include <cstddef>
+#include <vector>
 
 #include "command/move_command.h"
 #include "command/player_joumon_cmd.h"
 #include "command/return_home.h"
-#include "command/provisional_player_commands.h"
 #include "command/town_commands.h"
 #include "data/game.h"
 #include "data/gunzei.h"
+#include "lists/info_bushou_list.h"
 #include "march/gunzei_func.h"
 #include "march/place_fall.h"
 #include "march/target_ref.h"
@@ -72,5 +73,8 @@ void OnPlayerHaltCommand() {
 }
 
 void OnPlayerInfoList() {
-    if (HasPlayerBushou()) OpenBushouInfoList({GetPlayerBushouId()}, GetPlayerBushouId());
+    if (!HasPlayerBushou()) return;
+    // The information list over him alone, his row marked.
+    std::vector<CBushou*> officers{&GetGameData().bushous[static_cast<std::size_t>(GetPlayerBushouId())]};
+    RunInfoIchiranBushouView(officers, officers, 0, false);
 }

@@ -25,7 +25,7 @@
 #include "stage/core/stage.h"
 #include "stage/core/stage_position.h"
 #include "stage/overlay/balloon_manager.h"
-#include "stage/overlay/provisional_selection_display.h"
+#include "stage/overlay/selection_display.h"
 #include "ui/system/filter_win_mgr.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"

@@ -9,7 +9,7 @@
 #include "command/move_command.h"
 #include "command/ninmu_exec.h"
 #include "command/ninmu_kaijo.h"
-#include "command/provisional_houmon_from_map.h"
+#include "command/visit_command.h"
 #include "data/game.h"
 #include "library/social/social_run.h"
 #include "rules/bushou_getters.h"
@@ -23,7 +23,8 @@
 #include "rules/ninmujou_rules.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
-#include "screens/provisional_seichou_flags.h"
+#include "screens/commands/command_state.h"
+#include "screens/commands/gov_office_win.h"
 #include "screens/strategy_screen.h"
 #include "text/columns/bushou_columns.h"
 #include "text/columns/city_columns.h"
@@ -712,10 +713,9 @@ void CDetailNinmujouInfoWinBase::OnReport() {
         result = 0;
         running = 0;
     }
-    SSeichouWinFlags& flags = GetSeichouWinFlags();
-    flags.contentsRefresh = 1;
+    g_CommandExecuted = 1;
     if (g_StrategyScreen != nullptr) g_StrategyScreen->m_MainCmdWin.Show(g_StrategyScreen->IsMainCmdWinShown());
-    flags.visibilityRefresh = 1;
+    RequestOfficeShown(IsOfficeShownWanted());
     ShowAfterAction(filter);
 }
 
@@ -809,8 +809,7 @@ void CDetailNinmujouInfoWinBase::OnMove() {
         acted = 1;
         running = 0;
         result = 0;
-        SSeichouWinFlags& flags = GetSeichouWinFlags();
-        if (flags.open != 0) flags.leave = 1;
+        if (g_OfficeOpen != 0) g_OfficeLeaveRequest = 1;
     }
     ShowAfterAction(filter);
 }
@@ -820,10 +819,10 @@ void CDetailNinmujouInfoWinBase::OnRelations() {
     if (n == nullptr) return;
     bool filter = false;
     HideForAction(&filter);
-    const int before = GetMapSelectedBushou();
+    const int before = GetPlayerVisitTargetId();
     OpenSocialWnd(n->GetTargetWord(0));
     RunSocialWnd();
-    const int after = GetMapSelectedBushou();
+    const int after = GetPlayerVisitTargetId();
     if (after != before && FindBushou(after) != nullptr) {
         running = 0;
         result = 0;
@@ -837,14 +836,14 @@ void CDetailNinmujouInfoWinBase::OnVisit() {
     bool filter = false;
     HideForAction(&filter);
     const int target = n->GetTargetWord(0);
-    SetMapSelectedBushou(FindBushou(target) != nullptr ? target : -1);
+    SetPlayerVisitTargetId(FindBushou(target) != nullptr ? target : -1);
     const CBushou* p = DetailPlayer();
     if (p != nullptr && p->GetLocationKind() == kDetailLocationTravel) {
-        SSeichouWinFlags& flags = GetSeichouWinFlags();
-        flags.leave = 1;
-        flags.pendingVisit = 1;
+        // In the government office: the office closes first and the visit runs after it.
+        g_OfficeLeaveRequest = 1;
+        GetStrategyWinMgr().m_PendingVisit = true;
     } else {
-        RunHoumonCommandFromMap();
+        RunPendingHoumonFromMap();
     }
     acted = 1;
     running = 0;

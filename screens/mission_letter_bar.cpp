@@ -24,7 +24,8 @@
 #include "rules/town_meetings.h"
 #include "screens/mission_detail_win.h"
 #include "screens/plate_support.h"
-#include "screens/provisional_seichou_flags.h"
+#include "screens/commands/command_state.h"
+#include "screens/commands/gov_office_win.h"
 #include "screens/strategy_screen.h"
 #include "text/data_format.h"
 #include "text/message_manager.h"
@@ -573,11 +574,10 @@ void CNinmujouWinBase::SelectSlot(int controlId) {
             param.Refresh();
             CCmdNinmuExec exec(param);
             (void)exec.Run();
-            SSeichouWinFlags& flags = GetSeichouWinFlags();
-            flags.contentsRefresh = 1;
+            g_CommandExecuted = 1;
             if (g_StrategyScreen != nullptr)
                 g_StrategyScreen->m_MainCmdWin.Show(g_StrategyScreen->IsMainCmdWinShown());
-            flags.visibilityRefresh = 1;
+            RequestOfficeShown(IsOfficeShownWanted());
         } else {
             showDetails();
         }
@@ -620,11 +620,10 @@ void CNinmujouWinBase::RunCommandWindow() {
             screen->m_GunzeiListFlags[0] = 1;
         }
     }
-    SSeichouWinFlags& flags = GetSeichouWinFlags();
-    const std::uint8_t savedShow = flags.show;
-    flags.show = 0;
+    // The government office, when it runs, hides itself while the command window stands there.
+    const bool officeShown = IsOfficeShownWanted();
+    RequestOfficeShown(false);
     commandWindowRunning = 1;
-    flags.visibilityRefresh = 1;
     if (slot == 9 && screen != nullptr) screen->m_SubCmdMenuFlags[0] = 1;
 
     commandWin.anchorX = static_cast<float>(base.x + kBarButtonWidth * column);
@@ -637,9 +636,8 @@ void CNinmujouWinBase::RunCommandWindow() {
     commandWin.Close();
 
     if (screen != nullptr) screen->m_SubCmdMenuFlags[0] = 0;
-    flags.show = savedShow;
     commandWindowRunning = 0;
-    flags.visibilityRefresh = 1;
+    RequestOfficeShown(officeShown);
     if (screen != nullptr) {
         screen->m_MainCmdWin.Show(mainShown);
         screen->m_JishouLogWin.SetVisible(true);

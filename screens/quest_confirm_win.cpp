@@ -5,14 +5,15 @@
 #include "app/frame_stack.h"
 #include "app/run_frame.h"
 #include "command/move_command.h"
-#include "command/provisional_houmon_from_map.h"
+#include "command/visit_command.h"
 #include "data/game.h"
 #include "library/social/social_run.h"
 #include "rules/bushou_getters.h"
 #include "rules/player.h"
 #include "rules/player_record.h"
 #include "rules/record_ids.h"
-#include "screens/provisional_seichou_flags.h"
+#include "rules/command_state.h"
+#include "screens/commands/gov_office_win.h"
 #include "screens/strategy_screen.h"
 #include "text/data_format.h"
 #include "text/message_manager.h"
@@ -291,8 +292,7 @@ void CIraiKakuninWinBase::OnMove() {
     if (move.Run()) {
         running = 0;
         acted = 1;
-        SSeichouWinFlags& flags = GetSeichouWinFlags();
-        if (flags.open != 0) flags.leave = 1;
+        if (g_OfficeOpen != 0) g_OfficeLeaveRequest = 1;
     }
     ShowAfterAction(filter);
 }
@@ -308,14 +308,14 @@ void CIraiKakuninWinBase::OnRelations() {
 void CIraiKakuninWinBase::OnVisit() {
     bool filter = false;
     HideForAction(&filter);
-    SetMapSelectedBushou(QuestButtonOfficer(ReadQuest()));
+    SetPlayerVisitTargetId(QuestButtonOfficer(ReadQuest()));
     const CBushou* p = GetPlayerBushou();
     if (p != nullptr && p->GetLocationKind() == kQuestLocationTravel) {
-        SSeichouWinFlags& flags = GetSeichouWinFlags();
-        flags.leave = 1;
-        flags.pendingVisit = 1;
+        // In the government office: the office closes first and the visit runs after it.
+        g_OfficeLeaveRequest = 1;
+        GetStrategyWinMgr().m_PendingVisit = true;
     } else {
-        RunHoumonCommandFromMap();
+        RunPendingHoumonFromMap();
     }
     running = 0;
     acted = 1;

@@ -228,6 +228,8 @@ public:
     std::int32_t m_RightPressY = -1;
     bool m_RightDragged = false;
     bool m_InfoPending = false;
+    // A visit asked for while the government office runs: it starts once the office has closed.
+    bool m_PendingVisit = false;
     bool m_SubWinOpen = false;
     bool m_TargetPickActive = false;
     bool m_CityFocusOn = false;
@@ -341,7 +343,7 @@ public:
     std::array<std::uint8_t, 2> m_ArrivalFlags{};
     // The mode the screen is to take up next: 13 when the player goes to a council himself; 0 none.
     std::int32_t pendingMode = 0;
-    // Provisional: set while the player acts with a mission letter's special authority.
+    // Set while the player acts with a mission letter's special authority.
     std::int32_t privilegeMode = 0;
     // The map display the system buttons' switches ask for (the window holds the switches).
     [[nodiscard]] bool IsTownDisplayOn() const;
@@ -369,7 +371,7 @@ public:
     bool panelControlsShown = true;
     std::uint8_t panelHoldHidden = 0;
     int panelSwitches = 0;
-    // Provisional: the world position of the map's place marker's target while it is shown.
+    // The world position of the map's place marker's target while it is shown.
     bool markedTargetShown = false;
     std::array<float, 3> markedTarget{};
     // Four controls of the screen (the clock and three more) that a battle's end may disable.

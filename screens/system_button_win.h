@@ -61,6 +61,8 @@ public:
     // A new game's switches: 276 and towns on, 273, the close view and the stage off.
     void ResetSwitches();
 
+    // The handler the strategy loop registered in the slot; nothing for an empty slot.
+    void Call(int slot);
     [[nodiscard]] CImageButton& Button(int id);
     [[nodiscard]] const CImageButton& Button(int id) const;
     // The tooltip of a button id 268-276 (null for any other).
@@ -93,7 +95,6 @@ public:
     CCmnView* cityInfoWin = nullptr;
 
 private:
-    void Call(int slot);
     void ApplyZoomRules(int zoom);
 };
 

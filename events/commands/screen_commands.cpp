@@ -18,7 +18,7 @@
 #include "events/story/event_scene.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
-#include "screens/provisional_city_panel_page.h"
+#include "screens/city_panel_page.h"
 #include "stage/camera/map_focus.h"
 #include "ui/system/fade_filter.h"
 #include "ui/system/help_once.h"

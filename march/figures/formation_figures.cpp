@@ -20,7 +20,7 @@
 #include "march/road_graph.h"
 #include "render/render_manager.h"
 #include "rules/gunzei_rules.h"
-#include "stage/core/provisional_figure_services.h"
+#include "stage/camera/focus_moves.h"
 #include "stage/core/stage.h"
 #include "stage/core/stage_position.h"
 #include "stage/terrain/stage_desc.h"

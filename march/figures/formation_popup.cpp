@@ -9,7 +9,7 @@
 #include "march/gunzei_func.h"
 #include "render/view.h"
 #include "render/view_set.h"
-#include "stage/core/provisional_figure_services.h"
+#include "stage/camera/focus_moves.h"
 #include "stage/core/stage.h"
 #include "text/font_layout.h"
 #include "text/text_getters.h"

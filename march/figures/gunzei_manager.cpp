@@ -24,7 +24,7 @@
 #include "rules/record_ids.h"
 #include "screens/strategy_screen.h"
 #include "stage/camera/camera_ctrl.h"
-#include "stage/core/provisional_figure_services.h"
+#include "stage/camera/focus_moves.h"
 #include "stage/core/render_helpers.h"
 #include "stage/core/stage_position.h"
 #include "stage/terrain/stage_desc.h"

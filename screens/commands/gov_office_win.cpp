@@ -33,7 +33,6 @@
 #include "screens/commands/force_menus.h"
 #include "screens/commands/player_dispatch.h"
 #include "screens/commands/new_game_opening.h"
-#include "screens/provisional_seichou_flags.h"
 #include "screens/strategy_screen.h"
 #include "sound/sound_entry.h"
 #include "stage/camera/map_focus.h"
@@ -159,6 +158,14 @@ bool IsOwnOffice(const SOfficeEntry& entry) {
 }
 
 CSeichouMainWinBase* GetCurrentOfficeWin() { return g_officeWin; }
+
+void RequestOfficeShown(bool shown) {
+    if (g_officeWin == nullptr) return;
+    g_officeWin->showWanted = shown ? 1 : 0;
+    g_officeWin->showPending = 1;
+}
+
+bool IsOfficeShownWanted() { return g_officeWin == nullptr || g_officeWin->showWanted != 0; }
 CMainCmdButton* GetOfficeFamilyMenuButton() { return g_officeMenuButton; }
 
 CSeichouMainWinBase::CSeichouMainWinBase() { layer = kOfficeLayer; }
@@ -181,9 +188,6 @@ void CSeichouMainWinBase::Open() {
     buttons.back().SetPressSound(kOfficeLeaveSound);
     g_OfficeOpen = 1;
     g_OfficeLeaveRequest = 0;
-    SSeichouWinFlags& flags = GetSeichouWinFlags();
-    flags.open = 1;
-    flags.leave = 0;
     opening = 1;
     SetVisible(true);
 }
@@ -195,9 +199,6 @@ void CSeichouMainWinBase::Close() {
     }
     g_OfficeLeaveRequest = 0;
     g_OfficeOpen = 0;
-    SSeichouWinFlags& flags = GetSeichouWinFlags();
-    flags.open = 0;
-    flags.leave = 0;
     CCmnWindow::Close();
 }
 
@@ -211,17 +212,6 @@ void CSeichouMainWinBase::SetVisible(bool on) {
 }
 
 void CSeichouMainWinBase::Update() {
-    // The mission-letter windows ask through the office's bytes of the letter bar.
-    SSeichouWinFlags& flags = GetSeichouWinFlags();
-    if (flags.visibilityRefresh != 0) {
-        flags.visibilityRefresh = 0;
-        showWanted = flags.show;
-        showPending = 1;
-    }
-    if (flags.contentsRefresh != 0) {
-        flags.contentsRefresh = 0;
-        g_CommandExecuted = 1;
-    }
     if (showPending == 0) return;
     SetVisible(showWanted != 0);
     showPending = 0;
@@ -439,10 +429,8 @@ bool CSeichouMainWinBase::RunLoop() {
             go = false;
             result = false;
         }
-        SSeichouWinFlags& flags = GetSeichouWinFlags();
-        if (g_OfficeLeaveRequest != 0 || flags.leave != 0) {
+        if (g_OfficeLeaveRequest != 0) {
             g_OfficeLeaveRequest = 0;
-            flags.leave = 0;
             return true;
         }
         if (StrategyLoopMode == kLoopEnd) return false;
@@ -528,9 +516,10 @@ bool CSeichouMainWinBase::Run() {
     g_CommandExecuted = 1;
     if (screen != nullptr && !screen->m_CityFocusOn && screen->m_CityInfoWin.CCmnView::IsVisible())
         screen->m_CityInfoWin.SetVisible(false);
-    if (SSeichouWinFlags& flags = GetSeichouWinFlags(); flags.pendingVisit != 0) {
+    // A visit asked for while the office ran (a letter's or a list's visit button) starts now.
+    if (CStrategyWinMgr& map = GetStrategyWinMgr(); map.m_PendingVisit) {
         RunHoumonCommand(false);
-        flags.pendingVisit = 0;
+        map.m_PendingVisit = false;
     }
     GetStage().officeMode = 0;
     UpdateStage();

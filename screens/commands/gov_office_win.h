@@ -83,6 +83,12 @@ extern std::uint8_t g_OfficeLeaveRequest;
 // window opens on the focused city.
 extern std::uint8_t g_OfficeMapPanelRequest;
 
+// The office window that runs now asked to show itself (or to hide) at its next update, as the
+// mission-letter windows ask while their own windows stand over it; nothing while none runs.
+void RequestOfficeShown(bool shown);
+// Whether the office window that runs now wants to be shown (true while none runs).
+[[nodiscard]] bool IsOfficeShownWanted();
+
 class CSeichouMainWinBase : public CCmnWindow {
 public:
     CSeichouMainWinBase();

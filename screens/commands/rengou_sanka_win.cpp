@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdio>
+#include <list>
+#include <vector>
 
 #include "app/screen_settings.h"
 #include "app/ui_colors.h"
@@ -16,7 +18,6 @@
 #include "screens/strategy_screen.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage.h"
-#include "stage/overlay/provisional_selection_display.h"
 #include "text/columns/force_columns.h"
 #include "text/font_layout.h"
 #include "text/message_manager.h"
@@ -45,14 +46,20 @@ bool RengouSankaIsForce(int id) { return id >= 0 && id < kRengouSankaForces; }
 
 // A highlight colour: the force's colour made linear, switched on only when its red, blue and
 // alpha bytes are all above 0.
-bool RengouSankaColour(int forceId, std::array<float, 4>* colour) {
+// The force's colour made linear; false (the colour unused) unless its red, blue and alpha bytes
+// are all above 0.
+bool RengouSankaColour(int forceId, UiColor* colour) {
     if (!RengouSankaIsForce(forceId)) return false;
     const CForce& force = GetGameData().forces[static_cast<std::size_t>(forceId)];
     const UiColor c = GetForceColor(force.colorId, 255);
-    UiColor linear;
-    MakeLinearColor(linear, c.r, c.g, c.b, c.a);
-    *colour = {linear.r / 255.0f, linear.g / 255.0f, linear.b / 255.0f, linear.a / 255.0f};
+    MakeLinearColor(*colour, c.r, c.g, c.b, c.a);
     return c.r != 0 && c.b != 0 && c.a != 0;
+}
+
+void RengouSankaListForces(const std::vector<int>& ids, std::list<CForce*>* forces) {
+    forces->clear();
+    for (const int id : ids)
+        if (RengouSankaIsForce(id)) forces->push_back(&GetGameData().forces[static_cast<std::size_t>(id)]);
 }
 
 }  // namespace
@@ -171,17 +178,26 @@ void CCmnSelectStageRengouSankaWinBase::Open() {
         manager->systemButtons.buttons[2].SetEnabled(true);
     }
 
-    SStageSelectionDisplay& display = GetStageSelectionDisplay();
-    SStageHighlightSet& set = display.highlight[0];
-    savedDiplomacyView = display.diplomacyView;
-    display.diplomacyView = 1;
-    set.on = true;
-    set.cities = members;
-    set.otherCities = targets;
-    set.colourOn = RengouSankaColour(members.empty() ? -1 : members.front(), &set.colour);
-    set.otherColourOn = RengouSankaColour(targetForce, &set.otherColour);
-    set.extraA = 0;
-    set.extraB = 1;
+    // The diplomacy view, and on the territory map the members steady and the target pulsing,
+    // each side in its force's colour when that colour can be used.
+    CStage& stage = GetStage();
+    savedDiplomacyView = stage.mapOverlay;
+    stage.mapOverlay = 1;
+    CStageResource& map = stage.resources;
+    map.forceHighlight = true;
+    RengouSankaListForces(members, &map.forceListA);
+    RengouSankaListForces(targets, &map.forceListB);
+    UiColor colour;
+    if (RengouSankaColour(members.empty() ? -1 : members.front(), &colour)) {
+        map.forceColorA = colour;
+        map.useForceColorA = true;
+    }
+    if (RengouSankaColour(targetForce, &colour)) {
+        map.forceColorB = colour;
+        map.useForceColorB = true;
+    }
+    map.pulseForceA = false;
+    map.pulseForceB = true;
 
     CCameraCtrl& camera = GetStage().cameraCtrl;
     camera.SnapToCurrent();
@@ -198,9 +214,8 @@ void CCmnSelectStageRengouSankaWinBase::Open() {
 
 void CCmnSelectStageRengouSankaWinBase::Close() {
     if (!IsSelectionOpen()) return;
-    SStageSelectionDisplay& display = GetStageSelectionDisplay();
-    ClearHighlightSetA();
-    display.diplomacyView = savedDiplomacyView;
+    GetStage().resources.ClearForceHighlight();
+    GetStage().mapOverlay = savedDiplomacyView;
     savedDiplomacyView = 0;
     CStrategyWinMgr& screen = GetStrategyWinMgr();
     if (screen.m_SelectionButtons == &coalitionButtons) screen.m_SelectionButtons = nullptr;

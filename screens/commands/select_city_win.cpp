@@ -8,7 +8,7 @@
 #include "march/target_func.h"
 #include "screens/strategy_screen.h"
 #include "stage/core/stage.h"
-#include "stage/overlay/provisional_selection_display.h"
+#include "stage/overlay/selection_display.h"
 #include "ui/system/filter_win_mgr.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -92,12 +92,7 @@ void CCmnSelectCityWinBase::AddChosenCity(int cityId) {
     }
 }
 
-void CCmnSelectCityWinBase::HighlightCandidates() const {
-    std::vector<int> ids;
-    ids.reserve(candidates.size());
-    for (const CCity* city : candidates) ids.push_back(city->GetId());
-    SetStageHighlightCities(ids);
-}
+void CCmnSelectCityWinBase::HighlightCandidates() const { SetStageHighlightCities(candidates); }
 
 void CCmnSelectCityWinBase::Open() {
     if (IsSelectionOpen() || GetOpenSelection() != nullptr) return;
@@ -158,7 +153,7 @@ void CCmnSelectCityWinBase::Close() {
     if (!IsSelectionOpen()) return;
     CCameraCtrl& cam = GetStage().cameraCtrl;
     if (SelCityIsDiplomacy(*this)) {
-        ClearHighlightSetB();
+        GetStage().resources.ClearCityHighlight();
         GetStage().mapOverlay = savedDiplomacyView;
         cam.RestoreState(camera, true);
         savedDiplomacyView = 0;

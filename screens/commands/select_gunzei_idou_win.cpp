@@ -21,7 +21,7 @@
 #include "stage/camera/map_focus.h"
 #include "stage/core/stage.h"
 #include "stage/overlay/balloon_manager.h"
-#include "stage/overlay/provisional_selection_display.h"
+#include "stage/overlay/selection_display.h"
 #include "stage/overlay/stage_arrows.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"

@@ -8,7 +8,7 @@
 #include "app/screen_settings.h"
 #include "data/city.h"
 #include "screens/strategy_screen.h"
-#include "stage/overlay/provisional_selection_display.h"
+#include "stage/overlay/selection_display.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
 #include "ui/toolkit/window_layers.h"
@@ -121,7 +121,7 @@ void CCmdSelectModeCityWinBase::OnModeChange() {
     std::vector<int> ids;
     for (const CCity* city : list)
         if (city != nullptr) ids.push_back(city->GetId());
-    SetStageHighlightCities(ids);
+    SetStageHighlightCities(list);
     CStrategyWinMgr& screen = GetStrategyWinMgr();
     screen.SetSelectionLock(1);
     modeLocked = true;

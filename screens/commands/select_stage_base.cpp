@@ -14,7 +14,7 @@
 #include "screens/strategy_screen.h"
 #include "stage/camera/map_focus.h"
 #include "stage/core/stage.h"
-#include "stage/overlay/provisional_selection_display.h"
+#include "stage/overlay/selection_display.h"
 #include "ui/system/filter_win_mgr.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"

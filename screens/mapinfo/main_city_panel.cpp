@@ -32,7 +32,7 @@
 #include "rules/record_ids.h"
 #include "rules/town_meetings.h"
 #include "screens/mapinfo/city_pane_values.h"
-#include "screens/provisional_seichou_flags.h"
+#include "screens/commands/gov_office_win.h"
 #include "screens/strategy_screen.h"
 #include "stage/camera/map_focus.h"
 #include "stage/routes/map_routes.h"
@@ -350,7 +350,7 @@ bool CInfoBushouList::TravelToVisit() {
     if (!RunYesNoBox(GetMessage(kPanelJourneyMessage), true)) return false;
     SetPlayerVisitTargetId(officerId);
     if (player->GetLocationKind() == kPanelOfficeLocation) {
-        GetSeichouWinFlags().leave = 1;
+        g_OfficeLeaveRequest = 1;
     } else {
         (void)GetMapFocus().FocusPlace(nullptr, 0);
     }
@@ -380,8 +380,8 @@ void CInfoBushouList::OnButton() {
         } else if (player != nullptr) {
             SetPlayerVisitTargetId(officerId);
             if (player->GetLocationKind() == kPanelOfficeLocation) {
-                GetSeichouWinFlags().leave = 1;
-                GetSeichouWinFlags().pendingVisit = 1;
+                g_OfficeLeaveRequest = 1;
+                screen.m_PendingVisit = true;
             } else {
                 screen.CloseInfoWindows();
                 RunHoumonCommand(false);

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <list>
+#include <vector>
 
 #include "app/ui_colors.h"
 #include "stage/core/stage_base.h"
@@ -166,6 +167,9 @@ public:
     // Each highlight set back to empty: inactive, no lists, colours, flags or counter.
     void ClearForceHighlight();
     void ClearCityHighlight();
+    // The city set on with the cities (null entries passed over) as its list A; its other members
+    // stay as the last clear left them.
+    void SetCityHighlight(const std::vector<CCity*>& cities);
 
     // The territory map's highlight sets: the selection windows of the command screens set them
     // directly and clear them when they close. With the city set active only its cities are

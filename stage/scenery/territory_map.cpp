@@ -154,6 +154,13 @@ void CStageResource::ClearForceHighlight() {
     forcePulseCounter = 0;
 }
 
+void CStageResource::SetCityHighlight(const std::vector<CCity*>& cities) {
+    cityHighlight = true;
+    cityListA.clear();
+    for (CCity* city : cities)
+        if (city != nullptr) cityListA.push_back(city);
+}
+
 void CStageResource::ClearCityHighlight() {
     cityHighlight = false;
     cityListA.clear();

@@ -15,7 +15,7 @@
 #include "march/road_graph.h"
 #include "march/target_func.h"
 #include "rules/command_state.h"
-#include "screens/provisional_move_pick.h"
+#include "screens/commands/select_idou_win.h"
 #include "screens/strategy_screen.h"
 #include "tests/screens/selection_frames.h"
 #include "stage/core/play_services.h"

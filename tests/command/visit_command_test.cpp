@@ -22,11 +22,16 @@
 #include "rules/bushou_intimacy.h"
 #include "rules/bushou_lookups.h"
 #include "rules/command_state.h"
+#include "rules/ninmujou_posts.h"
 #include "tests/command/visit_clicks.h"
 #include "tests/command/message_log.h"
 #include "tests/rules/command_fixture.h"
 #include "app/field_operate.h"
+#include "screens/commands/gov_office_win.h"
+#include "screens/mission_detail_win.h"
+#include "screens/quest_confirm_win.h"
 #include "screens/strategy_screen.h"
+#include "turn/quest_fields.h"
 
 namespace zorel::test {
 namespace {
@@ -289,11 +294,66 @@ TEST_F(VisitCommandTest, TheGreetingIsCutWholeToTheRecord) {
     EXPECT_EQ(std::string(visit.record.greeting.data()), std::string(99, 'a'));
 }
 
+// The Visit buttons of a mission letter's details and of the quest window: on the map the visit
+// of the letter's (or the quest's) officer runs at once; inside the government office the office
+// is asked to close and the visit waits for it with its officer kept.
+TEST_F(VisitCommandTest, TheLetterAndQuestVisitButtonsVisitTheirOfficer) {
+    constexpr int kLetter = 2900;
+    world.GiveLetter(kLetter, 20, {W::kCao}).SetTargetWord(0, W::kXun);
+    CPlayer& player = world.Game().player;
+    quest_fields::QuestId(player) = 0;
+    quest_fields::QuestState(player) = 0;
+    quest_fields::QuestTargetOfficer(player) = static_cast<std::uint16_t>(W::kXun);
+    const auto pressLetter = [] {
+        CDetailNinmujouInfoWinBase details;
+        details.ref.id = kLetter;
+        details.ref.Resolve();
+        details.OnVisit();
+    };
+    const auto pressQuest = [] {
+        CIraiKakuninWinBase quest;
+        quest.OnVisit();
+    };
+    struct Case {
+        const char* name;
+        void (*press)();
+        bool inOffice;
+    };
+    const Case cases[] = {
+        {"letter, on the map", +pressLetter, false},
+        {"quest, on the map", +pressQuest, false},
+        {"letter, in the office", +pressLetter, true},
+        {"quest, in the office", +pressQuest, true},
+    };
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.Officer(W::kCao).SetLocationKind(c.inOffice ? 1 : 0);
+        world.Officer(W::kCao).SetPresentCityId(W::kXuchang);
+        (void)TakeCallLog();
+        c.press();
+        if (c.inOffice) {
+            EXPECT_EQ(Count(Calls(), "VisitWindow open"), 0) << "not while the office runs";
+            EXPECT_EQ(g_OfficeLeaveRequest, 1);
+            EXPECT_TRUE(screen.m_PendingVisit);
+            EXPECT_EQ(GetPlayerVisitTargetId(), W::kXun) << "the office's visit finds its officer";
+        } else {
+            EXPECT_EQ(Count(Calls(), "VisitWindow open 10 11"), 1);
+            EXPECT_EQ(GetPlayerVisitTargetId(), -1) << "the visit took its target";
+            EXPECT_FALSE(screen.m_PendingVisit);
+        }
+        g_OfficeLeaveRequest = 0;
+        screen.m_PendingVisit = false;
+        SetPlayerVisitTargetId(-1);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The window and the leave-taking
 
 TEST_F(VisitCommandTest, LeavingAfterAGiftAsksNothing) {
     GiveItem(kItem, W::kCao, 3, 40);
+    GiveItem(kWine, W::kCao, 3, 30);
     world.Officer(W::kXun).profileSwitch = {1, 0, 0};
     world.Officer(W::kXun).profileCodeH = 1;
     itemList_.Choose({0});
@@ -308,6 +368,11 @@ TEST_F(VisitCommandTest, LeavingAfterAGiftAsksNothing) {
     EXPECT_EQ(Count(said, "Speaker 11 M12128 21"), 1) << "2 + 1 + 3 + 40 x 3 / 8 " << said;
     EXPECT_EQ(world.Game().items[kItem].GetOwnerId(), W::kXun);
     EXPECT_GE(world.Officer(W::kXun).GetIntimacyRaw(W::kCao), before + 21) << "the intimacy rule may add its own terms";
+    // The gift taken, the visit offers no second item, though he still holds one.
+    EXPECT_TRUE(IsHoumonGiftEnded());
+    world.Officer(W::kCao).SetLocationKind(2);
+    int reason = -1;
+    EXPECT_FALSE(CanOfferItemOnVisit(&reason));
 }
 
 TEST_F(VisitCommandTest, ARefusedInvitationEndsTheVisitWithTheRefusalBooked) {

@@ -18,7 +18,7 @@
 #include "data/play_record.h"
 #include "data/system_data.h"
 #include "render/effect_slot.h"
-#include "screens/provisional_city_panel_page.h"
+#include "screens/city_panel_page.h"
 #include "tests/events/command_desk.h"
 #include "tests/support/effect_rings.h"
 #include "tests/ui/toolkit_harness.h"

@@ -8,7 +8,8 @@
 #include <functional>
 #include <vector>
 
-#include "command/provisional_naisei_commands.h"
+#include "command/visit_actions.h"
+#include "command/visit_command.h"
 #include "rules/naisei_mokuhyou.h"
 #include "rules/random.h"
 #include "tests/rules/command_fixture.h"
@@ -221,9 +222,11 @@ TEST_F(PostsTest, ItemOfferOnAVisit) {
     world.Officer(W::kZhang).SetLocationKind(2);
     EXPECT_TRUE(CanOfferItemOnVisit(&reason));
     EXPECT_EQ(reason, -1);
-    SetVisitExchangePending(true);
-    EXPECT_FALSE(CanOfferItemOnVisit(&reason)) << "an exchange is pending";
-    SetVisitExchangePending(false);
+    // A visit that begins has had no exchange yet (whatever an earlier visit gave).
+    SHoumonTarget visit;
+    visit.visitor = W::kZhang;
+    BeginHoumonVisit(&visit);
+    EXPECT_TRUE(CanOfferItemOnVisit(&reason));
     item.itemKind = 23;
     EXPECT_FALSE(CanOfferItemOnVisit(&reason));
     EXPECT_EQ(reason, 12123);

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "command/provisional_player_commands.h"
 #include "data/ninmujou.h"
 #include "rules/bushou_leaving.h"
 #include "rules/gunzei_rules.h"
@@ -35,14 +34,12 @@ protected:
         CTown& town = world.Game().towns[kTown];
         town.id = kTown;
         town.scenarioWord = kTownPlace;
-        GetProvisionalPlayerCommands().clear();
         StartCallLog();
         GetOfficerActionLog().clear();
     }
     void TearDown() override {
         StopCallLog();
         GetOfficerActionLog().clear();
-        GetProvisionalPlayerCommands().clear();
         world.Game().towns[kTown].Clear();
         CommandRulesTest::TearDown();
     }
@@ -143,11 +140,6 @@ TEST_F(OnMapCommandTest, PartyCommandSendsThePlayerHomeAloneOrWithHisArmy) {
     world.Game().butais[kArmy].Clear();  // its unit goes with it
     zhang.locationKind = 0;
     zhang.gunzeiOrButaiId = -1;
-}
-
-TEST_F(OnMapCommandTest, InformationListHoldsThePlayersOfficer) {
-    OnPlayerInfoList();
-    EXPECT_EQ(GetProvisionalPlayerCommands(), std::vector<std::string>{"List 22 marked 22"});
 }
 
 }  // namespace

@@ -537,6 +537,22 @@ TEST_F(PlayerMenuTest, TheTownButtonsNeedHisPartyAtTheLettersTownNotFullyHeld) {
     Player().behaviorId = -1;
 }
 
+// The last button opens the information list over the player's officer alone, his row marked.
+TEST_F(PlayerMenuTest, TheListButtonOpensHisInformationList) {
+    Player().SetLocationKind(3);
+    World_().Game().gunzeis[Map::kTravellingParty].placeIndex = static_cast<std::uint16_t>(World::kXuchang);
+    CStrategyWinMgr& s = Screen();
+    s.OpenCommandWindows(STargetRef::Army(MapFixture::Army(Map::kTravellingParty)));
+    ASSERT_TRUE(s.m_PlayerCmdWin.IsVisible());
+    Press(s.m_PlayerCmdWin, 379);
+    const std::vector<SInfoBrowseRequest>& browses = ScopedInfoBrowseNotes::Notes();
+    ASSERT_EQ(browses.size(), 1u);
+    EXPECT_EQ(browses[0].kind, EInfoListKind::Bushou);
+    EXPECT_EQ(browses[0].rows, std::vector<int>{GetPlayerBushouId()});
+    EXPECT_TRUE(browses[0].direct) << "the information list alone";
+    EXPECT_TRUE(browses[0].args.topLevel);
+}
+
 TEST_F(PlayerMenuTest, ARightPressCancelsTheMenu) {
     CStrategyWinMgr& s = Screen();
     s.OpenCommandWindows(STargetRef::Army(MapFixture::Army(Map::kTravellingParty)));

@@ -1,8 +1,9 @@
 // Frames that answer a map-target selection run of a test: pushed on the frame stack, each frame
 // takes the next step of a script, either a click on a map target (what a left click on it does
 // in the pick mode: the target joins the screen's pick list) or a click on a command control (the
-// control is the frame's captured one). A script run out ends the frame when a run still waits,
-// so that the test fails instead of hanging.
+// control is the frame's captured one). A step waits for the pick loop to run (a selection
+// window's opening animation runs frames before it). A script run out ends the frame when a run
+// still waits, so that the test fails instead of hanging.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -43,6 +44,7 @@ public:
         if (onFrame) onFrame();
         // Only a waiting run is ended: any other loop meets a running frame.
         state = 0;
+        if (!GetStrategyWinMgr().m_TargetPickActive) return;
         if (steps_.empty()) {
             if (GetStrategyWinMgr().m_TargetPickActive) state = kFrameQuit;
             return;

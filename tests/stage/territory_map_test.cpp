@@ -223,6 +223,21 @@ TEST_F(TerritoryMapTest, TheCitySetHidesEveryOtherCityAndOverridesTheForceSet) {
     EXPECT_TRUE(CellIs(kBlueCity, Blue(216)));
 }
 
+// A city selection's candidates, given as the selection windows give them: only they are tinted,
+// in their owners' colours; a null entry is passed over.
+TEST_F(TerritoryMapTest, ASelectionsCandidateCitiesAreTheOnlyOnesTinted) {
+    resources_.SetCityHighlight({City(kGreenCity), nullptr, City(kBlueCity)});
+    Paint();
+    ExpectCells({
+        {"a candidate", kGreenCity, Green(216)},
+        {"a town of a candidate", kGreenTown, Green(216)},
+        {"the other candidate", kBlueCity, Blue(216)},
+        {"a city that is no candidate", kRedCity, kClear},
+        {"another", kYellowCity, kClear},
+    });
+    EXPECT_EQ(resources_.cityListA.size(), 2u);
+}
+
 TEST_F(TerritoryMapTest, ThePulseRunsFrom0Through216AndBackInThirtyFrames) {
     CStageResource& r = resources_;
     // The counter moves 2 before the alpha is taken: 0, 15 and 30 units into the period.

@@ -153,13 +153,7 @@ TEST_F(SystemButtonsTest, RelationshipsRunWithTheLayersOffAndRestoreTheCaption) 
     }
 }
 
-// The information button's run over the map is a map screen's test (the information selection).
-TEST_F(SystemButtonsTest, ListsRunsTheListViewMenu) {
-    CCmnSystemButtonSet set;
-    set.Setup();
-    (void)TakeCallLog();
-    set.OnLists();
-    EXPECT_EQ(TakeCallLog(), (std::vector<std::string>{"RunListViewMenu"}));
-}
+// The information button's run over the map is a map screen's test (the information selection),
+// the lists button's a test of the information menu (record_lists_test).
 
 }  // namespace

@@ -312,6 +312,28 @@ TEST_F(RecordListsMenuTest, TheMenuComesBackAfterEachListAndPutsTheScreenBack) {
     EXPECT_FALSE(manager->IsVisible());
 }
 
+// The caption bar's lists button runs the strategy loop's information menu: the officers' entry
+// opens the officers' list; once the loop is gone the button runs nothing.
+TEST_F(RecordListsMenuTest, TheCaptionBarsListsButtonRunsTheInformationMenu) {
+    BuildWorld();
+    CCmnSystemButtonSet& set = GetFilterWinMgr()->systemButtons;
+    set.Setup();
+    CImageButton& lists = set.buttons[1];
+    ASSERT_EQ(lists.GetId(), kSystemButtonLists);
+    {
+        CFieldOperate control;
+        control.RegisterMapScreenHandlers();
+        Script(Then(ClickEntry(4), RightClick()));
+        Layers().PressControl(&lists);
+        EXPECT_TRUE(ScriptDone());
+        ASSERT_EQ(Browses().size(), 1u);
+        EXPECT_EQ(Browses()[0].kind, EInfoListKind::Bushou);
+    }
+    Browses().clear();
+    Layers().PressControl(&lists);
+    EXPECT_TRUE(Browses().empty());
+}
+
 TEST_F(RecordListsMenuTest, TheMasterListMenuOpensEachMasterList) {
     BuildWorld();
     const auto other = [](int entry) {

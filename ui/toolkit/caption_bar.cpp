@@ -9,7 +9,7 @@
 #include "library/social/social_run.h"
 #include "library/social/social_state.h"
 #include "screens/commands/select_info_win.h"
-#include "screens/provisional_system_windows.h"
+#include "screens/system_button_win.h"
 #include "screens/strategy_screen.h"
 #include "text/big5_text.h"
 #include "text/font_layout.h"
@@ -170,7 +170,8 @@ void CCmnSystemButtonSet::OnInformation() {
     manager->StartPanelsShow();
 }
 
-void CCmnSystemButtonSet::OnLists() { RunListViewMenu(); }
+// The strategy loop's information menu, as the map screen's own lists button runs it.
+void CCmnSystemButtonSet::OnLists() { GetStrategyWinMgr().m_SystemButtonWin.Call(kSystemHandlerLists); }
 
 void CCmnSystemButtonSet::OnRelationships() {
     CFilterWinMgr* manager = GetFilterWinMgr();

@@ -294,14 +294,14 @@ TEST_F(PlayerDispatchTest, EachIdBuildsItsCommandBetweenTheLayersAndGivesItsResu
     });
     struct Case {
         int id;
-        const char* built;  // the first line of the call log, "" for none
+        const char* built;  // the first line of the call log, "" for a command that logs nothing
         bool stays;
     };
     for (const Case& c : {
              Case{228, "Dialog CCmdShijouDlgBase", true}, Case{229, "Dialog CCmdNouchiDlgBase", true},
              Case{230, "Dialog CCmdGakushaDlgBase", true}, Case{231, "Dialog CCmdHeishaDlgBase", true},
              Case{246, "Dialog CCmdJunsatsuDlgBase", true}, Case{248, "Dialog CCmdItemKounyuuDlgBase", true},
-             Case{226, "SelectIdou open", true}, Case{242, "SelectIdou open", true},
+             Case{226, "", true}, Case{242, "", true},
              Case{235, "SeichouWindow 10 0 1", false}, Case{247, "PickBushouOnSocialWnd 0", true},
          }) {
         seen.clear();
@@ -309,8 +309,12 @@ TEST_F(PlayerDispatchTest, EachIdBuildsItsCommandBetweenTheLayersAndGivesItsResu
         EXPECT_EQ(RunPlayerCommand(c.id), c.stays) << c.id;
         const std::vector<std::string> log = TakeCallLog();
         StopCallLog();
-        ASSERT_FALSE(log.empty()) << c.id;
-        EXPECT_EQ(log.front(), c.built) << c.id;
+        if (c.built[0] == '\0') {
+            EXPECT_TRUE(log.empty()) << c.id << ": " << log.front();
+        } else {
+            ASSERT_FALSE(log.empty()) << c.id;
+            EXPECT_EQ(log.front(), c.built) << c.id;
+        }
         const bool off = FindPlayerDispatchRow(c.id)->layersOff;
         // The command may switch the layers off once more itself (the shop does).
         for (const std::array<int, 2>& during : seen)

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,8 @@
 #include "lists/force_list.h"
 #include "lists/list_window.h"
 #include "screens/mapinfo/rengou_confirm_dlg.h"
-#include "stage/overlay/provisional_selection_display.h"
+#include "stage/core/stage.h"
+#include "stage/overlay/selection_display.h"
 #include "text/message_manager.h"
 #include "tests/rules/rules_message_fixture.h"
 #include "tests/screens/commands/select_harness.h"
@@ -151,24 +153,32 @@ TEST_F(RengouSankaTest, TheMemberButtonListsTheMembersAndTheRunGoesOn) {
 }
 
 TEST_F(RengouSankaTest, BothSidesAreLitWhileOpenAndTheViewIsGivenBack) {
-    SStageSelectionDisplay& display = GetStageSelectionDisplay();
+    CStageResource& map = GetStage().resources;
+    const auto ids = [](const std::list<CForce*>& forces) {
+        std::vector<int> out;
+        for (const CForce* force : forces) out.push_back(force->id);
+        return out;
+    };
     for (const int target : {World::kWei, 60}) {
         SCOPED_TRACE(target);
-        display.diplomacyView = 0;
+        GetStage().mapOverlay = 0;
         CCmnSelectStageRengouSankaWinBase window;
         window.SetCoalition(members_, target, false);
         window.Open();
-        const SStageHighlightSet& set = display.highlight[0];
-        EXPECT_TRUE(set.on);
-        EXPECT_EQ(set.cities, members_);
-        EXPECT_EQ(set.otherCities, target == World::kWei ? std::vector<int>{World::kWei} : std::vector<int>{});
+        // The territory map tints the members steady and the target pulsing, no other force.
+        EXPECT_TRUE(map.forceHighlight);
+        EXPECT_EQ(ids(map.forceListA), members_);
+        EXPECT_EQ(ids(map.forceListB), target == World::kWei ? std::vector<int>{World::kWei} : std::vector<int>{});
+        EXPECT_FALSE(map.pulseForceA);
+        EXPECT_TRUE(map.pulseForceB);
         // A colour is switched on only when its red, blue and alpha bytes are all above 0.
         const UiColor wei = GetForceColor(GetGameData().forces[World::kWei].colorId, 255);
-        EXPECT_EQ(set.otherColourOn, target == World::kWei && wei.r != 0 && wei.b != 0);
-        EXPECT_EQ(display.diplomacyView, 1);
+        EXPECT_EQ(map.useForceColorB, target == World::kWei && wei.r != 0 && wei.b != 0);
+        EXPECT_EQ(GetStage().mapOverlay, 1) << "the diplomacy view";
         window.Close();
-        EXPECT_FALSE(display.highlight[0].on);
-        EXPECT_EQ(display.diplomacyView, 0);
+        EXPECT_FALSE(map.forceHighlight);
+        EXPECT_TRUE(map.forceListA.empty());
+        EXPECT_EQ(GetStage().mapOverlay, 0);
     }
 }
 

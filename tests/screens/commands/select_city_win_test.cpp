@@ -12,7 +12,8 @@
 #include "data/game.h"
 #include "march/target_func.h"
 #include "render/view_set.h"
-#include "stage/overlay/provisional_selection_display.h"
+#include "stage/core/stage.h"
+#include "stage/overlay/selection_display.h"
 #include "tests/screens/commands/select_harness.h"
 #include "tests/screens/map_input_harness.h"
 #include "ui/system/filter_win_mgr.h"
@@ -229,24 +230,27 @@ TEST_F(SelectCityWinTest, TheDiplomacyKindsShowTheRegionAndLightTheCandidates) {
         double toDistance = 0.0;
         std::uint32_t steps = 0;
         std::uint8_t overlay = 0;
-        SStageHighlightSet lit;
+        bool lit = false;
+        std::vector<int> litCities;
         CCmnSelectCityWin w;
         (void)RunWith(w, kind, {World::kChenliu, World::kXinye}, -1, Then(During([&] {
                                                                               toDistance = Camera().moveToDistance;
                                                                               steps = Camera().steps;
                                                                               overlay = GetStage().mapOverlay;
-                                                                              lit = GetStageSelectionDisplay().highlight[1];
+                                                                              lit = GetStage().resources.cityHighlight;
+                                                                              for (const CCity* city : GetStage().resources.cityListA)
+                                                                                  litCities.push_back(city->GetId());
                                                                           }),
                                                                           RightClick()));
         EXPECT_EQ(toDistance, 174000.0);
         EXPECT_EQ(steps, 1u) << "at once";
         EXPECT_EQ(overlay, 1);
-        EXPECT_TRUE(lit.on);
-        EXPECT_EQ(lit.cities, (std::vector<int>{World::kChenliu, World::kXinye}));
+        EXPECT_TRUE(lit) << "the territory map shows only the candidates";
+        EXPECT_EQ(litCities, (std::vector<int>{World::kChenliu, World::kXinye}));
         // Back: the stage as it was, the camera with a glide.
         EXPECT_EQ(GetStage().mapOverlay, kind % 2);
-        EXPECT_FALSE(GetStageSelectionDisplay().highlight[1].on);
-        EXPECT_TRUE(GetStageSelectionDisplay().highlight[1].cities.empty());
+        EXPECT_FALSE(GetStage().resources.cityHighlight);
+        EXPECT_TRUE(GetStage().resources.cityListA.empty());
         EXPECT_TRUE(Camera().IsRestoring());
         SettleCamera();
         EXPECT_TRUE(SameCameraState(Camera(), before));

@@ -13,7 +13,7 @@
 #include "march/target_func.h"
 #include "screens/mapinfo/army_plate.h"
 #include "stage/overlay/balloon_manager.h"
-#include "stage/overlay/provisional_selection_display.h"
+#include "stage/overlay/selection_display.h"
 #include "tests/screens/commands/select_harness.h"
 #include "ui/toolkit/window_layers.h"
 

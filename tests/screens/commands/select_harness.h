@@ -9,7 +9,7 @@
 #include "data/game.h"
 #include "render/view_set.h"
 #include "stage/camera/camera_ctrl.h"
-#include "stage/overlay/provisional_selection_display.h"
+#include "stage/overlay/selection_display.h"
 #include "tests/screens/map_input_harness.h"
 #include "ui/system/filter_win_mgr.h"
 

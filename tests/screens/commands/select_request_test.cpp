@@ -18,7 +18,8 @@
 #include "app/frame_stack.h"
 #include "data/city.h"
 #include "data/game.h"
-#include "stage/overlay/provisional_selection_display.h"
+#include "stage/core/stage.h"
+#include "stage/overlay/selection_display.h"
 #include "tests/screens/commands/select_harness.h"
 #include "tests/screens/map_input_harness.h"
 #include "tests/ui/toolkit_harness.h"
@@ -261,7 +262,7 @@ TEST_F(SelectRequestWinTest, ASwitchReplacesTheCandidatesTheHighlightAndTheLocks
     std::vector<CCity*> candidatesAfter;
     std::vector<PopupPass> script = ClickOnControl(window.modeButtons.buttons[1]);
     script.push_back({{5, 5, 0}, false, [&] {
-                          highlighted = GetStageSelectionDisplay().highlight[1].cities;
+                          for (const CCity* city : GetStage().resources.cityListA) highlighted.push_back(city->GetId());
                           for (int id = 0; id < Map::kCityCount; ++id) locks.push_back(PlateLocked(id));
                           candidatesAfter = window.candidates;
                       }});
@@ -282,7 +283,7 @@ TEST_F(SelectRequestWinTest, ASwitchReplacesTheCandidatesTheHighlightAndTheLocks
     EXPECT_EQ(window.result, Cities({World::kXinye})) << "the gold city was refused";
     for (int id = 0; id < Map::kCityCount; ++id) EXPECT_FALSE(PlateLocked(id)) << "released after the run: " << id;
     window.Close();
-    EXPECT_FALSE(GetStageSelectionDisplay().highlight[1].on);
+    EXPECT_FALSE(GetStage().resources.cityHighlight);
 }
 
 TEST_F(SelectRequestWinTest, AWindowDestroyedWhileOpenLeavesNoneOfItsControlsOnTheLayers) {

@@ -14,7 +14,7 @@
 #include "data/game.h"
 #include "render/view_set.h"
 #include "screens/commands/select_city_win.h"
-#include "stage/overlay/provisional_selection_display.h"
+#include "stage/overlay/selection_display.h"
 #include "tests/screens/commands/select_harness.h"
 #include "tests/screens/map_input_harness.h"
 #include "ui/system/filter_win_mgr.h"

@@ -15,7 +15,8 @@
 #include "data/game.h"
 #include "rules/city_lists.h"
 #include "rules/command_state.h"
-#include "screens/provisional_seichou_flags.h"
+#include "screens/commands/gov_office_win.h"
+#include "screens/strategy_screen.h"
 #include "tests/screens/mapinfo/city_pane_fixture.h"
 #include "ui/system/yes_no_box.h"
 #include "ui/toolkit/window_layers.h"
@@ -43,7 +44,8 @@ protected:
     void SetUp() override {
         PlatePaneTest::SetUp();
         LoadTestMessages({{12088, "DROP"}, {13475, "ENTER"}, {13476, "ROUTE"}, {13640, "nobody"}});
-        ResetSeichouWinFlags();
+        g_OfficeLeaveRequest = 0;
+        GetStrategyWinMgr().m_PendingVisit = false;
         SetPlayerVisitTargetId(-1);
         g_panelAnswers.clear();
         g_panelQuestions.clear();
@@ -53,7 +55,8 @@ protected:
     void TearDown() override {
         panel.Detach();
         InstallYesNoBoxDouble(nullptr);
-        ResetSeichouWinFlags();
+        g_OfficeLeaveRequest = 0;
+        GetStrategyWinMgr().m_PendingVisit = false;
         SetPlayerVisitTargetId(-1);
         ReleaseMessageSet();
         PlatePaneTest::TearDown();
@@ -228,8 +231,8 @@ TEST_F(CityPanelTest, AVisitFromTheOfficeOnlyAsksTheOfficeToLeave) {
     row.OnButton();
     GetWindowLayers().activated = nullptr;
     EXPECT_EQ(GetPlayerVisitTargetId(), World::kXun);
-    EXPECT_EQ(GetSeichouWinFlags().leave, 1);
-    EXPECT_EQ(GetSeichouWinFlags().pendingVisit, 1);
+    EXPECT_EQ(g_OfficeLeaveRequest, 1);
+    EXPECT_TRUE(GetStrategyWinMgr().m_PendingVisit);
     EXPECT_EQ(row.busy, 0);
 }
 

@@ -1,5 +1,5 @@
-// The city panel page a story event turned to (see the header).
-#include "screens/provisional_city_panel_page.h"
+// The city panel page a story event turned to.
+#include "screens/city_panel_page.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "stage/core/provisional_figure_services.h"
+#include "stage/camera/focus_moves.h"
 
 #include "stage/camera/map_focus.h"
 #include "stage/core/stage.h"

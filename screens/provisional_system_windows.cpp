@@ -1,5 +1,0 @@
-#include "screens/provisional_system_windows.h"
-
-#include "app/call_log.h"
-
-void RunListViewMenu() { RecordCall("RunListViewMenu"); }
