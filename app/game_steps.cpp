@@ -1,6 +1,5 @@
-// The start-up and release tables, and the stand-in steps of the subsystems that are not built
-// yet. Every stand-in below is provisional: it does the least its subsystem promises
-// and is replaced by the subsystem's own call when that lands.
+// The start-up and release tables, and their steps: each calls its subsystem's own start-up or
+// release.
 
 #include "app/game_steps.h"
 
@@ -47,7 +46,7 @@
 namespace {
 
 // ---------------------------------------------------------------------------------------------
-// Stand-in start-up steps (provisional)
+// The start-up steps
 
 // The keyboard state (with its device while the window is active) and the mouse state.
 bool CreateInputStates() {
@@ -96,7 +95,7 @@ bool CreateFilterWinMgrStep() {
     CreateFadeFilter();
     return CreateFilterWinMgr();
 }
-// Provisional: the face-set change table.
+// The face-set change table.
 bool LoadFaceSetChangeTableStep() { return LoadFaceSetChangeTable(); }
 // The stage's static data: the road graph of the node file (entry 316), the map army index and
 // the army tree over the stage's heap, the battlefields and the environment file (entry 314).
@@ -185,7 +184,7 @@ bool InitDataArchiveStep() { return InitDataArchive(); }
 bool InitRenderTargetSetStep() { return InitRenderTargetSet(); }
 
 // ---------------------------------------------------------------------------------------------
-// The release steps (those of the subsystems not built yet are provisional and empty)
+// The release steps
 
 // The device draws its queued batch and drops its shader bindings before anything is released.
 void FinishPendingDeviceWorkStep() { vhgl::FinishPendingDeviceWork(); }

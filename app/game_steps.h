@@ -4,8 +4,7 @@
 // rows that are safe at any time), so shutdown after a partial start-up releases exactly what
 // was built.
 //
-// Subsystems that are not built yet have a stand-in step in game_steps.cpp that does the least
-// their owners promise. Main thread only.
+// Each row's step (game_steps.cpp) calls its subsystem's own start-up or release. Main thread only.
 #pragma once
 
 #include <array>

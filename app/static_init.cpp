@@ -98,9 +98,9 @@ void DestroyEditorScenarios() {
     g_editorScenariosBuilt = false;
 }
 
-// Provisional: the rows of parts that are not in the game yet keep their place in the order;
-// each owner's construction (and its exit step) takes the place of this one when it lands.
-void OwnerNotInTheGameYet() {}
+// The rows whose records their owners' own definitions start (the initialisers of their globals,
+// in their files): the row keeps its place in the order and runs nothing.
+void StartedByItsOwner() {}
 
 }  // namespace
 
@@ -118,61 +118,61 @@ namespace {
 // zero triple into a record of an owner that is not named, the empty map and the growable array
 // of unnamed owners (257, 258), the run time's error categories and lock set (266-268, 318) and
 // the engine's default allocator (9: the engine builds it with its system object) have no row.
-constexpr auto kNotYet = &OwnerNotInTheGameYet;
+constexpr auto kOwners = &StartedByItsOwner;
 constexpr StaticInitStep kGameSteps[] = {
     {1, 1, "the message manager, empty", &BuildMessageManager, nullptr},
     {2, 2, "the text-table holder, not loaded; its views and buffer released at exit", nullptr, &ReleaseTextTables},
-    {4, 4, "60 empty lists of the game rules", kNotYet, nullptr},
-    {5, 5, "a cleared record and block of the march logic", kNotYet, nullptr},
-    {10, 12, "the story events' three archive pack views, empty", kNotYet, nullptr},
-    {13, 13, "the story-event still picture control and the event scenes' five face slots", kNotYet, nullptr},
-    {14, 14, "the event scenes' texture-context pointer", kNotYet, nullptr},
+    {4, 4, "60 empty lists of the game rules", kOwners, nullptr},
+    {5, 5, "a cleared record and block of the march logic", kOwners, nullptr},
+    {10, 12, "the story events' three archive pack views, empty", kOwners, nullptr},
+    {13, 13, "the story-event still picture control and the event scenes' five face slots", kOwners, nullptr},
+    {14, 14, "the event scenes' texture-context pointer", kOwners, nullptr},
     {15, 15, "the background jobs' worker, stopped at exit", nullptr, &StopBackgroundReader},
     {16, 16, "the plain frame, the default frame", &BuildDefaultFrame, nullptr},
     {17, 17, "the plain frame's clear colour", &BuildPlainFrameClearColor, nullptr},
     {19, 19, "the interface colour table", &BuildUiColorTable, nullptr},
-    {21, 21, "the strategic-map screen object", kNotYet, nullptr},
-    {22, 22, "the static animated window of the left-hand variant", kNotYet, nullptr},
-    {23, 26, "the new-game set-up objects", kNotYet, nullptr},
-    {28, 28, "the request prototype of an effect from an animal unit", kNotYet, nullptr},
-    {29, 171, "143 timed request prototypes", kNotYet, nullptr},
-    {172, 172, "34 timing records", kNotYet, nullptr},
-    {173, 174, "two timing records from the five-word constant", kNotYet, nullptr},
-    {175, 176, "the start values of the debate scene's managers", kNotYet, nullptr},
-    {177, 242, "66 further timed request prototypes", kNotYet, nullptr},
-    {243, 243, "46 timing records", kNotYet, nullptr},
-    {244, 245, "two more timing records from the five-word constant", kNotYet, nullptr},
-    {246, 247, "the start values of the one-on-one match framework and the debate windows", kNotYet, nullptr},
+    {21, 21, "the strategic-map screen object", kOwners, nullptr},
+    {22, 22, "the static animated window of the left-hand variant", kOwners, nullptr},
+    {23, 26, "the new-game set-up objects", kOwners, nullptr},
+    {28, 28, "the request prototype of an effect from an animal unit", kOwners, nullptr},
+    {29, 171, "143 timed request prototypes", kOwners, nullptr},
+    {172, 172, "34 timing records", kOwners, nullptr},
+    {173, 174, "two timing records from the five-word constant", kOwners, nullptr},
+    {175, 176, "the start values of the debate scene's managers", kOwners, nullptr},
+    {177, 242, "66 further timed request prototypes", kOwners, nullptr},
+    {243, 243, "46 timing records", kOwners, nullptr},
+    {244, 245, "two more timing records from the five-word constant", kOwners, nullptr},
+    {246, 247, "the start values of the one-on-one match framework and the debate windows", kOwners, nullptr},
     {250, 251, "the first two post-effect functor creators", &BuildFirstPostEffectFunctorCreators,
      &ResetFirstPostEffectFunctorCreators},
-    {253, 253, "the display-list manager's 64 free slots", kNotYet, nullptr},
-    {256, 256, "a record of the map stage", kNotYet, nullptr},
-    {259, 260, "the two static balloon windows of the map", kNotYet, nullptr},
-    {261, 263, "the march logic's lists", kNotYet, nullptr},
-    {264, 265, "the allocators of the march logic and the map stage", kNotYet, nullptr},
-    {269, 269, "a cleared record of the map stage", kNotYet, nullptr},
-    {270, 270, "the static key-guide control", kNotYet, nullptr},
-    {271, 273, "three empty maps of the development and military dialogs", kNotYet, nullptr},
-    {275, 277, "the start values of the portrait, menu and number-input caches", kNotYet, nullptr},
-    {278, 280, "the relationship screen's three arrays of per-officer objects", kNotYet, nullptr},
-    {281, 284, "the relationship screen's four empty lists", kNotYet, nullptr},
-    {285, 285, "the relationship screen's camera control and state", kNotYet, nullptr},
+    {253, 253, "the display-list manager's 64 free slots", kOwners, nullptr},
+    {256, 256, "a record of the map stage", kOwners, nullptr},
+    {259, 260, "the two static balloon windows of the map", kOwners, nullptr},
+    {261, 263, "the march logic's lists", kOwners, nullptr},
+    {264, 265, "the allocators of the march logic and the map stage", kOwners, nullptr},
+    {269, 269, "a cleared record of the map stage", kOwners, nullptr},
+    {270, 270, "the static key-guide control", kOwners, nullptr},
+    {271, 273, "three empty maps of the development and military dialogs", kOwners, nullptr},
+    {275, 277, "the start values of the portrait, menu and number-input caches", kOwners, nullptr},
+    {278, 280, "the relationship screen's three arrays of per-officer objects", kOwners, nullptr},
+    {281, 284, "the relationship screen's four empty lists", kOwners, nullptr},
+    {285, 285, "the relationship screen's camera control and state", kOwners, nullptr},
     {286, 286, "the officer editor's six scenario objects", &BuildEditorScenarios, &DestroyEditorScenarios},
-    {287, 287, "an empty list of the strategic-map screen", kNotYet, nullptr},
-    {288, 288, "the start values of the screen-layout anchors", kNotYet, nullptr},
-    {289, 289, "the battle figures' cloth-object holder, emptied", kNotYet, nullptr},
-    {292, 292, "the start values of the memory-block code", kNotYet, nullptr},
-    {293, 293, "an empty list of the development and military dialogs", kNotYet, nullptr},
+    {287, 287, "an empty list of the strategic-map screen", kOwners, nullptr},
+    {288, 288, "the start values of the screen-layout anchors", kOwners, nullptr},
+    {289, 289, "the battle figures' cloth-object holder, emptied", kOwners, nullptr},
+    {292, 292, "the start values of the memory-block code", kOwners, nullptr},
+    {293, 293, "an empty list of the development and military dialogs", kOwners, nullptr},
     {295, 297, "the derived battle constants", &BuildDerivedBattleConstants, nullptr},
-    {298, 298, "the battle AI's 300 records", kNotYet, nullptr},
-    {299, 299, "the battle AI's 50 planning objects", kNotYet, nullptr},
+    {298, 298, "the battle AI's 300 records", kOwners, nullptr},
+    {299, 299, "the battle AI's 50 planning objects", kOwners, nullptr},
     {300, 301, "the troop-count colours", &BuildTroopCountColors, &ResetTroopCountColors},
     {302, 302, "the cloth constants", &BuildClothParameters, &ResetClothParameters},
     {303, 304, "the effect collision handler's two lazy functoid objects, empty", &vhgl::BuildEffectCollisionCallbacks,
      &vhgl::DestroyEffectCollisionCallbacks},
     {305, 316, "the twelve further post-effect functor creators", &BuildFurtherPostEffectFunctorCreators,
      &ResetFurtherPostEffectFunctorCreators},
-    {317, 317, "the G-buffer accumulation options", kNotYet, nullptr},
+    {317, 317, "the G-buffer accumulation options", kOwners, nullptr},
 };
 static_assert(AreStepNumbersInOrder(kGameSteps));
 

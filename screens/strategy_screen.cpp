@@ -408,7 +408,7 @@ void CStrategyWinMgr::RunInfoHold() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Kept for the map's furniture, the header and the command road until their windows are built.
+// The map target the screen marks, which the map camera's moves turn to.
 
 bool GetMarkedMapTarget(float out[3]) {
     const CStrategyWinMgr& screen = Screen();
