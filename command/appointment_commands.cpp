@@ -26,7 +26,7 @@
 #include "text/text_getters.h"
 #include "text/text_tables.h"
 #include "ui/system/message_win.h"
-#include "ui/provisional_stills.h"
+#include "ui/system/still_bg_win_mgr.h"
 
 namespace {
 
@@ -226,7 +226,7 @@ void CCmdJuushinNinmeiParam::ShowPlayerPostChange() {
             CloseCommandMessages();
             AcquaintPersonnel(head, p);
         } else {
-            PushStillBackground(kApartStill);
+            if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PushBackground(kApartStill, 0);
             pushed = true;
             PlayPersonnelVoice(kVoiceBringsOrder, kReservedSpeaker, p);
             SetPersonnelArgs({kReservedSpeaker, p, head}, -1);
@@ -246,7 +246,7 @@ void CCmdJuushinNinmeiParam::ShowPlayerPostChange() {
             PlayPersonnelVoice(kVoiceNames, head, p);
             SetPersonnelArgs({head, p}, -1);
         } else {
-            PushStillBackground(kApartStill);
+            if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PushBackground(kApartStill, 0);
             pushed = true;
             PlayPersonnelVoice(kVoiceBringsOrder, kReservedSpeaker, p);
             SetPersonnelArgs({kReservedSpeaker, p, head}, -1);
@@ -257,7 +257,7 @@ void CCmdJuushinNinmeiParam::ShowPlayerPostChange() {
         CloseCommandMessages();
         if (together) AcquaintPersonnel(head, p);
     } else {
-        PushStillBackground(kApartStill);
+        if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PushBackground(kApartStill, 0);
         pushed = true;
         PlayPersonnelVoice(kVoiceEnvoy, kReservedSpeaker, p);
         SetPersonnelArgs({kReservedSpeaker, p, head}, -1);
@@ -265,7 +265,7 @@ void CCmdJuushinNinmeiParam::ShowPlayerPostChange() {
         SayCommandMessage(kReservedSpeaker, kMsgLostBrought);
         CloseCommandMessages();
     }
-    if (pushed) PopStillBackground();
+    if (CStillBgWinMgr* stills = GetStillBgWinMgr(); stills != nullptr && pushed) (void)stills->PopBackground();
 }
 
 void CCmdJuushinNinmeiParam::ShowAppointment() {
@@ -291,7 +291,7 @@ void CCmdJuushinNinmeiParam::ShowAppointment() {
             SayCommandMessage(kMessengerBushou, kMsgChosenBrought);
         }
         CloseCommandMessages();
-        if (pushed) PopStillBackground();
+        if (CStillBgWinMgr* stills = GetStillBgWinMgr(); stills != nullptr && pushed) (void)stills->PopBackground();
         return;  // only the first changed slot is answered
     }
 }

@@ -28,7 +28,7 @@
 #include "sound/jingle.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
-#include "ui/provisional_stills.h"
+#include "ui/system/still_bg_win_mgr.h"
 
 namespace {
 
@@ -223,7 +223,7 @@ void CCmdGundanShinsetsuParam::ShowFounding() {
         Say(ruler, {ruler, kMessengerBushou, leader}, seat, kMsgFoundingApart);
     }
     CloseCommandMessages();
-    if (pushed) PopStillBackground();
+    if (CStillBgWinMgr* stills = GetStillBgWinMgr(); stills != nullptr && pushed) (void)stills->PopBackground();
     WriteHistory(ruler, {ruler, leader}, seat, seat, kMsgFoundingHistory);
 }
 
@@ -244,7 +244,7 @@ void CCmdGundanShinsetsuParam::ShowAppointment() {
         CorpsVoice(kCorpsVoiceAccepts, leader, ruler);
         Say(leader, {leader, ruler}, seat, kMsgAppointmentAnswers);
     } else {
-        PushStillBackground(kCorpsApartStill);
+        if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PushBackground(kCorpsApartStill, 0);
         pushed = true;
         CorpsVoice(kCorpsVoiceEnvoy, kCorpsReservedSpeaker, ruler);
         Say(kCorpsReservedSpeaker, {kCorpsReservedSpeaker, leader, ruler}, seat, kMsgAppointmentApart);
@@ -252,7 +252,7 @@ void CCmdGundanShinsetsuParam::ShowAppointment() {
     }
     PlayFanfare(cityList);
     CloseCommandMessages();
-    if (pushed) PopStillBackground();
+    if (CStillBgWinMgr* stills = GetStillBgWinMgr(); stills != nullptr && pushed) (void)stills->PopBackground();
     ShowMainScreenLayers(true, false);
     WriteHistory(ruler, {ruler, leader}, seat, seat, kMsgAppointmentHistory);
 }

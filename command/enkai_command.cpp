@@ -26,7 +26,7 @@
 #include "text/big5_text.h"
 #include "text/message_manager.h"
 #include "turn/gathering.h"
-#include "ui/provisional_stills.h"
+#include "ui/system/still_bg_win_mgr.h"
 #include "ui/system/fade_filter.h"
 #include "ui/system/menu_select.h"
 #include "ui/system/message_win.h"
@@ -312,7 +312,7 @@ bool WillAcceptEnkaiInvitation(const CBushou* host, const CBushou* candidate, co
 void ShowEnkaiResult(const CGathering& g) {
     if (g.hostRecord == nullptr || !g.PlayerTakesPart()) return;
     ShowMainScreenLayers(false, false);
-    PushStillBackground(kStill);
+    if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PushBackground(kStill, 0);
     const std::vector<CBushou*> sorted = ReportOrder(g);
     CMessageManager& m = GetMessageManager();
     CMessageWin& win = GetMessageWin();

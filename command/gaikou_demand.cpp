@@ -30,7 +30,8 @@
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
-#include "ui/provisional_stills.h"
+#include "rules/seichou_scene.h"
+#include "ui/system/still_bg_win_mgr.h"
 #include "ui/system/choice_box.h"
 #include "ui/system/message_win.h"
 
@@ -271,7 +272,8 @@ void Apply(SGaikouDemand& b) {
 void Closing(const SGaikouDemand& b) {
     if (IsPlayer(b.envoy)) {
         if (b.musicBefore >= 0 && b.musicBefore < kTracks && b.musicBefore != GetCurrentBgm()) PlayBgm(b.musicBefore, 0.5f);
-        PopStillBackground();
+        if (CStillBgWinMgr* stills = GetStillBgWinMgr(); stills != nullptr && b.officeShown)
+            (void)stills->PopBackground();
         ShowMainScreenLayers(true, true);
         return;
     }
@@ -323,7 +325,7 @@ void RunGaikouDemand(SGaikouDemand& b) {
     if (IsPlayer(b.envoy)) {
         b.musicBefore = GetCurrentBgm();
         ShowMainScreenLayers(false, true);
-        PlayPlayerStatusScene(b.city);
+        b.officeShown = ShowSeichouBackground(b.city);
     }
     b.classOf = ClassOf(b);
     Greeting(b);

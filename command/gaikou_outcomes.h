@@ -30,6 +30,8 @@ struct SGaikouDemand {
     int gold = 0;
     int food = 0;
     int musicBefore = -1;
+    // The office background pushed for the player's envoy, popped when the demand closes.
+    bool officeShown = false;
     bool running = false;
 
     // From the envoy already in the block: his force and ruler, his city, the target force of his

@@ -22,7 +22,7 @@
 #include "rules/player.h"
 #include "rules/record_ids.h"
 #include "text/message_manager.h"
-#include "ui/provisional_stills.h"
+#include "ui/system/still_bg_win_mgr.h"
 
 namespace {
 
@@ -233,7 +233,7 @@ void CCmdTaishuNinmeiParam::ShowAppointmentToPlayer() {
             CloseCommandMessages();
             AcquaintPersonnel(head, a);
         } else {
-            PushStillBackground(kApartStill);
+            if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PushBackground(kApartStill, 0);
             pushed = true;
             PlayPersonnelVoice(kVoiceBringsOrder, kReservedSpeaker, a);
             SayPersonnel(kReservedSpeaker, {kReservedSpeaker, a, head}, city, mode == 1 ? kMsgGovernorBrought : kMsgMovedBrought);
@@ -248,13 +248,13 @@ void CCmdTaishuNinmeiParam::ShowAppointmentToPlayer() {
     } else if (mode == 3) {
         SetPersonnelArgs({head, a}, city);
         HistoryAt(head, a, kMsgGovernorReplacedHistory);
-        PushStillBackground(kApartStill);
+        if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PushBackground(kApartStill, 0);
         pushed = true;
         PlayPersonnelVoice(kVoiceEnvoy, kReservedSpeaker, a);
         SayPersonnel(kReservedSpeaker, {kReservedSpeaker, a, head}, city, kMsgReplacedBrought);
         CloseCommandMessages();
     }
-    if (pushed) PopStillBackground();
+    if (CStillBgWinMgr* stills = GetStillBgWinMgr(); stills != nullptr && pushed) (void)stills->PopBackground();
 }
 
 bool CCmdTaishuNinmeiParam::ShowResult(bool result) {
@@ -276,7 +276,7 @@ bool CCmdTaishuNinmeiParam::ShowResult(bool result) {
                 SayPersonnel(a, {a, head}, city, kMsgGovernorAccepts);
                 AcquaintPersonnel(a, head);
             }
-            if (pushed) PopStillBackground();
+            if (CStillBgWinMgr* stills = GetStillBgWinMgr(); stills != nullptr && pushed) (void)stills->PopBackground();
         } else {
             PlayPersonnelVoice(kVoiceReports, kMessengerBushou, head);
             SayPersonnel(kMessengerBushou, {kMessengerBushou, head, a}, city, kMsgChosenBrought);
@@ -422,7 +422,7 @@ void CCmdTotokuNinmeiParam::ShowAppointment() {
         SayPersonnel(kMessengerBushou, {kMessengerBushou, r, l}, -1, kMsgViceroyBrought);
     }
     CloseCommandMessages();
-    if (pushed) PopStillBackground();
+    if (CStillBgWinMgr* stills = GetStillBgWinMgr(); stills != nullptr && pushed) (void)stills->PopBackground();
     SetPersonnelArgs({r, l}, -1);
     WritePersonnelHistoryAtCity(r, kMsgViceroyHistory, HomeOf(l));
 }
@@ -437,7 +437,7 @@ void CCmdTotokuNinmeiParam::ShowAppointmentToPlayer() {
     bool pushed = false;
     int history = kMsgMemberHistory;
     if (corps->GetLeaderId() == p->id && l != p->id) {
-        PushStillBackground(kApartStill);
+        if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PushBackground(kApartStill, 0);
         pushed = true;
         PlayPersonnelVoice(kVoiceEnvoy, kReservedSpeaker, p->id);
         SayPersonnel(kReservedSpeaker, {kReservedSpeaker, p->id, r}, -1, kMsgLeaderReplaced);
@@ -453,7 +453,7 @@ void CCmdTotokuNinmeiParam::ShowAppointmentToPlayer() {
             PlayPersonnelVoice(kVoiceAccepts, l, r);
             SayPersonnel(l, {l, r}, -1, kMsgViceroyAccepts);
         } else {
-            PushStillBackground(kApartStill);
+            if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PushBackground(kApartStill, 0);
             pushed = true;
             PlayPersonnelVoice(kVoiceBringsOrder, kReservedSpeaker, l);
             SayPersonnel(kReservedSpeaker, {kReservedSpeaker, l, r}, -1, kMsgViceroyOrderBrought);
@@ -474,7 +474,7 @@ void CCmdTotokuNinmeiParam::ShowAppointmentToPlayer() {
         SayPersonnel(kMessengerBushou, {kMessengerBushou, p->id, r}, -1, kMsgNewLeaderTold);
     }
     CloseCommandMessages();
-    if (pushed) PopStillBackground();
+    if (CStillBgWinMgr* stills = GetStillBgWinMgr(); stills != nullptr && pushed) (void)stills->PopBackground();
     if (history == kMsgReplacedHistory) SetPersonnelArgs({r, p->id, l}, -1);
     else SetPersonnelArgs({r}, -1);
     WritePersonnelHistoryAtCity(r, history, HomeOf(history == kMsgMemberHistory ? l : p->id));

@@ -28,7 +28,8 @@
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
 #include "text/text_getters.h"
-#include "ui/provisional_stills.h"
+#include "rules/seichou_scene.h"
+#include "ui/system/still_bg_win_mgr.h"
 #include "ui/system/message_win.h"
 
 namespace {
@@ -93,12 +94,14 @@ public:
             if (player == nullptr || player->locationKind == kInCity) return;
             track_ = GetCurrentBgm();
             run_.HideLayers();
-            PlayPlayerStatusScene(player->GetPresentCityId());
+            pushed_ = ShowSeichouBackground(player->GetPresentCityId());
             scene_ = true;
             return;
         }
         run_.HideLayers();
-        PushStillBackground(player != nullptr && player->locationKind == kInArmy ? kArmyStill : kApartStill);
+        if (CStillBgWinMgr* stills = GetStillBgWinMgr())
+            (void)stills->PushBackground(
+                player != nullptr && player->locationKind == kInArmy ? kArmyStill : kApartStill, 0);
         pushed_ = true;
     }
     void End() {
@@ -109,7 +112,8 @@ public:
                 StopBgm(1000);
         }
         if (scene_ || pushed_) {
-            PopStillBackground();
+            if (CStillBgWinMgr* stills = GetStillBgWinMgr(); stills != nullptr && pushed_)
+                (void)stills->PopBackground();
             run_.Finish(false);
         }
         scene_ = false;
@@ -133,9 +137,9 @@ void PlayPrivilegeFanfare(CBushou* player, int newRank, int oldRank) {
     if (kind >= 1 && kind <= 3) {
         SetPersonnelArgs({player->id}, kNoOfficer);
         GetMessageManager().SetNumberArgs(std::min<int>(rank->valueA, kPrivilegeLimit), kind, 0, 0, 0);
-        PushStillBackground(kPrivilegeStill);
+        if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PushBackground(kPrivilegeStill, 0);
         GetMessageWin().ShowMessageWait(GetMessage(static_cast<std::uint32_t>(kPrivilegeMessages[Slot(kind)])));
-        PopStillBackground();
+        if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PopBackground();
         GetMessageWin().CloseMessage(true);
     }
     StopJingle();

@@ -40,7 +40,7 @@
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
 #include "turn/persuasion_figures.h"
-#include "ui/provisional_stills.h"
+#include "ui/system/still_bg_win_mgr.h"
 #include "ui/system/choice_box.h"
 #include "ui/system/menu_select.h"
 #include "ui/system/message_win.h"
@@ -200,12 +200,12 @@ int PlayersOffer(SKanyuuOutcome& b, bool free, bool near, bool good) {
     case kOfferOurSide:
         KanyuuSay(V, {V, T, b.visitorRuler}, 12079);
         Close();
-        PushStillBackground(kStill);
+        if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PushBackground(kStill, 0);
         (void)Voice(115, kNarrator, -1);
         Args({kNarrator, V, b.visitorRuler, T});
         KanyuuSpeak(good ? kNarrator : V, good ? 12081 : 12080);
         Close();
-        PopStillBackground();
+        if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PopBackground();
         (void)Voice(120, V, T);
         if (good) {
             KanyuuSay(V, {V, T, b.visitorRuler}, 12084);

@@ -23,7 +23,8 @@
 #include "sound/bgm_manager.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
-#include "ui/provisional_stills.h"
+#include "rules/seichou_scene.h"
+#include "ui/system/still_bg_win_mgr.h"
 #include "ui/system/message_win.h"
 #include "ui/system/yes_no_box.h"
 
@@ -209,7 +210,7 @@ void CCmdEkkenExec::Audience() {
     const int city = applicant != nullptr ? applicant->GetPresentCityId() : kNoAudienceOfficer;
     if (asked != 0) {
         const int track = GetBgmManager().Current().track;
-        PlayPlayerStatusScene(PersonnelCityOrNone(city));
+        const bool office = ShowSeichouBackground(PersonnelCityOrNone(city));
         SetOfficers(applicantId, envoyId, rulerId);
         SayCommandMessage(applicantId, kMsgAudienceSays);
         if (envoyId != rulerId) {
@@ -221,7 +222,7 @@ void CCmdEkkenExec::Audience() {
         CloseCommandMessages();
         Apply();
         if (track >= 0 && track < kAudienceTracks && GetBgmManager().IsActive()) GetBgmManager().PlayTrack(track, 0.5f);
-        PopStillBackground();
+        if (CStillBgWinMgr* stills = GetStillBgWinMgr(); stills != nullptr && office) (void)stills->PopBackground();
         return;
     }
     if (IsCommandPlayer(envoyId)) {

@@ -6,7 +6,7 @@
 #include "app/app_main.h"
 #include "battle/war_field.h"
 #include "battle/war_mode.h"
-#include "ui/provisional_stills.h"
+#include "ui/system/still_bg_win_mgr.h"
 #include "ui/system/fade_filter.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -46,9 +46,9 @@ void HideMainScreenLayersCallback(int /*ignored*/) { ShowMainScreenLayers(false,
 void SwitchStillBackground(int id, void (*hook)(int)) {
     if (hook != nullptr) hook(id);
     if (static_cast<unsigned>(id) <= static_cast<unsigned>(kLastStillBackground)) {
-        PushStillBackground(id);
+        if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PushBackground(id, 0);
     } else {
-        PopStillBackground();
+        if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PopBackground();
     }
 }
 

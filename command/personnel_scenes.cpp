@@ -16,7 +16,8 @@
 #include "text/message_manager.h"
 #include "text/columns/bushou_list_sort.h"
 #include "ui/system/message_win.h"
-#include "ui/provisional_stills.h"
+#include "rules/seichou_scene.h"
+#include "ui/system/still_bg_win_mgr.h"
 
 int PersonnelCityOrNone(int cityId) { return FindCity(cityId) != nullptr ? cityId : -1; }
 
@@ -54,19 +55,19 @@ void WritePersonnelHistoryAtCity(int officerId, int messageId, int cityId) {
 }
 
 bool PushPlayerStatusScene() {
-    if (IsStillBackgroundShown()) return false;
+    if (const CStillBgWinMgr* stills = GetStillBgWinMgr(); stills != nullptr && stills->HasSceneBackground())
+        return false;
     const CBushou* player = FindBushou(GetPlayerBushouId());
-    PlayPlayerStatusScene(player != nullptr ? PersonnelCityOrNone(player->GetCityId()) : -1);
-    return true;
+    return ShowSeichouBackground(player != nullptr ? PersonnelCityOrNone(player->GetCityId()) : -1);
 }
 
 void PlayPersonnelFanfare(int messageId, int still, EFanfareEnd end) {
     constexpr int kFanfare = 18;
     constexpr int kTracks = 200;
     PlayJingle(kFanfare);
-    PushStillBackground(still);
+    if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PushBackground(still, 0);
     GetMessageWin().ShowMessageWait(GetMessage(static_cast<std::uint32_t>(messageId)));
-    PopStillBackground();
+    if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PopBackground();
     if (end != EFanfareEnd::kStop) GetMessageWin().CloseMessage(true);
     if (end == EFanfareEnd::kCloseAndEnd) {
         EndJingle();

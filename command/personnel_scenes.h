@@ -21,8 +21,8 @@ void WritePersonnelHistory(int officerId, int messageId, int x, int z);
 // The same at the city's map position (0, 0 for none).
 void WritePersonnelHistoryAtCity(int officerId, int messageId, int cityId);
 
-// The scene background of the player's status (his home city) when no background is shown yet;
-// true when one was pushed, for the caller to pop.
+// The office background of the player's home city (the status scene) when no scene background is
+// up yet; true when one was pushed, for the caller to pop.
 [[nodiscard]] bool PushPlayerStatusScene();
 
 // The appointment fanfare: the jingle, the message under the still picture, and the music back.

@@ -23,7 +23,8 @@
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
 #include "turn/history_figures.h"
-#include "ui/provisional_stills.h"
+#include "rules/seichou_scene.h"
+#include "ui/system/still_bg_win_mgr.h"
 #include "ui/system/message_win.h"
 
 namespace {
@@ -182,6 +183,7 @@ bool CCmdGaikouStayExec::Run() {
     if (o == nullptr) return false;
     const bool player = IsPlayerOfficer(officer);
     const int city = o->GetPresentCityId();
+    bool office = false;
     if (player) {
         CMessageManager& m = GetMessageManager();
         m.ClearArgs();
@@ -191,7 +193,7 @@ bool CCmdGaikouStayExec::Run() {
         const bool yes = win.AskYesNo(GetMessage(kMsgConfirmStay));
         win.CloseMessage(true);
         if (!yes) return false;
-        PlayPlayerStatusScene(city);
+        office = ShowSeichouBackground(city);
         EnvoyWords();
         m.ClearArgs();
         m.SetCityArg(city, 0);
@@ -199,7 +201,7 @@ bool CCmdGaikouStayExec::Run() {
         win.CloseMessage(true);
     }
     Apply();
-    if (player) PopStillBackground();
+    if (CStillBgWinMgr* stills = GetStillBgWinMgr(); stills != nullptr && office) (void)stills->PopBackground();
     return true;
 }
 

@@ -28,7 +28,8 @@
 #include "text/message_manager.h"
 #include "text/text_tables.h"
 #include "ui/pictures/portrait_cache.h"
-#include "ui/provisional_stills.h"
+#include "rules/seichou_scene.h"
+#include "ui/system/still_bg_win_mgr.h"
 #include "ui/sprites/layout_anchors.h"
 #include "ui/system/fade_filter.h"
 #include "ui/system/filter_win_mgr.h"
@@ -403,11 +404,10 @@ void RunKousekiRankingDialog(CForce* force, CCity* city, const std::vector<CBush
         // The stand-in shows no scene either.
     } else if (k <= kRankingLastCityLocation && present >= 0 && GetCityForceIdById(present) == GetBushouForceId(player)) {
         FadeOutScreenAndWait(kRankingFadeUnits);
-        PlayPlayerStatusScene(present);
+        stillShown = ShowSeichouBackground(present);
         FadeInScreenAndWait(kRankingFadeUnits);
-        stillShown = true;
     } else if (k == kRankingArmyLocation) {
-        PushStillBackground(kRankingStill);
+        if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PushBackground(kRankingStill, 0);
         stillShown = true;
     }
     SKousekiRankingData shown;
@@ -441,7 +441,7 @@ void RunKousekiRankingDialog(CForce* force, CCity* city, const std::vector<CBush
     dialog.PlayCeremony();
     ShowHelpOnce(kRankingCeremonyHelp);
     GiveKousekiRankingPlayerAward(force, city, list);
-    if (stillShown) PopStillBackground();
+    if (CStillBgWinMgr* stills = GetStillBgWinMgr(); stills != nullptr && stillShown) (void)stills->PopBackground();
     if (GetCurrentBgmTrack() != rememberedTrack) {
         if (rememberedTrack >= 0 && rememberedTrack < kRankingMusicTracks) (void)GetBgmManager().PlayTrack(rememberedTrack, 0.5f);
         else GetBgmManager().Stop(kRankingMusicFadeMs);

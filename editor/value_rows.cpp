@@ -2,7 +2,7 @@
 
 #include "text/big5_text.h"
 #include "ui/prims/draw_context.h"
-#include "ui/sprites/provisional_row_bar.h"
+#include "ui/sprites/image_buttons.h"
 #include "ui/toolkit/icon_controls.h"
 #include "ui/toolkit/view.h"
 #include "sound/sound_entry.h"
@@ -49,7 +49,7 @@ void CBushouEditChangeWin::SetValue(const char* text) {
 void CBushouEditChangeWin::Draw() {
     if (!IsVisible()) return;
     const SPrimPoint at = ControlOrigin(*this);
-    SetRowBarSprite(&bar, {at.x + static_cast<float>(barX_), at.y}, {static_cast<float>(barWidth_), 28.0f}, 0);
+    SetEditFrameSprite(&bar, {at.x + static_cast<float>(barX_), at.y}, {static_cast<float>(barWidth_), 28.0f}, 0);
     QueueControlPrims(&bar);
     const int px = static_cast<int>(at.x);
     const int py = static_cast<int>(at.y);

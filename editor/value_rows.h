@@ -26,8 +26,8 @@ struct SValueRowStep {
 
 inline constexpr std::size_t kValueRowTextBytes = 64;
 
-// A value row of the editor's pages: a title, the value on its bar, and a left and a right arrow
-// that run the row's change handler. The two looks differ only in where the bar starts.
+// A value row of the editor's pages: a title, the value in its edit frame, and a left and a right
+// arrow that run the row's change handler. The two looks differ only in where the frame starts.
 class CBushouEditChangeWin : public CCmnWindow {
 public:
     // Both arrows placed, enabled, children of the row on its layer.
@@ -45,7 +45,8 @@ public:
 
     CImageButton left;
     CImageButton right;
-    CPrimStretch3 bar;
+    // The edit frame behind the value: sprite 445 as a 9-slice of 8-unit cells.
+    CPrimStretch9 bar;
     const char* title = nullptr;
     char titleText[kValueRowTextBytes + 1] = {};
     const char* value = nullptr;

@@ -57,7 +57,7 @@
 #include "turn/officer_action.h"
 #include "ui/system/message_win.h"
 #include "ui/system/yes_no_box.h"
-#include "ui/provisional_stills.h"
+#include "ui/system/still_bg_win_mgr.h"
 
 namespace {
 
@@ -171,10 +171,10 @@ void AddFallHistory(std::uint32_t message, int forceId, int place) {
 
 void ShowStillMessage(std::uint32_t message, int still) {
     ShowMainScreenLayers(false, true);
-    PushStillBackground(still);
+    if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PushBackground(still, 0);
     CMessageWin& win = GetMessageWin();
     win.ShowMessageWait(GetMessage(message));
-    PopStillBackground();
+    if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PopBackground();
     StopJingle();
     win.CloseMessage(false);
     ShowMainScreenLayers(true, true);

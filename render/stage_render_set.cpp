@@ -209,3 +209,5 @@ void DestroyStageRenderSet() {
     GameDelete(g_stageRenderSet);
     g_stageRenderSet = nullptr;
 }
+
+std::array<float, 3> GetStageRenderSetSkyColor() { return {0.262251f, 0.456411f, 0.791298f}; }

@@ -135,3 +135,7 @@ public:
 [[nodiscard]] StageRenderSet* GetStageRenderSet();
 // Clears the set, destroys it and gives its block back to the game heap; nothing without one.
 void DestroyStageRenderSet();
+
+// The sky colour the stage's background is painted from (three floats 0-1, linear light): the
+// light blue of the screen's clear colour, (140, 180, 230).
+[[nodiscard]] std::array<float, 3> GetStageRenderSetSkyColor();

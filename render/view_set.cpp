@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "app/frame_services.h"
 #include "app/game_heap.h"
@@ -14,7 +15,9 @@
 #include "engine/system/matrix.h"
 #include "engine/system/resource.h"
 #include "render/provisional_display_lists.h"
+#include "render/stage_render_set.h"
 #include "render/view_module.h"
+#include "stage/scenery/stage_environment.h"
 
 namespace {
 
@@ -234,4 +237,26 @@ void ResetPlayRender() {
     SetModelColor(1.0f, 1.0f, 1.0f, 1.0f);
     SetSeasonCaptureTexture(nullptr);
     ResetMainView();
+}
+
+float GetViewSetSkyWeight() { return 0.0f; }
+
+std::array<float, 4> GetViewSetMainLightDirection() {
+    std::array<float, 4> direction{0.0f, -1.0f, 0.0f, 0.0f};
+    if (const vhgl::CSceneContext* context = ViewPassContext(EPassTarget::Terrain); context != nullptr) {
+        vhgl::S_PASS_ENVIRONMENT lights;
+        context->GetLights(lights);
+        if (lights.lightCounts[0] > 0 && lights.lights[0] != nullptr) {
+            std::memcpy(direction.data(), lights.lights[0], sizeof direction);
+            return direction;
+        }
+    }
+    if (const StageRenderSet* set = GetStageRenderSet(); set != nullptr && set->passLights.counts[0][0] != 0) {
+        std::memcpy(direction.data(), set->passLights.lights[0][0].direction, sizeof direction);
+        return direction;
+    }
+    SStageLightSet sun{};
+    GetStageEnvironment().GetSunLightSet(CurrentStageEnvironmentFrame(), sun);
+    std::memcpy(direction.data(), sun.light0Direction, sizeof direction);
+    return direction;
 }

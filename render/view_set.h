@@ -105,3 +105,14 @@ void RegisterViewTechniques(vhgl::CScene& scene);
 void RemoveTechniqueShader(std::uint32_t slot);
 // Every override of techniques 0-55 cleared, every slot freed with its reference dropped, no scene.
 void ReleaseTechniqueShaders();
+
+// What the sky, the pattern map and the lens flare read of the view set.
+// The sky gradient weight: how far the background's top band is brightened to the sky colour
+// (0-1); 0, so the top band is the darker one.
+[[nodiscard]] float GetViewSetSkyWeight();
+// The main light's direction (from the light into the scene, four floats), which the sky, the
+// pattern map and the lens flare look along: the first directional light of the terrain pass's
+// light context (the display lists hand the passes their lights); else the stage render set's
+// first pass light of view 0 (the sun) when the set is built and that light is lit; else the
+// stage environment's sun light for the current view.
+[[nodiscard]] std::array<float, 4> GetViewSetMainLightDirection();

@@ -36,7 +36,7 @@
 #include "text/message_manager.h"
 #include "ui/system/message_win.h"
 #include "turn/officer_action.h"
-#include "ui/provisional_stills.h"
+#include "ui/system/still_bg_win_mgr.h"
 
 using namespace bushou_action;
 
@@ -500,7 +500,8 @@ bool ReceiveAtPlayer(const CBushou& player, CBushou& visitor) {
         ShowMainScreenLayers(true, false);
         return false;
     }
-    PushStillBackground(GetBushouMeetingBackground(Id(player), Id(visitor)));
+    if (CStillBgWinMgr* stills = GetStillBgWinMgr())
+        (void)stills->PushBackground(GetBushouMeetingBackground(Id(player), Id(visitor)), 0);
     m.ClearArgs();
     m.SetBushouArgs(Id(player), Id(visitor), -1, -1, -1);
     if (visitor.KnowsBushou(Id(player))) {
@@ -543,7 +544,7 @@ void RunBushouVisit(int visited, int visitor, int kind, int item) {
     const bool mission = kind == 0 || kind == 4 || kind == 5 || kind == 6;
     if (mission || toPlayer) RunHoumonVisitType(kind, visitor, visited, item);
     if (toPlayer) {
-        PopStillBackground();
+        if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PopBackground();
         ShowMainScreenLayers(true, false);
     }
 }

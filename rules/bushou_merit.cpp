@@ -24,7 +24,7 @@
 #include "text/message_sources.h"
 #include "text/text_getters.h"
 #include "ui/system/message_win.h"
-#include "ui/provisional_stills.h"
+#include "ui/system/still_bg_win_mgr.h"
 
 namespace {
 
@@ -111,11 +111,11 @@ void PlayPromotionScene(const CBushou* officer, const Change& c, bool switchBack
         ShowMainScreenLayers(false, true);
         const int city = officer->GetPresentCityId();
         if (officer->GetLocationKind() == kMeritInUnit) {
-            PushStillBackground(kStillInUnit);
+            if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PushBackground(kStillInUnit, 0);
         } else if (city >= 0 && GetCityForceIdById(city) == GetBushouForceId(officer)) {
             ShowSeichouBackground(city);
         } else {
-            PushStillBackground(kStillElsewhere);
+            if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PushBackground(kStillElsewhere, 0);
         }
     }
     CMessageManager& m = GetMessageManager();
@@ -257,7 +257,7 @@ void AddBushouKouseki(CBushou* officer, int delta, bool notices, bool promotionS
     if (promoted) officer->AddGauge(1);
     if (isPlayer && game.player.playerCodeA != 0 && promoted && c.c1 == 0) (void)SetPlayRecordUnlock(kUnlockTopFromFree);
     if (switched) {
-        PopStillBackground();
+        if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PopBackground();
         if (GetCurrentBgmTrack() != savedBgm) {
             if (savedBgm >= 0 && savedBgm < kTracks) {
                 PlayBgm(savedBgm, 0.5f);

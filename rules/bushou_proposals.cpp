@@ -18,7 +18,7 @@
 #include "text/message_manager.h"
 #include "ui/system/message_win.h"
 #include "ui/system/yes_no_box.h"
-#include "ui/provisional_stills.h"
+#include "ui/system/still_bg_win_mgr.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ std::vector<int> FurtherMembers(std::initializer_list<const std::vector<CBushou*
 
 void ProposeMarriage(CBushou* a, CBushou* b, int idA, int idB) {
     ShowMainScreenLayers(false, true);
-    PushStillBackground(kMarriageStill);
+    if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PushBackground(kMarriageStill, 0);
     for (int n = 0; n < 6; ++n) {
         const bool byA = n % 2 == 0;
         Say(byA ? idA : idB, kMsgMarriageScene + n, byA ? idA : idB, byA ? idB : idA, -1);
@@ -99,7 +99,7 @@ void ProposeMarriage(CBushou* a, CBushou* b, int idA, int idB) {
     GetMessageWin().CloseMessage(true);
     (void)TryFormBushouKizuna(b, a, kKizunaSpouse, true, true, false);
     ShowMainScreenLayers(true, true);
-    PopStillBackground();
+    if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PopBackground();
 }
 
 void ProposeSwornGroup(CBushou* a, CBushou* b, int idA, int idB) {
@@ -125,10 +125,10 @@ void ProposeSwornGroup(CBushou* a, CBushou* b, int idA, int idB) {
     CMessageManager& m = GetMessageManager();
     m.ClearArgs();
     m.SetBushouArgs(idA, idB, further[0], further[1], -1);
-    PushStillBackground(still);
+    if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PushBackground(still, 0);
     GetMessageWin().ShowMessage(GetMessage(kMsgSwornFormed));
     GetMessageWin().CloseMessage(true);
-    PopStillBackground();
+    if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PopBackground();
 }
 
 }  // namespace

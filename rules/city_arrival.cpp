@@ -31,7 +31,7 @@
 #include "turn/bushou_behavior.h"
 #include "ui/system/choice_box.h"
 #include "ui/system/message_win.h"
-#include "ui/provisional_stills.h"
+#include "ui/system/still_bg_win_mgr.h"
 
 namespace {
 
@@ -115,7 +115,7 @@ bool MayPlayerEnterCity(int cityId) {
 bool RunCityGateDialog(int cityId) {
     if (MayPlayerEnterCity(cityId)) return true;
     const int player = GetPlayerBushouId();
-    PushStillBackground(kGateStill);
+    if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PushBackground(kGateStill, 0);
     Speak(player, kMsgGateSpeech);
     int result = kAskAgain;
     while (result == kAskAgain) {
@@ -130,11 +130,11 @@ bool RunCityGateDialog(int cityId) {
         } else if (choice == kChoiceToll) {
             result = PayCityToll();
         } else {
-            PopStillBackground();
+            if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PopBackground();
             return false;
         }
     }
-    PopStillBackground();
+    if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PopBackground();
     if (result == kCaught) {
         if (CBushou* officer = GetPlayerBushou()) SetBushouGateMark(*officer, kCaughtMark);
         GetMessageWin().ShowMessage(Text(kMsgCaught));

@@ -32,7 +32,7 @@
 #include "text/message_manager.h"
 #include "text/text_tables.h"
 #include "ui/system/message_win.h"
-#include "ui/provisional_stills.h"
+#include "ui/system/still_bg_win_mgr.h"
 
 namespace {
 
@@ -101,9 +101,9 @@ void Tell(const OrderTexts& texts, int result, bool ownOrder, int headId, int fo
         // The fanfare is stopped again as soon as the message closes.
         PlaySe(kSeOwnOrder);
         entry(texts.achievedEntry, true);
-        PushStillBackground(kStillOwnOrder);
+        if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PushBackground(kStillOwnOrder, 0);
         Show(texts.achievedMessage);
-        PopStillBackground();
+        if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PopBackground();
     } else if (result == kOrderAchieved) {
         PlaySe(kSeAchieved);
         entry(texts.achievedEntry, forceEntry);

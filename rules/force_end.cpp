@@ -32,7 +32,7 @@
 #include "sound/jingle.h"
 #include "text/message_manager.h"
 #include "ui/system/message_win.h"
-#include "ui/provisional_stills.h"
+#include "ui/system/still_bg_win_mgr.h"
 
 namespace {
 
@@ -88,12 +88,12 @@ void Announce(CForce& force) {
     m.ClearArgs();
     m.SetForceArg(force.id, 0);
     m.SetNumberArgs(GetGameData().GetYear(), GetGameData().GetMonth() + 1, 0, 0, 0);
-    PushStillBackground(kStillFall);
+    if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PushBackground(kStillFall, 0);
     CMessageWin& win = GetMessageWin();
     win.ShowMessage(GetMessage(kMsgFall));
     EndJingle();
     win.CloseMessage(true);
-    PopStillBackground();
+    if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PopBackground();
 }
 
 // The coalition the force led or was aimed at.

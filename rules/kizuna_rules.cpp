@@ -26,7 +26,7 @@
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
 #include "ui/system/message_win.h"
-#include "ui/provisional_stills.h"
+#include "ui/system/still_bg_win_mgr.h"
 
 namespace {
 
@@ -37,7 +37,6 @@ constexpr int kNeverRaised = 2;
 constexpr int kMaxLevel = 4;
 constexpr int kGroupMax = 4;
 constexpr int kPlayerBondOfficers = 1000;
-constexpr int kTransitionSteps = 50;
 constexpr int kTimerDays = 30;
 
 constexpr int kMsgNewBond = 13108;
@@ -390,12 +389,16 @@ void FormBushouKizuna(CBushou* a, CBushou* b, int index, bool cutIn, bool screen
         (void)TryFormBushouKizuna(a, b, index, cutIn, screen, false);
         return;
     }
-    const bool transition = cutIn && IsStillBackgroundShown() && !IsStillInTransition();
-    if (transition) StartStillTransition(kTransitionSteps);
+    // Over a still background the front window comes up with its transition before the cut-in,
+    // and gets back the state it had after it.
+    CStillBgWinMgr* stills = GetStillBgWinMgr();
+    const bool transition = cutIn && stills != nullptr && stills->IsVisible() && !stills->IsFrontInTransition();
+    const bool frontWasShown = transition && stills->frontWindow.visible != 0;
+    if (transition) stills->ShowFrontAndWait();
     if (IsGroupKizuna(index)) {
         FormKizunaGroup(b, a, index, cutIn, screen);
         // The group's own announcements stand for the steps below; the background comes back.
-        if (transition) RestoreStillTransition();
+        if (transition) stills->SetFrontShown(frontWasShown);
     } else {
         if (index == kMarriage) {
             ApplyKizunaKind(a, b, kMarriage);
@@ -406,7 +409,7 @@ void FormBushouKizuna(CBushou* a, CBushou* b, int index, bool cutIn, bool screen
         }
         if (cutIn) CKizunaCutIn().Run(idB, idA, index);
         if (screen) ShowOnSocialWnd(a, b, index, -1);
-        if (transition) RestoreStillTransition();
+        if (transition) stills->SetFrontShown(frontWasShown);
         if (IsPlayer(a) || IsPlayer(b) || InPlayerForce(a) || InPlayerForce(b))
             AddBondHistory(kMsgNewBond, b, a, index, b);
     }

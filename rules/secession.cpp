@@ -32,7 +32,7 @@
 #include "text/message_manager.h"
 #include "ui/system/message_win.h"
 #include "ui/system/yes_no_box.h"
-#include "ui/provisional_stills.h"
+#include "ui/system/still_bg_win_mgr.h"
 
 namespace {
 
@@ -195,10 +195,10 @@ void Succeed(CBushou* a, CBushou* r, int force, int newForce, const std::vector<
     AddHistory(13063, force, *a);
     PlaySe(131);
     Args(aId, rId, -1, -1);
-    PushStillBackground(21);
+    if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PushBackground(21, 0);
     GetMessageWin().ShowMessage(GetMessage(13064));
     CloseWindow();
-    PopStillBackground();
+    if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PopBackground();
 
     const std::vector<CCity*> going = CitiesThatGo(territory, *a, followers);
     const auto goes = [&going](int city) {

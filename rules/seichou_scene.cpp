@@ -20,7 +20,7 @@
 #include "text/message_manager.h"
 #include "text/text_getters.h"
 #include "ui/system/message_win.h"
-#include "ui/provisional_stills.h"
+#include "ui/system/still_bg_win_mgr.h"
 
 namespace {
 
@@ -112,9 +112,9 @@ void ShowRankSummary(int rank) {
     CMessageManager& m = GetMessageManager();
     m.ClearArgs();
     m.SetNumberArgs(std::min<int>(r.valueA, kValueCap), std::min(r.GetLevel(), kGradeCap), 0, 0, 0);
-    PushStillBackground(kSummaryStill);
+    if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PushBackground(kSummaryStill, 0);
     GetMessageWin().ShowMessageWait(GetMessage(static_cast<std::uint32_t>(message)));
-    PopStillBackground();
+    if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PopBackground();
 }
 
 }  // namespace
@@ -154,14 +154,15 @@ int OfficeMusicSetting() {
 
 }  // namespace
 
-void ShowSeichouBackground(int cityId) {
+bool ShowSeichouBackground(int cityId) {
     const int background = GetSeichouBackgroundId(cityId);
-    if (background < 0) return;
+    if (background < 0) return false;
     for (int category = 0; category < kSeCategories; ++category) StopSeCategory(category, 0, 0);
-    PushStillBackground(background);
+    if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PushBackground(background, 0);
     const int setting = OfficeMusicSetting();
     const bool held = setting >= 0 && setting < kTracks && HasBgmTrack(setting);
     PlayBgm(held ? setting : kOfficeFallbackTrack, kOfficeVolume);
+    return true;
 }
 
 void ShowRankChangeMessages(int granterId, int recipientId, int oldRank, int newRank) {
@@ -186,12 +187,13 @@ void ShowRankChangeMessages(int granterId, int recipientId, int oldRank, int new
             remembered = GetCurrentBgmTrack();
             ShowMainScreenLayers(false, true);
             hidden = true;
-            pushed = GetSeichouBackgroundId(player->GetPresentCityId()) >= 0;
-            ShowSeichouBackground(player->GetPresentCityId());
+            pushed = ShowSeichouBackground(player->GetPresentCityId());
         } else if (!together) {
             ShowMainScreenLayers(false, true);
             hidden = true;
-            PushStillBackground(player != nullptr && player->GetLocationKind() == kLocationInUnit ? kBgInUnit : kBgElsewhere);
+            if (CStillBgWinMgr* stills = GetStillBgWinMgr())
+                (void)stills->PushBackground(
+                    player != nullptr && player->GetLocationKind() == kLocationInUnit ? kBgInUnit : kBgElsewhere, 0);
             pushed = true;
         }
     }
@@ -221,7 +223,7 @@ void ShowRankChangeMessages(int granterId, int recipientId, int oldRank, int new
         } else {
             StopBgm(1000);
         }
-        if (pushed) PopStillBackground();
+        if (CStillBgWinMgr* stills = GetStillBgWinMgr(); stills != nullptr && pushed) (void)stills->PopBackground();
         if (hidden) ShowMainScreenLayers(true, true);
     }
     SetLineArgs(granterId, recipientId, rankName);

@@ -23,7 +23,7 @@
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
 #include "ui/system/message_win.h"
-#include "ui/provisional_stills.h"
+#include "ui/system/still_bg_win_mgr.h"
 
 namespace {
 
@@ -88,11 +88,12 @@ void Args(int a, int b) {
 // A shown message with its sound effect, under a still picture when one is given.
 void Show(int message, int still) {
     PlaySe(message == 13018 ? kSeShownLeaving : kSeShown);
-    if (still >= 0) PushStillBackground(still);
+    if (CStillBgWinMgr* stills = GetStillBgWinMgr(); stills != nullptr && still >= 0)
+        (void)stills->PushBackground(still, 0);
     CMessageWin& win = GetMessageWin();
     win.ShowMessage(GetMessage(static_cast<std::uint32_t>(message)));
     win.CloseMessage(true);
-    if (still >= 0) PopStillBackground();
+    if (CStillBgWinMgr* stills = GetStillBgWinMgr(); stills != nullptr && still >= 0) (void)stills->PopBackground();
 }
 
 void AddHistoryAt(int message, int officerId, const CBushou& placedAt) {

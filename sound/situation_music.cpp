@@ -134,15 +134,17 @@ int PlayerSide(const CBattleBase& b) {
     return 1;
 }
 
+// The battle-mode battle: the battle base of the battlefield the battle mode fights, as the
+// battlefield manager keeps it for the battle (65535 when none).
+int BattleModeBattle() {
+    const CBattlefield* war = GetBattlefieldManager().GetWarBattlefield();
+    return war != nullptr && war->battleBaseId >= 0 ? war->battleBaseId : kNoBattle;
+}
+
 }  // namespace
 
 int GetSituationMusicHoldCount() { return g_holdCount; }
 void SetSituationMusicHoldCount(int count) { g_holdCount = count; }
-
-int GetBattleModeBattle() {
-    const CBattlefield* war = GetBattlefieldManager().GetWarBattlefield();
-    return war != nullptr && war->battleBaseId >= 0 ? war->battleBaseId : kNoBattle;
-}
 
 int GetSituationTrack(int s) {
     if (s < 0 || s > kLastSituation) return s;
@@ -260,7 +262,7 @@ int GetMapSituationTrack() {
 }
 
 int GetBattleTrack(int b) {
-    const int battleMode = GetBattleModeBattle();
+    const int battleMode = BattleModeBattle();
     const bool outside = b < 0 || b >= kBattleCount;
     const CWarField* root = GetWarField();
     if (root != nullptr && root->IsBattleInProgress() && (outside || b == battleMode)) return -1;

@@ -26,6 +26,3 @@
 [[nodiscard]] int GetSituationMusicHoldCount();
 void SetSituationMusicHoldCount(int count);
 
-// Provisional until the battle core keeps it: the battle base of battle mode, the one of the
-// battlefield the battle mode fights (65535 when none).
-[[nodiscard]] int GetBattleModeBattle();

@@ -27,7 +27,8 @@
 #include "text/message_manager.h"
 #include "turn/city_notices.h"
 #include "ui/system/help_once.h"
-#include "ui/provisional_stills.h"
+#include "rules/seichou_scene.h"
+#include "ui/system/still_bg_win_mgr.h"
 #include "ui/system/message_win.h"
 
 namespace {
@@ -219,7 +220,7 @@ void PlaySealScene(int cityId, int forceId) {
     const int rulerId = OfficerIdOf(ruler);
 
     ShowMainScreenLayers(false, true);
-    PushStillBackground(kSceneStill);
+    if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PushBackground(kSceneStill, 0);
     Officers(kMessenger, finder, -1);
     GetMessageManager().SetPlaceArgAt(cityId, 0);
     Say(kMessenger, kSealMessengerMessage);
@@ -232,15 +233,15 @@ void PlaySealScene(int cityId, int forceId) {
     Say(finder, kSealFinderReplyMessage);
 
     if (ruler != nullptr) {
-        PopStillBackground();
+        if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PopBackground();
         if (ruler->GetLocationKind() == kWithArmy) {
-            PushStillBackground(kRulerWithArmyStill);
+            if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PushBackground(kRulerWithArmyStill, 0);
         } else if (ruler->GetLocationKind() == kInOffice) {
-            PushStillBackground(kRulerInOfficeStill);
+            if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PushBackground(kRulerInOfficeStill, 0);
         } else if (ruler->GetPresentCityId() == cityId) {
-            PlayPlayerStatusScene(cityId);
+            ShowSeichouBackground(cityId);
         } else {
-            PushStillBackground(kRulerElsewhereStill);
+            if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PushBackground(kRulerElsewhereStill, 0);
         }
         (void)PlayOfficerVoice(kMessengerVoice, kMessenger, -1, nullptr);
         Officers(kMessenger, rulerId, finder);
@@ -253,7 +254,7 @@ void PlaySealScene(int cityId, int forceId) {
         Say(rulerId, kSealRulerMessage);
     }
     GetMessageWin().CloseMessage(true);
-    PopStillBackground();
+    if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PopBackground();
     ShowMainScreenLayers(true, true);
 }
 

@@ -35,7 +35,7 @@
 #include "text/message_manager.h"
 #include "text/text_getters.h"
 #include "turn/bushou_behavior.h"
-#include "ui/provisional_stills.h"
+#include "ui/system/still_bg_win_mgr.h"
 #include "ui/system/message_win.h"
 
 int g_TansakuMeetChance = 0;
@@ -312,7 +312,7 @@ void ApplyTansakuOutcome(SBushouBehaviorContext& context, int outcome, int subje
             win.ShowMessage(GetMessage(11921));
             win.CloseMessage(true);
             ShowMainScreenLayers(true, false);
-            PopStillBackground();
+            if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PopBackground();
             if (CBushou* met = FindBushou(subject); met != nullptr && L < CBushou::kRelationCount && subject < CBushou::kRelationCount) {
                 leader->SetKnowsBushou(subject, true);
                 met->SetKnowsBushou(L, true);

@@ -26,7 +26,7 @@
 #include "text/big5_text.h"
 #include "text/columns/city_columns.h"
 #include "text/message_manager.h"
-#include "ui/provisional_stills.h"
+#include "ui/system/still_bg_win_mgr.h"
 #include "ui/system/message_win.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "rules/town_meetings.h"
 #include "text/message_manager.h"
 #include "turn/bushou_behavior.h"
-#include "ui/provisional_stills.h"
+#include "ui/system/still_bg_win_mgr.h"
 #include "ui/system/message_win.h"
 #include "ui/system/yes_no_box.h"
 
@@ -222,7 +222,7 @@ void CGathering::HoldGathering() {
     }
 
     if (player) {
-        PopStillBackground();
+        if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PopBackground();
         ShowMainScreenLayers(true, false);
     }
 }

@@ -19,7 +19,7 @@
 #include "sound/sound_entry.h"
 #include "text/column_orderings.h"
 #include "text/message_manager.h"
-#include "ui/provisional_stills.h"
+#include "ui/system/still_bg_win_mgr.h"
 #include "ui/system/message_win.h"
 
 namespace {
@@ -63,12 +63,13 @@ void AnnounceDebut(const CBushou& n, const CBushou& player) {
     AddForceMonthEntry(force, GetMessage(kMsgDebutHistory), x, z);
     PlaySe(kJanuaryGoodNewsSe);
     CMessageWin& win = GetMessageWin();
-    PushStillBackground(n.sex == 0 ? kStillDebutMan : kStillDebutWoman);
+    if (CStillBgWinMgr* stills = GetStillBgWinMgr())
+        (void)stills->PushBackground(n.sex == 0 ? kStillDebutMan : kStillDebutWoman, 0);
     SetDebutArgs(n, force);
     GetMessageManager().SetCityArg(ReadCityId(n.cityId), 0);
     win.ShowMessage(GetMessage(kMsgDebutShown));
     win.CloseMessage(true);
-    PopStillBackground();
+    if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PopBackground();
     if (!((m == 0 && sameForce) || (m == 4 && sameCorps) || (m == 8 && sameHome))) return;
     int message = -1;
     PlayOfficerVoiceKind(kGreetingVoice, n.id, player.id, &message);

@@ -24,7 +24,7 @@
 #include "text/text_getters.h"
 #include "text/text_tables.h"
 #include "turn/officer_action.h"
-#include "ui/provisional_stills.h"
+#include "ui/system/still_bg_win_mgr.h"
 #include "ui/system/message_win.h"
 
 namespace {
@@ -170,7 +170,7 @@ void MissionHelp::AskHelp() {
             win.CloseMessage(true);
             accepted = false;
         } else {
-            PushStillBackground(kStillHelp);
+            if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PushBackground(kStillHelp, 0);
             (void)PlayOfficerVoice(kVoiceOffer, supporter, holder, nullptr);
             m.SetBushouArgs(supporter, holder, -1, -1, -1);
             win.ShowSpeakerMessage(supporter, GetMessage(kMsgHelpOffered), 0);
@@ -178,12 +178,12 @@ void MissionHelp::AskHelp() {
             m.SetBushouArgs(holder, supporter, -1, -1, -1);
             win.ShowSpeakerMessage(holder, GetMessage(kMsgHelpAccepted), kHolderSlot);
             win.CloseMessage(true);
-            PopStillBackground();
+            if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PopBackground();
             accepted = true;
         }
     } else {
         win.CloseMessage(true);
-        PushStillBackground(kStillHelp);
+        if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PushBackground(kStillHelp, 0);
         (void)PlayOfficerVoice(kVoiceOffer, supporter, holder, nullptr);
         m.ClearArgs();
         m.SetBushouArgs(supporter, holder, -1, -1, -1);
@@ -198,7 +198,7 @@ void MissionHelp::AskHelp() {
             win.ShowSpeakerMessage(holder, GetMessage(kMsgHelpRefused), 0);
         }
         win.CloseMessage(true);
-        PopStillBackground();
+        if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PopBackground();
     }
     ShowMainScreenLayers(true, false);
 }

@@ -38,7 +38,7 @@
 #include "turn/bushou_behavior.h"
 #include "turn/city_work_completion.h"
 #include "turn/ninmujou_handlers.h"
-#include "ui/provisional_stills.h"
+#include "ui/system/still_bg_win_mgr.h"
 #include "ui/system/message_win.h"
 
 namespace {
@@ -308,7 +308,7 @@ void FinishKaijuuDebate(SBushouBehaviorContext& context) {
     const bool shown = IsPlayer(shownX) || k.player;
     if (shown) {
         ShowMainScreenLayers(false, true);
-        PushStillBackground(kDebateStill);
+        if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PushBackground(kDebateStill, 0);
         Voice(47, k.o);
         Say(k.o, {k.o, kElder, fRuler}, k.town, 12164);
         Voice(95, shownX);
@@ -320,7 +320,7 @@ void FinishKaijuuDebate(SBushouBehaviorContext& context) {
         // The game is being left: the action stays for a resumed day, the screen as it was.
         if (shown) {
             ShowMainScreenLayers(true, false);
-            PopStillBackground();
+            if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PopBackground();
         }
         return;
     }
@@ -344,7 +344,7 @@ void FinishKaijuuDebate(SBushouBehaviorContext& context) {
         }
         MissionClose();
         ShowMainScreenLayers(true, true);
-        PopStillBackground();
+        if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PopBackground();
     }
     // The player who speaks for the town's city hears how it went when he took no part.
     if (!IsPlayer(shownX) && !k.player && playerHolds) {

@@ -39,11 +39,11 @@
 #include "stage/core/stage.h"
 #include "text/big5_text.h"
 #include "text/message_manager.h"
-#include "ui/provisional_stills.h"
 #include "ui/sprites/frame_painters.h"
 #include "ui/sprites/layout_anchors.h"
 #include "ui/system/fade_filter.h"
 #include "ui/system/message_win.h"
+#include "rules/seichou_scene.h"
 #include "ui/system/still_bg_win_mgr.h"
 #include "ui/toolkit/icon_controls.h"
 #include "ui/toolkit/input_state.h"
@@ -460,7 +460,7 @@ bool CSeichouMainWinBase::Run() {
     layoutDone = 0;
     SetCommandLayersActive(false);
     g_officeWin = this;
-    PlayPlayerStatusScene(entry.city);
+    const bool office = ShowSeichouBackground(entry.city);
     opening = 0;
     if (entry.skipEntryChecks == 0) RunOfficeEntryChecks();
     PlaySituationBgm();
@@ -480,7 +480,7 @@ bool CSeichouMainWinBase::Run() {
     const bool result = RunLoop();
 
     SetCommandLayersActive(false);
-    if (CStillBgWinMgr* stills = GetStillBgWinMgr(); stills != nullptr) (void)stills->PopBackground();
+    if (CStillBgWinMgr* stills = GetStillBgWinMgr(); stills != nullptr && office) (void)stills->PopBackground();
     Close();
     if (!OfficeQuitting()) {
         if (CBushou* o = entry.officer >= 0 && entry.officer < CBushou::kCount ? FindBushou(entry.officer) : nullptr;

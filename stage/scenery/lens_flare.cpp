@@ -11,7 +11,6 @@
 #include "engine/scene/camera.h"
 #include "engine/system/matrix.h"
 #include "render/provisional_display_lists.h"
-#include "render/provisional_stage_render_set.h"
 #include "render/view_set.h"
 #include "stage/core/stage_position.h"
 #include "stage/scenery/stage_resource.h"

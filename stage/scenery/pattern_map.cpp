@@ -12,7 +12,6 @@
 #include "engine/shader/shader.h"
 #include "engine/system/matrix.h"
 #include "render/provisional_display_lists.h"
-#include "render/provisional_stage_render_set.h"
 #include "render/view_set.h"
 #include "stage/core/stage_position.h"
 #include "stage/scenery/stage_resource.h"

@@ -16,7 +16,8 @@
 #include "events/story/event_runner.h"
 #include "tests/rules/command_fixture.h"
 #include "ui/system/message_win.h"
-#include "ui/provisional_stills.h"
+#include "tests/support/still_watch.h"
+#include "ui/system/still_bg_win_mgr.h"
 
 namespace zorel::test {
 namespace {
@@ -33,14 +34,14 @@ protected:
         world.AddReservedSpeakers();
         for (const int corps : {W::kWeiMain, W::kWeiEast}) (void)world.Force(W::kWei).gundanList.Add(corps);
         (void)world.Force(W::kShu).gundanList.Add(W::kShuMain);
-        ResetProvisionalStills();
+        zorel::test::BeginStillWatchCase();
         ResetEventRunner();
         StartMessageLog();
     }
     void TearDown() override {
         StopMessageLog();
         InstallJuushinNinmeiDialogDouble(nullptr);
-        ResetProvisionalStills();
+        zorel::test::EndStillWatchCase();
         ResetEventRunner();
         CommandRulesTest::TearDown();
     }
@@ -158,7 +159,7 @@ TEST_F(AppointmentTest, TheNewsOfAComputerHeadsChoiceIsBrought) {
     const std::vector<std::string> log = TakeMessageLog();
     EXPECT_TRUE(Logged(log, "Speaker 987 M11346") && Logged(log, "Speaker 987 M11348"));
     EXPECT_TRUE(Logged(log, "Wait M11384"));
-    EXPECT_TRUE(Logged(GetProvisionalStillLog(), "Still 36"));
+    EXPECT_EQ(TakeStillWatch(), (std::vector<std::string>{"still 21 x3", "still 36 x1", "still 21 x1", "none x2"}));
     EXPECT_EQ(world.Officer(W::kLi).GetPost(), 2);
 }
 

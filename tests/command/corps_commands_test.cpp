@@ -19,7 +19,8 @@
 #include "rules/record_ids.h"
 #include "tests/rules/command_fixture.h"
 #include "ui/system/message_win.h"
-#include "ui/provisional_stills.h"
+#include "tests/support/still_watch.h"
+#include "ui/system/still_bg_win_mgr.h"
 
 namespace zorel::test {
 namespace {
@@ -43,14 +44,14 @@ protected:
         for (const int id : {W::kCaoRen, W::kXun}) world.Officer(id).merit = 20000;
         // The player's founding dialog is confirmed as the candidate was filled.
         InstallGundanShinsetsuDialogDouble([](CCmdGundanShinsetsuParam&) { return true; });
-        ResetProvisionalStills();
+        zorel::test::BeginStillWatchCase();
         StartMessageLog();
     }
     void TearDown() override {
         StopMessageLog();
         InstallGundanHenseiDialogDouble(nullptr);
         InstallGundanShinsetsuDialogDouble(nullptr);
-        ResetProvisionalStills();
+        zorel::test::EndStillWatchCase();
         CommandRulesTest::TearDown();
     }
 
@@ -114,6 +115,7 @@ TEST_F(CorpsCommandsTest, WhyACorpsCannotBeFoundedOrReorganised) {
 }
 
 TEST_F(CorpsCommandsTest, TheFoundingSceneInPersonOrByMessenger) {
+    using V = std::vector<std::string>;
     const struct {
         const char* name;
         bool together;
@@ -136,10 +138,13 @@ TEST_F(CorpsCommandsTest, TheFoundingSceneInPersonOrByMessenger) {
         EXPECT_EQ(c.together, Logged(sound, "Voice 90 10 14") && Logged(sound, "Voice 117 14 10")) << c.name;
         EXPECT_EQ(!c.together, Logged(sound, "Voice 128 10 971")) << c.name;
         EXPECT_EQ(!c.together, Logged(log, "Speaker 10 M11276")) << c.name;
-        EXPECT_EQ(c.together, Logged(GetProvisionalStillLog(), "PopStill")) << "the status scene popped again";
+        EXPECT_EQ(TakeStillWatch(), c.together ? V{"still 29 x3"} : V{"none x2"})
+            << "his own capital's office, " << c.name;
+        EXPECT_FALSE(GetStillBgWinMgr()->HasSceneBackground()) << "the office popped again, " << c.name;
+        EXPECT_EQ(c.together, Logged(sound, "Bgm 33")) << "the office's music, " << c.name;
         EXPECT_TRUE(WorldIsConsistent(world.Game())) << c.name;
         start.RestoreWithCorps();
-        ResetProvisionalStills();
+        (void)TakeStillWatch();
     }
 }
 
@@ -224,7 +229,7 @@ TEST_F(CorpsCommandsTest, TheMenuAndTheComputerFoundAlike) {
     ASSERT_TRUE(Found());
     const std::vector<std::string> log = TakeMessageLog();
     EXPECT_TRUE(Logged(log, "Speaker 987 M11280") && Logged(log, "Wait M11313"));
-    EXPECT_TRUE(Logged(GetProvisionalStillLog(), "Still 19") && Logged(GetProvisionalStillLog(), "Still 21"));
+    EXPECT_EQ(TakeStillWatch(), (std::vector<std::string>{"none x2", "still 21 x2", "still 19 x1", "still 21 x1"}));
 }
 
 TEST_F(CorpsCommandsTest, ReorganisingMovesALeadersHomeCityLast) {

@@ -17,7 +17,8 @@
 #include "tests/rules/command_fixture.h"
 #include "turn/bushou_behavior.h"
 #include "turn/gathering.h"
-#include "ui/provisional_stills.h"
+#include "tests/support/still_watch.h"
+#include "ui/system/still_bg_win_mgr.h"
 #include "ui/system/fade_filter.h"
 #include "ui/system/menu_select.h"
 
@@ -62,7 +63,7 @@ protected:
         g_menus.clear();
         g_picks.clear();
         InstallMenuSelectDouble(&ScriptedMenu);
-        ResetProvisionalStills();
+        zorel::test::BeginStillWatchCase();
         GetJingleLog().clear();
         (void)TakeMessageLog();
         (void)TakeSoundLog();
@@ -70,7 +71,7 @@ protected:
     void TearDown() override {
         InstallMenuSelectDouble(nullptr);
         SetQuestionAnswers({});
-        ResetProvisionalStills();
+        zorel::test::EndStillWatchCase();
         for (CBushouBehavior& b : world.Game().bushouBehaviors)
             if (b.kind < CBushouBehavior::kKindCount) EndBushouBehavior(b.id);
         CommandRulesTest::TearDown();
@@ -323,7 +324,7 @@ TEST_F(EnkaiResultTest, GuestsArriveInTheReportOrderAndTheSceneRunsWithTheJingle
     EXPECT_NE(shown.find("Message M12548"), std::string::npos) << shown;
     EXPECT_NE(shown.find("Message M12550"), std::string::npos) << shown;
     EXPECT_EQ(GetJingleLog().front(), "Jingle 147");
-    EXPECT_EQ(GetProvisionalStillLog(), std::vector<std::string>{"Still 8"});
+    EXPECT_EQ(TakeStillWatch(), (std::vector<std::string>{"still 8 x9"}));
 }
 
 TEST_F(EnkaiResultTest, WithoutGuestsTheHostSpeaksAloneAndTheFadesStillRun) {
@@ -346,7 +347,7 @@ TEST_F(EnkaiResultTest, ABanquetWithoutThePlayersOfficerShowsNothing) {
     g.guests = {&world.Officer(W::kBian)};
     ShowEnkaiResult(g);
     EXPECT_TRUE(TakeShownMessages().empty());
-    EXPECT_TRUE(GetProvisionalStillLog().empty());
+    EXPECT_TRUE(TakeStillWatch().empty());
 }
 
 }  // namespace

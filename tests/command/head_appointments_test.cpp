@@ -18,7 +18,8 @@
 #include "ui/system/message_win.h"
 #include "dialogs/taishu_ninmei_dlg.h"
 #include "dialogs/totoku_ninmei_dlg.h"
-#include "ui/provisional_stills.h"
+#include "tests/support/still_watch.h"
+#include "ui/system/still_bg_win_mgr.h"
 
 namespace zorel::test {
 namespace {
@@ -39,7 +40,7 @@ protected:
         for (const int corps : {W::kWeiMain, W::kWeiEast, W::kShuMain}) RebuildGundanCityList(&world.Corps(corps));
         // Of rank to govern.
         for (const int id : {W::kXun, W::kLi}) world.Officer(id).merit = 20000;
-        ResetProvisionalStills();
+        zorel::test::BeginStillWatchCase();
         GetJingleLog().clear();
         ResetEventRunner();
         StartMessageLog();
@@ -48,7 +49,7 @@ protected:
         StopMessageLog();
         InstallTaishuNinmeiDialogDouble(nullptr);
         InstallTotokuNinmeiDialogDouble(nullptr);
-        ResetProvisionalStills();
+        zorel::test::EndStillWatchCase();
         ResetEventRunner();
         CommandRulesTest::TearDown();
     }

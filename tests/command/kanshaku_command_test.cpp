@@ -15,7 +15,8 @@
 #include "rules/council_lists.h"
 #include "tests/rules/command_fixture.h"
 #include "dialogs/kanshaku_dlg.h"
-#include "ui/provisional_stills.h"
+#include "tests/support/still_watch.h"
+#include "ui/system/still_bg_win_mgr.h"
 #include "ui/system/message_win.h"
 
 namespace zorel::test {
@@ -36,14 +37,14 @@ protected:
         world.Officer(W::kCao).rankId = 0;
         for (int id = 0; id < CBushou::kCount; ++id)
             if (world.Officer(id).IsValid()) world.Officer(id).gauge = 80;
-        ResetProvisionalStills();
+        zorel::test::BeginStillWatchCase();
         SetQuestionAnswers({});
         (void)TakeMessageLog();
     }
     void TearDown() override {
         TearDownCaptive();
         InstallKanshakuDialogDouble(nullptr);
-        ResetProvisionalStills();
+        zorel::test::EndStillWatchCase();
         CommandRulesTest::TearDown();
     }
 
@@ -331,14 +332,14 @@ TEST_F(KanshakuCommandTest, ThePlayersOfficerHearsOfHisChange) {
         k.Refresh();
         const int before = HistoryCount();
         (void)TakeMessageLog();
-        ResetProvisionalStills();
+        (void)TakeStillWatch();
         k.NotifyPlayerRankChange();
         EXPECT_EQ(Speeches(TakeMessageLog()), c.speeches);
         EXPECT_EQ(HistoryCount(), before + (c.history != nullptr ? 1 : 0));
         if (c.history != nullptr) {
             EXPECT_EQ(NewestHistory(), c.history);
         }
-        EXPECT_FALSE(IsStillBackgroundShown());
+        EXPECT_FALSE(GetStillBgWinMgr()->HasSceneBackground());
         EXPECT_EQ(world.Officer(W::kXun).rankId, c.from >= 0 ? c.from : 255);  // only Apply writes it
         world.Officer(W::kXun).presentCityId = world.Officer(W::kXun).cityId;
     }
@@ -358,8 +359,28 @@ TEST_F(KanshakuCommandTest, APromotionShowsThePrivilege) {
     k.NotifyPlayerRankChange();
     const std::vector<std::string> log = TakeMessageLog();
     EXPECT_NE(std::find(log.begin(), log.end(), "Wait M10396"), log.end());
-    EXPECT_EQ(GetProvisionalStillLog(), (std::vector<std::string>{"Still 21", "Still 36", "PopStill", "PopStill"}));
+    EXPECT_EQ(TakeStillWatch(), (std::vector<std::string>{"still 21 x3", "still 36 x1", "still 21 x1"}))
+        << "far away, then the summary over its picture";
+    EXPECT_FALSE(GetStillBgWinMgr()->HasSceneBackground());
     EXPECT_EQ(world.Officer(W::kXun).rankId, 20);
+}
+
+TEST_F(KanshakuCommandTest, APromotionInPersonPlaysInHisOfficeWithItsMusic) {
+    world.SetPlayer(W::kXun);
+    world.Officer(W::kXun).rankId = 20;
+    world.Officer(W::kXun).presentCityId = world.Officer(W::kCao).presentCityId;
+    world.Officer(W::kXun).locationKind = 0;
+    CCmdKanshakuParam k;
+    PrepareComputer(k, W::kCao);
+    Propose(k, W::kXun, 10);
+    k.Refresh();
+    StartSoundLog();
+    k.NotifyPlayerRankChange();
+    const std::vector<std::string> sound = TakeSoundLog();
+    StopSoundLog();
+    EXPECT_EQ(TakeStillWatch(), (std::vector<std::string>{"still 1 x3"})) << "Xuchang's office, where Cao holds rank 0";
+    EXPECT_NE(std::find(sound.begin(), sound.end(), "Bgm 33"), sound.end()) << "its music";
+    EXPECT_FALSE(GetStillBgWinMgr()->HasSceneBackground());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -17,7 +17,8 @@
 #include "rules/officer_meetings.h"
 #include "tests/rules/command_fixture.h"
 #include "text/message_manager.h"
-#include "ui/provisional_stills.h"
+#include "tests/support/still_watch.h"
+#include "ui/system/still_bg_win_mgr.h"
 #include "ui/system/message_win.h"
 
 namespace zorel::test {
@@ -40,7 +41,7 @@ protected:
         // Shu with six officers to its one city is not short of officers.
         for (int id = 60; id < 63; ++id) (void)world.AddServing(id, W::kShuMain, W::kXinye);
         (void)world.AddFree(kApplicant, W::kXinye);
-        ResetProvisionalStills();
+        zorel::test::BeginStillWatchCase();
         SetQuestionAnswers({});
         StartCallLog();
         (void)TakeMessageLog();
@@ -48,7 +49,7 @@ protected:
     }
     void TearDown() override {
         StopCallLog();
-        ResetProvisionalStills();
+        zorel::test::EndStillWatchCase();
         CommandRulesTest::TearDown();
     }
 
@@ -237,7 +238,11 @@ TEST_F(LeaveAudienceTest, AnAcceptedAudienceMeetsTheRuler) {
     SetQuestionAnswers({true});
     world.Officer(kApplicant).SetKnowsBushou(W::kLiu, false);
     world.Officer(W::kLiu).SetKnowsBushou(kApplicant, false);
+    StartSoundLog();
     EXPECT_FALSE(RunPlayerCommand(240));
+    const std::vector<std::string> sound = TakeSoundLog();
+    StopSoundLog();
+    EXPECT_TRUE(Logged(sound, "Bgm 33")) << "the office's music";
     EXPECT_GT(world.Officer(kApplicant).intimacy[W::kLiu], 0);
     EXPECT_TRUE(world.Officer(kApplicant).KnowsBushou(W::kLiu) && world.Officer(W::kLiu).KnowsBushou(kApplicant))
         << "the two meet";
@@ -246,8 +251,9 @@ TEST_F(LeaveAudienceTest, AnAcceptedAudienceMeetsTheRuler) {
     EXPECT_TRUE(Logged(messages, "M12500"));
     EXPECT_FALSE(Logged(messages, "M12501"));  // the ruler receives him himself
     EXPECT_TRUE(Logged(messages, "M12506"));
-    const std::vector<std::string> stills = GetProvisionalStillLog();
-    EXPECT_EQ(stills, (std::vector<std::string>{"StatusScene 3", "PopStill"}));
+    EXPECT_EQ(TakeStillWatch(), (std::vector<std::string>{"none x1", "still 2 x8"}))
+        << "the audience in Xinye's office";
+    EXPECT_FALSE(GetStillBgWinMgr()->HasSceneBackground());
 }
 
 TEST_F(LeaveAudienceTest, ARefusedAudienceCools) {

@@ -10,7 +10,8 @@
 #include "app/field_operate.h"
 #include "app/frame_services.h"
 #include "battle/war_mode.h"
-#include "ui/provisional_stills.h"
+#include "tests/support/still_watch.h"
+#include "ui/system/still_bg_win_mgr.h"
 #include "ui/system/fade_filter.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -20,12 +21,17 @@ constexpr int kMainLayers[] = {7, 8, 3, 2, 1};
 
 class MainScreenLayersTest : public ::testing::Test {
 protected:
-    void SetUp() override { Clean(); }
-    void TearDown() override { Clean(); }
+    void SetUp() override {
+        Clean();
+        zorel::test::BeginStillWatchCase();
+    }
+    void TearDown() override {
+        zorel::test::EndStillWatchCase();
+        Clean();
+    }
     static void Clean() {
         GetWindowLayers().Init();
         ResetWarModeState();
-        ResetProvisionalStills();
         frame_services::ResetFrameServices();
         StrategyLoopMode = kLoopPaused;
         StopCallLog();
@@ -92,11 +98,19 @@ TEST_F(MainScreenLayersTest, NoRunningBattleAndNoRootLeaveTheBattleAlone) {
 TEST_F(MainScreenLayersTest, StillBackgroundPushesUpTo32AndPopsOtherwise) {
     static std::vector<int> hooked;
     hooked.clear();
+    const std::vector<SStillBgEntry>& stack = GetStillBgWinMgr()->stack;
+    SwitchStillBackground(5, nullptr);
     SwitchStillBackground(32, [](int id) { hooked.push_back(id); });
+    ASSERT_EQ(stack.size(), 2u);
+    EXPECT_EQ(stack.back().id, 32);
     SwitchStillBackground(33, nullptr);
+    ASSERT_EQ(stack.size(), 1u) << "33 pops";
+    EXPECT_EQ(stack.back().id, 5);
     SwitchStillBackground(-1, [](int id) { hooked.push_back(id); });
+    EXPECT_TRUE(stack.empty()) << "so does -1";
     SwitchStillBackground(0, nullptr);
-    EXPECT_EQ(GetProvisionalStillLog(), (std::vector<std::string>{"Still 32", "PopStill", "PopStill", "Still 0"}));
+    ASSERT_EQ(stack.size(), 1u);
+    EXPECT_EQ(stack.back().id, 0);
     EXPECT_EQ(hooked, (std::vector<int>{32, -1}));
 }
 

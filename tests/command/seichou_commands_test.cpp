@@ -19,7 +19,8 @@
 #include "rules/bushou_values.h"
 #include "tests/rules/command_fixture.h"
 #include "turn/bushou_behavior.h"
-#include "ui/provisional_stills.h"
+#include "tests/support/still_watch.h"
+#include "ui/system/still_bg_win_mgr.h"
 #include "ui/system/message_win.h"
 
 namespace zorel::test {
@@ -38,7 +39,7 @@ protected:
         for (int id = 12287; id <= 12297; ++id) messages[static_cast<std::uint32_t>(id)] = "M" + std::to_string(id);
         LoadMessages(messages);
         world.SetDay(100);
-        ResetProvisionalStills();
+        zorel::test::BeginStillWatchCase();
         SetQuestionAnswers({});
         StartCallLog();
         (void)TakeMessageLog();
@@ -46,7 +47,7 @@ protected:
     void TearDown() override {
         StopCallLog();
         SetQuestionAnswers({});
-        ResetProvisionalStills();
+        zorel::test::EndStillWatchCase();
         CommandRulesTest::TearDown();
     }
 
@@ -212,7 +213,7 @@ TEST_F(SeichouCommandsTest, AComputerEnvoysOwnActionStaysSilently) {
     EXPECT_EQ(ActionOf(kEnvoy)->dueDay, 120);
     EXPECT_TRUE(TakeMessageLog().empty());
     EXPECT_TRUE(TakeSoundLog().empty());
-    EXPECT_TRUE(GetProvisionalStillLog().empty());
+    EXPECT_TRUE(TakeStillWatch().empty());
     EndBushouBehavior(world.Officer(kEnvoy).behaviorId);
 }
 
@@ -232,9 +233,9 @@ TEST_F(SeichouCommandsTest, ThePlayerIsAskedAndToldOfHisStay) {
     log = TakeMessageLog();
     EXPECT_TRUE(Logged(log, "Speaker 22 M12295")) << ::testing::PrintToString(log);
     EXPECT_TRUE(Logged(log, "Message M12297")) << ::testing::PrintToString(log);
-    const std::vector<std::string>& stills = GetProvisionalStillLog();
-    EXPECT_TRUE(Logged(stills, "StatusScene 0"));
-    EXPECT_TRUE(Logged(stills, "PopStill"));
+    EXPECT_EQ(TakeStillWatch(), (std::vector<std::string>{"none x4", "still 2 x3"}))
+        << "told of his stay in Xuchang's office";
+    EXPECT_FALSE(GetStillBgWinMgr()->HasSceneBackground());
     EndBushouBehavior(world.Officer(kEnvoy).behaviorId);
 }
 

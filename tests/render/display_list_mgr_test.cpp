@@ -21,7 +21,6 @@
 #include "engine/shader/shadow_mapper.h"
 #include "engine/system/system.h"
 #include "render/provisional_scene_coordinator.h"
-#include "render/provisional_stage_render_set.h"
 #include "render/stage_render_set.h"
 #include "render/view_set.h"
 

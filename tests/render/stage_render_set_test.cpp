@@ -3,6 +3,7 @@
 // the defaults after Init, the per-frame refresh from the stage environment, and the one set in
 // the game heap with the unit figures' update refreshing it.
 #include "render/stage_render_set.h"
+#include "render/view_set.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,6 @@
 #include "battle/war_mode.h"
 #include "engine/shader/shader_state_manager.h"
 #include "render/provisional_display_lists.h"
-#include "render/provisional_stage_render_set.h"
 #include "stage/scenery/stage_environment.h"
 
 namespace zorel::test {

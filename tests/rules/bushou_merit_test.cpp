@@ -120,7 +120,8 @@ TEST_F(MeritTest, FirstPromotionByTheRulerWithTheBackgroundSwitched) {
     AddBushouKouseki(xun, 200, false, true, true, false, false);
     EXPECT_EQ(TakeMessageLog(),
               (Log{"Speaker 10 12966 10 11 10 2", "Speaker 10 12967 10 11", "Speaker 11 12969 11 10 10 2", "Close"}));
-    EXPECT_EQ(GetProvisionalStillLog(), (Log{"Still 2", "PopStill"})) << "the office of a city of his own force";
+    EXPECT_EQ(TakeStillWatch(), (Log{"still 2 x4"})) << "the office of a city of his own force";
+    EXPECT_FALSE(GetStillBgWinMgr()->HasSceneBackground());
     EXPECT_EQ(world.Game().player.playerCodeB, 1);
 }
 
@@ -132,7 +133,8 @@ TEST_F(MeritTest, FirstPromotionInAHeroScenario) {
     AddBushouKouseki(Rec(W::kDian), 200, false, true, true, false, false);
     EXPECT_EQ(world.Game().player.playerCodeB, 0);
     EXPECT_EQ(TakeMessageLog(), (Log{"Speaker 987 12966 987 13 10 2", "Speaker 13 12969 13 987 10 2", "Close"}));
-    EXPECT_EQ(GetProvisionalStillLog(), (Log{"Still 21", "PopStill"})) << "away from a city of his force";
+    EXPECT_EQ(TakeStillWatch(), (Log{"still 21 x3"})) << "away from a city of his force";
+    EXPECT_FALSE(GetStillBgWinMgr()->HasSceneBackground());
 }
 
 TEST_F(MeritTest, TopClassFromAFreeStartUnlocks) {

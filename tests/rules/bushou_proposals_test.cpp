@@ -114,7 +114,8 @@ TEST_F(ProposalTest, ADeclinedMarriageLeadsToTheSwornQuestion) {
                                     "Close",
                                 }));
     EXPECT_EQ(TakeSoundLog(), (Log{"Se 8"}));
-    EXPECT_EQ(GetProvisionalStillLog(), (Log{"Still 44", "PopStill"}));
+    EXPECT_EQ(TakeStillWatch(), (Log{"none x9", "still 44 x2"}));
+    EXPECT_FALSE(GetStillBgWinMgr()->HasSceneBackground());
     EXPECT_EQ(GetBushouKizunaId(Rec(kB), Rec(kA)), kKizunaSworn);
 }
 
@@ -127,7 +128,8 @@ TEST_F(ProposalTest, AnAcceptedMarriage) {
     EXPECT_EQ(log[3], "Speaker 50 13290 50 30 -1 -1 -1");
     EXPECT_EQ(log[7], "Speaker 50 13294 50 30 -1 -1 -1");
     EXPECT_EQ(log[8], "Close");
-    EXPECT_EQ(GetProvisionalStillLog(), (Log{"Still 15", "PopStill"}));
+    EXPECT_EQ(TakeStillWatch(), (Log{"none x2", "still 15 x7"}));
+    EXPECT_FALSE(GetStillBgWinMgr()->HasSceneBackground());
     EXPECT_EQ(GetBushouKizunaId(Rec(kB), Rec(kA)), kKizunaSpouse);
 }
 
@@ -150,7 +152,8 @@ TEST_F(ProposalTest, JoiningTwoGroupsOfTwo) {
     EXPECT_EQ(log[5], "Speaker 50 13302 50 30 52 -1 3") << "B's group with up to two further members";
     EXPECT_EQ(log[6], "Speaker 30 13303 30 50 -1 -1 4");
     EXPECT_EQ(log[7], "Message 13304 30 50 51 52 -1");
-    EXPECT_EQ(GetProvisionalStillLog(), (Log{"Still 46", "PopStill"}));
+    EXPECT_EQ(TakeStillWatch(), (Log{"none x10", "still 46 x2"}));
+    EXPECT_FALSE(GetStillBgWinMgr()->HasSceneBackground());
 }
 
 TEST_F(ProposalTest, NoProposalWithoutTheRightBondOrIntimacy) {

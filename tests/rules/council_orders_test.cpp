@@ -15,7 +15,7 @@
 #include "rules/gundan_rules.h"
 #include "sound/sound_entry.h"
 #include "tests/rules/test_world.h"
-#include "ui/provisional_stills.h"
+#include "tests/support/still_watch.h"
 
 namespace {
 
@@ -42,7 +42,6 @@ protected:
             o.SetGauge(0);
         }
         GetPlayRecord().Clear();
-        ResetProvisionalStills();
     }
     void TearDown() override {
         StopSoundLog();
@@ -68,6 +67,7 @@ protected:
     }
     int Merit(int id) { return world.Officer(id).GetMerit() - 9000; }
     int Renown(int id, int kind) { return world.Officer(id).repute[static_cast<std::size_t>(kind)]; }
+    zorel::test::ScopedStillWatch stillWatch;
 };
 
 TEST_F(CouncilOrdersTest, RewardsByLevelResultAndRole) {
@@ -169,7 +169,7 @@ TEST_F(CouncilOrdersTest, ThePlayerHearsWithSoundsAndUnlocks) {
     const Case cases[] = {{kOrderFailed, "Se 10", false}, {kOrderAchieved, "Se 713", true}, {kOrderWithdrawn, "Se 6", false}};
     world.SetPlayer(W::kCaoRen);  // Chenliu's governor works under its order
     for (const Case& c : cases) {
-        ResetProvisionalStills();
+        (void)TakeStillWatch();
         StartSoundLog();
         GiveCityOrder(1, 4);
         const int entries = world.Game().state.jishouCount;
@@ -177,7 +177,9 @@ TEST_F(CouncilOrdersTest, ThePlayerHearsWithSoundsAndUnlocks) {
         const std::vector<std::string> sounds = TakeSoundLog();
         ASSERT_FALSE(sounds.empty()) << c.result;
         EXPECT_EQ(sounds.front(), c.sound);
-        EXPECT_EQ(!GetProvisionalStillLog().empty(), c.still) << c.result;
+        const std::vector<std::string> stills = TakeStillWatch();
+        EXPECT_EQ(!stills.empty() && stills.front() == "still 37 x2", c.still)
+            << "the news over its own still, " << c.result;
         EXPECT_GT(world.Game().state.jishouCount, entries) << c.result;  // merit may add its own
     }
     EXPECT_EQ(GetPlayRecord().GetUnlocked(16), 1);

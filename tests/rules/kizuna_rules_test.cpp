@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/call_log.h"
+#include "app/frame_services.h"
 #include "rules/bonds.h"
 #include "rules/bushou_relations.h"
 #include "rules/random.h"
@@ -28,13 +29,26 @@ constexpr int kFirst = 40;  // kind 0, level 0
 constexpr int kA = W::kWander;
 constexpr int kB = 50;
 
+// The frames run while the still-background manager's front window is up.
+int g_frontFrames = 0;
+void (*g_chainedMessageStep)() = nullptr;
+void CountFrontFrame() {
+    if (const CStillBgWinMgr* stills = GetStillBgWinMgr(); stills != nullptr && stills->frontWindow.visible != 0)
+        ++g_frontFrames;
+    if (g_chainedMessageStep != nullptr) g_chainedMessageStep();
+}
+
 class KizunaTest : public OfficerLifeTest {
 protected:
     // The cut-ins' frames pace themselves on this clock, without waiting.
     ScopedManualClock clock_;
     void SetUp() override {
         OfficerLifeTest::SetUp();
-        ResetProvisionalStills();
+        g_frontFrames = 0;
+        frame_services::FrameServices services = frame_services::GetFrameServices();
+        g_chainedMessageStep = services.handleOneWindowMessage;
+        services.handleOneWindowMessage = &CountFrontFrame;
+        frame_services::InstallFrameServices(services);
         world.AddFree(kB, W::kLuoyang);
         SetRecord(kBond, 0, 2);
         SetRecord(kFirst, 0, 0);
@@ -49,6 +63,9 @@ protected:
         StartCallLog();
     }
     void TearDown() override {
+        frame_services::FrameServices services = frame_services::GetFrameServices();
+        services.handleOneWindowMessage = g_chainedMessageStep;
+        frame_services::InstallFrameServices(services);
         StopCallLog();
         OfficerLifeTest::TearDown();
     }
@@ -135,11 +152,29 @@ TEST_F(KizunaTest, TwoGroupsOfTwoJoinAndEveryNewPairIsAnnounced) {
 }
 
 TEST_F(KizunaTest, ANewSwornGroupRestoresTheBackgroundItFaded) {
-    PushStillBackground(4);
+    CStillBgWinMgr& stills = *GetStillBgWinMgr();
+    stills.AttachToFrame();
+    (void)stills.PushBackground(4, 0);
+    stills.frontWindow.SetVisible(false);
     FormBushouKizuna(Rec(kA), Rec(kB), kKizunaSworn, true, false);
     EXPECT_EQ(world.Officer(kA).swornGroupId, world.Officer(kB).swornGroupId);
     EXPECT_GE(world.Officer(kA).swornGroupId, 0);
-    EXPECT_EQ(GetProvisionalStillLog(), (Log{"Still 4", "StillTransition 50", "StillTransitionRestore"}));
+    EXPECT_EQ(stills.frontWindow.visible, 0) << "the front window down again";
+    ASSERT_EQ(stills.stack.size(), 1u);
+    EXPECT_EQ(stills.stack.back().id, 4);
+    stills.DetachFromFrame();
+}
+
+TEST_F(KizunaTest, WithoutABackgroundOrACutInTheFrontWindowStaysDown) {
+    CStillBgWinMgr& stills = *GetStillBgWinMgr();
+    stills.AttachToFrame();
+    stills.frontWindow.SetVisible(false);
+    FormBushouKizuna(Rec(kA), Rec(kB), kBond, true, false);
+    EXPECT_EQ(g_frontFrames, 0) << "a cut-in with no background";
+    (void)stills.PushBackground(4, 0);
+    FormBushouKizuna(Rec(W::kXun), Rec(W::kDian), kBond, false, false);
+    EXPECT_EQ(g_frontFrames, 0) << "a background and no cut-in";
+    stills.DetachFromFrame();
 }
 
 TEST_F(KizunaTest, TwoGroupsOfThreeAreRefused) {
@@ -153,7 +188,11 @@ TEST_F(KizunaTest, TwoGroupsOfThreeAreRefused) {
 
 TEST_F(KizunaTest, ANewBondWithThePlayersOfficer) {
     world.SetPlayer(W::kXun);
-    PushStillBackground(4);
+    CStillBgWinMgr& stills = *GetStillBgWinMgr();
+    stills.AttachToFrame();
+    (void)stills.PushBackground(4, 0);
+    stills.frontWindow.SetVisible(false);
+    g_frontFrames = 0;
     StartSoundLog();
     FormBushouKizuna(Rec(W::kXun), Rec(W::kDian), kBond, true, true);
     EXPECT_EQ(world.Game().player.GetKizunaWithPlayer(W::kDian), kBond);
@@ -163,7 +202,9 @@ TEST_F(KizunaTest, ANewBondWithThePlayersOfficer) {
     StopSoundLog();
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), std::string("Se 138")), 1);
     EXPECT_EQ(TakeCallLog(), (Log{"OpenSocialWndOnPair 11 13 0 -1 30", "RunSocialWnd"}));
-    EXPECT_EQ(GetProvisionalStillLog(), (Log{"Still 4", "StillTransition 50", "StillTransitionRestore"}));
+    EXPECT_GT(g_frontFrames, 0) << "the cut-in over the front window";
+    EXPECT_EQ(stills.frontWindow.visible, 0);
+    stills.DetachFromFrame();
     EXPECT_EQ(History(), (Log{"13108 13 11"}));
     EXPECT_TRUE(world.Officer(W::kDian).KnowsBushou(W::kXun));
     // Raised later: the strengthening cut-in for the player's officer, 13110 in the history.

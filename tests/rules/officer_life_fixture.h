@@ -1,6 +1,6 @@
 // The officers' life rules under test: the standard world with a message set in which every
 // message of these rules shows its number and the arguments it is given, and readers of what the
-// player was told (messages, sounds, stills, jingles) and of the history entries written.
+// player was told (messages, sounds, the stills behind them, jingles) and of the history entries written.
 #pragma once
 
 #include <map>
@@ -13,7 +13,8 @@
 #include "sound/jingle.h"
 #include "tests/rules/rules_message_fixture.h"
 #include "tests/support/social_wnd_script.h"
-#include "ui/provisional_stills.h"
+#include "tests/support/still_watch.h"
+#include "ui/system/still_bg_win_mgr.h"
 
 namespace zorel::test {
 
@@ -39,7 +40,6 @@ protected:
     void SetUp() override {
         RulesMessageTest::SetUp();
         GetJingleLog().clear();
-        GetProvisionalStillLog().clear();
     }
 
     // True when some officer's word to the player (his day stamp D) has been stamped: the officers
@@ -69,6 +69,8 @@ protected:
 
     // The relationship screen's runs answered at once, its announcements noted.
     ScopedSocialWndScript socialScript;
+    // The still backgrounds behind the messages.
+    ScopedStillWatch stillWatch;
 };
 
 }  // namespace zorel::test

@@ -31,7 +31,6 @@ class SecessionTest : public OfficerLifeTest {
 protected:
     void SetUp() override {
         OfficerLifeTest::SetUp();
-        ResetProvisionalStills();
         world.Game().kizunas[kBond].bondState = 0;
         world.Game().kizunas[kBond].bondGrade = 2;
         Load({{13063, "o0"}, {13067, "o0 o2"}, {13064, "o0 o1"}});

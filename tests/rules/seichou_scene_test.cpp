@@ -19,7 +19,6 @@ class SeichouTest : public OfficerLifeTest {
 protected:
     void SetUp() override {
         OfficerLifeTest::SetUp();
-        ResetProvisionalStills();
         SetOfficeMusic(0xFFFF);
         for (std::size_t n = 0; n < CRank::kCount; ++n) world.Game().ranks[n].id = static_cast<std::uint8_t>(n);
         std::map<int, std::string> formats;
@@ -93,7 +92,9 @@ TEST_F(SeichouTest, OfficeMusicFallsBackToTrack33) {
         EXPECT_EQ(log.front(), "StopSeCategory 0 0 0");
         EXPECT_EQ(log.back(), played) << setting;
     }
-    EXPECT_EQ(GetProvisionalStillLog().front(), "Still 29");
+    const CStillBgWinMgr* stills = GetStillBgWinMgr();
+    ASSERT_EQ(stills->stack.size(), rows.size()) << "each call pushes the office";
+    EXPECT_EQ(stills->stack.back().id, 29) << "his own capital's office";
 }
 
 TEST_F(SeichouTest, AFirstGrantFarAwayComesByTheMessenger) {
@@ -102,7 +103,9 @@ TEST_F(SeichouTest, AFirstGrantFarAwayComesByTheMessenger) {
     ShowRankChangeMessages(W::kCao, W::kDian, -1, 5);
     EXPECT_EQ(TakeMessageLog(), (Log{"Speaker 971 11462 971 13 ", "Speaker 13 11463 13 971 ", "Close",
                                      "Wait 10395 20000 10"}));
-    EXPECT_EQ(GetProvisionalStillLog(), (Log{"Still 21", "Still 36", "PopStill", "PopStill"}));
+    EXPECT_EQ(TakeStillWatch(), (Log{"still 21 x3", "still 36 x1"}))
+        << "the lines far away, the summary over its picture";
+    EXPECT_FALSE(GetStillBgWinMgr()->HasSceneBackground()) << "both popped";
     EXPECT_EQ(GetJingleLog(), (Log{"Jingle 18", "StopJingle"}));
     const Log sound = TakeSoundLog();
     EXPECT_EQ(sound.front(), "Voice 119 13 971");

@@ -17,7 +17,6 @@ class TouyouResultTest : public OfficerLifeTest {
 protected:
     void SetUp() override {
         OfficerLifeTest::SetUp();
-        ResetProvisionalStills();
         std::map<int, std::string> formats;
         for (int id = 13000; id <= 13022; ++id) formats[id] = "o0 o1 o2 o3 i0 i1";
         Load(formats);
@@ -104,7 +103,8 @@ TEST_F(TouyouResultTest, ThePlayersOfficerLeavesHisForce) {
     world.SetPlayer(W::kZhang);
     ApplyTouyouResult(W::kZhang, W::kXun, false, false);
     EXPECT_EQ(GetPlayerForceState(W::kShu), 2);
-    EXPECT_EQ(GetProvisionalStillLog(), (Log{"Still 29", "PopStill"}));
+    EXPECT_EQ(TakeStillWatch(), (Log{"still 29 x2", "none x3"}));
+    EXPECT_FALSE(GetStillBgWinMgr()->HasSceneBackground());
     EXPECT_EQ(world.Officer(W::kZhang).GetGundanId(), W::kWeiMain);
     EXPECT_TRUE(WorldIsConsistent(world.Game()));
 }

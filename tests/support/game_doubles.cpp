@@ -6,6 +6,7 @@
 // fought out without its hall; a duel is watched with side A chosen as the computer would and its
 // result's cut-in clicked away. Window tests take a double off to drive the real window.
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,9 @@
 #include "lists/item_list.h"
 #include "lists/kingdom_list.h"
 #include "ui/system/help_once.h"
+#include "tests/support/still_watch.h"
 #include "ui/system/message_win.h"
+#include "ui/system/still_bg_win_mgr.h"
 #include "ui/system/yes_no_box.h"
 
 namespace {
@@ -30,8 +33,14 @@ namespace {
 bool g_logging = false;
 std::vector<std::string> g_log;
 std::deque<bool> g_answers;
+bool g_watchingStills = false;
+std::vector<int> g_stills;
 
 void Note(const std::string& line) {
+    if (g_watchingStills) {
+        const CStillBgWinMgr* stills = GetStillBgWinMgr();
+        g_stills.push_back(stills != nullptr && !stills->stack.empty() ? stills->stack.back().id : -1);
+    }
     if (g_logging) g_log.push_back(line);
 }
 
@@ -95,3 +104,53 @@ void StopMessageLog() {
 }
 
 void SetQuestionAnswers(std::vector<bool> answers) { g_answers.assign(answers.begin(), answers.end()); }
+
+void StartStillWatch() {
+    (void)g_installed;
+    g_stills.clear();
+    g_watchingStills = true;
+}
+
+std::vector<std::string> TakeStillWatch() {
+    std::vector<std::string> runs;
+    for (std::size_t n = 0; n < g_stills.size();) {
+        std::size_t end = n;
+        while (end < g_stills.size() && g_stills[end] == g_stills[n]) ++end;
+        runs.push_back((g_stills[n] < 0 ? std::string("none") : "still " + std::to_string(g_stills[n])) + " x" +
+                       std::to_string(end - n));
+        n = end;
+    }
+    g_stills.clear();
+    return runs;
+}
+
+void StopStillWatch() {
+    g_watchingStills = false;
+    g_stills.clear();
+}
+
+zorel::test::ScopedStillWatch::ScopedStillWatch() {
+    ResetStillBgWinMgr();
+    StartStillWatch();
+}
+
+zorel::test::ScopedStillWatch::~ScopedStillWatch() {
+    StopStillWatch();
+    ReleaseStillBgWinMgr();
+}
+
+namespace {
+
+std::optional<zorel::test::ScopedStillWatch>& CaseStillWatch() {
+    static std::optional<zorel::test::ScopedStillWatch> watch;
+    return watch;
+}
+
+}  // namespace
+
+void zorel::test::BeginStillWatchCase() {
+    CaseStillWatch().reset();
+    CaseStillWatch().emplace();
+}
+
+void zorel::test::EndStillWatchCase() { CaseStillWatch().reset(); }

@@ -24,7 +24,8 @@
 #include "tests/rules/town_fixture.h"
 #include "tests/support/golden_file.h"
 #include "turn/bushou_behavior.h"
-#include "ui/provisional_stills.h"
+#include "tests/support/still_watch.h"
+#include "ui/system/still_bg_win_mgr.h"
 #include "ui/system/menu_select.h"
 #include "ui/system/message_win.h"
 
@@ -90,7 +91,7 @@ protected:
         SetQuestionAnswers({});
         savedLoopMode_ = StrategyLoopMode;
         StrategyLoopMode = 0;
-        ResetProvisionalStills();
+        zorel::test::BeginStillWatchCase();
         GetJingleLog().clear();
         zorel::test::ClearMatchRequests();
     }
@@ -101,6 +102,7 @@ protected:
         SetQuestionAnswers({});
         StrategyLoopMode = savedLoopMode_;
         StopCommandTrace();
+        zorel::test::EndStillWatchCase();
         CommandRulesTest::TearDown();
     }
     // The days pass one by one until the player's officer is free of his action again.
@@ -155,8 +157,8 @@ TEST_F(BanquetTownScriptTest, ThePlayerServesWineAtABanquetThenWinsATownOver) {
         out << d.first << " against " << d.second << " kind " << d.kind << " handicap " << d.advantage << " to " << d.advantaged << "\n";
     out << "--- jingles\n";
     for (const std::string& line : GetJingleLog()) out << line << "\n";
-    out << "--- stills\n";
-    for (const std::string& line : GetProvisionalStillLog()) out << line << "\n";
+    out << "--- stills behind the messages\n";
+    for (const std::string& line : TakeStillWatch()) out << line << "\n";
     out << "--- records\n";
     for (const std::string& line : before.Delta()) out << line << "\n";
     ExpectMatchesGolden(out.str(), "tests/turn/banquet_town_script_golden.txt");

@@ -30,7 +30,8 @@
 #include "tests/turn/named_world.h"
 #include "text/text_tables.h"
 #include "tools/databuild/text_writer.h"
-#include "ui/provisional_stills.h"
+#include "tests/support/still_watch.h"
+#include "ui/system/still_bg_win_mgr.h"
 #include "ui/system/message_win.h"
 
 namespace zorel::test {
@@ -56,7 +57,7 @@ protected:
         StartSoundLog();
         StartMessageLog();
         GetJingleLog().clear();
-        ResetProvisionalStills();
+        zorel::test::BeginStillWatchCase();
     }
     void TearDown() override {
         StopMessageLog();
@@ -68,6 +69,7 @@ protected:
         GetStrategyWinMgr().m_Leaving = false;
         StrategyLoopMode = kLoopPaused;
         ResetWarModeState();
+        zorel::test::EndStillWatchCase();
         NamedWorldTest::TearDown();
         ResetFrameState();
     }
@@ -309,7 +311,9 @@ TEST_F(SealTest, ThePlayersForceSeesTheFind) {
     EXPECT_EQ(speakers[7], W::kCao) << "the ruler answers";
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log[log.size() - 2].rfind("Still 30 ", 0), 0u) << "the news under its picture";
-    EXPECT_EQ(GetProvisionalStillLog(), (std::vector<std::string>{"Still 32", "PopStill", "StatusScene 0", "PopStill"}));
+    EXPECT_EQ(TakeStillWatch(), (std::vector<std::string>{"still 32 x4", "still 2 x5", "none x2"}))
+        << "the find's scene, then the ruler's office";
+    EXPECT_FALSE(GetStillBgWinMgr()->HasSceneBackground());
     EXPECT_EQ(TakeSoundLog().back(), "Se 8");
 }
 

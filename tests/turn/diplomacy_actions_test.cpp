@@ -22,7 +22,8 @@
 #include "rules/diplomacy_missions.h"
 #include "rules/ninmujou_targets.h"
 #include "tests/rules/rules_message_fixture.h"
-#include "ui/provisional_stills.h"
+#include "tests/support/still_watch.h"
+#include "ui/system/still_bg_win_mgr.h"
 #include "turn/bushou_behavior.h"
 #include "ui/system/choice_box.h"
 #include "ui/system/message_win.h"
@@ -53,6 +54,7 @@ class DiplomacyActionsTest : public RulesMessageTest {
 protected:
     void SetUp() override {
         RulesMessageTest::SetUp();
+        zorel::test::BeginStillWatchCase();
         std::map<std::uint32_t, std::string> messages;
         for (int id = 12214; id <= 12219; ++id) messages[static_cast<std::uint32_t>(id)] = "M" + std::to_string(id);
         for (int id = 12298; id <= 12352; ++id) messages[static_cast<std::uint32_t>(id)] = "M" + std::to_string(id);
@@ -69,6 +71,7 @@ protected:
         g_choices = 0;
     }
     void TearDown() override {
+        zorel::test::EndStillWatchCase();
         SetQuestionAnswers({});
         zorel::test::ClearMatchRequests();
         InstallChoiceBoxDouble(nullptr);
@@ -116,7 +119,7 @@ TEST_F(DiplomacyActionsTest, NothingToDemandStillBooksTheMission) {
         world.AddAction(kActionsRecord, 31, 35, 40, {W::kZhang});
         SetGold(W::kShu, 0, 0);
         g_choices = 0;
-        ResetProvisionalStills();
+        (void)TakeStillWatch();
         const int before = world.Officer(W::kCao).GetIntimacyRaw(W::kLiu);
         const CBushou& e = world.Officer(W::kZhang);
         const int renown = e.repute[0] + e.repute[1] + e.repute[2];
@@ -128,7 +131,9 @@ TEST_F(DiplomacyActionsTest, NothingToDemandStillBooksTheMission) {
         EXPECT_EQ(g_choices, 0) << "nothing to choose";
         EXPECT_EQ(GetForceTotalGoldById(W::kWei), gold) << "nothing is paid";
         if (player == W::kZhang) {
-            EXPECT_EQ(GetProvisionalStillLog(), (std::vector<std::string>{"StatusScene 0", "PopStill"}));
+            EXPECT_EQ(TakeStillWatch(), (std::vector<std::string>{"still 2 x5"}))
+                << "the office of Xuchang, where the envoy stands";
+            EXPECT_FALSE(GetStillBgWinMgr()->HasSceneBackground());
             EXPECT_EQ(GetBushouMissionStage(e), 2);
             EXPECT_EQ(GetBushouMissionGathered(e), 12) << "10 and a point for each five of his 50 above 40";
             EXPECT_EQ(GetBushouGaikouMissionValue(W::kZhang), 100);

@@ -17,7 +17,8 @@
 #include "tests/command/message_log.h"
 #include "tests/rules/command_fixture.h"
 #include "turn/bushou_behavior.h"
-#include "ui/provisional_stills.h"
+#include "tests/support/still_watch.h"
+#include "ui/system/still_bg_win_mgr.h"
 #include "screens/strategy_screen.h"
 
 namespace zorel::test {
@@ -49,14 +50,14 @@ protected:
         world.Game().player.money = 500;
         officerList_.Choose({});
         officerList_.runs.clear();
-        ResetProvisionalStills();
+        zorel::test::BeginStillWatchCase();
         (void)TakeMessageLog();
     }
     void TearDown() override {
         officerList_.Choose({});
         officerList_.runs.clear();
         SetQuestionAnswers({});
-        ResetProvisionalStills();
+        zorel::test::EndStillWatchCase();
         CommandRulesTest::TearDown();
     }
 
@@ -262,7 +263,7 @@ TEST_F(HoldGatheringTest, WithoutThePlayersOfficerNoBondForms) {
     CGathering g = With(W::kPi, -1, {W::kXun, W::kBian});
     g.HoldGathering();
     EXPECT_FALSE(HasBushouKizuna(&world.Officer(W::kXun), &world.Officer(W::kBian)));
-    EXPECT_TRUE(GetProvisionalStillLog().empty()) << "the screen is left as it was";
+    EXPECT_TRUE(TakeStillWatch().empty()) << "the screen is left as it was";
 }
 
 TEST_F(GatheringTest, TheReportOrderPutsThePreferredThenTheAcquaintedThenTheLowerStanding) {
@@ -282,7 +283,7 @@ TEST_F(GatheringTest, TheDueDayHoldsTheGatheringAndEndsTheAction) {
         Welcome(W::kCao);
         world.AddAction(5, 22, 35, 40, {W::kCao});
         world.Game().bushouBehaviors[5].paramWord[0] = static_cast<std::int16_t>(item);
-        ResetProvisionalStills();
+        (void)TakeStillWatch();
         (void)TakeShownMessages();
         CStrategyWinMgr& screen = GetStrategyWinMgr();
         screen.cityInfoRefresh = 1;
@@ -295,7 +296,8 @@ TEST_F(GatheringTest, TheDueDayHoldsTheGatheringAndEndsTheAction) {
         EXPECT_EQ(world.Game().player.GetMoney(), 400);
         const std::string shown = TakeShownMessages();
         EXPECT_NE(shown.find("M12546"), std::string::npos) << shown;
-        EXPECT_EQ(GetProvisionalStillLog(), (std::vector<std::string>{"Still 8", "PopStill"}));
+        EXPECT_EQ(TakeStillWatch(), (std::vector<std::string>{"still 8 x8"}));
+        EXPECT_FALSE(GetStillBgWinMgr()->HasSceneBackground());
     }
 }
 

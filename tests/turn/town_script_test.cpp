@@ -20,7 +20,8 @@
 #include "tests/rules/town_fixture.h"
 #include "tests/support/scoped_doubles.h"
 #include "turn/bushou_behavior.h"
-#include "ui/provisional_stills.h"
+#include "tests/support/still_watch.h"
+#include "ui/system/still_bg_win_mgr.h"
 #include "ui/system/message_win.h"
 #include "ui/system/yes_no_box.h"
 
@@ -61,12 +62,13 @@ protected:
         world.Officer(W::kCao).missionValue.fill(-1);
         savedLoopMode_ = StrategyLoopMode;
         StrategyLoopMode = 0;
-        ResetProvisionalStills();
+        zorel::test::BeginStillWatchCase();
         zorel::test::ClearMatchRequests();
     }
     void TearDown() override {
         StrategyLoopMode = savedLoopMode_;
         StopCommandTrace();
+        zorel::test::EndStillWatchCase();
         CommandRulesTest::TearDown();
     }
     // The days pass up to the due day of the player's action, whose due handler runs.
@@ -100,8 +102,8 @@ TEST_F(TownScriptTest, ThePlayerWorksATownThenWinsItsDebate) {
     out << "--- debates\n";
     if (const DebateRequest& d = g_CurrentDebateRequest; d.first >= 0)
         out << d.first << " against " << d.second << " kind " << d.kind << " handicap " << d.advantage << " to " << d.advantaged << "\n";
-    out << "--- stills\n";
-    for (const std::string& line : GetProvisionalStillLog()) out << line << "\n";
+    out << "--- stills behind the messages\n";
+    for (const std::string& line : TakeStillWatch()) out << line << "\n";
     out << "--- records\n";
     for (const std::string& line : before.Delta()) out << line << "\n";
     ExpectMatchesGolden(out.str(), "tests/turn/town_script_golden.txt");

@@ -253,6 +253,12 @@ void CStillBgWinMgr::SetFrontShown(bool on) {
         if (RunFrame() != 0) return;
 }
 
+void CStillBgWinMgr::ShowFrontAndWait() {
+    frontWindow.SetVisible(true);
+    for (int frames = 0; frames < kStillBgWaitFrames && frontWindow.IsAnimationRunning(); ++frames)
+        if (RunFrame() != 0) return;
+}
+
 int CStillBgWinMgr::PushBackground(int id, int value) {
     if (stack.empty()) StopCityViewSound();
     hiding = false;

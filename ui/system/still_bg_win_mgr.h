@@ -164,10 +164,16 @@ public:
     void ClearBackgrounds();
     // Visible and the current slot holds background 0-3 or 28-30.
     [[nodiscard]] bool IsBackground0To3Or28To30() const;
+    // A scene's background is up: the stack holds one.
+    [[nodiscard]] bool HasSceneBackground() const { return !stack.empty(); }
     void SetEventFrameShown(bool on) { eventFrame.SetShown(on); }
     // The front window shown or hidden with its transition; hiding runs frames until it ends (at
     // most kStillBgWaitFrames, or until RunFrame gives nonzero).
     void SetFrontShown(bool on);
+    // The front window shown with its transition and frames run until that ends, as a hiding
+    // waits (a bond's cut-in plays over it).
+    void ShowFrontAndWait();
+    [[nodiscard]] bool IsFrontInTransition() const { return frontWindow.IsAnimationRunning(); }
 
     // The manager on its window layer: the transform-set control placed, the manager's own open,
     // the transform-reset control after it (the open's result); and off it again in the mirror

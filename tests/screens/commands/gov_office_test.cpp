@@ -27,9 +27,11 @@
 #include "tests/rules/rules_message_fixture.h"
 #include "tests/rules/test_world.h"
 #include "tests/support/map_screen_reset.h"
+#include "tests/support/still_watch.h"
 #include "tests/ui/popup_harness.h"
 #include "ui/sprites/layout_anchors.h"
 #include "ui/system/message_win.h"
+#include "ui/system/still_bg_win_mgr.h"
 #include "ui/toolkit/window_layers.h"
 
 namespace zorel::test {
@@ -359,6 +361,24 @@ TEST_F(GovOfficeTest, LeavingRestoresTheOfficerUnlessTheGameIsQuitting) {
         EXPECT_EQ(GetCurrentOfficeWin(), nullptr) << c.name;
         StrategyLoopMode = kLoopRun;
     }
+}
+
+TEST_F(GovOfficeTest, TheOfficeStandsOverItsBackgroundUntilItIsLeft) {
+    ScopedStillWatch stills;
+    CBushou& cao = world.Officer(W::kCao);
+    cao.locationKind = 1;
+    cao.SetPresentCityId(W::kXuchang);
+    SSeichouAudienceArgs args;
+    args.Fill(W::kCao, W::kXuchang);
+    std::vector<std::int32_t> seen;
+    Script({{{5, 5, 0}, false, [&seen] {
+                 for (const SStillBgEntry& entry : GetStillBgWinMgr()->stack) seen.push_back(entry.id);
+                 g_OfficeLeaveRequest = 1;
+             }}});
+    EXPECT_TRUE(RunSeichouMainWindow(args));
+    // The ruler in his own capital: the office where a ruler resides, in its form for his own city.
+    EXPECT_EQ(seen, (std::vector<std::int32_t>{29})) << "the office's background while it runs";
+    EXPECT_FALSE(GetStillBgWinMgr()->HasSceneBackground()) << "taken down with the office";
 }
 
 TEST_F(GovOfficeTest, AnOfficerWithAnArmyLeavesTheOfficeWithTheCameraBackOnTheMap) {

@@ -22,10 +22,10 @@
 #include "rules/player.h"
 #include "rules/town_meetings.h"
 #include "screens/commands/visit_window.h"
+#include "ui/system/still_bg_win_mgr.h"
 #include "tests/screens/gl/map_game_fixture.h"
 #include "tests/screens/gl/still_screen.h"
 #include "tools/tour/scripted_player.h"
-#include "ui/provisional_stills.h"
 #include "ui/system/message_win.h"
 
 namespace zorel::test::visit_window_scene {
@@ -104,7 +104,7 @@ void VwReadTheReceivingRoom() {
         VwShare(frame, SViewRect{0, 0, static_cast<int>(frame.width), static_cast<int>(frame.height)}, false);
     if (g_vw.receivingLight > 0.2 || mapgl::WritingReferences())
         g_vw.receivingPicture = mapgl::KeepFrame(frame, "visit_window_receiving_room");
-    PopStillBackground();
+    if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PopBackground();
 }
 
 bool VwFacesMoving() {
@@ -161,7 +161,7 @@ void VwOpenTheVisit() {
             g_vw.picture = mapgl::KeepFrame(frame, "visit_window_scene");
     }
     window.Close();
-    PopStillBackground();
+    if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PopBackground();
     VwReadTheReceivingRoom();
 }
 

@@ -13,6 +13,8 @@
 #include "data/city.h"
 #include "data/environment.h"
 #include "data/game.h"
+#include "march/battlefield.h"
+#include "march/gunzei_func.h"
 #include "platform/kernel.h"
 #include "sound/bgm_manager.h"
 #include "sound/game_sound.h"
@@ -222,10 +224,27 @@ TEST_F(SituationMusicTest, BattleTracksFollowTheClassAndTheMargins) {
         if (c.flag) b.SetSideFlag(0);
         EXPECT_EQ(GetBattleTrack(7), c.track) << c.why;
     }
+    // The battle mode's own battle is the one of the battlefield it fights.
+    EXPECT_EQ(GetBattleTrack(-1), -1) << "no battle mode";
+    CBattleBase& fought = world.AddBattle(7, {1}, {2}, TestWorld::kNone, 65);
+    fought.SetSideAmount(0, 1000);
+    fought.SetSideAmount(1, 1000);
+    GetBattlefieldManager().Reset();
+    CBattlefield* field = GetBattlefieldManager().OpenBattlefield(7);
+    ASSERT_NE(field, nullptr);
+    for (const int army : {1, 2}) {
+        GetGunzeiFunc(static_cast<std::uint32_t>(army))->flags |= gunzei_flag::kActive;
+        field->AddMember(GetGunzeiFunc(static_cast<std::uint32_t>(army)), army - 1);
+    }
+    GetBattlefieldManager().SetWarBattlefield(field);
+    EXPECT_EQ(GetBattleTrack(-1), 21) << "the battle of battle mode before it starts";
     SetWarFieldPresent(true);
     GetWarField()->windowsOpen = 1;
     EXPECT_EQ(GetBattleTrack(-1), -1) << "the battle of battle mode while one runs";
+    EXPECT_EQ(GetBattleTrack(7), -1) << "the same battle named while it runs";
     SetWarFieldPresent(false);
+    GetBattlefieldManager().SetWarBattlefield(nullptr);
+    GetBattlefieldManager().Reset();
 }
 
 TEST_F(SituationMusicTest, AJingleFromSilencePlaysAtOnceElseTheMusicFadesOverTwentyFrames) {

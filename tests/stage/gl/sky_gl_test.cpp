@@ -10,8 +10,8 @@
 #include <cmath>
 #include <string>
 
+#include "render/view_set.h"
 #include "engine/system/matrix.h"
-#include "render/provisional_stage_render_set.h"
 #include "stage/core/stage.h"
 #include "stage/scenery/sky.h"
 #include "stage/scenery/stage_environment.h"

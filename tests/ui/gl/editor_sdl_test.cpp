@@ -440,6 +440,10 @@ struct SEditorPagesSeen {
         bool probed = false;
         std::uint64_t signature = 0;
         int unlike = 0;
+        // A value row's edit frame, down one column beside its left arrow: how many rows from its
+        // top and from its bottom are not the frame's inside (-1: not a value row).
+        int topEdge = -1;
+        int bottomEdge = -1;
     };
     std::array<SRowPicture, static_cast<std::size_t>(zorel::test::EditorPagesStep::Done)> rows{};
 };
@@ -464,6 +468,20 @@ void ProbeEditorPagesRow(zorel::test::EditorPagesStep step, const CCmnControl& r
     seen.probed = true;
     seen.signature = signature;
     seen.unlike = zorel::test::UnlikeClear({box.x, box.y, box.width, box.height}, backdrop, 7, 24);
+    if (!valueRow) return;
+    // Past the left arrow (32 units from x 83) and short of the value's text: the frame's inside at
+    // its middle, and its edges counted from either end until the inside shows.
+    const int x = r.x + 120;
+    const std::uint32_t inside = zorel::test::PresentedPixel(x, r.y + r.height / 2);
+    auto edge = [&](int from, int step) {
+        int rows = 0;
+        for (int y = from; rows < r.height / 2 && zorel::test::ColourDistance(zorel::test::PresentedPixel(x, y), inside) > 24;
+             y += step)
+            ++rows;
+        return rows;
+    };
+    seen.topEdge = edge(r.y, 1);
+    seen.bottomEdge = edge(r.y + r.height - 1, -1);
 }
 
 void WatchEditorPages() {
@@ -663,6 +681,13 @@ TEST_F(EditorSdlTest, AnOfficersPersonalAbilityAndBloodPagesChangeARowEachAndReg
         EXPECT_NE(before.signature, after.signature) << page.row << " shows the change";
     }
     EXPECT_GE(p.rows[static_cast<std::size_t>(S::PersonOk)].unlike, 4) << "the stepped voice type drawn";
+    // The value sits in the edit frame, whose 8-unit corner cells keep the atlas cell's 4-pixel edge
+    // at the row's 28 units rather than stretching it with the middle.
+    for (const S step : {S::PersonStep, S::PersonOk}) {
+        const auto& row = p.rows[static_cast<std::size_t>(step)];
+        EXPECT_EQ(row.topEdge, 4) << "the voice type's frame, top edge";
+        EXPECT_EQ(row.bottomEdge, 4) << "the voice type's frame, bottom edge";
+    }
     EXPECT_GE(p.rows[static_cast<std::size_t>(S::AbilityOk)].unlike, 4) << "the stepped ability drawn";
     EXPECT_TRUE(g_editorScene.startMenuAgain);
     ASSERT_GE(p.script.officer, 0);
