@@ -15,7 +15,7 @@
 #include "engine/system/matrix.h"
 #include "platform/gfx/types.h"
 #include "render/provisional_display_lists.h"
-#include "render/provisional_scene_shader.h"
+#include "render/scene_shader.h"
 #include "render/view_set.h"
 #include "stage/core/stage.h"
 #include "stage/scenery/stage_resource.h"
@@ -101,7 +101,7 @@ void CArrowLine::Draw() {
     const CStageResource& resources = GetStage().resources;
     vhgl::CShader* shader = StageShaderOf(resources.shaderSlots[kArrowShaderKind]);
     if (shader == nullptr) return;
-    SelectShader(shader);
+    SelectViewShader(shader);
     device->SetDefaultRenderStates();
     device->SetCullMode(static_cast<std::uint32_t>(platform::gfx::CullMode::None));
     device->SetAlphaTestEnable(1);

@@ -19,7 +19,7 @@
 #include "platform/gfx/types.h"
 #include "render/display_list_mgr.h"
 #include "render/provisional_scene_coordinator.h"
-#include "render/provisional_scene_shader.h"
+#include "render/scene_shader.h"
 #include "render/view.h"
 #include "render/view_set.h"
 #include "stage/objects/stage_model_object.h"
@@ -90,7 +90,7 @@ void DrawItems(vhgl::CScene& scene, CStageModelObject& object, const vhgl::CMode
                 ++g_modelDrawStats.unbound;
                 continue;
             }
-            SelectShader(shader);
+            SelectShader(scene, shader);
             for (const std::uint16_t kind : kMaterialHookKinds) {
                 if (binding.bindingKind != kind) continue;
                 object.ApplyMaterial(*shader, binding);

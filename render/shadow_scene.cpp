@@ -32,7 +32,7 @@
 #include "library/social/social_wnd.h"
 #include "render/display_list_mgr.h"
 #include "render/provisional_display_lists.h"
-#include "render/provisional_scene_shader.h"
+#include "render/scene_shader.h"
 #include "render/stage_render_set.h"
 #include "render/view_module.h"
 #include "render/view_set.h"
@@ -154,7 +154,7 @@ void DrawShadowFigure(void* primitive, vhgl::CScene& scene, const vhgl::S_SG_INS
     }
     vhgl::CShader* shader = scene.shaders[kShadowFigureTechnique];
     if (shader == nullptr) return;
-    SelectShader(shader);
+    SelectShader(scene, shader);
     vhgl::CSubmeshDrawer drawer(scene.device, manager);
     const vhgl::S_MESH_GROUP_TABLE& table = *data->meshGroups;
     for (std::uint32_t g = 0; g < table.listCount[0]; ++g) {

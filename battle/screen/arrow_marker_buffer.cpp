@@ -11,7 +11,7 @@
 #include "engine/shader/shader.h"
 #include "engine/shader/shader_state_manager.h"
 #include "engine/system/matrix.h"
-#include "render/provisional_scene_shader.h"
+#include "render/scene_shader.h"
 #include "platform/gfx/types.h"
 
 namespace {
@@ -223,7 +223,7 @@ void CArrowMarkerBuffer::DrawRange(vhgl::CDX9GraphicsDevice* device, vhgl::CShad
     vhgl::CDX9VertexStream* vertices = VertexStream(set, kind);
     vhgl::CDX9IndexStream* indices = IndexStream(kind);
     if (vertices == nullptr || indices == nullptr) return;
-    SelectShader(shader);
+    SelectViewShader(shader);
     (void)shader->SelectVariant(0);
     (void)shader->SelectSubVariant(1);
     const float zeros[4][4] = {};

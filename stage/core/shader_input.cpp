@@ -6,7 +6,7 @@
 #include "engine/shader/shader_state_manager.h"
 #include "engine/shader/vertex_input.h"
 #include "engine/system/matrix.h"
-#include "render/provisional_scene_shader.h"
+#include "render/scene_shader.h"
 #include "stage/core/stage.h"
 #include "stage/scenery/stage_environment.h"
 #include "stage/scenery/stage_shaders.h"
@@ -83,7 +83,7 @@ vhgl::S_VERTEX_INPUT MakeVertexInput(std::uint16_t n, std::uint16_t m,
 void UseGroundShader(vhgl::CShader* shader) {
     constexpr std::uint32_t kGroundMaterialFlags = 0x111;
     (void)SelectStageShaderVariant(shader);
-    SelectShader(shader);
+    SelectViewShader(shader);
     (void)shader->SetSkinning(0, 0, 0, 0);
     const std::array<float, 16>& terrain = GetStageEnvironment().currentTerrain;
     (void)shader->SetMaterialFlags(kGroundMaterialFlags, reinterpret_cast<const float(*)[4]>(terrain.data()));

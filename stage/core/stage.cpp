@@ -4,7 +4,7 @@
 #include <new>
 
 #include "engine/system/matrix.h"
-#include "render/provisional_scene_shader.h"
+#include "render/scene_shader.h"
 #include "stage/terrain/stage_desc.h"
 #include "stage/terrain/terrain_detail.h"
 
@@ -43,7 +43,7 @@ CStage& GetStage() {
 void CStage::ResetForTests() {
     ResetTerrainDetailLists();
     // No shader of a test before stays the scene's.
-    CurrentSceneShader() = nullptr;
+    ForgetViewShader();
     // A battle map read before leaves its height scale behind; a program starts on the land map's.
     TerrainHeightScale() = kLandHeightScale;
     if (g_stage == nullptr) return;

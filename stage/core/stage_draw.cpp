@@ -10,7 +10,7 @@
 #include "library/social/social_wnd.h"
 #include "render/display_list_mgr.h"
 #include "render/provisional_display_lists.h"
-#include "render/provisional_scene_shader.h"
+#include "render/scene_shader.h"
 #include "render/shadow_scene.h"
 #include "render/view_set.h"
 #include "stage/core/stage.h"
@@ -133,7 +133,7 @@ bool CStage::Draw() {
 
     // The device left with nothing of the stage's bound. The scene's current shader drops its
     // state before the vertex and pixel shaders are unbound.
-    SelectShader(nullptr);
+    SelectShader(*scene, nullptr);
     device->SetDepthBiasEnable(0);
     device->SetVertexDeclaration(nullptr);
     for (std::uint32_t stream = 0; stream < kVertexStreams; ++stream) device->SetVertexStream(stream, nullptr, 0, 0);

@@ -20,7 +20,7 @@
 #include "march/target_func.h"
 #include "platform/gfx/types.h"
 #include "render/provisional_display_lists.h"
-#include "render/provisional_scene_shader.h"
+#include "render/scene_shader.h"
 #include "render/view_set.h"
 #include "stage/core/stage.h"
 #include "stage/objects/artificial_object.h"
@@ -328,7 +328,7 @@ void CArchMarker::Draw(vhgl::CDX9GraphicsDevice* device) {
     vhgl::CShader* shader = resources != nullptr ? StageShaderOf(resources->shaderSlots[kShaderKind]) : nullptr;
     if (device != nullptr && shader != nullptr && quadCount > 0 && quadCount <= kMaxQuads && vertexStream != nullptr &&
         indexStream != nullptr) {
-        SelectShader(shader);
+        SelectViewShader(shader);
         device->SetDefaultRenderStates();
         device->SetAlphaTestEnable(1);
         device->SetAlphaTest(kArchAlphaGreater, 0);

@@ -13,7 +13,6 @@
 #include "engine/system/matrix.h"
 #include "march/road_graph.h"
 #include "render/provisional_display_lists.h"
-#include "render/provisional_scene_shader.h"
 #include "render/view_set.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage.h"

@@ -14,7 +14,7 @@
 #include "engine/shader/vertex_input.h"
 #include "engine/system/matrix.h"
 #include "engine/system/system.h"
-#include "render/provisional_scene_shader.h"
+#include "render/scene_shader.h"
 #include "stage/core/shader_input.h"
 #include "stage/scenery/stage_resource.h"
 #include "stage/scenery/stage_shaders.h"
@@ -188,7 +188,7 @@ void CFigureManager::DrawTable(vhgl::CDX9GraphicsDevice* device) {
         // A missing figure shader ends the drawing for this frame.
         if (shader == nullptr) break;
         const bool first = kind == kFirstShaderKind;
-        SelectShader(shader);
+        SelectViewShader(shader);
         shader->MarkAllTexturesDirty();
         (void)shader->SetSkinning(0, 0, 0, 0);
         if (shader->stateManager != nullptr && shader->stateManager->GetPassEnvironment() != nullptr) {

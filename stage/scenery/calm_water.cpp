@@ -20,7 +20,7 @@
 #include "engine/shader/water_shader.h"
 #include "engine/system/matrix.h"
 #include "platform/gfx/types.h"
-#include "render/provisional_scene_shader.h"
+#include "render/scene_shader.h"
 #include "stage/core/shader_input.h"
 #include "stage/scenery/stage_environment.h"
 #include "stage/scenery/stage_resource.h"
@@ -423,7 +423,7 @@ void CCalmWater::Draw(vhgl::CDX9GraphicsDevice* device) {
     if (!any) return;
 
     (void)SelectStageShaderVariant(shader);
-    SelectShader(shader);
+    SelectViewShader(shader);
     (void)shader->SetSkinning(0, 0, 0, 0);
     auto* water = dynamic_cast<vhgl::CWaterShaderBase*>(shader);
     if (water != nullptr) BindCalmReflection(*water, resources_->reflectionTarget);

@@ -15,7 +15,7 @@
 #include "engine/shader/shader_state_manager.h"
 #include "engine/system/matrix.h"
 #include "render/provisional_display_lists.h"
-#include "render/provisional_scene_shader.h"
+#include "render/scene_shader.h"
 #include "render/view_set.h"
 #include "stage/core/render_helpers.h"
 #include "stage/core/stage.h"
@@ -178,7 +178,7 @@ void CCloud::Draw(vhgl::CDX9GraphicsDevice* device) {
                          CameraEyeTargetDistance(GetMainView()))) {
         return;
     }
-    SelectShader(nullptr);
+    SelectViewShader(nullptr);
     device->SetDefaultRenderStates();
     device->SetDepthWrite(0);
     device->SetCullMode(kCloudCullClockwise);
@@ -241,7 +241,7 @@ void CFarCloud::Draw(vhgl::CDX9GraphicsDevice* device) {
     if (visible == 0 || device == nullptr || resources == nullptr || resources->farCloud == nullptr) return;
     vhgl::CShader* shader = StageShaderOf(resources->shaderSlots[kFarCloudShaderKind]);
     if (shader == nullptr || vertexDeclaration == nullptr || vertexStream == nullptr) return;
-    SelectShader(shader);
+    SelectViewShader(shader);
     device->SetDepthTest(1);
     device->SetDepthFunc(kCloudDepthLessEqual);
     device->SetAlphaTestEnable(0);

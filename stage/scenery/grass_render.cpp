@@ -12,7 +12,7 @@
 #include "engine/shader/shader.h"
 #include "engine/shader/shader_state_manager.h"
 #include "engine/system/matrix.h"
-#include "render/provisional_scene_shader.h"
+#include "render/scene_shader.h"
 #include "render/view_set.h"
 #include "stage/scenery/stage_environment.h"
 #include "stage/scenery/stage_resource.h"
@@ -314,7 +314,7 @@ void CGrassRender::Draw(vhgl::CDX9GraphicsDevice* device) {
     device->SetAlphaTestEnable(1);
     device->SetAlphaBlendEnable(0, 0);
 
-    SelectShader(shader);
+    SelectViewShader(shader);
     (void)shader->SetSkinning(0, 0, 0, 0);
     if (shader->stateManager != nullptr) shader->stateManager->SetShaderMatrixParameter(0, vhgl::MatrixIdentity());
     vhgl::S_MATERIAL_RECORD material{};

@@ -15,7 +15,7 @@
 #include "engine/shader/water_shader.h"
 #include "engine/system/matrix.h"
 #include "march/map_math.h"
-#include "render/provisional_scene_shader.h"
+#include "render/scene_shader.h"
 #include "render/view_set.h"
 #include "stage/core/shader_input.h"
 #include "stage/core/shader_params.h"
@@ -169,7 +169,7 @@ void COutside::Draw(vhgl::CDX9GraphicsDevice* device) {
     vhgl::CShader* shader = StageShaderOf(resources_->shaderSlots[kStageShaderCalmWater]);
     if (shader == nullptr) return;
     auto& water = static_cast<vhgl::CWaterShaderBase&>(*shader);
-    SelectShader(shader);
+    SelectViewShader(shader);
     (void)shader->SetSkinning(0, 0, 0, 0);
 
     // The water reads the reflection's target through a list of its own, refreshed each draw

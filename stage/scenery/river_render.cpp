@@ -23,7 +23,7 @@
 #include "engine/system/matrix.h"
 #include "march/map_math.h"
 #include "platform/gfx/types.h"
-#include "render/provisional_scene_shader.h"
+#include "render/scene_shader.h"
 #include "stage/core/shader_input.h"
 #include "stage/core/shader_params.h"
 #include "stage/core/stage_allocator.h"
@@ -475,7 +475,7 @@ void CRiverRender::DrawBase(vhgl::CDX9GraphicsDevice* device) {
     if (device == nullptr || resources_ == nullptr || declaration_ == nullptr) return;
     vhgl::CShader* shader = StageShaderOf(resources_->shaderSlots[kRiverBaseShaderKind]);
     if (shader == nullptr) return;
-    SelectShader(shader);
+    SelectViewShader(shader);
     (void)shader->SetSkinning(0, 0, 0, 0);
     SetPassStates(device, true);
     SetShaderInput(shader, RiverBaseInput(), resources_->riverTextures, 0);
@@ -488,7 +488,7 @@ void CRiverRender::DrawWater(vhgl::CDX9GraphicsDevice* device) {
     vhgl::CShader* shader = StageShaderOf(resources_->shaderSlots[kRiverWaterShaderKind]);
     if (shader == nullptr) return;
     auto* water = dynamic_cast<vhgl::CWaterShaderBase*>(shader);
-    SelectShader(shader);
+    SelectViewShader(shader);
     // The reflection of the frame, through a set of its own (the target is made again on a reset).
     if (water != nullptr && reflection_ != nullptr) {
         vhgl::CDX9Texture* target = resources_->reflectionTarget;

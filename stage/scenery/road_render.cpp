@@ -17,7 +17,7 @@
 #include "engine/system/system.h"
 #include "march/route.h"
 #include "platform/sync.h"
-#include "render/provisional_scene_shader.h"
+#include "render/scene_shader.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/shader_input.h"
 #include "stage/core/stage.h"
@@ -449,7 +449,7 @@ void CRoadRender::Draw(vhgl::CDX9GraphicsDevice* device, const vhgl::S_MATRIX* v
     // Without the road shader there is nothing to draw the ribbons with.
     if (shader == nullptr) return;
     (void)SelectStageShaderVariant(shader);
-    SelectShader(shader);
+    SelectViewShader(shader);
     (void)shader->SetSkinning(0, 0, 0, 0);
     device->SetVertexDeclaration(declaration_);
     device->SetAlphaTestEnable(1);

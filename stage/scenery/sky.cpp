@@ -19,7 +19,7 @@
 #include "march/map_math.h"
 #include "render/provisional_display_lists.h"
 #include "render/stage_render_set.h"
-#include "render/provisional_scene_shader.h"
+#include "render/scene_shader.h"
 #include "render/view_set.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/render_helpers.h"
@@ -565,7 +565,7 @@ void CSky::DrawDome(vhgl::CDX9GraphicsDevice* device, const SSkyState& state, bo
     }
     vhgl::CShader* shader = StageShaderOf(resources_->shaderSlots[kSkyShaderKind]);
     if (shader == nullptr) return;
-    SelectShader(shader);
+    SelectViewShader(shader);
     device->SetDefaultRenderStates();
     device->SetDepthTest(1);
     device->SetDepthFunc(kDepthLessEqual);
@@ -630,7 +630,7 @@ void CSky::DrawSun(vhgl::CDX9GraphicsDevice* device, bool reflection) {
         }
         vhgl::CShader* shader = StageShaderOf(resources_->shaderSlots[kSkyShaderKind]);
         if (shader == nullptr) return;
-        SelectShader(shader);
+        SelectViewShader(shader);
         const float colors[4][4] = {{sun.color[k][0], sun.color[k][1], sun.color[k][2], sun.color[k][3]},
                                     {sun.color[k][0], sun.color[k][1], sun.color[k][2], sun.color[k][3]},
                                     {0, 0, 0, 0},
@@ -652,7 +652,7 @@ void CSky::DrawBackground(vhgl::CDX9GraphicsDevice* device) {
     if (device == nullptr || resources_ == nullptr || backgroundStream_ == nullptr || backgroundVertexCount == 0) return;
     vhgl::CShader* shader = StageShaderOf(resources_->shaderSlots[kSkyShaderKind]);
     if (shader == nullptr) return;
-    SelectShader(shader);
+    SelectViewShader(shader);
     (void)shader->SelectSubVariant(kPlainFeature);
     device->SetDefaultRenderStates();
     device->SetDepthTest(1);
@@ -669,7 +669,7 @@ void CSky::DrawBackground(vhgl::CDX9GraphicsDevice* device) {
     device->SetVertexDeclaration(backgroundDeclaration_);
     device->SetVertexStream(0, backgroundStream_, sizeof(SBackgroundVertex), 0);
     DrawFirstPass(shader, [&] { device->Draw(kSkyTriangleStrip, 0, backgroundVertexCount); });
-    SelectShader(nullptr);
+    SelectViewShader(nullptr);
 }
 
 void SetSkyScales(CSky& sky, bool battleMap) {

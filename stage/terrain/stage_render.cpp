@@ -1,6 +1,6 @@
 #include "stage/terrain/stage_render.h"
 
-#include "render/provisional_scene_shader.h"
+#include "render/scene_shader.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/scenery/stage_resource.h"
 #include "stage/terrain/stage_desc.h"
@@ -86,7 +86,7 @@ bool CStageRender::Setup(CStageDesc& desc, CStageResource& resources) {
 
 void CStageRender::Release() {
     // The stage's shaders go with the stage: the scene keeps none of them as its current one.
-    SelectShader(nullptr);
+    SelectViewShader(nullptr);
     if (ready != 0) {
         NoteStageStep("CStageRender::Release");
         ReleaseAllBlocks();

@@ -21,7 +21,6 @@
 #include "engine/system/matrix.h"
 #include "march/map_math.h"
 #include "platform/gfx/types.h"
-#include "render/provisional_scene_shader.h"
 #include "stage/core/shader_input.h"
 #include "stage/core/stage_allocator.h"
 #include "stage/scenery/stage_environment.h"

@@ -15,7 +15,6 @@
 #include "engine/shader/vertex_input.h"
 #include "engine/system/matrix.h"
 #include "march/map_math.h"
-#include "render/provisional_scene_shader.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/shader_input.h"
 #include "stage/core/stage_allocator.h"

@@ -19,7 +19,7 @@
 #include "engine/shader/shader_state_tables.h"
 #include "platform/gfx/types.h"
 #include "platform/headless/gfx_headless.h"
-#include "render/provisional_scene_shader.h"
+#include "render/scene_shader.h"
 #include "render/view_set.h"
 #include "stage/scenery/stage_environment.h"
 #include "stage/scenery/stage_resource.h"
@@ -110,7 +110,7 @@ protected:
         ASSERT_NE(desc_->blocks, nullptr);
     }
     void TearDown() override {
-        CurrentSceneShader() = nullptr;
+        ForgetViewShader();
         water_.Release();
         desc_.reset();
         (void)device_->ResetBindings();
@@ -379,9 +379,9 @@ TEST_F(CalmWaterTest, TheDrawMovesTheSharedQuadToItsBlockAndFadesTheWaterWithDis
         EXPECT_NEAR(diffuse[3] / diffuse[0], 8.0f * c.fade, 1e-4f) << "the opacity's share of the colour";
         EXPECT_NEAR(diffuse[2] / diffuse[0], 3.0f, 1e-4f);
     }
-    EXPECT_EQ(CurrentSceneShader(), &shader);
+    EXPECT_EQ(ViewSceneShader(), &shader);
     shader.stateManager->SetPassEnvironment(nullptr);
-    CurrentSceneShader() = nullptr;
+    ForgetViewShader();
     resources.shaderSlots.fill(kNoStageShader);
 }
 

@@ -29,7 +29,7 @@
 #include "platform/file.h"
 #include "platform/headless/gfx_headless.h"
 #include "render/provisional_display_lists.h"
-#include "render/provisional_scene_shader.h"
+#include "render/scene_shader.h"
 #include "render/view_set.h"
 #include "stage/core/stage.h"
 #include "stage/scenery/outside.h"
@@ -249,7 +249,7 @@ TEST_F(OutsideDrawTest, OneStripDrawnWhileNearWithItsAlphaFadingAndNoneFarOut) {
         const float* colour = vhgl::ParameterValue(manager->Material(), vhgl::kcDiff);
         EXPECT_FLOAT_EQ(colour[0], 0.2f);
         EXPECT_NEAR(colour[3], c.alpha, 1e-6f);
-        EXPECT_EQ(CurrentSceneShader(), &water);
+        EXPECT_EQ(ViewSceneShader(), &water);
         EXPECT_EQ(water.textureList, stage.resources.waterTextures);
         EXPECT_EQ(water.waterTexture, nullptr) << "the reflection is let go after the draw";
     }
@@ -262,7 +262,7 @@ TEST_F(OutsideDrawTest, OneStripDrawnWhileNearWithItsAlphaFadingAndNoneFarOut) {
     for (const auto& call : platform::gfx::headless::Calls(platform)) {
         EXPECT_NE(call.kind, platform::gfx::headless::CallKind::DrawIndexedPrimitive);
     }
-    SelectShader(nullptr);
+    SelectViewShader(nullptr);
     ReleaseTechniqueShaders();
 }
 

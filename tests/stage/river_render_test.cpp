@@ -19,7 +19,7 @@
 #include "engine/shader/vertex_input.h"
 #include "platform/gfx/types.h"
 #include "platform/headless/gfx_headless.h"
-#include "render/provisional_scene_shader.h"
+#include "render/scene_shader.h"
 #include "render/view_set.h"
 #include "stage/scenery/curve_web.h"
 #include "stage/terrain/stage_desc.h"
@@ -111,7 +111,7 @@ protected:
         ASSERT_TRUE(rivers().Setup(desc(), GetStage().resources, GetStage().riverData));
     }
     void TearDown() override {
-        CurrentSceneShader() = nullptr;
+        ForgetViewShader();
         rivers().Release();
         EXPECT_TRUE(rivers().StripMeshes().empty());
         EXPECT_TRUE(rivers().JunctionMeshes().empty());
@@ -492,7 +492,7 @@ TEST_F(RiverRenderTest, TheBaseAndWaterPassesDrawStripsThenJunctions) {
     rivers().DrawBase(device_);
     EXPECT_EQ(draws(), twoPasses);
     EXPECT_EQ(base.passes, 2);
-    EXPECT_EQ(CurrentSceneShader(), &base);
+    EXPECT_EQ(ViewSceneShader(), &base);
     EXPECT_TRUE(vhgl::VertexInputEquals(base.vertexInput, RiverBaseInput()));
     EXPECT_EQ(state(platform::gfx::RenderState::AlphaBlendEnable), 1u);
     EXPECT_EQ(state(platform::gfx::RenderState::AlphaTestEnable), 0u);
@@ -507,7 +507,7 @@ TEST_F(RiverRenderTest, TheBaseAndWaterPassesDrawStripsThenJunctions) {
     rivers().DrawWater(device_);
     EXPECT_EQ(draws(), twoPasses);
     EXPECT_EQ(water.passes, 2);
-    EXPECT_EQ(CurrentSceneShader(), &water);
+    EXPECT_EQ(ViewSceneShader(), &water);
     EXPECT_TRUE(vhgl::VertexInputEquals(water.vertexInput, RiverWaterInput()));
     EXPECT_EQ(state(platform::gfx::RenderState::CullMode), static_cast<std::uint32_t>(platform::gfx::CullMode::None))
         << "the water pass leaves the cull mode as it was";
@@ -517,7 +517,7 @@ TEST_F(RiverRenderTest, TheBaseAndWaterPassesDrawStripsThenJunctions) {
     rivers().DrawWater(device_);
     EXPECT_TRUE(draws().empty()) << "no shader, nothing drawn";
     platform::gfx::headless::SetCallLogEnabled(platform, false);
-    SelectShader(nullptr);
+    SelectViewShader(nullptr);
 }
 
 }  // namespace

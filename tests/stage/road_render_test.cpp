@@ -17,7 +17,7 @@
 #include "engine/system/system.h"
 #include "march/route.h"
 #include "platform/headless/gfx_headless.h"
-#include "render/provisional_scene_shader.h"
+#include "render/scene_shader.h"
 #include "render/view_set.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage.h"
@@ -375,7 +375,7 @@ TEST_F(RoadRenderTest, AMeshWhollyOutsideTheViewIsNotDrawn) {
     EXPECT_EQ(draws(nullptr), 1);
     EXPECT_EQ(draws(&look), 1);
     EXPECT_EQ(draws(&away), 0);
-    SelectShader(nullptr);
+    SelectViewShader(nullptr);
     stage().resources.shaderSlots.fill(kNoStageShader);
     ReleaseTechniqueShaders();
 }

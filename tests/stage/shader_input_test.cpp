@@ -10,7 +10,8 @@
 #include "engine/device/texture_context.h"
 #include "engine/shader/shader.h"
 #include "engine/shader/vertex_input.h"
-#include "render/provisional_scene_shader.h"
+#include "render/scene_shader.h"
+#include "render/view_set.h"
 #include "stage/terrain/terrain_blend_mesh.h"
 #include "stage/terrain/terrain_far_mesh.h"
 #include "tests/stage/stage_fixture.h"
@@ -112,20 +113,56 @@ public:
     int deactivations = 0;
 };
 
-TEST(SceneShader, SwitchingDropsTheOneBeforeAndPreparesTheNewOne) {
+class SceneShaderTest : public StageFixture {
+protected:
+    void SetUp() override {
+        StageFixture::SetUp();
+        MakeDevice();
+    }
+    void TearDown() override {
+        ForgetViewShader();
+        StageFixture::TearDown();
+    }
+    static vhgl::CScene& scene() { return *GetViewSet().scene; }
+};
+
+TEST_F(SceneShaderTest, SwitchingDropsTheOneBeforeAndPreparesTheNewOne) {
     SwitchedShader a;
     SwitchedShader b;
-    SelectShader(&a);
-    SelectShader(&a);
+    SelectShader(scene(), &a);
+    SelectShader(scene(), &a);
     EXPECT_EQ(a.activations, 2) << "prepared again for the next draw";
     EXPECT_EQ(a.deactivations, 0) << "the same shader keeps its state";
-    SelectShader(&b);
+    SelectShader(scene(), &b);
     EXPECT_EQ(a.deactivations, 1);
     EXPECT_EQ(b.activations, 1);
-    EXPECT_EQ(CurrentSceneShader(), &b);
-    SelectShader(nullptr);
+    EXPECT_EQ(scene().activeShader, &b);
+    SelectShader(scene(), nullptr);
     EXPECT_EQ(b.deactivations, 1);
-    EXPECT_EQ(CurrentSceneShader(), nullptr);
+    EXPECT_EQ(scene().activeShader, nullptr);
+}
+
+// The ground's shader, selected by the stage's draw, is the scene's own: the terrain pass's end
+// drops its state, so the figures' pass starts with no shader active and its first shader does
+// not end the ground's a second time.
+TEST_F(SceneShaderTest, TheStagesShaderIsTheScenesAndThePassEndDropsIt) {
+    SwitchedShader ground;
+    SwitchedShader figure;
+    ASSERT_TRUE(BeginViewPass("terrain", GetMainView(), nullptr, EPassTarget::Terrain));
+    UseGroundShader(&ground);
+    EXPECT_EQ(scene().activeShader, &ground);
+    EXPECT_EQ(ground.activations, 1);
+    EndViewPass();
+    EXPECT_EQ(ground.deactivations, 1) << "the pass's end drops the ground's state";
+    EXPECT_EQ(scene().activeShader, nullptr);
+
+    ASSERT_TRUE(BeginViewPass("figures", GetMainView(), nullptr, EPassTarget::Figure));
+    EXPECT_EQ(scene().activeShader, nullptr) << "the next pass starts with no shader active";
+    SelectViewShader(&figure);
+    EXPECT_EQ(figure.activations, 1);
+    EXPECT_EQ(ground.deactivations, 1) << "the ground's state is not dropped twice";
+    EndViewPass();
+    EXPECT_EQ(figure.deactivations, 1);
 }
 
 class ShaderInputTextures : public StageFixture {};

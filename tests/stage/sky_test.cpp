@@ -19,7 +19,7 @@
 #include "platform/headless/gfx_headless.h"
 #include "render/provisional_display_lists.h"
 #include "render/stage_render_set.h"
-#include "render/provisional_scene_shader.h"
+#include "render/scene_shader.h"
 #include "render/view_set.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/render_helpers.h"
@@ -259,7 +259,7 @@ protected:
         sun.showReflection[2] = 1;
     }
     void TearDown() override {
-        SelectShader(nullptr);
+        SelectViewShader(nullptr);
         GetStage().sky.Release();
         ReleaseTechniqueShaders();
         GetStage().resources.shaderSlots.fill(kNoStageShader);
@@ -331,7 +331,7 @@ TEST_F(SkyDrawTest, TheDomeHidesBeyond173990AndTheSunStays) {
 
     sky.DrawBackground(device_);
     EXPECT_EQ(TakeDraws().backgrounds, 1);
-    EXPECT_EQ(CurrentSceneShader(), nullptr) << "the background clears the current shader";
+    EXPECT_EQ(ViewSceneShader(), nullptr) << "the background clears the current shader";
 
     // A battle map measures from the eye to the point it looks at.
     stage.desc.isBattleStage = 1;

@@ -16,11 +16,13 @@
 #include "app/data_archive.h"
 #include "app/game_heap.h"
 #include "engine/device/graphics_device.h"
+#include "engine/scene/scene.h"
 #include "engine/system/system.h"
 #include "platform/gfx/device.h"
 #include "platform/headless/gfx_headless.h"
 #include "render/display_list_mgr.h"
 #include "render/provisional_display_lists.h"
+#include "render/view_set.h"
 #include "stage/core/stage.h"
 #include "stage/scenery/stage_environment.h"
 #include "tests/support/bytes.h"
@@ -110,6 +112,12 @@ inline std::string EmptyShaderLinkFile() {
     return bytes.Str();
 }
 
+// The shader the view set's scene draws with now (none without a scene).
+inline vhgl::CShader* ViewSceneShader() {
+    const vhgl::CScene* scene = GetViewSet().scene;
+    return scene != nullptr ? scene->activeShader : nullptr;
+}
+
 class StageFixture : public ::testing::Test {
 protected:
     // Room for the demo's stage models beside the stage's own device objects.
@@ -180,9 +188,11 @@ protected:
         ASSERT_TRUE(InitDataArchive());
     }
 
-    // A headless graphics device, given back after the stage at the end of the test.
+    // A headless graphics device, given back after the stage at the end of the test, with the view
+    // set's scene that start-up makes beside it (the stage's draws switch shaders through it).
     void MakeDevice() {
         ASSERT_TRUE(StartHeadlessDevice(&platformSystem_, &device_));
+        ASSERT_NE(GetViewScene(), nullptr);
     }
     void DropDevice() {
         // The view set's scene the registry bound its models in goes with the device, as

@@ -17,7 +17,7 @@
 #include "march/map_math.h"
 #include "platform/gfx/types.h"
 #include "platform/headless/gfx_headless.h"
-#include "render/provisional_scene_shader.h"
+#include "render/scene_shader.h"
 #include "render/view_set.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/scenery/stage_shaders.h"
@@ -548,10 +548,10 @@ TEST_F(FarMeshTest, TheFarSurfaceAndTheRingDrawWithTheirShaders) {
         const std::vector<std::pair<std::uint32_t, std::uint32_t>> expected = {
             {0, 14}, {0, 14}, {16, total - 16 - 2}, {16, total - 16 - 2}};
         EXPECT_EQ(draws(), expected) << "each range once a pass";
-        EXPECT_EQ(CurrentSceneShader(), &plain) << "the ring's shader drew last";
+        EXPECT_EQ(ViewSceneShader(), &plain) << "the ring's shader drew last";
         EXPECT_EQ(plain.textureList, mesh_.Textures()) << "handed the far texture list";
         EXPECT_TRUE(vhgl::VertexInputEquals(plain.vertexInput, FarMeshInput()));
-        SelectShader(nullptr);
+        SelectViewShader(nullptr);
         EXPECT_EQ(plain.textureList, nullptr) << "the texture list is let go when the shader is";
     }
 
@@ -566,7 +566,7 @@ TEST_F(FarMeshTest, TheFarSurfaceAndTheRingDrawWithTheirShaders) {
     mesh_.Draw(device_);
     EXPECT_TRUE(draws().empty());
     platform::gfx::headless::SetCallLogEnabled(platform, false);
-    SelectShader(nullptr);
+    SelectViewShader(nullptr);
     EXPECT_TRUE(device_->ResetBindings()) << "the device lets go of the buffers it was given";
     resources.shaderSlots.fill(kNoStageShader);
 }

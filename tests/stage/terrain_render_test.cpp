@@ -16,7 +16,7 @@
 #include "march/map_math.h"
 #include "platform/gfx/types.h"
 #include "platform/headless/gfx_headless.h"
-#include "render/provisional_scene_shader.h"
+#include "render/scene_shader.h"
 #include "render/view_set.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/terrain/terrain_detail.h"
@@ -79,7 +79,7 @@ protected:
         TerrainHeightScale() = kLandHeightScale;
     }
     void TearDown() override {
-        CurrentSceneShader() = nullptr;
+        ForgetViewShader();
         render().Release();
         (void)device_->ResetBindings();
         EXPECT_EQ(DeviceMemory(), deviceMemory_) << "the terrain kept a device object";
@@ -436,7 +436,7 @@ TEST_F(TerrainRenderTest, TheBasePassDrawsEveryBuiltBlockAndTheLayersOnlyThoseTh
     blend().DrawBase(device_);
     EXPECT_EQ(draws(), std::vector<std::uint32_t>(6, 6140u)) << "three blocks in each of two passes";
     EXPECT_EQ(plain.passes, 2);
-    EXPECT_EQ(CurrentSceneShader(), &plain);
+    EXPECT_EQ(ViewSceneShader(), &plain);
     EXPECT_TRUE(vhgl::VertexInputEquals(plain.vertexInput, BlendBaseInput()));
 
     blend().DrawLayers(device_);
@@ -448,7 +448,7 @@ TEST_F(TerrainRenderTest, TheBasePassDrawsEveryBuiltBlockAndTheLayersOnlyThoseTh
     blend().DrawBase(device_);
     EXPECT_EQ(draws().size(), 6u);
     EXPECT_EQ(highlighted.passes, 2);
-    EXPECT_EQ(CurrentSceneShader(), &highlighted);
+    EXPECT_EQ(ViewSceneShader(), &highlighted);
 
     resources.shaderSlots[1] = kNoStageShader;
     blend().DrawBase(device_);
@@ -456,7 +456,7 @@ TEST_F(TerrainRenderTest, TheBasePassDrawsEveryBuiltBlockAndTheLayersOnlyThoseTh
     EXPECT_TRUE(draws().empty()) << "no shader, nothing drawn";
     platform::gfx::headless::SetCallLogEnabled(platform, false);
     render().Release();
-    EXPECT_EQ(CurrentSceneShader(), nullptr) << "released, the ground leaves the scene no shader of the stage's";
+    EXPECT_EQ(ViewSceneShader(), nullptr) << "released, the ground leaves the scene no shader of the stage's";
     EXPECT_EQ(highlighted.textureList, nullptr);
     resources.shaderSlots.fill(kNoStageShader);
 }
