@@ -44,13 +44,16 @@ void CStage::ResetForTests() {
     ResetTerrainDetailLists();
     // No shader of a test before stays the scene's.
     ForgetViewShader();
+    if (g_stage != nullptr) {
+        g_stage->Release();
+        g_stage->ReleaseStaticData();
+        g_stage->~CStage();
+        g_stage = ::new (static_cast<void*>(g_stageStorage)) CStage();
+    }
     // A battle map read before leaves its height scale behind; a program starts on the land map's.
+    // Set once the stage is released: its road worker reads the scale until the release waits out
+    // its build.
     TerrainHeightScale() = kLandHeightScale;
-    if (g_stage == nullptr) return;
-    g_stage->Release();
-    g_stage->ReleaseStaticData();
-    g_stage->~CStage();
-    g_stage = ::new (static_cast<void*>(g_stageStorage)) CStage();
 }
 
 CStageDesc& GetStageDesc() { return GetStage().desc; }
