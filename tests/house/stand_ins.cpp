@@ -6,6 +6,8 @@
 #include <regex>
 #include <stdexcept>
 
+#include "tests/house/doubles.h"
+
 namespace house {
 namespace {
 
@@ -33,11 +35,6 @@ std::string Lower(std::string_view text) {
 
 }  // namespace
 
-bool IsNamedStandIn(std::string_view file) {
-    const std::size_t slash = file.rfind('/');
-    return file.substr(slash == std::string_view::npos ? 0 : slash + 1).starts_with("provisional_");
-}
-
 bool SaysItStandsIn(std::string_view line) {
     static const std::regex patterns[] = {
         std::regex(R"(provisional)"),
@@ -64,7 +61,7 @@ std::vector<StandInFinding> CheckStandIns(const fs::path& root) {
             continue;
         }
         if (!it->is_regular_file()) continue;
-        if (IsNamedStandIn(file)) found.push_back({file, 0, relative.filename().string()});
+        if (IsStandIn(file)) found.push_back({file, 0, relative.filename().string()});
         if (!IsReadFile(relative)) continue;
         std::ifstream in(it->path(), std::ios::binary);
         if (!in) throw std::runtime_error("cannot read " + it->path().string());

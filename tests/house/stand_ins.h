@@ -18,13 +18,10 @@ struct StandInFinding {
     std::string text;  // the line, or the file's name
 };
 
-// Whether a file's name (relative to the root) names it a stand-in.
-[[nodiscard]] bool IsNamedStandIn(std::string_view file);
-
 // Whether a line of source says that it, or the code around it, stands in for code to come.
 [[nodiscard]] bool SaysItStandsIn(std::string_view line);
 
-// Every file below `root` named as a stand-in, and every line of the game's sources and build
+// Every file below `root` named as a stand-in (IsStandIn, doubles.h), and every line of the game's sources and build
 // files (the tests, benches and fuzz programs aside, whose fakes are theirs) that says it stands
 // in, sorted by file then line. Throws when the root is no folder.
 [[nodiscard]] std::vector<StandInFinding> CheckStandIns(const std::filesystem::path& root);

@@ -40,13 +40,6 @@ TEST(StandIns, LinesThatSayTheyStandInForCodeToCome) {
     for (const StandInLineCase& c : cases) EXPECT_EQ(SaysItStandsIn(c.line), c.standsIn) << c.line;
 }
 
-TEST(StandIns, FilesNamedAsStandIns) {
-    EXPECT_TRUE(IsNamedStandIn("screens/provisional_panels.h"));
-    EXPECT_TRUE(IsNamedStandIn("provisional_panels.cpp"));
-    EXPECT_FALSE(IsNamedStandIn("screens/panels_provisional_.h"));
-    EXPECT_FALSE(IsNamedStandIn("provisional_screens/panels.h"));
-}
-
 std::vector<std::string> StandInLines(const std::vector<StandInFinding>& found) {
     std::vector<std::string> lines;
     for (const StandInFinding& f : found) lines.push_back(f.file + ":" + std::to_string(f.line) + " " + f.text);
