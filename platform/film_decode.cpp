@@ -12,13 +12,7 @@
 #include "platform/audio.h"
 #include "platform/clock.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
+#include "platform/media_library.h"
 
 namespace platform {
 
@@ -32,20 +26,22 @@ struct Input {
 
     ~Input() { Close(); }
     void Close() {
-        avcodec_free_context(&codec);
-        if (format != nullptr) avformat_close_input(&format);
+        if (OpenMediaLibrary() == nullptr) return;
+        Media().avcodec_free_context(&codec);
+        if (format != nullptr) Media().avformat_close_input(&format);
         stream = -1;
     }
     bool Open(const char* path, AVMediaType kind) {
         Close();
-        if (path == nullptr || avformat_open_input(&format, path, nullptr, nullptr) < 0) return false;
-        if (avformat_find_stream_info(format, nullptr) < 0) return false;
+        if (OpenMediaLibrary() == nullptr) return false;
+        if (path == nullptr || Media().avformat_open_input(&format, path, nullptr, nullptr) < 0) return false;
+        if (Media().avformat_find_stream_info(format, nullptr) < 0) return false;
         const AVCodec* decoder = nullptr;
-        stream = av_find_best_stream(format, kind, -1, -1, &decoder, 0);
+        stream = Media().av_find_best_stream(format, kind, -1, -1, &decoder, 0);
         if (stream < 0 || decoder == nullptr) return false;
-        codec = avcodec_alloc_context3(decoder);
-        if (codec == nullptr || avcodec_parameters_to_context(codec, format->streams[stream]->codecpar) < 0) return false;
-        return avcodec_open2(codec, decoder, nullptr) >= 0;
+        codec = Media().avcodec_alloc_context3(decoder);
+        if (codec == nullptr || Media().avcodec_parameters_to_context(codec, format->streams[stream]->codecpar) < 0) return false;
+        return Media().avcodec_open2(codec, decoder, nullptr) >= 0;
     }
 };
 
@@ -55,55 +51,55 @@ bool DecodeSound(const char* path, std::vector<float>& out) {
     Input input;
     if (!input.Open(path, AVMEDIA_TYPE_AUDIO)) return false;
     AVChannelLayout stereo;
-    av_channel_layout_default(&stereo, 2);
+    Media().av_channel_layout_default(&stereo, 2);
     SwrContext* swr = nullptr;
-    if (swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_FLT, static_cast<int>(audio::kMixRate),
+    if (Media().swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_FLT, static_cast<int>(audio::kMixRate),
                             &input.codec->ch_layout, input.codec->sample_fmt, input.codec->sample_rate, 0,
                             nullptr) < 0 ||
-        swr_init(swr) < 0) {
-        swr_free(&swr);
+        Media().swr_init(swr) < 0) {
+        Media().swr_free(&swr);
         return false;
     }
-    AVPacket* packet = av_packet_alloc();
-    AVFrame* frame = av_frame_alloc();
+    AVPacket* packet = Media().av_packet_alloc();
+    AVFrame* frame = Media().av_frame_alloc();
     bool ok = packet != nullptr && frame != nullptr;
     const auto drain = [&](bool flush) {
         for (;;) {
-            const int r = avcodec_receive_frame(input.codec, frame);
+            const int r = Media().avcodec_receive_frame(input.codec, frame);
             if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) break;
             if (r < 0) return false;
-            const int room = swr_get_out_samples(swr, frame->nb_samples);
+            const int room = Media().swr_get_out_samples(swr, frame->nb_samples);
             const std::size_t at = out.size();
             out.resize(at + static_cast<std::size_t>(room) * 2);
             auto* target = reinterpret_cast<std::uint8_t*>(out.data() + at);
-            const int got = swr_convert(swr, &target, room, const_cast<const std::uint8_t**>(frame->extended_data),
+            const int got = Media().swr_convert(swr, &target, room, const_cast<const std::uint8_t**>(frame->extended_data),
                                         frame->nb_samples);
-            av_frame_unref(frame);
+            Media().av_frame_unref(frame);
             if (got < 0) return false;
             out.resize(at + static_cast<std::size_t>(got) * 2);
         }
         if (flush) {
-            const int room = swr_get_out_samples(swr, 0);
+            const int room = Media().swr_get_out_samples(swr, 0);
             if (room > 0) {
                 const std::size_t at = out.size();
                 out.resize(at + static_cast<std::size_t>(room) * 2);
                 auto* target = reinterpret_cast<std::uint8_t*>(out.data() + at);
-                const int got = swr_convert(swr, &target, room, nullptr, 0);
+                const int got = Media().swr_convert(swr, &target, room, nullptr, 0);
                 out.resize(at + static_cast<std::size_t>(got > 0 ? got : 0) * 2);
             }
         }
         return true;
     };
-    while (ok && av_read_frame(input.format, packet) >= 0) {
-        if (packet->stream_index == input.stream) (void)avcodec_send_packet(input.codec, packet);
-        av_packet_unref(packet);
+    while (ok && Media().av_read_frame(input.format, packet) >= 0) {
+        if (packet->stream_index == input.stream) (void)Media().avcodec_send_packet(input.codec, packet);
+        Media().av_packet_unref(packet);
         ok = ok && drain(false);
     }
-    if (ok) (void)avcodec_send_packet(input.codec, nullptr);
+    if (ok) (void)Media().avcodec_send_packet(input.codec, nullptr);
     ok = ok && drain(true);
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    swr_free(&swr);
+    Media().av_frame_free(&frame);
+    Media().av_packet_free(&packet);
+    Media().swr_free(&swr);
     return ok && !out.empty();
 }
 
@@ -228,9 +224,9 @@ private:
     }
 
     void Decode() {
-        AVPacket* packet = av_packet_alloc();
-        AVFrame* frame = av_frame_alloc();
-        SwsContext* sws = sws_getContext(width_, height_, video_.codec->pix_fmt, width_, height_, AV_PIX_FMT_BGR24,
+        AVPacket* packet = Media().av_packet_alloc();
+        AVFrame* frame = Media().av_frame_alloc();
+        SwsContext* sws = Media().sws_getContext(width_, height_, video_.codec->pix_fmt, width_, height_, AV_PIX_FMT_BGR24,
                                          SWS_BILINEAR, nullptr, nullptr, nullptr);
         std::vector<std::uint8_t> picture(static_cast<std::size_t>(pitch_) * static_cast<std::size_t>(height_));
         const AVRational base = video_.format->streams[video_.stream]->time_base;
@@ -241,17 +237,17 @@ private:
         bool ok = packet != nullptr && frame != nullptr && sws != nullptr;
         while (ok && !stop_) {
             if (!draining) {
-                const int r = av_read_frame(video_.format, packet);
+                const int r = Media().av_read_frame(video_.format, packet);
                 if (r < 0) {
                     draining = true;
-                    (void)avcodec_send_packet(video_.codec, nullptr);
+                    (void)Media().avcodec_send_packet(video_.codec, nullptr);
                 } else {
-                    if (packet->stream_index == video_.stream) (void)avcodec_send_packet(video_.codec, packet);
-                    av_packet_unref(packet);
+                    if (packet->stream_index == video_.stream) (void)Media().avcodec_send_packet(video_.codec, packet);
+                    Media().av_packet_unref(packet);
                 }
             }
             for (;;) {
-                const int r = avcodec_receive_frame(video_.codec, frame);
+                const int r = Media().avcodec_receive_frame(video_.codec, frame);
                 if (r == AVERROR(EAGAIN)) break;
                 if (r < 0) {
                     ok = false;
@@ -259,19 +255,19 @@ private:
                 }
                 const std::int64_t pts = frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp : 0;
                 if (origin == AV_NOPTS_VALUE) origin = pts;
-                const std::int64_t at = av_rescale_q(pts - origin, base, AVRational{1, 10000000});
+                const std::int64_t at = Media().av_rescale_q(pts - origin, base, AVRational{1, 10000000});
                 std::uint8_t* planes[1] = {picture.data()};
                 const int strides[1] = {pitch_};
-                sws_scale(sws, frame->data, frame->linesize, 0, height_, planes, strides);
-                av_frame_unref(frame);
+                Media().sws_scale(sws, frame->data, frame->linesize, 0, height_, planes, strides);
+                Media().av_frame_unref(frame);
                 if (!WaitFor(start, at)) break;
                 position_ = at;
                 (void)renderer_->RenderPicture(picture.data());
             }
         }
-        sws_freeContext(sws);
-        av_frame_free(&frame);
-        av_packet_free(&packet);
+        Media().sws_freeContext(sws);
+        Media().av_frame_free(&frame);
+        Media().av_packet_free(&packet);
         if (!stop_) {
             state_ = FilmState::Stopped;
             completed_ = true;

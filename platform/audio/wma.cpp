@@ -6,13 +6,7 @@
 #include <memory>
 #include <mutex>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/frame.h>
-#include <libavutil/log.h>
-#include <libavutil/mem.h>
-}
+#include "platform/media_library.h"
 
 #include "platform/audio/decode.h"
 #include "platform/audio_codec.h"
@@ -27,13 +21,13 @@ constexpr int kSetupSize = 10;
 constexpr std::uint16_t kSetupFlags = 0x0001;
 
 struct ContextDeleter {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
+    void operator()(AVCodecContext* context) const { Media().avcodec_free_context(&context); }
 };
 struct FrameDeleter {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+    void operator()(AVFrame* frame) const { Media().av_frame_free(&frame); }
 };
 struct PacketDeleter {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+    void operator()(AVPacket* packet) const { Media().av_packet_free(&packet); }
 };
 using ContextPtr = std::unique_ptr<AVCodecContext, ContextDeleter>;
 using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
@@ -42,12 +36,12 @@ using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
 // The library reports damaged packets on standard error; the mixer reports them to the voice.
 void QuietLibrary() {
     static std::once_flag once;
-    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+    std::call_once(once, [] { Media().av_log_set_level(AV_LOG_QUIET); });
 }
 
 bool SetSetup(AVCodecContext& context) {
     QuietLibrary();
-    context.extradata = static_cast<std::uint8_t*>(av_mallocz(kSetupSize + AV_INPUT_BUFFER_PADDING_SIZE));
+    context.extradata = static_cast<std::uint8_t*>(Media().av_mallocz(kSetupSize + AV_INPUT_BUFFER_PADDING_SIZE));
     if (context.extradata == nullptr) return false;
     context.extradata_size = kSetupSize;
     context.extradata[4] = static_cast<std::uint8_t>(kSetupFlags & 0xFF);
@@ -81,12 +75,12 @@ void AppendFrame(const AVFrame& frame, std::uint32_t channels, std::vector<float
 // Takes every frame the decoder has ready; false on a decoding error.
 bool Drain(AVCodecContext& context, AVFrame& frame, std::uint32_t channels, std::vector<float>& out) {
     for (;;) {
-        const int rc = avcodec_receive_frame(&context, &frame);
+        const int rc = Media().avcodec_receive_frame(&context, &frame);
         if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return true;
         if (rc < 0) return false;
         if (static_cast<std::uint32_t>(frame.ch_layout.nb_channels) != channels) return false;
         AppendFrame(frame, channels, out);
-        av_frame_unref(&frame);
+        Media().av_frame_unref(&frame);
     }
 }
 
@@ -97,19 +91,20 @@ namespace detail {
 Result DecodeWma(const WaveFormat& format, const std::uint8_t* data, std::uint32_t bytes,
                  const std::uint32_t* cumulativeBytes, std::uint32_t packetCount, std::vector<float>& frames) {
     frames.clear();
+    if (OpenMediaLibrary() == nullptr) return kErrorDecoder;
     const std::uint16_t tag = EffectiveTag(format);
-    const AVCodec* codec = avcodec_find_decoder(tag == kFormatWma3 ? AV_CODEC_ID_WMAPRO : AV_CODEC_ID_WMAV2);
+    const AVCodec* codec = Media().avcodec_find_decoder(tag == kFormatWma3 ? AV_CODEC_ID_WMAPRO : AV_CODEC_ID_WMAV2);
     if (codec == nullptr || packetCount == 0 || format.blockAlign == 0) return kErrorDecoder;
-    ContextPtr context(avcodec_alloc_context3(codec));
-    FramePtr frame(av_frame_alloc());
-    PacketPtr packet(av_packet_alloc());
+    ContextPtr context(Media().avcodec_alloc_context3(codec));
+    FramePtr frame(Media().av_frame_alloc());
+    PacketPtr packet(Media().av_packet_alloc());
     if (!context || !frame || !packet) return kErrorOutOfMemory;
     context->sample_rate = static_cast<int>(format.samplesPerSecond);
-    av_channel_layout_default(&context->ch_layout, format.channels);
+    Media().av_channel_layout_default(&context->ch_layout, format.channels);
     context->bit_rate = static_cast<std::int64_t>(format.averageBytesPerSecond) * 8;
     context->block_align = format.blockAlign;
     if (!SetSetup(*context)) return kErrorOutOfMemory;
-    if (avcodec_open2(context.get(), codec, nullptr) < 0) return kErrorDecoder;
+    if (Media().avcodec_open2(context.get(), codec, nullptr) < 0) return kErrorDecoder;
 
     const std::uint32_t channels = format.channels;
     std::vector<std::uint8_t> padded(std::size_t{format.blockAlign} + AV_INPUT_BUFFER_PADDING_SIZE, 0);
@@ -119,10 +114,10 @@ Result DecodeWma(const WaveFormat& format, const std::uint8_t* data, std::uint32
         std::memcpy(padded.data(), data + offset, format.blockAlign);
         packet->data = padded.data();
         packet->size = format.blockAlign;
-        if (avcodec_send_packet(context.get(), packet.get()) < 0) return kErrorDecoder;
+        if (Media().avcodec_send_packet(context.get(), packet.get()) < 0) return kErrorDecoder;
         if (!Drain(*context, *frame, channels, frames)) return kErrorDecoder;
     }
-    if (avcodec_send_packet(context.get(), nullptr) < 0 || !Drain(*context, *frame, channels, frames)) {
+    if (Media().avcodec_send_packet(context.get(), nullptr) < 0 || !Drain(*context, *frame, channels, frames)) {
         return kErrorDecoder;
     }
     const std::size_t wanted = std::size_t{cumulativeBytes[packetCount - 1]} / (2 * channels) * channels;
@@ -141,17 +136,18 @@ Result DecodeWma(const WaveFormat& format, const std::uint8_t* data, std::uint32
 Result EncodeWma(const std::int16_t* samples, std::uint32_t frames, std::uint16_t channels, std::uint32_t rate,
                  std::uint32_t bitRate, WmaStream& out) {
     out = WmaStream{};
-    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_WMAV2);
+    if (OpenMediaLibrary() == nullptr) return kErrorFail;
+    const AVCodec* codec = Media().avcodec_find_encoder(AV_CODEC_ID_WMAV2);
     if (codec == nullptr || samples == nullptr || channels == 0 || channels > 2) return kErrorFail;
-    ContextPtr context(avcodec_alloc_context3(codec));
-    FramePtr frame(av_frame_alloc());
-    PacketPtr packet(av_packet_alloc());
+    ContextPtr context(Media().avcodec_alloc_context3(codec));
+    FramePtr frame(Media().av_frame_alloc());
+    PacketPtr packet(Media().av_packet_alloc());
     if (!context || !frame || !packet) return kErrorOutOfMemory;
     context->sample_rate = static_cast<int>(rate);
-    av_channel_layout_default(&context->ch_layout, channels);
+    Media().av_channel_layout_default(&context->ch_layout, channels);
     context->bit_rate = bitRate;
     context->sample_fmt = AV_SAMPLE_FMT_FLTP;
-    if (avcodec_open2(context.get(), codec, nullptr) < 0) return kErrorFail;
+    if (Media().avcodec_open2(context.get(), codec, nullptr) < 0) return kErrorFail;
     // The decoder is given our fixed setup; a setup other than that would not play back.
     if (context->extradata_size < 6 || context->extradata[4] != (kSetupFlags & 0xFF) || context->extradata[5] != 0) {
         return kErrorFail;
@@ -163,7 +159,7 @@ Result EncodeWma(const std::int16_t* samples, std::uint32_t frames, std::uint16_
     const std::uint32_t frameBytes = 2u * channels;
     const auto collect = [&]() -> bool {
         for (;;) {
-            const int rc = avcodec_receive_packet(context.get(), packet.get());
+            const int rc = Media().avcodec_receive_packet(context.get(), packet.get());
             if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return true;
             if (rc < 0) return false;
             std::vector<std::uint8_t> bytes(packet->data, packet->data + packet->size);
@@ -171,15 +167,15 @@ Result EncodeWma(const std::int16_t* samples, std::uint32_t frames, std::uint16_
             out.packets.insert(out.packets.end(), bytes.begin(), bytes.end());
             const std::uint32_t done = static_cast<std::uint32_t>(out.cumulativeBytes.size()) + 1;
             out.cumulativeBytes.push_back(done * frameSize * frameBytes);
-            av_packet_unref(packet.get());
+            Media().av_packet_unref(packet.get());
         }
     };
     for (std::uint32_t start = 0; start < frames; start += frameSize) {
         frame->nb_samples = static_cast<int>(frameSize);
         frame->format = AV_SAMPLE_FMT_FLTP;
         frame->sample_rate = static_cast<int>(rate);
-        av_channel_layout_copy(&frame->ch_layout, &context->ch_layout);
-        if (av_frame_get_buffer(frame.get(), 0) < 0) return kErrorOutOfMemory;
+        Media().av_channel_layout_copy(&frame->ch_layout, &context->ch_layout);
+        if (Media().av_frame_get_buffer(frame.get(), 0) < 0) return kErrorOutOfMemory;
         for (std::uint32_t i = 0; i < frameSize; ++i) {
             for (std::uint32_t c = 0; c < channels; ++c) {
                 const float value =
@@ -187,10 +183,10 @@ Result EncodeWma(const std::int16_t* samples, std::uint32_t frames, std::uint16_
                 reinterpret_cast<float*>(frame->extended_data[c])[i] = value;
             }
         }
-        if (avcodec_send_frame(context.get(), frame.get()) < 0 || !collect()) return kErrorFail;
-        av_frame_unref(frame.get());
+        if (Media().avcodec_send_frame(context.get(), frame.get()) < 0 || !collect()) return kErrorFail;
+        Media().av_frame_unref(frame.get());
     }
-    if (avcodec_send_frame(context.get(), nullptr) < 0 || !collect()) return kErrorFail;
+    if (Media().avcodec_send_frame(context.get(), nullptr) < 0 || !collect()) return kErrorFail;
     if (out.cumulativeBytes.empty()) return kErrorFail;
 
     out.format.tag = kFormatWma2;
