@@ -314,6 +314,10 @@ int main() {
     platform::InstallEndSignalHandlers();
     const std::string folder = platform::ExecutableFolder();
     SetDataArchiveFolder(folder.empty() ? std::string(".") : folder);
+    // The frames pace themselves on the frame clock, not the wall clock: each moves it by its own
+    // length once the game's other threads have done what it handed them, so that the player's
+    // frames come as fast as the machine plays them and as many as in real time.
+    platform::sdl::SetFramesStepped(true);
     if (!platform::StartUp()) {
         std::fprintf(stderr, "zorel_menuplay: the platform layer cannot start\n");
         return 1;

@@ -2273,6 +2273,10 @@ int main(int argc, char** argv) {
     tour::InstallCrashReport([] { return g_tour.at < Screen::End ? kScreenNames[static_cast<int>(g_tour.at)] : "(the end)"; });
     const std::string folder = platform::ExecutableFolder();
     SetDataArchiveFolder(folder.empty() ? std::string(".") : folder);
+    // The game's frames pace themselves on the frame clock rather than the wall clock: each moves it
+    // by its own length, once the game's other threads have done what the frame handed them, so that
+    // the tour plays the frames it would play in real time, as fast as the machine draws them.
+    platform::sdl::SetFramesStepped(true);
     if (!platform::StartUp()) {
         std::fprintf(stderr, "zorel_tour: the platform layer cannot start\n");
         return 1;
