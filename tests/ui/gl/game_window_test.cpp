@@ -3,8 +3,9 @@
 // finds the title, the first start's notice and the start menu at their layout places, then
 // closes the window as a window manager's close button does and answers the game's question (or
 // the system ends the game while it asks). The window is found from the server's map events and
-// the game's end is seen on its process descriptor; only the pixels are read on a pace, since the
-// server tells no other client when a window's picture changes.
+// the game's end is seen on its process descriptor; the pixels are read each time the server tells
+// that the window's picture changed (a frame the game presented), so that the test counts frames and
+// never the wall clock.
 #include <algorithm>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -31,12 +32,13 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
 
 namespace zorel::test {
 namespace {
 
-// The pace of the reads of the window's pixels, and every how many reads a nudge (a click) goes.
-constexpr int kReadPaceMs = 100;
+// Every how many reads of the window's pixels (each after a frame the game presented) a nudge (a
+// click) goes.
 constexpr int kReadsANudge = 15;
 
 std::string ReadFile(const std::string& path) {
@@ -146,6 +148,9 @@ protected:
         display_ = XOpenDisplay(displayName_.c_str());
         ASSERT_NE(display_, nullptr) << displayName_;
         XSetErrorHandler(&IgnoreXError);
+        int damageError = 0;
+        ASSERT_TRUE(XDamageQueryExtension(display_, &damageEvent_, &damageError))
+            << "the virtual X server tells no window's changes";
         // Every window mapped on the root from now on comes as an event (FindWindow).
         XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
         XSync(display_, False);
@@ -214,18 +219,37 @@ protected:
         window_ = candidate;
         width_ = attributes.width;
         height_ = attributes.height;
+        // One event each time the picture changes after the test last looked (WaitForAFrame).
+        if (damage_ != 0) XDamageDestroy(display_, damage_);
+        damage_ = XDamageCreate(display_, window_, XDamageReportNonEmpty);
         return true;
     }
 
-    // Sleeps until the server has an event for the test or the game has ended (or, with a time,
-    // until it has passed); false once the game has ended.
-    bool WaitForServerOrEnd(int timeoutMs) {
+    // Sleeps until the server has an event for the test or the game has ended; false once the game
+    // has ended.
+    bool WaitForServerOrEnd() {
         XFlush(display_);
         if (XPending(display_) > 0) return GameRuns();
         pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {gameFd_, POLLIN, 0}};
-        while (::poll(fds, 2, timeoutMs) < 0 && errno == EINTR) {
+        while (::poll(fds, 2, -1) < 0 && errno == EINTR) {
         }
         return GameRuns();
+    }
+
+    // Until the game has presented a frame into its window since the last call (or ended: then
+    // false). Other events the server sends meanwhile are dropped.
+    bool WaitForAFrame() {
+        bool presented = false;
+        while (!presented) {
+            if (!WaitForServerOrEnd()) return false;
+            while (XPending(display_) > 0) {
+                XEvent event{};
+                XNextEvent(display_, &event);
+                if (event.type == damageEvent_ + XDamageNotify) presented = true;
+            }
+        }
+        XDamageSubtract(display_, damage_, None, None);
+        return true;
     }
 
     // The game's top-level window, once it is shown, or none once the game has ended: the windows
@@ -241,7 +265,7 @@ protected:
             for (unsigned i = 0; i < count && window_ == 0; ++i) (void)TakeIfTheGames(children[i]);
             if (children != nullptr) XFree(children);
         }
-        while (window_ == 0 && WaitForServerOrEnd(-1)) {
+        while (window_ == 0 && WaitForServerOrEnd()) {
             while (window_ == 0 && XPending(display_) > 0) {
                 XEvent event{};
                 XNextEvent(display_, &event);
@@ -267,10 +291,9 @@ protected:
         return true;
     }
 
-    // Reads the window until the test holds, or the game ended: a slow machine makes it wait
-    // longer, never fail (a game that never gets there is ctest's time limit to end). The events
-    // the server sends meanwhile are dropped: a window mapped anew is looked for when the old one
-    // can no longer be read.
+    // Reads the window at each frame the game presents until the test holds, or the game ended: a
+    // slow machine makes it wait longer, never fail (a game that never gets there is ctest's time
+    // limit to end). A window mapped anew is looked for when the old one can no longer be read.
     bool WaitFor(const std::function<bool(const Shot&)>& test, const std::function<void()>& meanwhile = nullptr) {
         for (int reads = 0; GameRuns(); ++reads) {
             const Shot shot(display_, window_, width_, height_);
@@ -280,11 +303,7 @@ protected:
             }
             if (test(shot)) return true;
             if (meanwhile && reads % kReadsANudge == 0) meanwhile();
-            (void)WaitForServerOrEnd(kReadPaceMs);
-            while (XPending(display_) > 0) {
-                XEvent event{};
-                XNextEvent(display_, &event);
-            }
+            (void)WaitForAFrame();
         }
         return false;
     }
@@ -333,6 +352,8 @@ protected:
     std::string output_;
     Display* display_ = nullptr;
     Window window_ = 0;
+    int damageEvent_ = 0;
+    Damage damage_ = 0;
     int width_ = 0;
     int height_ = 0;
 };
