@@ -14,7 +14,6 @@
 #include "battle/ai/unit_contacts.h"
 #include "battle/battle_random.h"
 #include "battle/figures/figure_components.h"
-#include "battle/provisional_battle_camera.h"
 #include "battle/provisional_tactic_motion.h"
 #include "battle/war_figures.h"
 #include "battle/war_field.h"
@@ -24,6 +23,7 @@
 #include "data/heika.h"
 #include "rules/bushou_getters.h"
 #include "tests/battle/war_grid_fixture.h"
+#include "tests/support/posed_view_module.h"
 #include "tests/support/war_figure_manager.h"
 
 namespace zorel::test {
@@ -43,7 +43,6 @@ protected:
     }
     void TearDown() override {
         SetWarUnitUnderMovingTactic(nullptr);
-        SetBattleCameraDetailCondition(0);
         for (int i = 0; i < kWarUnitCount; ++i)
             if (CWarUnit* u = GetWarUnitObject(i)) u->ReleaseFigures();
         if (CWarFigureExpiry* expiry = GetWarFigureExpiry()) expiry->Reset();
@@ -252,6 +251,36 @@ TEST_F(UnitSubUnitsTest, TheFiguresFollowTheCentreAFrameASlotAndTurnAtMostFiveDe
     f.targetHeading = -3.1f;
     MoveSubUnitFigure(f, 1.0f, false);
     EXPECT_NEAR(f.heading, -3.1f, 1e-5f) << "across pi within one step";
+    ReleaseSubUnit(s);
+}
+
+TEST_F(UnitSubUnitsTest, TheCameraModuleReducesTheSoldiersInItsTopAndHighViewsAndLeavesThemWhileItZooms) {
+    Scale(2880);
+    CWarUnit& u = Spawn(0, 0, 60);
+    u.ReleaseFigures();
+    SWarSubUnit s;
+    SetUpSubUnit(s, 0, 60, {1000.0f, 0.0f, 1000.0f, 1.0f}, 0.0f, &u, true, 0, true, kSubUnitNoOfficer, false);
+    const vhgl::S_VECTOR4 fallback{1000.0f, 0.0f, 1000.0f, 1.0f};
+    ScopedPosedViewModule camera;
+    const struct {
+        ViewPose pose;
+        bool reduced;
+    } steps[] = {
+        {{}, false},
+        {{.highView = true}, true},
+        {{.zooming = true}, true},
+        {{.topView = true}, true},
+        {{}, false},
+        {{.zooming = true, .highView = true}, false},
+        {{.freeCamera = true}, false},
+    };
+    int n = 0;
+    for (const auto& c : steps) {
+        SCOPED_TRACE(n++);
+        ScopedPosedViewModule::Pose(c.pose);
+        StepSubUnit(s, fallback, false, false, 1);
+        EXPECT_EQ(s.reduced, c.reduced);
+    }
     ReleaseSubUnit(s);
 }
 
