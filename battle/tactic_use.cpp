@@ -316,6 +316,12 @@ int FindTacticStatusSlot(const CBattleButai& record, int tactic) {
 
 bool HasProvokeStatus(const CWarUnit* unit) { return unit != nullptr && unit->record != nullptr && UseAnyStatus(*unit->record, tf::kProvokeFlag); }
 bool HasRoutStatus(const CWarUnit* unit) { return unit != nullptr && unit->record != nullptr && UseAnyStatus(*unit->record, tf::kRoutFlag); }
+bool IsUnderMovingTactic(const CWarUnit* unit) {
+    return unit != nullptr && unit->record != nullptr && UseAnyStatus(*unit->record, tf::kFacingFlag);
+}
+float GetWarUnitForcedHeading(const CWarUnit* unit) {
+    return unit != nullptr && unit->record != nullptr ? unit->record->facing : kWarNoForcedHeading;
+}
 
 void ClearHostileTacticStatuses(CBattleButai& record) {
     for (unsigned n = 0; n < tbf::kTactics; ++n) {

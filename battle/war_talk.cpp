@@ -7,7 +7,6 @@
 
 #include "battle/ai/provisional_war_ai.h"
 #include "battle/ai/war_missions.h"
-#include "battle/provisional_tactic_motion.h"
 #include "battle/siege_queries.h"
 #include "battle/war_effect_chains.h"
 #include "battle/war_field.h"

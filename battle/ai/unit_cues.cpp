@@ -15,7 +15,6 @@
 #include "battle/battle_records.h"
 #include "battle/figures/unit_model_manager.h"
 #include "battle/order_queue.h"
-#include "battle/provisional_tactic_motion.h"
 #include "battle/provisional_war_unit_effects.h"
 #include "battle/siege_queries.h"
 #include "battle/tactic_use.h"

@@ -14,14 +14,17 @@
 #include "battle/ai/unit_contacts.h"
 #include "battle/battle_random.h"
 #include "battle/figures/figure_components.h"
-#include "battle/provisional_tactic_motion.h"
+#include "battle/tactic_fields.h"
+#include "battle/tactic_use.h"
 #include "battle/war_figures.h"
 #include "battle/war_field.h"
 #include "battle/war_objects.h"
 #include "battle/war_sub_units.h"
 #include "data/butai.h"
 #include "data/heika.h"
+#include "march/battle_record_fields.h"
 #include "rules/bushou_getters.h"
+#include "tests/battle/named_tactics.h"
 #include "tests/battle/war_grid_fixture.h"
 #include "tests/support/posed_view_module.h"
 #include "tests/support/war_figure_manager.h"
@@ -42,7 +45,6 @@ protected:
         GetBattleRandom().Seed(4242);
     }
     void TearDown() override {
-        SetWarUnitUnderMovingTactic(nullptr);
         for (int i = 0; i < kWarUnitCount; ++i)
             if (CWarUnit* u = GetWarUnitObject(i)) u->ReleaseFigures();
         if (CWarFigureExpiry* expiry = GetWarFigureExpiry()) expiry->Reset();
@@ -296,7 +298,12 @@ TEST_F(UnitSubUnitsTest, AChargeThroughTheFormationPushesTheSubUnitsAsideAndThey
     b.facing = std::numbers::pi_v<float>;
     b.radius = 450.0f;
     u.radius = 450.0f;
-    SetWarUnitUnderMovingTactic(&b);
+    // The enemy charges under a tactic with the moving flag.
+    ScopedNamedTactics tactics(world_.Game());
+    constexpr int kCharge = 40;
+    world_.Game().tactics[kCharge].param[tactic_field::kFacingFlag] = 1;
+    battle_butai_field::SetTactic(*b.record, 0, kCharge, 0);
+    ASSERT_TRUE(IsUnderMovingTactic(&b));
     BuildWarUnitContacts(&u);
     ASSERT_NE(u.enemiesTouching[0], nullptr);
     u.StepSubUnits();
@@ -313,7 +320,7 @@ TEST_F(UnitSubUnitsTest, AChargeThroughTheFormationPushesTheSubUnitsAsideAndThey
         if (std::sqrt(fx * fx + fz * fz) > 320.0f) farKept = farKept || u.subUnits[static_cast<std::size_t>(k)].motionMode == 0;
     }
     EXPECT_TRUE(farKept);
-    SetWarUnitUnderMovingTactic(nullptr);
+    battle_butai_field::SetTactic(*b.record, 0, -1, 0);
     u.StepSubUnits();
     EXPECT_EQ(u.subUnits[g].motionMode, 0);
     EXPECT_FLOAT_EQ(u.subUnits[g].head.x, slot.x);
