@@ -59,6 +59,9 @@ void SpendTacticPoints(const CWarUnit* unit, int cost);
 // kWarNoForcedHeading for none, and for a unit without a record.
 inline constexpr float kWarNoForcedHeading = -1.0f;
 [[nodiscard]] float GetWarUnitForcedHeading(const CWarUnit* unit);
+// Every status of a tactic with the moving flag ends (slot freed, its formation restored); true
+// when one did.
+bool EndMovingTactics(CWarUnit* unit);
 // Every provoke and rout status ends, and with each the unit's orders (its follow order kept).
 void ClearHostileTacticStatuses(CBattleButai& record);
 // The status of the tactic on the target, lengthened by the user's ability and an ally's assist;

@@ -121,6 +121,7 @@ int BreakWarUnit(CWarUnit* unit, bool cues) {
     if (unit == nullptr || unit->record == nullptr) return 0;
     if (unit->routTimer != 0) return unit->routTimer;
     CBattleButai& r = *unit->record;
+    (void)EndMovingTactics(unit);
     ResetOrdersKeepingKind24(&r);
     if (IsBattleStageKind27()) {
         InsertFrontOrder(&r);
