@@ -121,7 +121,8 @@ int BreakWarUnit(CWarUnit* unit, bool cues) {
     if (unit == nullptr || unit->record == nullptr) return 0;
     if (unit->routTimer != 0) return unit->routTimer;
     CBattleButai& r = *unit->record;
-    (void)EndMovingTactics(unit);
+    // A charge ends with the break, its heading too, so that the retreat order below stands.
+    if (EndMovingTactics(unit)) r.facing = kWarNoForcedHeading;
     ResetOrdersKeepingKind24(&r);
     if (IsBattleStageKind27()) {
         InsertFrontOrder(&r);

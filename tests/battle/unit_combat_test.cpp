@@ -131,10 +131,15 @@ TEST_F(UnitCombatTest, AUnitBreaksOnceWhenItsMoraleRunsOut) {
         CWarUnit& charging = Unit(1, W::kLiu, 1, 12000.0f, 10000.0f, 1000);
         battle_butai_field::SetTactic(*charging.record, 3, kCharge, 0);
         battle_butai_field::SetTacticRemaining(*charging.record, 3, 50);
+        charging.record->facing = 2.0f;
         ASSERT_TRUE(IsUnderMovingTactic(&charging));
         EXPECT_EQ(BreakWarUnit(&charging, false), kWarRoutFrames);
         EXPECT_FALSE(IsUnderMovingTactic(&charging));
         EXPECT_EQ(battle_butai_field::GetTacticId(*charging.record, 3), -1);
+        EXPECT_EQ(GetWarUnitForcedHeading(&charging), kWarNoForcedHeading);
+        // The retreat outlasts the next step of the unit's timers.
+        (void)charging.UpdateRecordTimers(0, 1);
+        EXPECT_EQ(GetOrderKind(&charging, 0), kAiHoldPlace);
     }
     u.UpdateCondition(400);
     EXPECT_EQ(u.routTimer, 0);
