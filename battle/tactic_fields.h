@@ -43,7 +43,7 @@ enum Byte : std::size_t {
     kMoralePercent = 26,
     kProvokeFlag = 27,      // enemies turn on the user
     kCureFlag = 28,         // ends a rout, provoke and rout statuses
-    kFacingFlag = 29,       // turns the targets to the given heading
+    kFacingFlag = 29,       // the moving flag: the targets charge straight along the given heading
     kFireFlag = 30,         // sets the aimed cell on fire
     kRoutFlag = 31,         // the targets fall back to their main camp
     kRelocateFlag = 32,     // moves the targets to the aimed cell or camp at once

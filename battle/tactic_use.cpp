@@ -316,6 +316,26 @@ int FindTacticStatusSlot(const CBattleButai& record, int tactic) {
 
 bool HasProvokeStatus(const CWarUnit* unit) { return unit != nullptr && unit->record != nullptr && UseAnyStatus(*unit->record, tf::kProvokeFlag); }
 bool HasRoutStatus(const CWarUnit* unit) { return unit != nullptr && unit->record != nullptr && UseAnyStatus(*unit->record, tf::kRoutFlag); }
+bool IsUnderMovingTactic(const CWarUnit* unit) {
+    return unit != nullptr && unit->record != nullptr && UseAnyStatus(*unit->record, tf::kFacingFlag);
+}
+float GetWarUnitForcedHeading(const CWarUnit* unit) {
+    return unit != nullptr && unit->record != nullptr ? unit->record->facing : kWarNoForcedHeading;
+}
+bool EndMovingTactics(CWarUnit* unit) {
+    if (unit == nullptr || unit->record == nullptr) return false;
+    bool ended = false;
+    for (unsigned n = 0; n < tbf::kTactics; ++n) {
+        const CTactics* t = GetUsableTacticRecord(tbf::GetTacticId(*unit->record, n));
+        if (t == nullptr || !tf::GetFlag(*t, tf::kFacingFlag)) continue;
+        tbf::SetTactic(*unit->record, n, -1, 0);
+        tbf::SetTacticRemaining(*unit->record, n, 0);
+        tbf::SetTacticAssistUnit(*unit->record, n, 255);
+        ended = true;
+    }
+    if (ended) unit->UpdateFormationKind();
+    return ended;
+}
 
 void ClearHostileTacticStatuses(CBattleButai& record) {
     for (unsigned n = 0; n < tbf::kTactics; ++n) {

@@ -52,6 +52,16 @@ void SpendTacticPoints(const CWarUnit* unit, int cost);
 // The record carries a status of a tactic with the provoke (the rout) flag.
 [[nodiscard]] bool HasProvokeStatus(const CWarUnit* unit);
 [[nodiscard]] bool HasRoutStatus(const CWarUnit* unit);
+// The unit is under a moving tactic: its record carries a status of a tactic with the moving flag,
+// which sends it charging straight along its forced heading and striking what it touches.
+[[nodiscard]] bool IsUnderMovingTactic(const CWarUnit* unit);
+// The heading of the straight charge a moving tactic gave the unit (its record's forced heading);
+// kWarNoForcedHeading for none, and for a unit without a record.
+inline constexpr float kWarNoForcedHeading = -1.0f;
+[[nodiscard]] float GetWarUnitForcedHeading(const CWarUnit* unit);
+// Every status of a tactic with the moving flag ends (slot freed, its formation restored); true
+// when one did.
+bool EndMovingTactics(CWarUnit* unit);
 // Every provoke and rout status ends, and with each the unit's orders (its follow order kept).
 void ClearHostileTacticStatuses(CBattleButai& record);
 // The status of the tactic on the target, lengthened by the user's ability and an ally's assist;

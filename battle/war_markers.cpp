@@ -12,7 +12,6 @@
 #include "app/frame.h"
 #include "app/frame_stack.h"
 #include "battle/battle_camps.h"
-#include "battle/provisional_battle_camera.h"
 #include "battle/war_effect_slots.h"
 #include "battle/war_field.h"
 #include "battle/war_field_grid.h"
@@ -23,6 +22,7 @@
 #include "march/battle_mode_helpers.h"
 #include "render/effect_slot.h"
 #include "render/render_manager.h"
+#include "render/view_module.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/view.h"
 #include "ui/toolkit/window_layers.h"
@@ -118,7 +118,7 @@ void CWarField::UpdateAimMarker(CWarEffectSlots& slots) {
 }
 
 void CWarField::UpdateFreeCameraEffect() {
-    if (IsBattleFreeCameraOn()) {
+    if (IsFreeCameraCurrent()) {
         if (freeCameraEffect != nullptr) return;
         if (CRenderManager* manager = GetRenderManager()) freeCameraEffect = manager->PlayEffectAtOrigin(kMarkerFreeCamera, &freeCameraEffect, 0);
         return;

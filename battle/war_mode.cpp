@@ -270,6 +270,11 @@ bool IsWarModeClosed() {
 bool IsBattlePaused() { return g_battlePaused; }
 void SetBattleScreenBusy(bool on) { g_battlePaused = on; }
 
+bool IsBattleTopViewForbidden() {
+    const CWarField* field = GetWarField();
+    return field != nullptr && field->topViewForbidden;
+}
+
 void ResetBattleRecords(bool ask) {
     CGame& game = GetGameData();
     if (!ask) {

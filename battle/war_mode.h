@@ -119,6 +119,8 @@ void ResetBattleRecords(bool ask);
 // battle.
 [[nodiscard]] bool IsBattlePaused();
 void SetBattleScreenBusy(bool on);
+// The battle root refuses the battle camera's view from straight above; false without a root.
+[[nodiscard]] bool IsBattleTopViewForbidden();
 
 // For tests: no controller, no battle objects, no figures, no main-screen layers hidden.
 void ResetWarModeState();

@@ -9,12 +9,12 @@
 #include "battle/battle_random.h"
 #include "battle/battle_records.h"
 #include "battle/figures/unit_model_manager.h"
-#include "battle/provisional_battle_camera.h"
 #include "battle/war_field.h"
 #include "battle/war_figures.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_unit.h"
 #include "march/ground_height.h"
+#include "render/view_module.h"
 #include "rules/bushou_getters.h"
 #include "rules/random.h"
 
@@ -344,9 +344,9 @@ void StepSubUnit(SWarSubUnit& s, const vhgl::S_VECTOR4& fallback, bool snap, boo
         f.speed = snap || mode == 0 ? 0.0f : speed;
     }
     if (s.officer < kSubUnitNoOfficer || s.extra) return;
-    const int condition = GetBattleCameraDetailCondition();
-    if (condition == 1) return;
-    const bool reduced = condition == 2 || condition == 3;
+    const FigureDetailRequest request = GetFigureDetailRequest();
+    if (request == FigureDetailRequest::kKeep) return;
+    const bool reduced = request == FigureDetailRequest::kReduced;
     if (reduced != s.reduced) SubUnitApplyDetail(s, reduced);
 }
 

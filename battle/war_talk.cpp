@@ -7,8 +7,8 @@
 
 #include "battle/ai/provisional_war_ai.h"
 #include "battle/ai/war_missions.h"
-#include "battle/provisional_group_hazards.h"
-#include "battle/provisional_tactic_motion.h"
+#include "battle/siege_queries.h"
+#include "battle/war_effect_chains.h"
 #include "battle/war_field.h"
 #include "battle/tactic_use.h"
 #include "battle/war_field_grid.h"

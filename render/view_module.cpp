@@ -194,6 +194,22 @@ bool IsPieceView() {
     return module != nullptr && module->IsPieceView();
 }
 
+bool IsFreeCameraCurrent() {
+    const CViewModuleBase* module = GetCurrentViewModule();
+    return module != nullptr && module->IsFreeCamera();
+}
+
+FigureDetailRequest GetFigureDetailRequest(const CViewModuleBase& module) {
+    if (module.IsZooming()) return FigureDetailRequest::kKeep;
+    if (module.IsTopView() || module.IsHighView()) return FigureDetailRequest::kReduced;
+    return FigureDetailRequest::kFull;
+}
+
+FigureDetailRequest GetFigureDetailRequest() {
+    const CViewModuleBase* module = GetCurrentViewModule();
+    return module != nullptr ? GetFigureDetailRequest(*module) : FigureDetailRequest::kFull;
+}
+
 void CreateViewModule(std::int32_t kind) {
     ViewModuleSlot* slot = &Holder();
     if (kind < 0 || kind >= kViewModuleKinds) return;

@@ -61,6 +61,8 @@ public:
     [[nodiscard]] virtual bool IsClosestView() const { return false; }
     // Whether the camera is far enough out for the map's pieces to stand in for the figures.
     [[nodiscard]] virtual bool IsPieceView() const { return false; }
+    // Whether the module is the free camera, which flies on its own over the scene.
+    [[nodiscard]] virtual bool IsFreeCamera() const { return false; }
     [[nodiscard]] virtual float GetFigureScale() const { return 1.0f; }
     [[nodiscard]] virtual float GetScreenAnchorDistance() const { return 650.0f; }
     [[nodiscard]] virtual float GetZoomFactor() const { return 1.0f; }
@@ -145,6 +147,14 @@ void ReleaseViewModuleSlot();
 [[nodiscard]] CViewModuleBase* GetCurrentViewModule();
 // Whether the current module shows the map's pieces; false without one.
 [[nodiscard]] bool IsPieceView();
+// Whether the current module is the free camera; false without one.
+[[nodiscard]] bool IsFreeCameraCurrent();
+// What the current module asks of the figures' detail: while it zooms the figures keep what they
+// have; in its top and high views every second soldier figure is reduced; in its other views, and
+// without a module, all are drawn in full.
+enum class FigureDetailRequest { kKeep, kReduced, kFull };
+[[nodiscard]] FigureDetailRequest GetFigureDetailRequest(const CViewModuleBase& module);
+[[nodiscard]] FigureDetailRequest GetFigureDetailRequest();
 
 // The module of the kind (0-4) built in the storage on view 0, attached with the fresh flag (and
 // its Reset run when asked for).

@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "app/screen_settings.h"
-#include "battle/provisional_battle_camera.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_mode.h"
 #include "data/battle_stage.h"

@@ -6,9 +6,12 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "battle/ai/unit_ai.h"
 #include "battle/ai/war_grid.h"
 #include "battle/battle_camps.h"
+#include "battle/order_queue.h"
 #include "battle/siege_queries.h"
+#include "battle/tactic_use.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_objects.h"
 #include "battle/war_unit.h"
@@ -227,7 +230,12 @@ bool ContainWarUnitOnField(CWarUnit* unit) {
             moved = corrected = true;
         }
     }
-    // 5. The tactics that steer a unit end with a correction: none steer one yet.
+    // 5. A charge ends with any correction, and the unit stands by.
+    if (moved && EndMovingTactics(unit)) {
+        unit->record->facing = kWarNoForcedHeading;
+        ResetOrdersKeepingKind24(unit->record);
+        PushOrder(unit->record, kAiIdle);
+    }
     if (corrected) unit->frameStep = {};
     if (moved) {
         const SWarGridNode* wp = unit->lookaheadWaypoint != nullptr ? unit->lookaheadWaypoint : unit->waypoint;

@@ -11,7 +11,7 @@
 #include "battle/battle_records.h"
 #include "battle/order_queue.h"
 #include "battle/siege_queries.h"
-#include "battle/provisional_tactic_motion.h"
+#include "battle/tactic_use.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_unit.h"
 #include "data/battle.h"

@@ -21,7 +21,6 @@
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
 #include "battle/order_queue.h"
-#include "battle/provisional_tactic_motion.h"
 #include "battle/side_score.h"
 #include "battle/tactic_bonds.h"
 #include "battle/tactic_fields.h"
@@ -122,6 +121,8 @@ int BreakWarUnit(CWarUnit* unit, bool cues) {
     if (unit == nullptr || unit->record == nullptr) return 0;
     if (unit->routTimer != 0) return unit->routTimer;
     CBattleButai& r = *unit->record;
+    // A charge ends with the break, its heading too, so that the retreat order below stands.
+    if (EndMovingTactics(unit)) r.facing = kWarNoForcedHeading;
     ResetOrdersKeepingKind24(&r);
     if (IsBattleStageKind27()) {
         InsertFrontOrder(&r);
@@ -176,6 +177,12 @@ int CWarUnit::UpdateRecordTimers(int clock, int elapsed) {
     const int build = battle_butai_field::GetBuildTimer(*record);
     battle_butai_field::SetBuildTimer(*record, GetOrderKind(this, 0) == kAiBuild ? std::max(build - a, 0) : 0);
     if (a == 0) return 0;
+    // The charge is over once no moving status is left: the unit stands by.
+    if (record->facing != kWarNoForcedHeading && !IsUnderMovingTactic(this)) {
+        record->facing = kWarNoForcedHeading;
+        ResetOrdersKeepingKind24(record);
+        PushOrder(record, kAiIdle);
+    }
     if ((clock - a) / kMoraleBurnPeriod < clock / kMoraleBurnPeriod && IsOnBurningCell(this)) BurnOnce(clock);
     return 0;
 }

@@ -12,7 +12,7 @@
 #include "battle/ai/war_grid.h"
 #include "battle/battle_camps.h"
 #include "battle/order_queue.h"
-#include "battle/provisional_tactic_motion.h"
+#include "battle/tactic_use.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_unit.h"
 #include "data/battle_butai.h"

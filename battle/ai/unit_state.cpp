@@ -12,7 +12,6 @@
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
 #include "battle/battle_setup.h"
-#include "battle/provisional_battle_camera.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_objects.h"
 #include "battle/war_unit.h"
@@ -20,6 +19,7 @@
 #include "data/battle_butai.h"
 #include "march/battle_record_fields.h"
 #include "march/ground_height.h"
+#include "render/view_module.h"
 #include "render/view_set.h"
 
 namespace {
@@ -84,7 +84,7 @@ void CWarUnit::PlaceAtStart() {
 }
 
 bool CWarUnit::UpdateDetailAndSpawn() {
-    if (IsBattleFreeCameraOn()) {
+    if (IsFreeCameraCurrent()) {
         detailLevel = kStateFreeCameraDetail;
     } else {
         float p[3];

@@ -11,7 +11,7 @@
 #include "battle/ai/unit_cues.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
-#include "battle/provisional_tactic_motion.h"
+#include "battle/tactic_use.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_sub_units.h"
 #include "battle/war_unit.h"

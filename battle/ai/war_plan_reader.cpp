@@ -16,9 +16,9 @@
 #include "battle/battle_records.h"
 #include "battle/order_queue.h"
 #include "battle/siege_queries.h"
-#include "battle/provisional_group_hazards.h"
 #include "battle/tactic_use.h"
 #include "battle/unit_commands.h"
+#include "battle/war_effect_chains.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_helpers.h"
 #include "battle/war_unit.h"
@@ -307,7 +307,7 @@ void ApplyUnitPlanOrder(CWarUnit* unit) {
     case ORDER_TAKE_WEAPON: {
         SWarVec4 p{};
         if (o.weapon < 0 || !GetPlacedSiegeWeaponPosition(o.weapon, &p)) break;
-        if (IsSiegeWeaponUsableBy(o.weapon, unit)) {
+        if (IsSiegeWeaponEnemyOf(unit, o.weapon)) {
             IssueUnitCommand(unit, kReaderAttack, kReaderTargetWeapon, o.weapon);
         } else {
             IssueUnitCommand(unit, kReaderGoFor, kReaderTargetCell, WorldToCellIndex(p.x, p.z));

@@ -228,6 +228,35 @@ TEST_F(TacticUseTest, AProvokedEnemyTurnsOnTheUserUntilItsStatusRunsOut) {
     EXPECT_FALSE(HasRoutStatus(enemy_));
 }
 
+TEST_F(TacticUseTest, AMovingTacticSendsItsTargetChargingAlongTheHeadingUntilItsStatusRunsOut) {
+    EXPECT_FALSE(IsUnderMovingTactic(enemy_));
+    EXPECT_EQ(GetWarUnitForcedHeading(enemy_), kWarNoForcedHeading);
+    Set(tf::kFacingFlag, 1);
+    ASSERT_TRUE(UseTactic(user_, kUseTactic, Index(enemy_), 1.25f));
+    EXPECT_TRUE(IsUnderMovingTactic(enemy_));
+    EXPECT_TRUE(IsUnderMovingTactic(user_)) << "the user charges with its target";
+    EXPECT_FALSE(IsUnderMovingTactic(ally_));
+    EXPECT_FLOAT_EQ(GetWarUnitForcedHeading(enemy_), 1.25f);
+    EXPECT_FLOAT_EQ(GetWarUnitForcedHeading(user_), 1.25f);
+    EXPECT_EQ(GetOrderKind(enemy_, 0), kAiTacticWait);
+    // While the status lasts the charge goes on; the step it runs out the unit stands by.
+    const int slot = Slot(enemy_, kUseTactic);
+    const int remaining = tbf::GetTacticRemaining(*enemy_->record, static_cast<unsigned>(slot));
+    (void)enemy_->UpdateRecordTimers(0, remaining - 1);
+    EXPECT_FLOAT_EQ(GetWarUnitForcedHeading(enemy_), 1.25f);
+    EXPECT_EQ(GetOrderKind(enemy_, 0), kAiTacticWait);
+    (void)enemy_->UpdateRecordTimers(0, 1);
+    EXPECT_FALSE(IsUnderMovingTactic(enemy_));
+    EXPECT_EQ(GetWarUnitForcedHeading(enemy_), kWarNoForcedHeading);
+    EXPECT_EQ(GetOrderKind(enemy_, 0), kAiIdle);
+    // A heading set with no moving status left is let go at the next step.
+    enemy_->record->facing = 0.5f;
+    (void)enemy_->UpdateRecordTimers(0, 0);
+    EXPECT_FLOAT_EQ(GetWarUnitForcedHeading(enemy_), 0.5f) << "not on a step without time";
+    (void)enemy_->UpdateRecordTimers(0, 1);
+    EXPECT_EQ(GetWarUnitForcedHeading(enemy_), kWarNoForcedHeading);
+}
+
 TEST_F(TacticUseTest, ARelocationGoesToTheAimedCellAndOfAnotherKindIsRefusedBeforeAnythingIsSpent) {
     Shape(kTacticTargetAround, 1, 1, 3000);
     Set(tf::kRelocateFlag, 1);

@@ -19,6 +19,8 @@
 #include "battle/order_queue.h"
 #include "battle/screen/battle_scene_win.h"
 #include "battle/side_score.h"
+#include "battle/tactic_fields.h"
+#include "battle/tactic_use.h"
 #include "battle/unit_passes.h"
 #include "battle/war_field.h"
 #include "battle/war_rout_banners.h"
@@ -32,6 +34,7 @@
 #include "rules/butai_values.h"
 #include "rules/field_battle_capture.h"
 #include "tests/battle/battle_stage_fixture.h"
+#include "tests/battle/named_tactics.h"
 #include "tests/battle/war_grid_fixture.h"
 
 namespace zorel::test {
@@ -120,6 +123,24 @@ TEST_F(UnitCombatTest, AUnitBreaksOnceWhenItsMoraleRunsOut) {
     EXPECT_EQ(GetOrderKind(&u, 0), kAiHoldPlace);
     u.routTimer = 400;
     EXPECT_EQ(BreakWarUnit(&u, true), 400) << "a routing unit only answers its timer";
+    // A unit that breaks in a charge leaves the charge.
+    {
+        ScopedNamedTactics tactics(world_.Game());
+        constexpr int kCharge = 40;
+        world_.Game().tactics[kCharge].param[tactic_field::kFacingFlag] = 1;
+        CWarUnit& charging = Unit(1, W::kLiu, 1, 12000.0f, 10000.0f, 1000);
+        battle_butai_field::SetTactic(*charging.record, 3, kCharge, 0);
+        battle_butai_field::SetTacticRemaining(*charging.record, 3, 50);
+        charging.record->facing = 2.0f;
+        ASSERT_TRUE(IsUnderMovingTactic(&charging));
+        EXPECT_EQ(BreakWarUnit(&charging, false), kWarRoutFrames);
+        EXPECT_FALSE(IsUnderMovingTactic(&charging));
+        EXPECT_EQ(battle_butai_field::GetTacticId(*charging.record, 3), -1);
+        EXPECT_EQ(GetWarUnitForcedHeading(&charging), kWarNoForcedHeading);
+        // The retreat outlasts the next step of the unit's timers.
+        (void)charging.UpdateRecordTimers(0, 1);
+        EXPECT_EQ(GetOrderKind(&charging, 0), kAiHoldPlace);
+    }
     u.UpdateCondition(400);
     EXPECT_EQ(u.routTimer, 0);
     EXPECT_GT(u.record->GetThirdCount(), 0) << "the rout's end gives morale back";

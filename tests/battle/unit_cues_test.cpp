@@ -11,11 +11,14 @@
 #include "battle/ai/unit_ai.h"
 #include "battle/ai/unit_cues.h"
 #include "battle/order_queue.h"
+#include "battle/tactic_fields.h"
 #include "battle/war_field.h"
 #include "battle/provisional_war_unit_effects.h"
+#include "march/battle_record_fields.h"
 #include "render/view_set.h"
 #include "sound/sound_entry.h"
 #include "tests/battle/battle_stage_fixture.h"
+#include "tests/battle/named_tactics.h"
 #include "ui/system/message_win.h"
 
 namespace zorel::test {
@@ -88,6 +91,30 @@ TEST_F(UnitCuesTest, TheStatusEffectsFollowTheUnitsState) {
     u.lossHistory[0] = 3000;
     u.UpdateStatusEffects();
     EXPECT_EQ(battle_butai_field::GetLossClass(*u.record), 2);
+}
+
+TEST_F(UnitCuesTest, AChargeShowsItsAuraAndLoopsItsOwnSoundAndAnotherStatusTheStatusSound) {
+    ScopedNamedTactics tactics(world_.Game());
+    constexpr int kCharge = 40;
+    constexpr int kProvoke = 41;
+    world_.Game().tactics[kCharge].param[tactic_field::kFacingFlag] = 1;
+    world_.Game().tactics[kProvoke].param[tactic_field::kProvokeFlag] = 1;
+    CWarUnit& u = Join(0, W::kCao, 0, 1000.0f, 1000.0f, 3000);
+    u.subUnitCount = 1;
+    const int me = 0;
+    const struct {
+        int tactic;
+        bool aura;
+        int sound;
+    } cases[] = {{kCharge, true, 823}, {kProvoke, false, 822}, {-1, false, -1}, {kCharge, true, 823}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tactic);
+        battle_butai_field::SetTactic(*u.record, 0, c.tactic, 0);
+        u.UpdateStatusEffects();
+        u.UpdateStateSounds(false);
+        EXPECT_EQ(IsWarUnitEffectShown(me, 59), c.aura);
+        EXPECT_EQ(u.lineSoundId, c.sound);
+    }
 }
 
 TEST_F(UnitCuesTest, TheMarchSoundEndsSixtyFramesAfterTheHalt) {

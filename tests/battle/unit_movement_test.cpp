@@ -9,12 +9,15 @@
 #include <string>
 
 #include "battle/ai/joint_formations.h"
+#include "battle/ai/unit_ai.h"
 #include "battle/ai/unit_containment.h"
 #include "battle/ai/unit_contacts.h"
 #include "battle/ai/unit_paths.h"
 #include "battle/ai/unit_separation.h"
 #include "battle/battle_camps.h"
 #include "battle/order_queue.h"
+#include "battle/tactic_fields.h"
+#include "battle/tactic_use.h"
 #include "battle/unit_passes.h"
 #include "battle/unit_strength.h"
 #include "battle/war_field.h"
@@ -22,6 +25,7 @@
 #include "data/chikei.h"
 #include "data/heika.h"
 #include "stage/terrain/stage_desc.h"
+#include "tests/battle/named_tactics.h"
 #include "tests/battle/siege_fixture.h"
 #include "tests/battle/test_path_cells.h"
 #include "tests/battle/war_grid_fixture.h"
@@ -378,6 +382,36 @@ TEST_P(UnitContainmentTest, AClimbOfThreeLevelsIsUndone) {
     EXPECT_EQ(battle_order_field::GetValue(*battle_butai_field::GetOrder(*unit.record, 0)), -1.0f) << "the approach ends";
     CWarUnit& small = Moved(CentreX(70), CentreZ(60), CentreX(71), CentreZ(60));
     EXPECT_FALSE(ContainWarUnitOnField(&small)) << "two levels are climbed";
+}
+
+TEST_P(UnitContainmentTest, AChargeThatIsUndoneEndsAndTheUnitStandsBy) {
+    ScopedNamedTactics tactics(world_.Game());
+    constexpr int kCharge = 40;
+    constexpr int kOther = 41;
+    world_.Game().tactics[kCharge].param[tactic_field::kFacingFlag] = 1;
+    Paint(61, 60, BattleTerrain::kWater);  // level 4 beside level 0
+    Build();
+    const struct {
+        const char* name;
+        float x1;  // where the step ends: across the climb, or on the same level
+        bool corrected;
+    } cases[] = {{"undone", CentreX(61), true}, {"not undone", CentreX(60) + 100.0f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CWarUnit& unit = Moved(CentreX(60), CentreZ(60), c.x1, CentreZ(60));
+        ClearWarUnitOrders(unit.record);
+        PushOrder(unit.record, kAiTacticWait);
+        battle_butai_field::SetTactic(*unit.record, 0, kCharge, 0);
+        battle_butai_field::SetTacticRemaining(*unit.record, 0, 50);
+        battle_butai_field::SetTactic(*unit.record, 1, kOther, 0);
+        battle_butai_field::SetTacticRemaining(*unit.record, 1, 50);
+        unit.record->facing = 1.5f;
+        EXPECT_EQ(ContainWarUnitOnField(&unit), c.corrected);
+        EXPECT_EQ(IsUnderMovingTactic(&unit), !c.corrected);
+        EXPECT_EQ(battle_butai_field::GetTacticId(*unit.record, 1), kOther) << "another status stays";
+        EXPECT_EQ(GetWarUnitForcedHeading(&unit), c.corrected ? kWarNoForcedHeading : 1.5f);
+        EXPECT_EQ(GetOrderKind(&unit, 0), c.corrected ? kAiIdle : kAiTacticWait);
+    }
 }
 
 TEST_P(UnitContainmentTest, AStandingGateStopsTheAttackersAndLetsItsDefendersThrough) {

@@ -11,11 +11,11 @@
 #include "battle/ai/war_plan_order.h"
 #include "battle/battle_camps.h"
 #include "battle/order_queue.h"
-#include "battle/provisional_battle_camera.h"
 #include "battle/war_field_grid.h"
 #include "data/battle.h"
 #include "render/view_set.h"
 #include "tests/battle/war_grid_fixture.h"
+#include "tests/support/posed_view_module.h"
 
 namespace zorel::test {
 namespace {
@@ -23,7 +23,6 @@ namespace {
 class UnitStateTest : public WarGridTest {
 protected:
     void TearDown() override {
-        SetBattleFreeCameraOn(false);
         GetMainView().eye = eye_;
         WarGridTest::TearDown();
     }
@@ -176,7 +175,11 @@ TEST_F(UnitStateTest, TheDetailLevelFollowsTheCameraDistanceAndTheFreeCamera) {
         EXPECT_TRUE(unit.UpdateDetailAndSpawn());
         EXPECT_EQ(unit.detailLevel, c.level);
     }
-    SetBattleFreeCameraOn(true);
+    // A camera module that is not the free camera leaves the distance in charge.
+    ScopedPosedViewModule camera;
+    (void)unit.UpdateDetailAndSpawn();
+    EXPECT_EQ(unit.detailLevel, 3);
+    ScopedPosedViewModule::Pose({.freeCamera = true});
     (void)unit.UpdateDetailAndSpawn();
     EXPECT_EQ(unit.detailLevel, 4);
 }

@@ -14,16 +14,19 @@
 #include "battle/ai/unit_contacts.h"
 #include "battle/battle_random.h"
 #include "battle/figures/figure_components.h"
-#include "battle/provisional_battle_camera.h"
-#include "battle/provisional_tactic_motion.h"
+#include "battle/tactic_fields.h"
+#include "battle/tactic_use.h"
 #include "battle/war_figures.h"
 #include "battle/war_field.h"
 #include "battle/war_objects.h"
 #include "battle/war_sub_units.h"
 #include "data/butai.h"
 #include "data/heika.h"
+#include "march/battle_record_fields.h"
 #include "rules/bushou_getters.h"
+#include "tests/battle/named_tactics.h"
 #include "tests/battle/war_grid_fixture.h"
+#include "tests/support/posed_view_module.h"
 #include "tests/support/war_figure_manager.h"
 
 namespace zorel::test {
@@ -42,8 +45,6 @@ protected:
         GetBattleRandom().Seed(4242);
     }
     void TearDown() override {
-        SetWarUnitUnderMovingTactic(nullptr);
-        SetBattleCameraDetailCondition(0);
         for (int i = 0; i < kWarUnitCount; ++i)
             if (CWarUnit* u = GetWarUnitObject(i)) u->ReleaseFigures();
         if (CWarFigureExpiry* expiry = GetWarFigureExpiry()) expiry->Reset();
@@ -255,6 +256,36 @@ TEST_F(UnitSubUnitsTest, TheFiguresFollowTheCentreAFrameASlotAndTurnAtMostFiveDe
     ReleaseSubUnit(s);
 }
 
+TEST_F(UnitSubUnitsTest, TheCameraModuleReducesTheSoldiersInItsTopAndHighViewsAndLeavesThemWhileItZooms) {
+    Scale(2880);
+    CWarUnit& u = Spawn(0, 0, 60);
+    u.ReleaseFigures();
+    SWarSubUnit s;
+    SetUpSubUnit(s, 0, 60, {1000.0f, 0.0f, 1000.0f, 1.0f}, 0.0f, &u, true, 0, true, kSubUnitNoOfficer, false);
+    const vhgl::S_VECTOR4 fallback{1000.0f, 0.0f, 1000.0f, 1.0f};
+    ScopedPosedViewModule camera;
+    const struct {
+        ViewPose pose;
+        bool reduced;
+    } steps[] = {
+        {{}, false},
+        {{.highView = true}, true},
+        {{.zooming = true}, true},
+        {{.topView = true}, true},
+        {{}, false},
+        {{.zooming = true, .highView = true}, false},
+        {{.freeCamera = true}, false},
+    };
+    int n = 0;
+    for (const auto& c : steps) {
+        SCOPED_TRACE(n++);
+        ScopedPosedViewModule::Pose(c.pose);
+        StepSubUnit(s, fallback, false, false, 1);
+        EXPECT_EQ(s.reduced, c.reduced);
+    }
+    ReleaseSubUnit(s);
+}
+
 TEST_F(UnitSubUnitsTest, AChargeThroughTheFormationPushesTheSubUnitsAsideAndTheyReturn) {
     Scale(2880);
     CWarUnit& u = Spawn(0, 0, 600);
@@ -267,7 +298,12 @@ TEST_F(UnitSubUnitsTest, AChargeThroughTheFormationPushesTheSubUnitsAsideAndThey
     b.facing = std::numbers::pi_v<float>;
     b.radius = 450.0f;
     u.radius = 450.0f;
-    SetWarUnitUnderMovingTactic(&b);
+    // The enemy charges under a tactic with the moving flag.
+    ScopedNamedTactics tactics(world_.Game());
+    constexpr int kCharge = 40;
+    world_.Game().tactics[kCharge].param[tactic_field::kFacingFlag] = 1;
+    battle_butai_field::SetTactic(*b.record, 0, kCharge, 0);
+    ASSERT_TRUE(IsUnderMovingTactic(&b));
     BuildWarUnitContacts(&u);
     ASSERT_NE(u.enemiesTouching[0], nullptr);
     u.StepSubUnits();
@@ -284,7 +320,7 @@ TEST_F(UnitSubUnitsTest, AChargeThroughTheFormationPushesTheSubUnitsAsideAndThey
         if (std::sqrt(fx * fx + fz * fz) > 320.0f) farKept = farKept || u.subUnits[static_cast<std::size_t>(k)].motionMode == 0;
     }
     EXPECT_TRUE(farKept);
-    SetWarUnitUnderMovingTactic(nullptr);
+    battle_butai_field::SetTactic(*b.record, 0, -1, 0);
     u.StepSubUnits();
     EXPECT_EQ(u.subUnits[g].motionMode, 0);
     EXPECT_FLOAT_EQ(u.subUnits[g].head.x, slot.x);

@@ -11,7 +11,6 @@
 
 #include "app/frame.h"
 #include "app/frame_stack.h"
-#include "battle/provisional_battle_camera.h"
 #include "battle/war_field.h"
 #include "battle/war_gates.h"
 #include "battle/war_objects.h"
@@ -23,6 +22,7 @@
 #include "render/render_manager.h"
 #include "tests/battle/war_grid_fixture.h"
 #include "tests/support/effect_rings.h"
+#include "tests/support/posed_view_module.h"
 
 namespace zorel::test {
 namespace {
@@ -45,7 +45,6 @@ protected:
         e_ = &Unit(2, W::kLiu, 1, 10000.0f, 11000.0f);
     }
     void TearDown() override {
-        SetBattleFreeCameraOn(false);
         GetDefaultFrame().modeByte = 0;
         DestroyWarEffectSlots();
         WarGridTest::TearDown();
@@ -338,14 +337,15 @@ TEST_F(WarEffectSlotsTest, AFallenCampPlaysItsEffectOnceOrShowsItsPointMarkerWhe
 
 TEST_F(WarEffectSlotsTest, TheFreeCameraPlaysItsEffectOnceAndFadesItWhenLeft) {
     CWarField& root = *GetWarField();
+    ScopedPosedViewModule camera;
     root.UpdateBattleMarkers();
     EXPECT_EQ(root.freeCameraEffect, nullptr);
-    SetBattleFreeCameraOn(true);
+    ScopedPosedViewModule::Pose({.freeCamera = true});
     for (int frame = 0; frame < 3; ++frame) root.UpdateBattleMarkers();
     EXPECT_EQ(Playing(313), 1);
     ASSERT_NE(root.freeCameraEffect, nullptr);
     EXPECT_TRUE(root.freeCameraEffect->IsOwnedBy(&root.freeCameraEffect));
-    SetBattleFreeCameraOn(false);
+    ScopedPosedViewModule::Pose({});
     root.UpdateBattleMarkers();
     EXPECT_EQ(root.freeCameraEffect, nullptr);
     EXPECT_EQ(Playing(313), 0) << "let go with the camera";

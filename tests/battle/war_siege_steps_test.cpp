@@ -9,12 +9,15 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "battle/ai/unit_ai.h"
 #include "battle/ai/war_ai_objects.h"
 #include "battle/ai/war_area_grid.h"
 #include "battle/ai/war_group_plans.h"
 #include "battle/ai/war_plan_order.h"
+#include "battle/ai/war_plan_reader.h"
 #include "battle/ai/war_siege_steps.h"
 #include "battle/battle_camps.h"
+#include "battle/order_queue.h"
 #include "battle/siege_queries.h"
 #include "battle/war_heiki.h"
 #include "battle/battle_random.h"
@@ -320,6 +323,18 @@ TEST_F(WarSiegeStepsTest, ThreeWeaponTasksCanSendThreeDefendersAgainstOneThrower
         EXPECT_EQ(Order(u).kind, ORDER_TAKE_WEAPON) << "unit " << u;
         EXPECT_EQ(Order(u).weapon, thrower) << "unit " << u;
     }
+    // The defender reads the task as an attack on the besiegers' thrower.
+    CWarUnit* defender = GetWarUnitObject(2);
+    ApplyUnitPlanOrder(defender);
+    EXPECT_EQ(battle_butai_field::GetCommand(*defender->record), 7);
+    EXPECT_EQ(GetOrderKind(defender, 0), kAiTakePlace);
+    // A thrower of its own side is not a target: the unit only walks to it.
+    GetBattleRecord().entries[static_cast<std::size_t>(thrower)].owner = 0;
+    ASSERT_FALSE(IsSiegeWeaponEnemyOf(defender, thrower));
+    ApplyUnitPlanOrder(defender);
+    EXPECT_EQ(battle_butai_field::GetCommand(*defender->record), 1);
+    EXPECT_EQ(GetOrderKind(defender, 0), kAiMove);
+    EXPECT_EQ(GetCurrentOrderCellIndex(defender), CellIndexOf(135, 115));
     GetWarHeikiManager()->Release();
 }
 

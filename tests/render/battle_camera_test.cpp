@@ -18,7 +18,6 @@
 #include "app/game_heap.h"
 #include "app/screen_settings.h"
 #include "platform/input.h"
-#include "battle/provisional_battle_camera.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_mode.h"
 #include "data/game.h"
@@ -283,6 +282,26 @@ TEST_F(BattleCameraTest, TheQueriesFollowTheLevelAndMixTwoLevelsHalfwayThroughAT
         module_->GetZoomFactorPair(a, b);
         EXPECT_NEAR(a, c.pairA, 1e-5f);
         EXPECT_NEAR(b, c.pairB, 1e-5f);
+    }
+}
+
+TEST_F(BattleCameraTest, TheFiguresAreReducedFromTheHighLevelsUpAndKeepTheirDetailWhileAZoomRuns) {
+    const struct {
+        int level;
+        FigureDetailRequest request;
+    } levels[] = {
+        {0, FigureDetailRequest::kFull},    {1, FigureDetailRequest::kFull},    {2, FigureDetailRequest::kFull},
+        {3, FigureDetailRequest::kReduced}, {4, FigureDetailRequest::kReduced},
+    };
+    for (const auto& c : levels) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level);
+        SetUp();
+        ZoomTo(c.level);
+        EXPECT_EQ(GetFigureDetailRequest(*module_), c.request);
+        // Halfway through a zoom the figures keep what they have.
+        module_->OnWheel(c.level < 4 ? kWheelOut : kWheelIn);
+        for (int frame = 0; frame < 5; ++frame) module_->Update();
+        EXPECT_EQ(GetFigureDetailRequest(*module_), FigureDetailRequest::kKeep);
     }
 }
 

@@ -1,0 +1,31 @@
+# The castle march script: the player's army marches on the neighbouring city of the other force
+# and besieges it on the map; the city sallies, and the battle at the city is fought in battle
+# mode on the city's castle stage (stage 3, city 3's), with the city's defenders on side 0 inside
+# their standing gate and the player's besiegers on side 1 before it. Two runs end with the same
+# digests.
+include(${CMAKE_CURRENT_LIST_DIR}/battle_check_run.cmake)
+run_battle_check(march 60 "decided|frame limit")
+run_battle_check(march_again 60 "decided|frame limit")
+if(NOT march_digests STREQUAL march_again_digests OR NOT march_end STREQUAL march_again_end)
+  message(FATAL_ERROR "two runs of the march on the city end in two games")
+endif()
+if(NOT march_out MATCHES "march day [0-9]+ hour [0-9]+: army 1 node [0-9]+ states 1,3,2,7,9 flags ")
+  message(FATAL_ERROR "the player's army did not lay siege to the city on the map")
+endif()
+if(NOT march_out MATCHES "march day [0-9]+ hour [0-9]+: army 1 node [0-9]+ states 1,3,2,7,9,8,13 flags [^\n]*\nmarch day [0-9]+ hour [0-9]+: army [0-9]+ node 3 states 1,8,13 flags ")
+  message(FATAL_ERROR "the besieged city did not sally against the player's army")
+endif()
+if(NOT march_out MATCHES "battle starts on stage 3\n")
+  message(FATAL_ERROR "the siege of the city did not become a battle on the city's castle stage")
+endif()
+if(NOT march_out MATCHES "battle frame 600: siege: weapons 0, gate parts standing [1-9]")
+  message(FATAL_ERROR "the battle at the city has no gate")
+endif()
+foreach(unit_side "0 side 0" "1 side 1")
+  if(NOT march_out MATCHES "battle frame 600: unit ${unit_side} at ")
+    message(FATAL_ERROR "unit ${unit_side} is not in the battle at the city")
+  endif()
+endforeach()
+if(NOT march_out MATCHES "battle frame 30: unit 1 sent to attack unit 0\n")
+  message(FATAL_ERROR "the player's unit was not sent at the city's defenders")
+endif()
