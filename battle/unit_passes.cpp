@@ -228,6 +228,11 @@ void StepUnitLosses(SWarUnitPasses& passes, unsigned elapsed) {
         AddWarMinimapMarker(p[0], p[1], p[2]);
         RemoveWarUnitFromField(lostCommander);
     }
+    CWarField* root = GetWarField();
+    const auto shock = [root](CWarUnit* unit, int amount) {
+        (void)SubWarUnitMorale(unit, amount);
+        if (root != nullptr) (void)root->effectAnimeUi.StartNumber(-amount, unit);
+    };
     PassForEachLiving([&](CWarUnit* unit) {
         CBattleButai& r = *unit->record;
         if (battle_butai_field::GetOrderBlockCount(r) != 0 || (unit->side != 0 && unit->side != 1)) return;
@@ -235,11 +240,11 @@ void StepUnitLosses(SWarUnitPasses& passes, unsigned elapsed) {
         // With every status slot taken the drop still applies.
         if (commanderLost[side] && !PassHoldsStatus(r, kPassStatusCommanderLost)) {
             (void)PassPutStatus(r, kPassStatusCommanderLost, kWarCommanderLostShock);
-            (void)SubWarUnitMorale(unit, kWarCommanderLostShock);
+            shock(unit, kWarCommanderLostShock);
         }
         if (losses[side] > 0 && !PassHoldsStatus(r, kPassStatusLoss)) {
             (void)PassPutStatus(r, kPassStatusLoss, kWarUnitLostShock);
-            (void)SubWarUnitMorale(unit, kWarUnitLostShock);
+            shock(unit, kWarUnitLostShock);
         }
     });
     PassForEachUnit([](CWarUnit* unit) { unit->UpdateStatusEffects(); });

@@ -144,7 +144,10 @@ bool IsWarUnitWithoutTroops(const CWarUnit* unit) {
     return butai == nullptr || butai->troops == 0;
 }
 
-bool IsWarUnitEngaged(const CWarUnit* unit) { return unit != nullptr && unit->engagedTicks > 0; }
+bool IsWarUnitEngaged(const CWarUnit* unit) {
+    if (unit == nullptr) return false;
+    return std::any_of(unit->attackers.begin(), unit->attackers.end(), [](const SWarAttacker& a) { return a.unit != nullptr && a.close != 0; });
+}
 
 void GetWarUnitPosition(const CWarUnit* unit, float out[4]) {
     out[0] = out[1] = out[2] = out[3] = 0.0f;

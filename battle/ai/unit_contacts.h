@@ -8,7 +8,7 @@
 
 // The unit has no record, no unit record or no troops: it counts as absent.
 [[nodiscard]] bool IsWarUnitWithoutTroops(const CWarUnit* unit);
-// The unit fights in close combat: it stood to fight units in the last battle tick.
+// The unit fights in close combat: a unit struck it from within reach in this battle tick.
 [[nodiscard]] bool IsWarUnitEngaged(const CWarUnit* unit);
 // The unit's record position (x, y, z, 1); (0, 0, 0, 0) without record.
 void GetWarUnitPosition(const CWarUnit* unit, float out[4]);

@@ -384,6 +384,18 @@ TEST_F(BattleSpineTest, OneCombatCyclePerFrameHoweverManyBoundariesItCrosses) {
     EXPECT_EQ(passes.campDamage[2], 0) << "the pending damage starts afresh";
 }
 
+// The engagements of a tick are kept by the battle root: who was struck by whom, one way.
+TEST_F(BattleSpineTest, EveryAttackerOfATickIsEnteredAgainstTheUnitItStruck) {
+    CWarUnit& struck = Join(0, W::kCao, 0, 1000.0f, 1000.0f);
+    CWarUnit& attacker = Join(3, W::kLiu, 1, 1400.0f, 1000.0f);
+    GetWarField()->engagements = {};
+    struck.attackers[1].unit = &attacker;
+    struck.RecordEngagements();
+    attacker.RecordEngagements();
+    EXPECT_EQ(GetWarField()->engagements[0][3], 1);
+    EXPECT_EQ(GetWarField()->engagements[3][0], 0) << "the attacker was not struck";
+}
+
 TEST_F(BattleSpineTest, AUnitsRadiusIsItsFormationRowsAtItsKindsSpacingCappedOutsideKind27) {
     // Radius = spacing of the troop kind x formation rows x sqrt(2) / 2: 7 live sub-units stand in
     // 3 rows, 48 in 6; a kind of 500 spacing (250 on ships) outgrows the cap off kind 27 only.
