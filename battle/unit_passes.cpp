@@ -268,7 +268,11 @@ void RemoveLeftUnits() {
     }
     for (int g = 0; g < count; ++g) {
         CWarUnit* unit = gone[static_cast<std::size_t>(g)];
-        PassForEachUnit([](CWarUnit* u) { u->contacts.fill(nullptr); });
+        // No unit keeps the one that goes among its contacts or the units it struck.
+        PassForEachUnit([](CWarUnit* u) {
+            u->contacts.fill(nullptr);
+            u->struckUnits.fill(nullptr);
+        });
         std::size_t at = 0;
         while (at < kWarUnitCount && (*table)[at] != nullptr && (*table)[at] != unit) ++at;
         if (at >= kWarUnitCount || (*table)[at] == nullptr) continue;
