@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "battle/ai/unit_paths.h"
-#include "battle/ai/provisional_war_ai.h"
+#include "battle/ai/unit_contacts.h"
 #include "battle/battle_records.h"
 #include "battle/order_queue.h"
 #include "battle/side_score.h"

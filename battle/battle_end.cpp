@@ -8,7 +8,8 @@
 #include <limits>
 #include <vector>
 
-#include "battle/ai/provisional_unit_steps.h"
+#include "battle/ai/unit_morale.h"
+#include "battle/ai/unit_paths.h"
 #include "battle/ai/war_missions.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_end_calls.h"
@@ -198,7 +199,7 @@ void StepCamps(SWarEndState& end, unsigned elapsed) {
         EndForEachUnit([&](CWarUnit* unit) {
             if (unit->side != holder) return;
             const int drop = IsWarUnitInCampArea(unit, c) ? kEndFallInside : kEndFallOutside;
-            DropWarUnitThirdCount(unit, drop);
+            (void)SubWarUnitMorale(unit, drop);
             ++gEndCalls.damageNumbers;
         });
         EndForEachUnit([&](CWarUnit* unit) {
@@ -206,7 +207,7 @@ void StepCamps(SWarEndState& end, unsigned elapsed) {
                 unit->targetCamp != c)
                 return;
             battle_butai_field::SetFieldState(*unit->record, 0);
-            LeaveWarUnitCamp(unit);
+            (void)ReplanWarUnitPath(unit);
         });
         NotifyMissionsCampFallen(c);
         if (CWarAdvice* advice = GetWarAdvice()) advice->OnCampFallen(c);

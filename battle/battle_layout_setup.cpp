@@ -8,9 +8,7 @@
 
 #include "battle/ai/unit_paths.h"
 #include "battle/ai/war_grid.h"
-#include "battle/ai/provisional_unit_steps.h"
 #include "battle/ai/war_planner.h"
-#include "battle/ai/provisional_war_ai.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
 #include "battle/battle_setup.h"

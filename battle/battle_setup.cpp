@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "battle/ai/provisional_unit_steps.h"
 #include "battle/ai/war_area_grid.h"
 #include "battle/ai/war_ai_objects.h"
 #include "battle/ai/war_planner.h"
@@ -474,7 +473,7 @@ void DeploySiegeStart(const SWarStartState& start) {
     if (SetupIsSiegeStage() && SetupDeployAtBreach(present, count)) return;
     SetUpPlannerOver(present, count);
     for (std::size_t s = 0; s < 2; ++s)
-        for (int n = 0; n < count[s]; ++n) SettleWarUnit(present[s][static_cast<std::size_t>(n)]);
+        for (int n = 0; n < count[s]; ++n) present[s][static_cast<std::size_t>(n)]->PlaceAtStart();
 }
 
 void DeployResumedBattle(const SWarStartState& start) {
@@ -500,7 +499,7 @@ void DeployResumedBattle(const SWarStartState& start) {
         for (int n = 0; n < count[side]; ++n) PlaceUnitAtCamp(toPlace[side][static_cast<std::size_t>(n)]);
     SetUpPlannerOver(toPlace, count);
     for (std::size_t side = 0; side < 2; ++side)
-        for (int n = 0; n < count[side]; ++n) SettleWarUnit(toPlace[side][static_cast<std::size_t>(n)]);
+        for (int n = 0; n < count[side]; ++n) toPlace[side][static_cast<std::size_t>(n)]->PlaceAtStart();
 }
 
 void PlaceUnitAtCamp(CWarUnit* unit) {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "battle/ai/provisional_war_ai.h"
+#include "battle/ai/unit_contacts.h"
 #include "battle/tactic_fields.h"
 #include "battle/war_unit.h"
 #include "data/battle_butai.h"

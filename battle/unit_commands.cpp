@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "battle/ai/provisional_unit_steps.h"
+#include "battle/ai/unit_morale.h"
 #include "battle/ai/unit_ai.h"
 #include "battle/ai/unit_paths.h"
 #include "battle/battle_camps.h"
@@ -329,7 +329,8 @@ void CommandRetreat() {
     // main camp it is simply gone, without a cut-in. Either way it leaves the field, so that no
     // battle unit stays behind without its unit.
     if (message != kMsgRetreatAsk) ResolveButaiBattleLoss(battle_field::GetBattleBaseId(GetBattleRecord()), u->GetButai());
-    RemoveWarUnitFromField(u, false);
+    else TakeWarUnitOutOfBattleBase(u);
+    RemoveWarUnitFromField(u);
 }
 
 void CommandDefection() {

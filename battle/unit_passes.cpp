@@ -11,7 +11,7 @@
 #include "battle/ai/unit_movement.h"
 #include "battle/ai/unit_paths.h"
 #include "battle/ai/unit_separation.h"
-#include "battle/ai/provisional_unit_steps.h"
+#include "battle/ai/unit_morale.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
 #include "battle/war_field.h"
@@ -98,10 +98,10 @@ void UpdateUnitRadii() {
     const bool kind27 = IsBattleStageKind27();
     PassForEachLiving([kind27](CWarUnit* unit) {
         (void)unit->UpdateDetailAndSpawn();
-        const int rows = GetWarUnitFormationSize(unit);
+        const int rows = unit->CountFormationRows(nullptr, nullptr, false);
         int kind = kind27 ? unit->record->GetKindId3() : unit->record->GetHeikaId();
         if (kind < 0 || kind >= 40) kind = 255;
-        float radius = GetTroopKindSpacing(kind) * static_cast<float>(rows) * 0.5f * kPassSqrt2;
+        float radius = GetSubUnitSpacing(kind, 1.0f) * static_cast<float>(rows) * 0.5f * kPassSqrt2;
         if (!kind27 && radius > kWarUnitRadiusCap) radius = kWarUnitRadiusCap;
         unit->radius = radius;
         BuildWarUnitContacts(unit);
@@ -115,7 +115,7 @@ void StepWarUnitsAi(unsigned elapsed) {
     PassForEachUnit([timed, elapsed, &planes](CWarUnit* unit) {
         unit->UpdateViewFade(&planes);
         if (!timed || !PassIsLiving(unit)) return;
-        PrepareUnitAi(unit);
+        (void)AdvanceWaypoint(unit);
         for (int n = 0; n < 15; ++n)
             if (!EvaluateUnitAi(unit)) break;
         EvaluateUnitAiPass2(unit);
@@ -151,12 +151,11 @@ void StepCombatCycle(SWarUnitPasses& passes, unsigned elapsed) {
     });
     if (playerInTable && player->wasStruck != 0) player->ApplyTickLosses(even, !othersLiving);
     PassForEachUnit([](CWarUnit* unit) { unit->PlayCombatCues(); });
-    PassForEachUnit([](CWarUnit* unit) { ReportWarUnitEngagements(unit); });
+    PassForEachUnit([](CWarUnit* unit) { unit->RecordEngagements(); });
 }
 
 void StepUnitMotion(unsigned elapsed) {
     const bool timed = elapsed > 0;
-    if (timed) PassForEachLiving([](CWarUnit* u) { StepWarUnitWallRamp(u); });
     if (timed) {
         PassForEachLiving([](CWarUnit* u) { BeginWarUnitMovePass(u); });
         PassForEachLiving([elapsed](CWarUnit* u) { StepWarUnitMovement(u, elapsed); });
@@ -182,7 +181,6 @@ void StepUnitMotion(unsigned elapsed) {
         if (timed) {
             u->UpdateCondition(elapsed);
             u->StepHeading(elapsed);
-            StepWarUnitSiegeWork(u);
             u->StepSubUnits();
         }
         u->UpdateFigures(elapsed);
@@ -199,8 +197,6 @@ void StepUnitLosses(SWarUnitPasses& passes, unsigned elapsed) {
     PassForEachUnit([&](CWarUnit* unit) {
         unit->UpdateMoraleRecovery(elapsed);
         if (PassIsLiving(unit)) {
-            unit->UpdateStatusEffects();
-            unit->UpdateStateSounds(unit->inView != 0);
             unit->StepSpeech(elapsed);
             if (watch && passes.goalUnit > 19 && unit->side == 1 && IsInGoalArea(unit))
                 passes.goalUnit = battle_butai_field::GetIndex(*unit->record);
@@ -224,32 +220,37 @@ void StepUnitLosses(SWarUnitPasses& passes, unsigned elapsed) {
             GetWarUnitRecordPosition(unit, p);
             AddWarMinimapMarker(p[0], p[1], p[2]);
         }
-        RemoveWarUnitFromField(unit, true);
+        RemoveWarUnitFromField(unit);
     });
     if (lostCommander != nullptr) {
         float p[3];
         GetWarUnitRecordPosition(lostCommander, p);
         AddWarMinimapMarker(p[0], p[1], p[2]);
-        RemoveWarUnitFromField(lostCommander, true);
+        RemoveWarUnitFromField(lostCommander);
     }
+    CWarField* root = GetWarField();
+    const auto shock = [root](CWarUnit* unit, int amount) {
+        (void)SubWarUnitMorale(unit, amount);
+        if (root != nullptr) (void)root->effectAnimeUi.StartNumber(-amount, unit);
+    };
     PassForEachLiving([&](CWarUnit* unit) {
         CBattleButai& r = *unit->record;
         if (battle_butai_field::GetOrderBlockCount(r) != 0 || (unit->side != 0 && unit->side != 1)) return;
         const auto side = static_cast<std::size_t>(unit->side);
         // With every status slot taken the drop still applies.
         if (commanderLost[side] && !PassHoldsStatus(r, kPassStatusCommanderLost)) {
-            (void)PassPutStatus(r, kPassStatusCommanderLost, 3000);
-            DropWarUnitThirdCount(unit, 3000);
+            (void)PassPutStatus(r, kPassStatusCommanderLost, kWarCommanderLostShock);
+            shock(unit, kWarCommanderLostShock);
         }
         if (losses[side] > 0 && !PassHoldsStatus(r, kPassStatusLoss)) {
-            (void)PassPutStatus(r, kPassStatusLoss, 1000);
-            DropWarUnitThirdCount(unit, 1000);
+            (void)PassPutStatus(r, kPassStatusLoss, kWarUnitLostShock);
+            shock(unit, kWarUnitLostShock);
         }
     });
-    PassForEachUnit([](CWarUnit* unit) { StepWarUnitSkillEffects(unit); });
-    PassForEachUnit([elapsed](CWarUnit* unit) {
-        StepWarUnitGroundEffects(unit, elapsed);
-        StepWarUnitRangedFire(unit, 0);
+    PassForEachUnit([](CWarUnit* unit) { unit->UpdateStatusEffects(); });
+    PassForEachUnit([](CWarUnit* unit) {
+        unit->UpdateStateSounds(unit->inView != 0);
+        unit->UpdateVolleyVisuals();
     });
 }
 
@@ -263,18 +264,22 @@ void RemoveLeftUnits() {
         if (unit->removal != 0 && count < kWarUnitCount) {
             gone[static_cast<std::size_t>(count++)] = unit;
             if (unit->defeated != 0) unit->FollowUpDefeat();
-            PrepareWarUnitRemoval(unit);
         }
     }
     for (int g = 0; g < count; ++g) {
         CWarUnit* unit = gone[static_cast<std::size_t>(g)];
-        PassForEachUnit([](CWarUnit* u) { u->contacts.fill(nullptr); });
-        ClearWarUnitPath(unit);
+        // No unit keeps the one that goes among its contacts or the units it struck.
+        PassForEachUnit([](CWarUnit* u) {
+            u->contacts.fill(nullptr);
+            u->struckUnits.fill(nullptr);
+        });
         std::size_t at = 0;
         while (at < kWarUnitCount && (*table)[at] != nullptr && (*table)[at] != unit) ++at;
         if (at >= kWarUnitCount || (*table)[at] == nullptr) continue;
         for (std::size_t n = at; n < kWarUnitCount; ++n) (*table)[n] = (*table)[n + 1];
         (*table)[kWarUnitCount] = nullptr;
+        // Out of the table the unit lets go of its figures, lists and path and is free again.
+        unit->Release();
     }
 }
 
@@ -286,5 +291,4 @@ void StepUnitUpkeep(SWarUnitPasses& passes) {
         if (root != nullptr) root->encounterTalksPending = 0;
     }
     PassForEachUnit([](CWarUnit* unit) { unit->CheckFollowTarget(); });
-    PassForEachUnit([](CWarUnit* unit) { StepWarUnitRampage(unit); });
 }

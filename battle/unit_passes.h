@@ -10,6 +10,10 @@
 
 inline constexpr unsigned kWarCombatPeriod = 30;
 inline constexpr float kWarUnitRadiusCap = 560.0f;
+// The morale a unit of a side loses when its side's commander is lost, and when another of its
+// units is; withheld for 2400 frames in a morale recovery slot.
+inline constexpr int kWarCommanderLostShock = 3000;
+inline constexpr int kWarUnitLostShock = 1000;
 
 // What the battle root keeps for the passes between frames.
 struct SWarUnitPasses {

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "battle/ai/provisional_war_ai.h"
+#include "battle/ai/unit_contacts.h"
 #include "battle/battle_records.h"
 #include "battle/war_field.h"
 #include "battle/war_helpers.h"

@@ -106,6 +106,7 @@ bool CWarField::Prepare(bool resume) {
     frameCount = 0;
     speedCode = 0;
     pendingDamage = PendingDamage{};
+    engagements = {};
     strengthRef = 0;
     goalUnit = -1;
     guideLineShown = 0;

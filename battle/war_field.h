@@ -319,6 +319,9 @@ public:
         std::array<std::int32_t, kWarGateParts> gates{};
         std::array<std::int32_t, kWarSiegeWeapons> weapons{};
     } pendingDamage;
+    // Which battle units have fought which in the current battle: [struck unit][attacker], both
+    // battle unit indexes, 1 once the attacker struck it.
+    std::array<std::array<std::uint8_t, kWarUnitCount>, kWarUnitCount> engagements{};
     // The start countdown of a new battle.
     std::uint8_t startCounting = 0;
     std::int32_t startCounter = 0;

@@ -7,7 +7,8 @@
 #include <cstddef>
 #include <numbers>
 
-#include "battle/ai/provisional_war_ai.h"
+#include "battle/ai/war_ai_objects.h"
+#include "battle/ai/unit_contacts.h"
 #include "battle/ai/war_grid.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <numbers>
 
-#include "battle/ai/provisional_war_ai.h"
+#include "battle/ai/unit_contacts.h"
 #include "battle/battle_records.h"
 #include "battle/war_field_grid.h"
 #include "data/battle.h"

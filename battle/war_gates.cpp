@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <numbers>
 
-#include "battle/ai/provisional_unit_steps.h"
+#include "battle/ai/unit_morale.h"
 #include "battle/ai/war_grid.h"
 #include "battle/ai/war_path_search.h"
 #include "battle/battle_camps.h"
@@ -180,7 +180,7 @@ void CWarGateManager::OnPartBroken() {
     if (const WarUnitList* table = GetWarUnitTable()) {
         for (CWarUnit* unit : *table) {
             if (unit == nullptr) break;
-            if (unit->side == 0) DropWarUnitThirdCount(unit, drop);
+            if (unit->side == 0) (void)SubWarUnitMorale(unit, drop);
         }
     }
     battle_base_field::SetGateBroken(*base, 1);

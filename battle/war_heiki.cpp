@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "battle/ai/provisional_war_ai.h"
+#include "battle/ai/unit_contacts.h"
 #include "battle/ai/war_ai_objects.h"
 #include "battle/ai/war_grid.h"
 #include "battle/ai/war_path_search.h"

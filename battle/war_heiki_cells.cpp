@@ -7,7 +7,7 @@
 #include <numbers>
 #include <vector>
 
-#include "battle/ai/provisional_war_ai.h"
+#include "battle/ai/unit_contacts.h"
 #include "battle/ai/war_area_grid.h"
 #include "battle/battle_random.h"
 #include "battle/battle_records.h"

@@ -14,7 +14,7 @@
 #include "battle/battle_end.h"
 #include "battle/battle_rewards.h"
 #include "battle/unit_commands.h"
-#include "battle/ai/provisional_unit_steps.h"
+#include "battle/ai/unit_morale.h"
 #include "battle/war_duels.h"
 #include "battle/war_effect_slots.h"
 #include "battle/war_field_grid.h"
@@ -140,7 +140,7 @@ void InputGoalReached(CWarField& root) {
     for (CWarUnit* unit : root.units) {
         if (unit == nullptr) break;
         if (unit->side != 0 || unit->record == nullptr) continue;
-        DropWarUnitThirdCount(unit, kInputGoalSpiritLoss);
+        (void)SubWarUnitMorale(unit, kInputGoalSpiritLoss);
         root.effectAnimeUi.StartNumber(-kInputGoalSpiritLoss, unit);
     }
     CWarUnit* unit = FindWarUnitByIndex(goal);

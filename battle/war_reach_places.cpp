@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "battle/ai/provisional_war_ai.h"
+#include "battle/ai/unit_contacts.h"
 #include "battle/ai/war_grid.h"
 #include "battle/battle_camps.h"
 #include "battle/war_helpers.h"

@@ -5,7 +5,7 @@
 #include "battle/battle_records.h"
 #include "battle/provisional_speech_lines.h"
 #include "battle/side_score.h"
-#include "battle/ai/provisional_war_ai.h"
+#include "battle/ai/unit_contacts.h"
 #include "battle/war_objects.h"
 #include "battle/war_unit.h"
 #include "data/battle_butai.h"

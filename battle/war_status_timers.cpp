@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "battle/ai/provisional_unit_steps.h"
-#include "battle/ai/provisional_war_ai.h"
+#include "battle/ai/unit_morale.h"
+#include "battle/ai/unit_contacts.h"
 #include "battle/provisional_war_screen.h"
 #include "battle/provisional_war_unit_effects.h"
 #include "battle/battle_records.h"
@@ -281,7 +281,7 @@ void CWarStatusTimers::StrikePending(int s) {
         if (unit == nullptr || unit->record == nullptr) continue;
         e.pending = 0;
         battle_butai_field::SetStruckCountdown(*unit->record, std::min(battle_butai_field::GetStruckCountdown(*unit->record) + kStruckFrames, 0xFFFF));
-        DropWarUnitThirdCount(unit, s);
+        (void)SubWarUnitMorale(unit, s);
         StruckShowLoss(e.unit, s);
     }
 }
@@ -319,7 +319,7 @@ void CWarStatusTimers::Step(std::uint32_t elapsed) {
         if (entry.thirdCounter >= kStruckTick) {
             const int v = GetWarUnitValue(&record, 2);
             const int f = std::clamp((80 - v) * 50 / 80 + 100, 50, 150);
-            DropWarUnitThirdCount(unit, f * 50 / 100);
+            (void)SubWarUnitMorale(unit, f * 50 / 100);
             entry.thirdCounter -= kStruckTick;
         }
     }

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "battle/ai/provisional_war_ai.h"
+#include "battle/ai/unit_contacts.h"
 #include "battle/ai/war_missions.h"
 #include "battle/siege_queries.h"
 #include "battle/war_effect_chains.h"

@@ -112,7 +112,6 @@ struct SWarUnitState {
     // Where the unit stood when the frame began, and its move of the frame.
     std::array<float, 4> previousPosition{};
     std::array<float, 4> velocity{};
-    std::uint8_t engaged = 0;
     // Set when the unit left the field; the root then takes it out of the table.
     std::uint8_t removal = 0;
     std::uint8_t onRamp = 0;
@@ -283,6 +282,8 @@ public:
     void ResolveAttacks(std::array<int, 8>& campDamage, std::array<int, 4>& gateDamage, std::array<int, 25>& weaponDamage);
     // The losses and morale blows of the tick taken off; keepOne leaves the last soldier.
     void ApplyTickLosses(bool drain, bool keepOne);
+    // Every attacker of the tick entered against the unit in the battle root's engagement table.
+    void RecordEngagements() const;
     // ---- its parts ----
     void ClearStrikeLists();
     void StrikeUnit(CWarUnit* target, int shares, int kind);
@@ -348,6 +349,8 @@ public:
     void UpdateStatusEffects();
     // Every frame: the march sound (and the dust or the wake) and the tactic status's sound.
     void UpdateStateSounds(bool dust);
+    // Every frame: the arrows of a shooting unit fly at what it struck (a volley now and then).
+    void UpdateVolleyVisuals();
     // A battle speech message over the unit, and the balloon's text (dropped while one shows).
     void SayMessage(int messageId, int parameter);
     // False when the text was dropped.

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "battle/ai/joint_formations.h"
-#include "battle/ai/provisional_war_ai.h"
 #include "battle/ai/unit_combat.h"
 #include "battle/ai/unit_contacts.h"
 #include "battle/ai/unit_cues.h"
@@ -628,3 +627,15 @@ void ScheduleAiReplan(CWarUnit* unit, float elapsed) {
         unit->aiStateTime = 0;
     }
 }
+
+std::array<int, 3> GetWarUnitActionTimers(const CWarUnit* unit) {
+    if (unit == nullptr || unit->record == nullptr) return {0, 0, 0};
+    const CBattleButai& r = *unit->record;
+    return {ai_field::GetFormationWait(r), ai_field::GetFormationRelease(r), ai_field::GetBuildTimer(r)};
+}
+
+bool IsWarUnitWaiting(const CWarUnit* unit) {
+    return unit != nullptr && unit->record != nullptr && ai_field::GetFormationFlag(*unit->record) != 0;
+}
+
+bool IsWarUnitSpecial(const CWarUnit* unit) { return unit != nullptr && unit->detourActive != 0; }

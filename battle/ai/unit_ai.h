@@ -96,3 +96,12 @@ bool AiEngageInReach(CWarUnit* unit);
 bool AiAssaultInReach(CWarUnit* unit);
 bool AiClashOnWay(CWarUnit* unit);
 bool AiStartBuild(CWarUnit* unit);
+
+// ---- what the battle screen reads of a unit's AI ----
+// The countdowns (frames) of the joined, split and building states: the joint formation's wait,
+// its release, and the build timer; zeros without a record.
+[[nodiscard]] std::array<int, 3> GetWarUnitActionTimers(const CWarUnit* unit);
+// The unit has joined a joint formation and waits in it.
+[[nodiscard]] bool IsWarUnitWaiting(const CWarUnit* unit);
+// The unit walks round a unit in its way (it strikes nothing meanwhile).
+[[nodiscard]] bool IsWarUnitSpecial(const CWarUnit* unit);

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstddef>
 
-#include "battle/ai/provisional_war_ai.h"
 #include "battle/ai/unit_ai.h"
 #include "battle/ai/war_missions.h"
 #include "battle/war_advice.h"
@@ -22,6 +21,7 @@
 #include "battle/war_field_grid.h"
 #include "battle/war_helpers.h"
 #include "battle/war_reach.h"
+#include "battle/war_field.h"
 #include "battle/war_unit.h"
 #include "data/battle_base.h"
 #include "data/battle_butai.h"
@@ -460,4 +460,15 @@ void CWarUnit::ApplyPendingLosses() {
     pendingTroopLoss = 0;
     pendingWounded = 0;
     pendingMoraleLoss = 0;
+}
+
+void CWarUnit::RecordEngagements() const {
+    CWarField* root = GetWarField();
+    const int me = CombatIndex(this);
+    if (root == nullptr || me < 0 || me >= kWarUnitCount) return;
+    for (const SWarAttacker& a : attackers) {
+        const int other = CombatIndex(a.unit);
+        if (a.unit != nullptr && other >= 0 && other < kWarUnitCount)
+            root->engagements[static_cast<std::size_t>(me)][static_cast<std::size_t>(other)] = 1;
+    }
 }

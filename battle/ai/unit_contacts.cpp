@@ -4,14 +4,18 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "battle/ai/provisional_war_ai.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_helpers.h"
 #include "battle/war_reach.h"
+#include "data/battle_butai.h"
 #include "data/butai.h"
 
 namespace {
 
+// The central cells that can hold the goal, and the goal's mark.
+constexpr int kContactGoalFirstCell = 80;
+constexpr int kContactGoalLastCell = 175;
+constexpr int kContactGoalMark = 1;
 constexpr float kContactReach = 262144.0f;
 constexpr float kContactTouch = 0.01f;
 constexpr float kContactFar = 100000.0f;
@@ -133,4 +137,31 @@ CWarUnit* FindWeakestEnemyInReach(const CWarUnit* unit) {
 int GetWarUnitTroops(const CWarUnit* unit) {
     const CButai* butai = unit != nullptr ? unit->GetButai() : nullptr;
     return butai != nullptr ? std::clamp<int>(butai->troops, 0, kContactMaxTroops) : 0;
+}
+
+bool IsWarUnitWithoutTroops(const CWarUnit* unit) {
+    const CButai* butai = unit != nullptr ? unit->GetButai() : nullptr;
+    return butai == nullptr || butai->troops == 0;
+}
+
+bool IsWarUnitEngaged(const CWarUnit* unit) {
+    if (unit == nullptr) return false;
+    return std::any_of(unit->attackers.begin(), unit->attackers.end(), [](const SWarAttacker& a) { return a.unit != nullptr && a.close != 0; });
+}
+
+void GetWarUnitPosition(const CWarUnit* unit, float out[4]) {
+    out[0] = out[1] = out[2] = out[3] = 0.0f;
+    if (unit == nullptr || unit->record == nullptr) return;
+    GetWarUnitRecordPosition(unit, out);
+    out[3] = 1.0f;
+}
+
+bool IsInGoalArea(const CWarUnit* unit) {
+    if (unit == nullptr || unit->record == nullptr) return false;
+    float p[3];
+    GetWarUnitRecordPosition(unit, p);
+    const SWarCellXZ c = WorldToCell(p[0], p[2]);
+    if (c.x < kContactGoalFirstCell || c.x > kContactGoalLastCell || c.z < kContactGoalFirstCell || c.z > kContactGoalLastCell)
+        return false;
+    return GetCellMark(c.x, c.z) == kContactGoalMark;
 }

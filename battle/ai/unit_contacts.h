@@ -6,6 +6,14 @@
 
 #include "battle/war_unit.h"
 
+// The unit has no record, no unit record or no troops: it counts as absent.
+[[nodiscard]] bool IsWarUnitWithoutTroops(const CWarUnit* unit);
+// The unit fights in close combat: a unit struck it from within reach in this battle tick.
+[[nodiscard]] bool IsWarUnitEngaged(const CWarUnit* unit);
+// The unit's record position (x, y, z, 1); (0, 0, 0, 0) without record.
+void GetWarUnitPosition(const CWarUnit* unit, float out[4]);
+// The unit stands on a cell of the stage's goal mark within the central cells (80-175 on both axes).
+[[nodiscard]] bool IsInGoalArea(const CWarUnit* unit);
 // The four lists and the nearest enemy, once a frame for a unit with its record and troops.
 void BuildWarUnitContacts(CWarUnit* unit);
 // The four lists emptied; they may be built again.

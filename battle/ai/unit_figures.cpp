@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "battle/ai/provisional_war_ai.h"
+#include "battle/ai/unit_contacts.h"
 #include "battle/ai/unit_ai.h"
 #include "battle/ai/unit_cues.h"
 #include "battle/battle_camps.h"

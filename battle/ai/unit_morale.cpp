@@ -7,7 +7,7 @@
 
 #include "battle/ai/unit_morale.h"
 
-#include "battle/ai/provisional_war_ai.h"
+#include "battle/ai/unit_contacts.h"
 #include "battle/ai/unit_ai.h"
 #include "battle/ai/war_missions.h"
 #include "battle/war_advice.h"
@@ -25,7 +25,9 @@
 #include "battle/tactic_bonds.h"
 #include "battle/tactic_fields.h"
 #include "battle/tactic_use.h"
+#include "battle/war_effect_slots.h"
 #include "battle/war_unit.h"
+#include "data/battle_base.h"
 #include "data/battle_butai.h"
 #include "data/butai.h"
 #include "data/game.h"
@@ -63,6 +65,8 @@ constexpr int kMoraleBurnLeast = 85;
 constexpr int kMoraleBurnKind = 14;
 constexpr int kMoraleBurnKindBase = 300;
 constexpr int kMoraleBurnBase = 20;
+
+constexpr int kMoraleWithStatusesCap = 20000;
 
 int MoraleOf(const CWarUnit* unit) { return std::min(unit->record->GetThirdCount(), ScoreWarUnit(unit)); }
 
@@ -110,6 +114,15 @@ int SubWarUnitMorale(CWarUnit* unit, int amount) {
     if (amount > 0) (void)unit->record->SubThirdCount(std::min(amount, unit->record->GetThirdCount()));
     if (MoraleOf(unit) == 0) (void)BreakWarUnit(unit, had);
     return unit->record->GetThirdCount();
+}
+
+int GetWarUnitMoraleWithStatuses(const CWarUnit* unit) {
+    if (unit == nullptr || unit->record == nullptr) return 0;
+    int m = unit->record->GetThirdCount();
+    for (unsigned i = 0; i < battle_butai_field::kStatuses; ++i)
+        if (battle_butai_field::GetStatusKind(*unit->record, i) != kMoraleFreeKind && battle_butai_field::GetStatusTimer(*unit->record, i) > 0)
+            m += std::max(battle_butai_field::GetStatusValue(*unit->record, i), 0);
+    return std::min(m, kMoraleWithStatusesCap);
 }
 
 void AddWarUnitMorale(CWarUnit* unit, int amount) {
@@ -299,4 +312,20 @@ void CWarUnit::FollowUpDefeat() {
             MarkBondCandidate(battle_butai_field::GetIndex(*playerUnit->record), battle_butai_field::GetIndex(*chosen->record));
         return;
     }
+}
+
+void RemoveWarUnitFromField(CWarUnit* unit) {
+    if (unit == nullptr) return;
+    unit->removal = 1;
+    if (unit->record != nullptr) battle_butai_field::SetFieldState(*unit->record, kWarOffFieldState);
+    if (CWarEffectSlots* slots = GetWarEffectSlots()) slots->StopUnitEffects(unit);
+}
+
+void TakeWarUnitOutOfBattleBase(CWarUnit* unit) {
+    CBattleBase* base = GetCurrentBattleBase();
+    const CButai* butai = unit != nullptr ? unit->GetButai() : nullptr;
+    if (base == nullptr || butai == nullptr) return;
+    for (auto& roster : base->butaiId)
+        for (std::int16_t& id : roster)
+            if (id == static_cast<std::int16_t>(butai->id)) id = -1;
 }

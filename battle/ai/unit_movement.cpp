@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <numbers>
 
-#include "battle/ai/provisional_war_ai.h"
 #include "battle/ai/unit_ai.h"
 #include "battle/ai/unit_contacts.h"
 #include "battle/ai/unit_paths.h"
@@ -364,7 +363,7 @@ void BeginWarUnitMovePass(CWarUnit* unit) {
         for (const SWarContact* f : unit->friendsNear) {
             if (f == nullptr) break;
             if (f->close == 0 || IsWarUnitWithoutTroops(f->unit) || f->unit->struckUnits[0] == nullptr) continue;
-            if (unit->engaged <= f->unit->engaged) contact = true;
+            if (unit->engagedTicks <= f->unit->engagedTicks) contact = true;
         }
     }
     if (wasDetour) {

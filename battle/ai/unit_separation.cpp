@@ -7,7 +7,6 @@
 #include <numbers>
 
 #include "battle/ai/joint_formations.h"
-#include "battle/ai/provisional_war_ai.h"
 #include "battle/ai/unit_contacts.h"
 #include "battle/ai/war_grid.h"
 #include "battle/battle_camps.h"

@@ -6,7 +6,7 @@
 #include <cstddef>
 
 #include "app/frustum_planes.h"
-#include "battle/ai/provisional_war_ai.h"
+#include "battle/ai/unit_contacts.h"
 #include "battle/ai/unit_paths.h"
 #include "battle/ai/war_plan_order.h"
 #include "battle/battle_camps.h"

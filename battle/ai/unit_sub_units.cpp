@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <numbers>
 
-#include "battle/ai/provisional_war_ai.h"
+#include "battle/ai/unit_contacts.h"
 #include "battle/ai/unit_cues.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"

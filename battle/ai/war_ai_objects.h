@@ -17,6 +17,10 @@ class CWarUnit;
 [[nodiscard]] CWarGrid* GetWarGrid();
 [[nodiscard]] CWarPlanner* GetWarPlanner();
 [[nodiscard]] CWarAreaGrid* GetWarAreaGrid();
+// The area grid (96 x 96 central cells) is loaded.
+[[nodiscard]] bool HasWarAreaGrid();
+// The flag byte of central cell (x, z) of the area grid (0-95 each); 0 without one.
+[[nodiscard]] int GetWarAreaCellFlags(int x, int z);
 // The group plans' paths back to their start (the planner is war_planner.h's).
 void ResetWarGroupPlans();
 // A unit's own steps: its timed step with the battle time, its pending losses applied, and the

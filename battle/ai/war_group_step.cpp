@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <initializer_list>
 
-#include "battle/ai/provisional_war_ai.h"
+#include "battle/ai/unit_contacts.h"
 #include "battle/ai/war_ai_objects.h"
 #include "battle/ai/war_area_grid.h"
 #include "battle/ai/war_plan_order.h"

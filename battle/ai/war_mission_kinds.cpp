@@ -10,7 +10,7 @@
 
 #include "battle/ai/war_grid.h"
 #include "battle/ai/war_missions.h"
-#include "battle/ai/provisional_war_ai.h"
+#include "battle/ai/unit_contacts.h"
 #include "rules/random.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"

@@ -9,7 +9,7 @@
 
 #include "battle/ai/unit_morale.h"
 #include "battle/ai/war_grid.h"
-#include "battle/ai/provisional_war_ai.h"
+#include "battle/ai/unit_contacts.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_random.h"
 #include "battle/battle_records.h"

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstddef>
 
-#include "battle/ai/provisional_war_ai.h"
 #include "battle/ai/unit_contacts.h"
 #include "battle/ai/war_plan_order.h"
 #include "battle/battle_records.h"

@@ -8,7 +8,7 @@
 #include "battle/ai/war_group_plans.h"
 #include "battle/ai/war_plan_reader.h"
 #include "battle/ai/war_tactic_choice.h"
-#include "battle/ai/provisional_war_ai.h"
+#include "battle/ai/unit_contacts.h"
 #include "battle/ai/war_ai_objects.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"

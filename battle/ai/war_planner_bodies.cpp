@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "battle/ai/provisional_war_ai.h"
+#include "battle/ai/unit_contacts.h"
 #include "battle/ai/war_ai_objects.h"
 #include "battle/ai/war_area_grid.h"
 #include "battle/ai/war_planner.h"

@@ -6,7 +6,7 @@
 
 #include "app/frame_services.h"
 #include "app/screen_settings.h"
-#include "battle/ai/provisional_war_ai.h"
+#include "battle/ai/unit_contacts.h"
 #include "battle/battle_records.h"
 #include "battle/screen/battle_scene_win.h"
 #include "battle/war_field.h"

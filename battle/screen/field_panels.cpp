@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "app/screen_settings.h"
-#include "battle/ai/provisional_war_ai.h"
+#include "battle/ai/unit_contacts.h"
 #include "battle/battle_camps.h"
 #include "battle/order_queue.h"
 #include "battle/screen/field_plates.h"
-#include "battle/screen/provisional_plate_readings.h"
+#include "battle/ai/unit_morale.h"
 #include "battle/side_score.h"
 #include "battle/siege_queries.h"
 #include "battle/tactic_use.h"
@@ -248,7 +248,7 @@ void CBattleButaiBalloonInfoWin::Update() {
     // 2, 3. Troop kind and morale.
     troopKind = GetWarUnitTroopKind(unit);
     ownSide = IsPlayerSideUnit(unit) ? 1 : 0;
-    const SFieldPlateGauge g = MakeFieldPlateGauge(record.GetThirdCount(), GetWarUnitEffectiveMorale(unit), ScoreWarUnit(unit));
+    const SFieldPlateGauge g = MakeFieldPlateGauge(record.GetThirdCount(), GetWarUnitMoraleWithStatuses(unit), ScoreWarUnit(unit));
     gaugeBase = g.base;
     gaugeEffective = g.effective;
     gaugeFull = g.full;

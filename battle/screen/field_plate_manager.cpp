@@ -6,7 +6,6 @@
 #include "app/screen_settings.h"
 #include "app/ui_colors.h"
 #include "battle/battle_camps.h"
-#include "battle/screen/provisional_plate_readings.h"
 #include "battle/siege_queries.h"
 #include "battle/tactic_use.h"
 #include "battle/war_effect_slots.h"

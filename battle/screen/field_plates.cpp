@@ -7,13 +7,14 @@
 #include "battle/screen/battle_gauges.h"
 #include "battle/screen/field_plate_manager.h"
 #include "battle/screen/mission_info.h"
-#include "battle/screen/provisional_plate_readings.h"
+#include "battle/ai/unit_ai.h"
+#include "battle/ai/unit_morale.h"
 #include "battle/side_score.h"
 #include "battle/war_field.h"
 #include "battle/war_mode.h"
 #include "battle/war_unit.h"
 #include "battle/order_queue.h"
-#include "battle/ai/provisional_war_ai.h"
+#include "battle/ai/unit_contacts.h"
 #include "data/battle_butai.h"
 #include "render/view_module.h"
 #include "rules/bushou_getters.h"
@@ -235,7 +236,7 @@ void CBattleButaiInfoPlateWin::RefreshValues() {
     progress = GetFieldPlateProgress(aiState, timers, unit->record->GetKindId2());
     style = CurrentStyle();
     troops = std::min(unit->record->GetTroops(), CBattleButai::kTroopMax);
-    gauge = MakeFieldPlateGauge(unit->record->GetThirdCount(), GetWarUnitEffectiveMorale(unit), ScoreWarUnit(unit));
+    gauge = MakeFieldPlateGauge(unit->record->GetThirdCount(), GetWarUnitMoraleWithStatuses(unit), ScoreWarUnit(unit));
     mark = GetFieldPlateMark(IsMissionTargetUnit(unit), IsWarUnitWaiting(unit), timers[0], aiState, IsWarUnitSpecial(unit));
     troopKind = GetWarUnitTroopKind(unit);
     ownSide = IsPlayerSideUnit(unit) ? 1 : 0;

@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "app/frame_services.h"
-#include "battle/ai/provisional_war_ai.h"
+#include "battle/ai/unit_contacts.h"
 #include "battle/tactic_fields.h"
 #include "battle/unit_passes.h"
 #include "battle/war_effect_slots.h"

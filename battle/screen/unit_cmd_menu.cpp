@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "app/screen_settings.h"
-#include "battle/ai/provisional_war_ai.h"
+#include "battle/ai/unit_contacts.h"
 #include "battle/screen/command_balloons.h"
 #include "battle/tactic_use.h"
 #include "battle/unit_commands.h"

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <string>
 
-#include "battle/ai/provisional_unit_steps.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_end.h"
 #include "battle/battle_end_calls.h"
@@ -30,7 +29,6 @@ class BattleEndTest : public BattleStageTest {
 protected:
     void SetUp() override {
         BattleStageTest::SetUp();
-        ResetUnitStepCalls();
         ResetWarEndCalls();
         ResetWarMinimapMarkers();
         CGame& game = world_.Game();

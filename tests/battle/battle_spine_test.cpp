@@ -8,17 +8,20 @@
 #include "app/field_operate.h"
 #include "app/frame.h"
 #include "app/frame_stack.h"
-#include "battle/ai/provisional_unit_steps.h"
+#include "battle/ai/unit_ai.h"
+#include "battle/ai/unit_morale.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_end.h"
 #include "battle/battle_end_calls.h"
 #include "battle/battle_layout_setup.h"
 #include "battle/battle_result.h"
 #include "battle/battle_setup.h"
+#include "battle/order_queue.h"
 #include "battle/unit_passes.h"
 #include "battle/war_field.h"
 #include "data/bushou.h"
 #include "data/game.h"
+#include "march/battle_record_fields.h"
 #include "march/battlefield.h"
 #include "march/gunzei_func.h"
 #include "tests/battle/battle_stage_fixture.h"
@@ -30,7 +33,6 @@ class BattleSpineTest : public BattleStageTest {
 protected:
     void SetUp() override {
         BattleStageTest::SetUp();
-        ResetUnitStepCalls();
         ResetWarEndCalls();
         ResetWarMinimapMarkers();
         CGame& game = world_.Game();
@@ -334,30 +336,32 @@ TEST_F(BattleSpineTest, SpreadAndPlaceNearFindFreeSpots) {
 // ---- the unit passes ----
 
 TEST_F(BattleSpineTest, AFrameWithoutElapsedTimeSkipsTheTimedSteps) {
-    Join(0, W::kCao, 0, 1000.0f, 1000.0f);
-    Join(1, W::kLiu, 1, 9000.0f, 1000.0f);
+    CWarUnit& a = Join(0, W::kCao, 0, 1000.0f, 1000.0f);
+    CWarUnit& b = Join(1, W::kLiu, 1, 9000.0f, 1000.0f);
+    // Without an order the unit AI gives each unit one to stand by, but only when time passed.
+    for (CWarUnit* u : {&a, &b}) battle_order_field::SetKind(*battle_butai_field::GetOrder(*u->record, 0), kAiNone);
     SetTime(20);
     GetWarUnitObject(1)->viewFade = 0.5f;
     StepWarUnitsAi(0);
     StepUnitMotion(0);
     SWarUnitPasses passes;
     StepCombatCycle(passes, 0);
-    const SUnitStepCalls& calls = GetUnitStepCalls();
-    EXPECT_EQ(calls.prepareAi, 0);
+    EXPECT_EQ(GetOrderKind(&a, 0), kAiNone);
     EXPECT_NE(GetWarUnitObject(1)->viewFade, 0.5f) << "the view test runs still";
     // The formation placement runs in every frame: it keeps where each unit began it.
     EXPECT_EQ(GetWarUnitObject(1)->previousPosition[0], 9000.0f);
     EXPECT_EQ(passes.combatCycles, 0);
     StepWarUnitsAi(33);
-    EXPECT_EQ(GetUnitStepCalls().prepareAi, 2);
+    EXPECT_EQ(GetOrderKind(&a, 0), kAiIdle);
+    EXPECT_EQ(GetOrderKind(&b, 0), kAiIdle);
 }
 
 TEST_F(BattleSpineTest, OneCombatCyclePerFrameHoweverManyBoundariesItCrosses) {
     world_.SetPlayer(W::kCao);
     CWarUnit& player = Join(0, W::kCao, 0, 1000.0f, 1000.0f);
     CWarUnit& enemy = Join(1, W::kLiu, 1, 9000.0f, 1000.0f);
-    player.engaged = 1;
-    enemy.engaged = 1;
+    (void)player;
+    (void)enemy;
     SWarUnitPasses passes;
     passes.campDamage[2] = 77;
     const struct {
@@ -380,15 +384,45 @@ TEST_F(BattleSpineTest, OneCombatCyclePerFrameHoweverManyBoundariesItCrosses) {
     EXPECT_EQ(passes.campDamage[2], 0) << "the pending damage starts afresh";
 }
 
-TEST_F(BattleSpineTest, ALargeUnitsRadiusIsCappedOutsideKind27) {
-    CWarUnit& big = Join(0, W::kCao, 0, 1000.0f, 1000.0f, 30000);
-    CWarUnit& small = Join(1, W::kLiu, 1, 9000.0f, 1000.0f, 1000);
-    UpdateUnitRadii();
-    EXPECT_FLOAT_EQ(big.radius, kWarUnitRadiusCap);
-    EXPECT_LT(small.radius, kWarUnitRadiusCap);
-    UseStage(BattleStages::kKind27);
-    UpdateUnitRadii();
-    EXPECT_GT(big.radius, kWarUnitRadiusCap) << "kind 27 has no cap";
+// The engagements of a tick are kept by the battle root: who was struck by whom, one way.
+TEST_F(BattleSpineTest, EveryAttackerOfATickIsEnteredAgainstTheUnitItStruck) {
+    CWarUnit& struck = Join(0, W::kCao, 0, 1000.0f, 1000.0f);
+    CWarUnit& attacker = Join(3, W::kLiu, 1, 1400.0f, 1000.0f);
+    GetWarField()->engagements = {};
+    struck.attackers[1].unit = &attacker;
+    struck.RecordEngagements();
+    attacker.RecordEngagements();
+    EXPECT_EQ(GetWarField()->engagements[0][3], 1);
+    EXPECT_EQ(GetWarField()->engagements[3][0], 0) << "the attacker was not struck";
+}
+
+TEST_F(BattleSpineTest, AUnitsRadiusIsItsFormationRowsAtItsKindsSpacingCappedOutsideKind27) {
+    // Radius = spacing of the troop kind x formation rows x sqrt(2) / 2: 7 live sub-units stand in
+    // 3 rows, 48 in 6; a kind of 500 spacing (250 on ships) outgrows the cap off kind 27 only.
+    const struct {
+        int kind;
+        int live;
+        bool kind27;
+        float radius;
+    } cases[] = {
+        {0, 7, false, 120.0f * 3 * 0.70710678f},
+        {0, 1, false, 120.0f * 1 * 0.70710678f},
+        {0, 48, false, 120.0f * 6 * 0.70710678f},
+        {22, 48, false, kWarUnitRadiusCap},
+        {22, 48, true, 250.0f * 6 * 0.70710678f},
+    };
+    CWarUnit& unit = Join(0, W::kCao, 0, 1000.0f, 1000.0f, 30000);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.live << " " << c.kind27);
+        UseStage(c.kind27 ? BattleStages::kKind27 : BattleStages::kField);
+        CButai& butai = world_.Game().butais[100];
+        butai.heikaId = static_cast<std::uint8_t>(c.kind);
+        butai.kindId3 = static_cast<std::uint8_t>(c.kind);
+        unit.subUnitCount = c.live;
+        unit.liveSubUnitCount = c.live;
+        UpdateUnitRadii();
+        EXPECT_NEAR(unit.radius, c.radius, 0.01f);
+    }
 }
 
 TEST_F(BattleSpineTest, AUnitWithoutTroopsCountsAsALossOnceAndLeavesTheTable) {
@@ -418,6 +452,37 @@ TEST_F(BattleSpineTest, AUnitWithoutTroopsCountsAsALossOnceAndLeavesTheTable) {
     EXPECT_EQ((*GetWarUnitTable())[1], FindWarUnitByIndex(3)) << "the table closes up";
 }
 
+// The commander's loss costs every unit of his side 3000 morale, the loss of another unit 1000: a
+// survivor left without morale by the shock breaks and routs, one with a point more stands.
+TEST_F(BattleSpineTest, AShockThatTakesTheLastMoraleRoutsTheUnit) {
+    const struct {
+        bool commander;
+        int morale;
+        bool routs;
+    } cases[] = {
+        {true, kWarCommanderLostShock, true},
+        {true, kWarCommanderLostShock + 1, false},
+        {false, kWarUnitLostShock, true},
+        {false, kWarUnitLostShock + 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.commander << " " << c.morale);
+        GetWarField()->units.fill(nullptr);
+        for (int i = 0; i < 4; ++i) GetWarUnitObject(i)->Reset();
+        SetCommander(1, W::kLiu);
+        Join(0, W::kCao, 0, 1000.0f, 1000.0f);
+        Join(1, W::kLiu, 1, 9000.0f, 1000.0f);
+        Join(2, W::kGuan, 1, 9000.0f, 5000.0f);
+        CWarUnit& survivor = Join(3, W::kZhang, 1, 9000.0f, 9000.0f);
+        world_.Game().butais[c.commander ? 101 : 102].troops = 0;
+        world_.Game().butais[103].thirdCount = static_cast<std::uint16_t>(c.morale);
+        SWarUnitPasses passes;
+        StepUnitLosses(passes, 30);
+        EXPECT_EQ(survivor.routTimer, c.routs ? kWarRoutFrames : 0);
+        EXPECT_EQ(survivor.record->GetThirdCount(), c.routs ? 0 : 1);
+    }
+}
+
 TEST_F(BattleSpineTest, InOneBattleFrameAUnitWithoutTroopsLeavesTheTable) {
     Join(0, W::kCao, 0, 1000.0f, 1000.0f);
     Join(1, W::kLiu, 1, 9000.0f, 1000.0f);
@@ -436,10 +501,12 @@ TEST_F(BattleSpineTest, InOneBattleFrameAUnitWithoutTroopsLeavesTheTable) {
     SetWarFieldStepHook(nullptr);
     EXPECT_EQ(lastStep, 27) << "the frame runs every step";
     EXPECT_EQ(TableSize(), 2) << "counted, taken off the field and out of the table in the frame";
-    EXPECT_EQ(GetUnitStepCalls().removed, 1);
+    EXPECT_EQ(GetWarMinimapMarkerCount(), 1);
+    EXPECT_EQ(GetWarUnitObject(2)->record, nullptr) << "released once out of the table";
+    EXPECT_EQ(battle_butai_field::GetFieldState(world_.Game().battleButais[2]), 2);
     EXPECT_EQ(battle_field::GetBattleTime(world_.Game().battle), 35);
     (void)UpdateWarField(1);
-    EXPECT_EQ(GetUnitStepCalls().removed, 1) << "the next frame no longer sees it";
+    EXPECT_EQ(GetWarMinimapMarkerCount(), 1) << "the next frame no longer sees it";
     StrategyLoopMode = loop;
 }
 

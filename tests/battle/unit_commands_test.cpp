@@ -232,6 +232,10 @@ TEST_F(RetreatCommandTest, TheAnswerDecidesAndTheQuestionFollowsTheThreat) {
         EXPECT_EQ(Asked(), c.question);
         EXPECT_EQ(home.leaving, c.leaves ? 1 : 0);
         EXPECT_EQ(bbf::GetFieldState(*home.record), c.leaves ? 2 : 0);
+        // From the own main camp the unit is gone from the battle's rosters at once.
+        if (!c.warned) {
+            EXPECT_EQ(Base().FindButaiSide(home.GetButai()->id), c.leaves ? 2 : 0);
+        }
         if (c.leaves) {
             EXPECT_FLOAT_EQ(home.leavePosition[0], kMainX) << "where it stood";
             EXPECT_FALSE(ExecuteWarCommand(&home, kWarCommandRetreat, kWarTargetNone, -1, -1, nullptr, false, false))

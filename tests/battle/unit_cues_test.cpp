@@ -13,12 +13,16 @@
 #include "battle/order_queue.h"
 #include "battle/tactic_fields.h"
 #include "battle/war_field.h"
+#include "battle/war_objects.h"
+#include "battle/war_projectiles.h"
+#include "data/heika.h"
 #include "battle/provisional_war_unit_effects.h"
 #include "march/battle_record_fields.h"
 #include "render/view_set.h"
 #include "sound/sound_entry.h"
 #include "tests/battle/battle_stage_fixture.h"
 #include "tests/battle/named_tactics.h"
+#include "tests/battle/war_grid_fixture.h"
 #include "ui/system/message_win.h"
 
 namespace zorel::test {
@@ -59,6 +63,45 @@ TEST_F(UnitCuesTest, ThreeSparksMakeOneFightingSound) {
     EXPECT_EQ(Count(log, "Se3D 77"), 1) << "one looping fighting sound";
     EXPECT_EQ(CountWarUnitEffectPlays(10) + CountWarUnitEffectPlays(124), 3) << "a spark at each struck unit";
     EXPECT_EQ(striker.strikeCuePending, 0);
+}
+
+// The volleys need the battle's objects: the arrows fly in its projectile table.
+class UnitVolleyTest : public WarGridTest {};
+
+TEST_F(UnitVolleyTest, AShootingUnitsVolleysFlyAtWhatItStruck) {
+    constexpr int kArchers = 5;
+    constexpr int kSpears = 6;
+    world_.Game().heikas[kArchers].attr[0] = 2;
+    world_.Game().heikas[kSpears].attr[0] = 0;
+    CWarUnit& shooter = Join(0, W::kCao, 0, 1000.0f, 1000.0f);
+    CWarUnit& target = Join(1, W::kLiu, 1, 1400.0f, 1000.0f);
+    CWarProjectileManager& flights = *GetWarProjectileManager();
+    // Within ten frames of fighting, a volley; a spearman off his camp shoots nothing, nor does
+    // an archer on the march.
+    const struct {
+        int kind;
+        int order;
+        bool volleys;
+    } cases[] = {
+        {kArchers, kAiEngage, true},
+        {kArchers, kAiSkirmish, true},
+        {kArchers, kAiMove, false},
+        {kSpears, kAiEngage, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.order);
+        flights.Clear();
+        world_.Game().butais[100].heikaId = static_cast<std::uint8_t>(c.kind);
+        ClearWarUnitOrders(shooter.record);
+        PushOrder(shooter.record, c.order);
+        shooter.struckUnits = {&target, nullptr};
+        shooter.volleyCounter = 0;
+        for (int frame = 0; frame < 10 && flights.CountFlying() == 0; ++frame) shooter.UpdateVolleyVisuals();
+        EXPECT_EQ(flights.CountFlying() > 0, c.volleys);
+        if (!c.volleys) {
+            EXPECT_EQ(shooter.volleyCounter, 0);
+        }
+    }
 }
 
 TEST_F(UnitCuesTest, TheStatusEffectsFollowTheUnitsState) {

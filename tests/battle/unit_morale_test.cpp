@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 
+#include "battle/ai/unit_ai.h"
 #include "battle/ai/unit_morale.h"
 #include "battle/side_score.h"
 #include "battle/unit_strength.h"
@@ -145,6 +147,32 @@ TEST_F(UnitMoraleTest, TheFormationsFormingAndLeavingTimesRunDown) {
     (void)unit.UpdateRecordTimers(100, 30);
     EXPECT_EQ(bbf::GetFormationWait(*unit.record), 450);
     EXPECT_EQ(bbf::GetFormationRelease(*unit.record), 0) << "never below zero";
+}
+
+// The plates show the morale with what the timed statuses withhold, and the AI's countdowns of
+// the joined, split and building states.
+TEST_F(UnitMoraleTest, ThePlatesReadTheMoraleWithItsStatusesAndTheActionTimers) {
+    CWarUnit& unit = Unit();
+    (void)unit.record->AddThirdCount(4000);
+    EXPECT_EQ(GetWarUnitMoraleWithStatuses(&unit), 4000);
+    bbf::SetStatus(*unit.record, 2, 1, 3000, 2400);
+    bbf::SetStatus(*unit.record, 7, 0, 1000, 1);
+    EXPECT_EQ(GetWarUnitMoraleWithStatuses(&unit), 8000);
+    bbf::SetStatus(*unit.record, 7, 0, 1000, 0);
+    EXPECT_EQ(GetWarUnitMoraleWithStatuses(&unit), 7000) << "a slot whose time is up withholds nothing";
+    EXPECT_EQ(GetWarUnitMoraleWithStatuses(nullptr), 0);
+
+    bbf::SetFormationWait(*unit.record, 120);
+    bbf::SetFormationRelease(*unit.record, 240);
+    bbf::SetBuildTimer(*unit.record, 960);
+    EXPECT_EQ(GetWarUnitActionTimers(&unit), (std::array<int, 3>{120, 240, 960}));
+    EXPECT_FALSE(IsWarUnitWaiting(&unit));
+    bbf::SetFormationFlag(*unit.record, 1);
+    EXPECT_TRUE(IsWarUnitWaiting(&unit));
+    EXPECT_FALSE(IsWarUnitSpecial(&unit));
+    unit.detourActive = 1;
+    EXPECT_TRUE(IsWarUnitSpecial(&unit));
+    EXPECT_EQ(GetWarUnitActionTimers(nullptr), (std::array<int, 3>{0, 0, 0}));
 }
 
 }  // namespace

@@ -132,6 +132,13 @@ TEST_P(WarReachTest, EngagingAUnit) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(CanEngageUnit(c.attacker, c.target, c.contactOnly, c.range), c.engaged);
     }
+    // A unit struck from within reach this tick fights in close combat and shoots no further; a
+    // far strike leaves it free to.
+    a.attackers[0] = {&ally, 10, 0};
+    EXPECT_TRUE(CanEngageUnit(&a, &b, false, 1000.0f));
+    a.attackers[1] = {&ally, 10, 1};
+    EXPECT_FALSE(CanEngageUnit(&a, &b, false, 1000.0f)) << "a close attacker";
+    a.attackers = {};
     // Touching: within the two radii + 0.01, and on reachable heights.
     battle_butai_field::SetPosition(*b.record, CentreX(100) + 800.0f, 0.0f, CentreZ(100));
     EXPECT_TRUE(AreUnitsTouching(&a, &ally));

@@ -84,6 +84,8 @@ bool gBattleSeen = false;
 bool gBattleSaved = false;
 bool gBattleResuming = false;
 std::array<bool, kWarUnitCount> gBeatenSeen{};
+// The side each battle unit index last fought on: a beaten unit is released within its frame.
+std::array<int, kWarUnitCount> gLastSide{};
 // The siege as last reported: each weapon entry's kind (-1 free) and each gate part's standing.
 std::array<int, CWarHeikiManager::kEntries> gWeaponKinds{};
 std::array<bool, CWarGateManager::kParts> gGateStanding{};
@@ -163,9 +165,10 @@ std::uint64_t DigestGame() {
 void ReportBeatenUnits() {
     for (int index = 0; index < kWarUnitCount; ++index) {
         const CWarUnit* unit = GetWarUnitObject(index);
+        if (unit != nullptr && (unit->side == 0 || unit->side == 1)) gLastSide[static_cast<std::size_t>(index)] = unit->side;
         if (unit == nullptr || unit->defeated == 0 || gBeatenSeen[static_cast<std::size_t>(index)]) continue;
         gBeatenSeen[static_cast<std::size_t>(index)] = true;
-        std::printf("battle frame %d: unit %d side %d is beaten\n", gBattleFrames, index, unit->side);
+        std::printf("battle frame %d: unit %d side %d is beaten\n", gBattleFrames, index, gLastSide[static_cast<std::size_t>(index)]);
     }
 }
 

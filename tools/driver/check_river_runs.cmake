@@ -2,8 +2,8 @@
 # field battles are fought on the open field or on the river; this one is drawn on the river
 # stage. The player's second officer walks his unit along the river's northern bank and then
 # across it to the southern bank, where the other side's units come out of their camp to meet
-# him; then one of those units, handed to the player, wades across the other way and the other
-# follows the fight over the water. Two runs end with the same digests, and so do two resumes of a
+# him and fight him there; then one of those units, handed to the player, wades across the other
+# way and the other, once it has beaten the second officer's unit, follows the fight over the water. Two runs end with the same digests, and so do two resumes of a
 # save made while the first wades across (frame 450).
 include(${CMAKE_CURRENT_LIST_DIR}/battle_check_run.cmake)
 function(run_river name)
@@ -26,12 +26,15 @@ endforeach()
 if(NOT river_out MATCHES "battle frame [0-9]+: unit 1 stops at cell 150 124 \\(sent to 150 124\\)\n")
   message(FATAL_ERROR "the second officer's unit did not walk along the river's northern bank")
 endif()
-if(NOT river_out MATCHES "battle frame ([0-9]+): unit 1 stops at cell 128 146 \\(sent to 128 146\\)\n" OR NOT CMAKE_MATCH_1 GREATER 450)
+# Sent toward side 1's camp, the unit wades across and is met on the southern bank (cell z 135 and
+# beyond), where its order ends in the fight.
+if(NOT river_out MATCHES "battle frame ([0-9]+): unit 1 stops at cell [0-9]+ ([0-9]+) \\(sent to 128 146\\)\n" OR NOT CMAKE_MATCH_1 GREATER 450
+   OR CMAKE_MATCH_2 LESS 135)
   message(FATAL_ERROR "the second officer's unit did not wade across the river after the save at 450")
 endif()
 # The other side's unit handed to the player wades across the river the other way, to the
-# northern bank, and the computer's unit of that side follows the fight across: at frame 1200 it
-# stands north of the water (west of the middle the river runs at cell z 123 and beyond, z 30750
+# northern bank, and the computer's unit of that side follows the fight across once the unit it met
+# on the southern bank is beaten: at frame 5400 it stands north of the water (west of the middle the river runs at cell z 123 and beyond, z 30750
 # and more in the battle's units).
 if(NOT river_out MATCHES "battle frame 700: unit 2 side 1 is handed to the player\n")
   message(FATAL_ERROR "the other side's unit was not handed to the player")
@@ -39,7 +42,7 @@ endif()
 if(NOT river_out MATCHES "battle frame [0-9]+: unit 2 stops at cell 105 115 \\(sent to 105 115\\)\n")
   message(FATAL_ERROR "the other side's unit did not wade across the river to the northern bank")
 endif()
-if(NOT river_out MATCHES "battle frame 1200: unit 3 side 1 at [0-9]+ ([0-9]+) " OR NOT CMAKE_MATCH_1 LESS 30750)
+if(NOT river_out MATCHES "battle frame 5400: unit 3 side 1 at [0-9]+ ([0-9]+) " OR NOT CMAKE_MATCH_1 LESS 30750)
   message(FATAL_ERROR "the computer's unit of the other side did not cross the river")
 endif()
 # Side 1's main camp is at cell 128 156 (z 39125 in the battle's units): its units leave it to
