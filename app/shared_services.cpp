@@ -87,15 +87,7 @@ void ReleasePostEffectManager() {
 // The filter window manager's caption
 
 void SetFilterCaption(const char* text) {
-    CFilterWinMgr* manager = GetFilterWinMgr();
-    if (manager == nullptr) return;
-    std::size_t length = 0;
-    if (text != nullptr) {
-        while (length < kFilterCaptionLength && text[length] != '\0') ++length;
-        std::memcpy(manager->caption, text, length);
-    }
-    manager->caption[length] = '\0';
-    manager->captionBar.SetCaption(manager->caption);
+    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->SetCaptionText(text);
 }
 
 // ---------------------------------------------------------------------------------------------

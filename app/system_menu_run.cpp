@@ -156,8 +156,8 @@ void CFieldOperate::RunSystemMenu() {
             LeavePlay(kFrameLeave);
             SelectHeroScenario(-1);
             if (manager != nullptr) {
-                manager->captionBar.captionImage = -1;
-                manager->systemButtons.ShowButtons(false);
+                manager->Caption().captionImage = -1;
+                manager->SystemButtons().ShowButtons(false);
             }
             again = false;
             break;

@@ -30,6 +30,7 @@
 #include "data/butai.h"
 #include "data/force.h"
 #include "data/game.h"
+#include "data/story_fields.h"
 #include "march/battle_mode_helpers.h"
 #include "march/battle_record_fields.h"
 #include "march/battlefield.h"
@@ -121,7 +122,7 @@ void CheckBattleEnd(SWarEndState& end) {
     CBattle& battle = GetBattleRecord();
     const bool kind27 = IsBattleStageKind27();
     const CWarUnit* player = FindPlayerWarUnit();
-    if (!kind27 && player != nullptr && EndMainCampState(player->side) == 3 && gEndCalls.decisiveBattle &&
+    if (!kind27 && player != nullptr && EndMainCampState(player->side) == 3 && GetStorySwitch(GetGameData().state) &&
         !IsPlayerOnSide(battle_field::GetWinnerSide(battle))) {
         // The game is lost; the sequence runs once, however long its condition holds.
         if (end.gameOverRun == 0) {
@@ -235,7 +236,7 @@ void StepCamps(SWarEndState& end, unsigned elapsed) {
     for (int c = 0; c < kBattleCamps; ++c) {
         const auto timer = static_cast<std::uint32_t>(battle_field::GetCampTimer(battle, static_cast<unsigned>(c)));
         if (GetCampDurability(c) <= 0 || timer <= kEndRepairAfter) continue;
-        const int gain = GetCampRepairAmount(gEndCalls.repairRate, t, elapsed);
+        const int gain = GetCampRepairAmount(kWarCampRepairRate, t, elapsed);
         if (gain > 0) RaiseCampDurability(c, gain);
     }
     if (end.pendingCaptureUnit >= 0) {

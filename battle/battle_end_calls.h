@@ -1,14 +1,9 @@
 // Stand-in until the battle screen, the game's sound and the battle talk are built.
 // What the battle's end, camps and arrivals ask of them: the cut-ins, damage numbers, sounds and
-// the game-over sequence are counted, not shown or played; the battle's tuning and the game
-// data's decisive-battle byte are held here until their records land.
+// the game-over sequence are counted, not shown or played.
 #pragma once
 
 struct SWarEndCalls {
-    // The game data's decisive-battle byte (story events set it).
-    bool decisiveBattle = false;
-    // The camp repair rate of the battle's tuning values.
-    int repairRate = 100;
     // A battle screen exists (cut-ins and the command review need it).
     bool screenPresent = true;
     // The screen is showing a cut-in; the sound manager still plays the alarm's voice.

@@ -135,29 +135,32 @@ bool RunIdouDestinationPick(std::vector<STargetRef>* picked) {
 
 namespace {
 
-// The caption tells the player to pick a destination; its system buttons slide away (each only
-// while shown) and the filter's backdrop goes, so that the map is seen whole.
-void ShowPickCaption(CFilterWinMgr* manager) {
-    if (manager == nullptr) return;
-    manager->captionBar.captionImage = kPickCaptionGuide;
-    manager->captionBar.SetVisible(true);
-    manager->caption[0] = '\0';
+// The caption tells the player to pick a destination; its system buttons go (only while shown;
+// the result says whether they were) and the filter's backdrop goes, so that the map is seen
+// whole.
+bool ShowPickCaption(CFilterWinMgr* manager) {
+    if (manager == nullptr) return false;
+    manager->Caption().captionImage = kPickCaptionGuide;
+    manager->Caption().SetVisible(true);
+    manager->SetCaptionText("");
     manager->SetVisible(true);
-    StartFilterPanelSlide2(manager->systemButtons, manager->buttonPanel, 1);
+    const bool buttonsShown = manager->SystemButtons().visible != 0;
+    manager->SystemButtons().SetVisible(false);
     manager->filterWindow.SetVisible(false);
+    return buttonsShown;
 }
 
-// The system buttons slide back; once the caption and the filter stand still, the manager and
-// its caption go and the backdrop is back for the next screen.
-void HidePickCaption(CFilterWinMgr* manager) {
+// The system buttons come back when they were shown; once the caption and the filter stand
+// still, the manager and its caption go and the backdrop is back for the next screen.
+void HidePickCaption(CFilterWinMgr* manager, bool buttonsShown) {
     if (manager == nullptr) return;
-    StartFilterPanelSlide2(manager->systemButtons, manager->buttonPanel, 0);
+    if (buttonsShown) manager->SystemButtons().SetVisible(true);
     while (IsFilterCaptionSliding(manager))
         if (RunFrame() != 0) break;
     manager->SetVisible(false);
     manager->filterWindow.SetVisible(true);
-    manager->captionBar.captionImage = -1;
-    manager->captionBar.SetVisible(false);
+    manager->Caption().captionImage = -1;
+    manager->Caption().SetVisible(false);
 }
 
 }  // namespace
@@ -168,9 +171,9 @@ bool CCmdIdouExec::SelectDestination() {
     window.Open();
     window.pickList = &picked;
     CFilterWinMgr* manager = GetFilterWinMgr();
-    ShowPickCaption(manager);
+    const bool buttonsShown = ShowPickCaption(manager);
     const bool chosen = window.RunModal(true);
-    HidePickCaption(manager);
+    HidePickCaption(manager, buttonsShown);
     window.Close();
     if (CanShowResultOnMap()) GetStrategyWinMgr().m_MainCmdWin.Show(true);
     bool result = false;

@@ -9,6 +9,7 @@
 
 namespace {
 constexpr int kGateNameText = 5676;
+constexpr int kBattleStageCount = 90;
 }  // namespace
 
 RecordKind CGate::GetKind() const { return RecordKind::Gate; }
@@ -46,6 +47,8 @@ bool CGate::ReadScenarioRow(CArchive& archive) {
 }
 
 void CGate::SetForceId(int f) { forceId = static_cast<unsigned>(f) < CForce::kCount ? static_cast<std::uint8_t>(f) : kNoId8; }
+
+int CGate::GetStageId() const { return scenarioCode < kBattleStageCount ? scenarioCode : -1; }
 
 int CGate::GetDurabilityCap() const { return std::min<int>(maxDurability, kDurabilityMax); }
 

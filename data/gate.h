@@ -40,6 +40,9 @@ public:
     // Takes n off the durability (within the ceiling), keeps it within 0 and the ceiling, and
     // returns what is stored.
     int ReduceDurability(int n);
+    // The battle stage that a battle at the gate is fought on (78-85; the first byte of its
+    // scenario row); -1 for a byte of 90 or more.
+    [[nodiscard]] int GetStageId() const;
     // Code i (0-4); -1 for a code of 40 or more or i above 4.
     [[nodiscard]] int GetCode(unsigned i) const;
 
@@ -49,7 +52,7 @@ public:
     [[nodiscard]] const char* GetColoredName() const;
 
     std::uint16_t id = kNoId16;
-    std::uint8_t scenarioCode = kNoId8;  // from the scenario row; not saved
+    std::uint8_t scenarioCode = kNoId8;  // the gate's battle stage, from the scenario row; not saved
     std::uint8_t forceId = kNoId8;       // owning force below 60
     std::uint16_t maxDurability = 0;     // read capped at 5000
     std::uint16_t durability = 0;

@@ -8,7 +8,8 @@
 //   story set C       commandLockBits (100 bits): set bit N locks the player's command N
 //   story value       eventWord (the task window's limit)
 //   story texts A, B  eventBlockA, eventBlockB (160 bytes each, the task window's two lines)
-//   story switch      stepByte[0] (set: the player's army fights without being asked)
+//   story switch      stepByte[0], the event's decisive battle: set, the player's army fights
+//                     without being asked, and losing the player's main camp ends the game
 //   scheduled-action change flag
 //                     miscBytes[14] (set when a story event changed an officer's scheduled action)
 //   command-enable set

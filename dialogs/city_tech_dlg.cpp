@@ -159,8 +159,8 @@ void CCityTechBalloon::Draw() {
 CCityTechDlgBase::CCityTechDlgBase() {
     layer = kCmdDlgLayer;
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->captionBar.captionImage = kTechDlgGuide;
-        manager->systemButtons.ShowButtons(true);
+        manager->Caption().captionImage = kTechDlgGuide;
+        manager->SystemButtons().ShowButtons(true);
     }
     RecordCall("TechDlg guide " + std::to_string(kTechDlgGuide));
 }

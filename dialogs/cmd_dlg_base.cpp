@@ -37,10 +37,10 @@ CCmdDlgBase::~CCmdDlgBase() {
         layersHeld_ = false;
     }
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->captionBar.captionImage = -1;
-        manager->captionBar.SetCaption("");
-        manager->caption[0] = '\0';
-        manager->systemButtons.ClearState();
+        manager->Caption().captionImage = -1;
+        manager->Caption().SetCaption("");
+        manager->SetCaptionText("");
+        manager->SystemButtons().ClearState();
     }
 }
 

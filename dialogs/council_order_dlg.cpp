@@ -122,8 +122,8 @@ CCmdHyoujouOrderDlg::CCmdHyoujouOrderDlg(EHyoujouOrder kind) : kind_(kind) {
     layer = kCmdDlgLayer;
     hideMainLayers = 1;
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->captionBar.captionImage = HyoujouOrderTraits(kind).guideText;
-        manager->systemButtons.ShowButtons(true);
+        manager->Caption().captionImage = HyoujouOrderTraits(kind).guideText;
+        manager->SystemButtons().ShowButtons(true);
     }
 }
 
@@ -156,8 +156,7 @@ void CCmdHyoujouOrderDlg::ShowCaption(int message) {
     const char* text = message >= 0 ? GetMessage(static_cast<std::uint32_t>(message)) : "";
     (void)CopyBig5Text(captionText_, sizeof captionText_, text != nullptr ? text : "", sizeof captionText_ - 1);
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        (void)CopyBig5Text(manager->caption, sizeof manager->caption, captionText_, kFilterCaptionLength);
-        manager->captionBar.SetCaption(manager->caption);
+        (void)CopyBig5Text(manager->Caption().caption, sizeof manager->Caption().caption, captionText_, kFilterCaptionLength);
     }
     caption_ = message;
 }
@@ -467,7 +466,7 @@ void CCmdHyoujouOrderDlg::PickParticipants() {
     for (const std::int32_t index : participantList.markedIndexes)
         if (CBushou* b = FindBushou(participantList.GetEntry(index).key)) initial.push_back(b);
     CFilterWinMgr* manager = GetFilterWinMgr();
-    if (manager != nullptr) manager->systemButtons.buttons[2].SetEnabled(false);
+    if (manager != nullptr) manager->SystemButtons().buttons[2].SetEnabled(false);
     std::vector<CBushou*> ticked;
     if (RunBushouList({.officers = candidate_->eligible,
                        .mode = kIchiranModeCheck,
@@ -483,7 +482,7 @@ void CCmdHyoujouOrderDlg::PickParticipants() {
             ++kept;
         }
     }
-    if (manager != nullptr) manager->systemButtons.buttons[2].SetEnabled(true);
+    if (manager != nullptr) manager->SystemButtons().buttons[2].SetEnabled(true);
 }
 
 void CCmdHyoujouOrderDlg::Close() {

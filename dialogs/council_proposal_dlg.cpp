@@ -101,7 +101,7 @@ bool IsHyoujouKindProposable(const SHyoujouDialogSetting& r, int kind) {
 CHyoujouTeianSentakuDlgBase::CHyoujouTeianSentakuDlgBase() {
     layer = kCmdDlgLayer;
     hideMainLayers = 1;
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->captionBar.captionImage = 17;
+    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->Caption().captionImage = 17;
 }
 
 CHyoujouTeianSentakuDlgBase::~CHyoujouTeianSentakuDlgBase() {
@@ -122,8 +122,7 @@ int CHyoujouTeianSentakuDlgBase::CapturedId() const {
 void CHyoujouTeianSentakuDlgBase::ShowCaption(int message) {
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
         const char* text = GetMessage(static_cast<std::uint32_t>(message));
-        (void)CopyBig5Text(manager->caption, sizeof manager->caption, text != nullptr ? text : "", kFilterCaptionLength);
-        manager->captionBar.SetCaption(manager->caption);
+        (void)CopyBig5Text(manager->Caption().caption, sizeof manager->Caption().caption, text != nullptr ? text : "", kFilterCaptionLength);
     }
 }
 
@@ -256,7 +255,7 @@ bool CHyoujouTeianSentakuDlgBase::ChooseKind(int i) {
         return true;
     }
     objective_.Reset();
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->captionBar.captionImage = 17;
+    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->Caption().captionImage = 17;
     ShowCaption(10312);
     SetVisible(true);
     return false;

@@ -31,13 +31,12 @@ void RunHyoujouSelectWindow() {
         window.SetCandidates(std::vector<CCity*>{}, 0);
         if (manager != nullptr) {
             const char* text = GetMessage(kHyoujouSelectCaption);
-            (void)CopyBig5Text(manager->caption, sizeof manager->caption, text != nullptr ? text : "",
+            (void)CopyBig5Text(manager->Caption().caption, sizeof manager->Caption().caption, text != nullptr ? text : "",
                                kFilterCaptionLength);
-            manager->captionBar.captionImage = kHyoujouSelectGuide;
-            manager->captionBar.SetCaption(manager->caption);
+            manager->Caption().captionImage = kHyoujouSelectGuide;
         }
         (void)window.RunModal(true);
-        if (manager != nullptr) manager->captionBar.captionImage = -1;
+        if (manager != nullptr) manager->Caption().captionImage = -1;
         window.Close();
     }
     GetBalloonManager().CloseAll();

@@ -26,8 +26,8 @@ CHyoujouHyouketsuDlgBase::CHyoujouHyouketsuDlgBase() {
     layer = kCmdDlgLayer;
     hideMainLayers = 1;
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->captionBar.captionImage = 17;
-        manager->systemButtons.ShowButtons(true);
+        manager->Caption().captionImage = 17;
+        manager->SystemButtons().ShowButtons(true);
     }
 }
 
@@ -100,8 +100,7 @@ void CHyoujouHyouketsuDlgBase::Open() {
     if (request_->mode == 2) caption = 10281;
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
         const char* text = caption >= 0 ? GetMessage(static_cast<std::uint32_t>(caption)) : "";
-        (void)CopyBig5Text(manager->caption, sizeof manager->caption, text != nullptr ? text : "", kFilterCaptionLength);
-        manager->captionBar.SetCaption(manager->caption);
+        (void)CopyBig5Text(manager->Caption().caption, sizeof manager->Caption().caption, text != nullptr ? text : "", kFilterCaptionLength);
     }
 }
 

@@ -174,7 +174,7 @@ SDevOrderFigures ComputeDevOrderFiguresForGain(EDevelopmentOrder order, int gain
 CCmdDevOrderDlg::CCmdDevOrderDlg(EDevelopmentOrder order) : CCmdForceOrderDlg("DevDlg"), traits(DevOrderDlgTraits(order)) {
     hideMainLayers = 1;
     cancelRequested = 0;
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->captionBar.captionImage = traits.guideText;
+    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->Caption().captionImage = traits.guideText;
 }
 
 CCmdDevOrderDlg::~CCmdDevOrderDlg() {
@@ -309,8 +309,8 @@ void CCmdDevOrderDlg::InitButtons() {
     buttonSet.buttons[0].Setup(Id(6), ok, buttonSet.buttons[0].x, buttonSet.buttons[0].y, 1.0f);
     buttonSet.buttons[1].Setup(Id(7), cancel, buttonSet.buttons[1].x, buttonSet.buttons[1].y, 1.0f);
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        if (ok == 19) manager->systemButtons.ShowButtons(true);
-        manager->systemButtons.SetEnabled(true);
+        if (ok == 19) manager->SystemButtons().ShowButtons(true);
+        manager->SystemButtons().SetEnabled(true);
     }
 }
 

@@ -1082,8 +1082,8 @@ CCmdHakiDlgBase::CCmdHakiDlgBase() {
     layer = kCmdDlgLayer;
     hideMainLayers = 1;
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->captionBar.captionImage = kEnvoyDlgHakiGuide;
-        manager->captionBar.SetVisible(true);
+        manager->Caption().captionImage = kEnvoyDlgHakiGuide;
+        manager->Caption().SetVisible(true);
     }
 }
 
@@ -1115,8 +1115,7 @@ void CCmdHakiDlgBase::ChooseTarget() {
     const char* text = GetMessage(static_cast<std::uint32_t>(kEnvoyDlgHakiCaption));
     (void)CopyBig5Text(guide_, sizeof guide_, text != nullptr ? text : "", sizeof guide_ - 1);
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        (void)CopyBig5Text(manager->caption, sizeof manager->caption, text != nullptr ? text : "", kFilterCaptionLength);
-        manager->captionBar.SetCaption(manager->caption);
+        (void)CopyBig5Text(manager->Caption().caption, sizeof manager->Caption().caption, text != nullptr ? text : "", kFilterCaptionLength);
     }
     RecordCall("CCmdHakiDlgBase caption " + std::to_string(kEnvoyDlgHakiCaption));
     const int picked = RunOrderCityChoice(cities, -1, kEnvoyDlgHakiSelectKind, 14, kEnvoyDlgHakiCaption);

@@ -80,8 +80,7 @@ bool RunWorkDialogOf(SCityWorkParams& params) {
 void SetWorkDlgCaption(const char* text) {
     CFilterWinMgr* manager = GetFilterWinMgr();
     if (manager == nullptr) return;
-    (void)CopyBig5Text(manager->caption, sizeof manager->caption, text != nullptr ? text : "", kFilterCaptionLength);
-    manager->captionBar.SetCaption(manager->caption);
+    (void)CopyBig5Text(manager->Caption().caption, sizeof manager->Caption().caption, text != nullptr ? text : "", kFilterCaptionLength);
 }
 
 
@@ -99,8 +98,8 @@ void CListedNaiseiHelpButton::Draw() {
 template <class Forms>
 TCityWorkDlg<Forms>::TCityWorkDlg(ECityWork work) : traits(CityWorkDlgTraits(work)) {
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->captionBar.captionImage = traits.guideText;
-        manager->systemButtons.ShowButtons(true);
+        manager->Caption().captionImage = traits.guideText;
+        manager->SystemButtons().ShowButtons(true);
     }
     RecordCall("WorkDlg guide " + std::to_string(traits.guideText));
 }
@@ -586,10 +585,10 @@ template <class Forms>
 void TCityWorkDlg<Forms>::OpenHelperList() {
     if (model_.candidates.empty()) return;
     CFilterWinMgr* manager = GetFilterWinMgr();
-    if (manager != nullptr) manager->systemButtons.SetEnabled(false);
+    if (manager != nullptr) manager->SystemButtons().SetEnabled(false);
     const int chosen = RunBushouListChoice(
         {.officers = model_.candidates, .firstTab = traits.helperTab, .cellText = &GetTopDlgParamText});
-    if (manager != nullptr) manager->systemButtons.SetEnabled(true);
+    if (manager != nullptr) manager->SystemButtons().SetEnabled(true);
     if (chosen >= 0 && chosen < kWdlgPlayerStandIn) {
         ChooseHelper(chosen);
         CheckHelperRow(model_.helper);

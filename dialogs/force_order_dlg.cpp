@@ -130,7 +130,7 @@ void CCmdForceOrderDlg::PlaceButtonSet(int setId, int okKind, int backKind, int 
 void CCmdForceOrderDlg::ShowSystemButtons(int actorId, bool withCity, int city) {
     CFilterWinMgr* manager = GetFilterWinMgr();
     if (manager == nullptr) return;
-    CCmnSystemButtonSet& set = manager->systemButtons;
+    CCmnSystemButtonSet& set = manager->SystemButtons();
     set.ShowButtons(false);
     set.SetEnabled(true);
     set.SetVisible(true);
@@ -147,8 +147,8 @@ void CCmdForceOrderDlg::ShowSystemButtons(int actorId, bool withCity, int city) 
 
 void CCmdForceOrderDlg::ShowGuide(int guideText) {
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->captionBar.captionImage = guideText;
-        manager->captionBar.SetVisible(true);
+        manager->Caption().captionImage = guideText;
+        manager->Caption().SetVisible(true);
     }
 }
 
@@ -185,8 +185,7 @@ void CCmdForceOrderDlg::ShowCaption(int message) {
     const char* text = message >= 0 ? GetMessage(static_cast<std::uint32_t>(message)) : "";
     (void)CopyBig5Text(captionText_, sizeof captionText_, text != nullptr ? text : "", sizeof captionText_ - 1);
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        (void)CopyBig5Text(manager->caption, sizeof manager->caption, captionText_, kFilterCaptionLength);
-        manager->captionBar.SetCaption(manager->caption);
+        (void)CopyBig5Text(manager->Caption().caption, sizeof manager->Caption().caption, captionText_, kFilterCaptionLength);
     }
     if (message != caption_) RecordCall(std::string(recordName_) + " caption " + std::to_string(message));
     caption_ = message;
@@ -217,7 +216,7 @@ void CCmdForceOrderDlg::ChooseFromOfficerList(const CRecordList<CBushou, CBushou
                                               int context) {
     if (eligible.empty()) return;
     CFilterWinMgr* manager = GetFilterWinMgr();
-    if (manager != nullptr) manager->systemButtons.SetEnabled(false);
+    if (manager != nullptr) manager->SystemButtons().SetEnabled(false);
     std::vector<CBushou*> marked;
     if (CBushou* m = FindBushou(MarkedOfficer()); m != nullptr) marked.push_back(m);
     const int chosen = RunBushouListChoice({.officers = eligible.ToVector(),
@@ -225,7 +224,7 @@ void CCmdForceOrderDlg::ChooseFromOfficerList(const CRecordList<CBushou, CBushou
                                             .cellText = &GetTopDlgParamText,
                                             .context = context,
                                             .ticked = marked});
-    if (manager != nullptr) manager->systemButtons.SetEnabled(true);
+    if (manager != nullptr) manager->SystemButtons().SetEnabled(true);
     // Choosing the officer already marked keeps his mark.
     if (chosen >= 0 && listSet_ && chosen != MarkedOfficer()) officerList.SelectByKey(static_cast<BUSHOU_ID>(chosen));
 }

@@ -271,7 +271,7 @@ EHenseiClick ApplyHenseiClick(CGundanHenseiPlan& plan, int cityId, int slot,
 
 CCmdGundanHenseiDlgBase::CCmdGundanHenseiDlgBase() {
     hideMainLayers = 1;
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->captionBar.captionImage = kGundanHenseiGuideText;
+    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->Caption().captionImage = kGundanHenseiGuideText;
 }
 
 CCmdGundanHenseiDlgBase::~CCmdGundanHenseiDlgBase() {

@@ -165,7 +165,7 @@ void CCmnSelectStageGundanShinsetsuWinBase::Draw() {
 CCmdGundanShinsetsuDlgBase::CCmdGundanShinsetsuDlgBase() {
     hideMainLayers = 1;
     cancelRequested = 0;
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->captionBar.captionImage = kShinsetsuGuideText;
+    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->Caption().captionImage = kShinsetsuGuideText;
 }
 
 CCmdGundanShinsetsuDlgBase::~CCmdGundanShinsetsuDlgBase() {
@@ -240,8 +240,8 @@ void CCmdGundanShinsetsuDlgBase::Open() {
         forceInfo.RefreshTexts();
     }
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->systemButtons.ShowButtons(false);
-        manager->systemButtons.SetEnabled(true);
+        manager->SystemButtons().ShowButtons(false);
+        manager->SystemButtons().SetEnabled(true);
     }
     RefreshInfo();
 }
@@ -366,10 +366,10 @@ void CCmdGundanShinsetsuDlgBase::ShowAcceptHint() {
 void CCmdGundanShinsetsuDlgBase::ChooseLeader() {
     if (candidate_ == nullptr || candidate_->leaderList.empty()) return;
     CFilterWinMgr* manager = GetFilterWinMgr();
-    if (manager != nullptr) manager->systemButtons.SetEnabled(false);
+    if (manager != nullptr) manager->SystemButtons().SetEnabled(false);
     const int chosen = RunBushouListChoice(
         {.officers = candidate_->leaderList.ToVector(), .firstTab = kShinsetsuListTab, .cellText = &GetTopDlgParamText});
-    if (manager != nullptr) manager->systemButtons.SetEnabled(true);
+    if (manager != nullptr) manager->SystemButtons().SetEnabled(true);
     if (IsShinsetsuOfficer(chosen) && stripSet_) strip.SelectByKey(static_cast<BUSHOU_ID>(chosen));
 }
 

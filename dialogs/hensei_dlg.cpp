@@ -99,9 +99,9 @@ int HenseiAbilitySum(const CBushou* officer) {
 bool RunHenseiList(const SHenseiChooserRequest& request, std::vector<int>* chosen) {
     GetWindowLayers().ClearFocus();
     CFilterWinMgr* manager = GetFilterWinMgr();
-    if (manager != nullptr) manager->systemButtons.SetEnabled(false);
+    if (manager != nullptr) manager->SystemButtons().SetEnabled(false);
     const bool ok = RunHenseiChooser(request, chosen);
-    if (manager != nullptr) manager->systemButtons.SetEnabled(true);
+    if (manager != nullptr) manager->SystemButtons().SetEnabled(true);
     return ok;
 }
 
@@ -131,9 +131,8 @@ CCmdHenseiDlgBase::CCmdHenseiDlgBase() {
     hideMainLayers = 1;
     layer = kCmdDlgLayer;
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->captionBar.captionImage = kHenseiGuideText;
-        manager->caption[0] = '\0';
-        manager->captionBar.SetCaption(manager->caption);
+        manager->Caption().captionImage = kHenseiGuideText;
+        manager->SetCaptionText("");
     }
 }
 
@@ -239,7 +238,7 @@ void CCmdHenseiDlgBase::Open() {
     AddChild(&daysSlider, layer);
     scroll.Setup(508, this, kHenseiWidth - 32, 112, 16, 62 * kHenseiVisiblePanels, 20, kHenseiVisiblePanels, 0);
     AddChild(&scroll, layer);
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->systemButtons.SetEnabled(true);
+    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->SystemButtons().SetEnabled(true);
     Refresh(5);
 }
 

@@ -135,10 +135,9 @@ void CHouseGainDlgBase::SetUp(const SHouseGainChoice& choice) {
 
 void CHouseGainDlgBase::Open() {
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->captionBar.captionImage = kHouseGuideText;
+        manager->Caption().captionImage = kHouseGuideText;
         const char* text = GetMessage(kHouseCaption);
-        (void)CopyBig5Text(manager->caption, sizeof manager->caption, text != nullptr ? text : "", kFilterCaptionLength);
-        manager->captionBar.SetCaption(manager->caption);
+        (void)CopyBig5Text(manager->Caption().caption, sizeof manager->Caption().caption, text != nullptr ? text : "", kFilterCaptionLength);
     }
     const SAnchor at = GetDialogAnchor(kHouseDlgWidth, kHouseDlgHeight);
     SetIdAndRect(kHouseGainDlgId, SViewRect{at.x, at.y, kHouseDlgWidth, kHouseDlgHeight});

@@ -128,7 +128,7 @@ void CHyourouButton::Draw() {
 CCmdHyourouTradeDlg::CCmdHyourouTradeDlg(bool selling) : traits(HyourouDlgTraits(selling)) {
     hideMainLayers = 1;
     cancelRequested = 0;
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->captionBar.captionImage = traits.guideText;
+    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->Caption().captionImage = traits.guideText;
 }
 
 CCmdHyourouTradeDlg::~CCmdHyourouTradeDlg() {
@@ -203,9 +203,9 @@ void CCmdHyourouTradeDlg::Open() {
     for (CDlgButton& b : buttonSet.buttons) b.layer = layer;
     RegisterDialogButtons(buttonSet);
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->systemButtons.SetEnabled(true);
+        manager->SystemButtons().SetEnabled(true);
         // The caption's third system button is offered while the trade is open.
-        CCmnControl& third = manager->systemButtons.buttons[kHyourouThirdSystemButton];
+        CCmnControl& third = manager->SystemButtons().buttons[kHyourouThirdSystemButton];
         third.SetEnabled(true);
         third.SetVisible(true);
     }
@@ -248,8 +248,7 @@ void CCmdHyourouTradeDlg::Draw() {
 void CCmdHyourouTradeDlg::ShowCaption(int message) {
     const char* text = message >= 0 ? GetMessage(static_cast<std::uint32_t>(message)) : "";
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        (void)CopyBig5Text(manager->caption, sizeof manager->caption, text != nullptr ? text : "", kFilterCaptionLength);
-        manager->captionBar.SetCaption(manager->caption);
+        (void)CopyBig5Text(manager->Caption().caption, sizeof manager->Caption().caption, text != nullptr ? text : "", kFilterCaptionLength);
     }
     if (message != caption_) RecordCall(std::string("HyourouDlg caption ") + std::to_string(message));
     caption_ = message;

@@ -68,14 +68,14 @@ void IdouShowStageControls(bool on) {
 }
 
 void IdouSetCaptionButton(bool on) {
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->systemButtons.buttons[kIdouCaptionButton].SetEnabled(on);
+    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->SystemButtons().buttons[kIdouCaptionButton].SetEnabled(on);
 }
 
 }  // namespace
 
 CCmdIdouMeireiDlgBase::CCmdIdouMeireiDlgBase() {
     hideMainLayers = 1;
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->captionBar.captionImage = kIdouGuideText;
+    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->Caption().captionImage = kIdouGuideText;
 }
 
 CCmdIdouMeireiDlgBase::~CCmdIdouMeireiDlgBase() {

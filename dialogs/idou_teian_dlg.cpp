@@ -129,8 +129,8 @@ void CCmdIdouTeianDlgBase::Open() {
     if (listSet_ && candidate_ != nullptr && IsIdouTeianDlgOfficer(candidate_->targetBushouId))
         officerList.SelectByKey(static_cast<BUSHOU_ID>(candidate_->targetBushouId));
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->systemButtons.ShowButtons(candidate_ != nullptr && candidate_->mode == 1);
-        manager->systemButtons.SetEnabled(true);
+        manager->SystemButtons().ShowButtons(candidate_ != nullptr && candidate_->mode == 1);
+        manager->SystemButtons().SetEnabled(true);
     }
     UpdateControls();
 }
@@ -282,14 +282,14 @@ void CCmdIdouTeianDlgBase::OnCityButton() {
 void CCmdIdouTeianDlgBase::ChooseBushou() {
     if (candidate_ == nullptr || candidate_->bushouList.empty()) return;
     CFilterWinMgr* manager = GetFilterWinMgr();
-    if (manager != nullptr) manager->systemButtons.SetEnabled(false);
+    if (manager != nullptr) manager->SystemButtons().SetEnabled(false);
     std::vector<CBushou*> ticked;
     if (CBushou* marked = FindBushou(MarkedOfficer())) ticked.push_back(marked);
     const int chosen = RunBushouListChoice({.officers = candidate_->bushouList.ToVector(),
                                             .firstTab = kIdouTeianDlgListTab,
                                             .cellText = &GetTopDlgParamText,
                                             .ticked = ticked});
-    if (manager != nullptr) manager->systemButtons.SetEnabled(true);
+    if (manager != nullptr) manager->SystemButtons().SetEnabled(true);
     if (chosen >= 0 && listSet_ && chosen != MarkedOfficer()) officerList.SelectByKey(static_cast<BUSHOU_ID>(chosen));
 }
 

@@ -56,8 +56,8 @@ int ItemShopPrice(const CItem& item) { return std::min(GetItemPrice(item), kItem
 
 CCmdItemKounyuuDlgBase::CCmdItemKounyuuDlgBase() {
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->captionBar.captionImage = kShopGuideText;
-        manager->systemButtons.ShowButtons(true);
+        manager->Caption().captionImage = kShopGuideText;
+        manager->SystemButtons().ShowButtons(true);
     }
     RecordCall("ShopDlg guide " + std::to_string(kShopGuideText));
 }

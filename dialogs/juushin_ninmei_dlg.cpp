@@ -87,7 +87,7 @@ int GetJuushinHeadKind(int officerId) {
 
 CCmdJuushinNinmeiDlgBase::CCmdJuushinNinmeiDlgBase() {
     hideMainLayers = 1;
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->captionBar.captionImage = kJuushinGuideText;
+    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->Caption().captionImage = kJuushinGuideText;
 }
 
 CCmdJuushinNinmeiDlgBase::~CCmdJuushinNinmeiDlgBase() {
@@ -141,8 +141,8 @@ void CCmdJuushinNinmeiDlgBase::Open() {
     buttonSet.SetVisible(true);
     buttonSet.buttons[0].SetEnabled(candidate_ != nullptr && candidate_->changed == 1);
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->systemButtons.ShowButtons(false);
-        manager->systemButtons.SetEnabled(true);
+        manager->SystemButtons().ShowButtons(false);
+        manager->SystemButtons().SetEnabled(true);
     }
 }
 
@@ -270,11 +270,11 @@ void CCmdJuushinNinmeiDlgBase::ChooseSlotBushou() {
     SortBushouByColumns(candidate_->bushouList,
                         {{6, true}, {106, false}, {kJuushinAbilityColumns[k], false}, {kJuushinSkillColumns[k], false}});
     CFilterWinMgr* manager = GetFilterWinMgr();
-    if (manager != nullptr) manager->systemButtons.SetEnabled(false);
+    if (manager != nullptr) manager->SystemButtons().SetEnabled(false);
     const int chosen = RunBushouListChoice({.officers = candidate_->bushouList.ToVector(),
                                             .firstTab = kJuushinListTabs[k],
                                             .cellText = &GetTopDlgParamText});
-    if (manager != nullptr) manager->systemButtons.SetEnabled(true);
+    if (manager != nullptr) manager->SystemButtons().SetEnabled(true);
     if (IsJuushinDlgOfficer(chosen)) {
         chosenBushou = chosen;
         // One officer holds one slot: taken from any other first.

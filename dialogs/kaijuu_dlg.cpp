@@ -115,8 +115,8 @@ void CCmdKaijuuDlgBase::Open() {
     SetUpControls();
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
         const bool asked = candidate_ != nullptr && (candidate_->mode == 1 || candidate_->mode == 4);
-        manager->systemButtons.ShowButtons(asked);
-        manager->systemButtons.SetEnabled(true);
+        manager->SystemButtons().ShowButtons(asked);
+        manager->SystemButtons().SetEnabled(true);
     }
     RefreshStep();
 }

@@ -475,7 +475,7 @@ void CCmdKanshakuDlgBase::OnAssignByRank() {
     const std::array<std::int32_t, CCmdKanshakuParam::kRanks> kept = param->proposedHolder;
     SwitchKanshakuByRankLayers(false);
     CFilterWinMgr* manager = GetFilterWinMgr();
-    if (manager != nullptr) manager->systemButtons.SetEnabled(false);
+    if (manager != nullptr) manager->SystemButtons().SetEnabled(false);
     const std::vector<int> captives = KanshakuCaptiveRanks(param->actorId);
     int shown = -1;
     bool cancelled = false;
@@ -518,8 +518,8 @@ void CCmdKanshakuDlgBase::OnAssignByRank() {
     }
     SwitchKanshakuByRankLayers(true);
     if (manager != nullptr) {
-        manager->systemButtons.SetEnabled(true);
-        manager->captionBar.captionImage = kKanshakuGuide;
+        manager->SystemButtons().SetEnabled(true);
+        manager->Caption().captionImage = kKanshakuGuide;
     }
     EndCommand();
 }
@@ -531,10 +531,10 @@ void CCmdKanshakuDlgBase::OnTakeRanks() {
     SBushouListRequest list{.mode = kIchiranModeCheck, .firstTab = kKanshakuOfficerTab, .cellText = &GetTopDlgParamText};
     list.officers = SortKanshakuPreviews(previews, -1, {{109, true}, {119, true}});
     CFilterWinMgr* manager = GetFilterWinMgr();
-    if (manager != nullptr) manager->systemButtons.SetEnabled(false);
+    if (manager != nullptr) manager->SystemButtons().SetEnabled(false);
     std::vector<CBushou*> ticked;
     const bool confirmed = RunBushouList(list, &ticked);
-    if (manager != nullptr) manager->systemButtons.SetEnabled(true);
+    if (manager != nullptr) manager->SystemButtons().SetEnabled(true);
     if (confirmed)
         for (const CBushou* t : ticked)
             if (t != nullptr && IsKanshakuOfficer(t->id)) Vacate(param->proposedRank[KanshakuAt(t->id)]);

@@ -192,9 +192,8 @@ void CKousekiRankingDlgBase::Open() {
     const SAnchor at = GetDialogAnchor(kKousekiRankingWidth, kKousekiRankingHeight);
     SetIdAndRect(kKousekiRankingDlgId, SViewRect{at.x, at.y, kKousekiRankingWidth, kKousekiRankingHeight});
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->captionBar.captionImage = kRankingGuideText;
-        manager->caption[0] = '\0';
-        manager->captionBar.SetCaption(manager->caption);
+        manager->Caption().captionImage = kRankingGuideText;
+        manager->SetCaptionText("");
     }
     SetActive(true);
     CCmdDlgBase::Open();
@@ -254,7 +253,7 @@ void CKousekiRankingDlgBase::Close() {
     open_ = false;
     UnregisterDialogButtons(okButtons);
     CCmdDlgBase::Close();
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->captionBar.captionImage = -1;
+    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->Caption().captionImage = -1;
     hoveredAtOpen = nullptr;
 }
 

@@ -110,8 +110,8 @@ SKunrenButtonKinds KunrenButtonKinds(int mode, bool fromLetter) {
 CCmdKunrenDlgBase::CCmdKunrenDlgBase() : CCmdForceOrderDlg("KunrenDlg") {
     target.troopKind = kTroopKindNone;
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->captionBar.captionImage = 7;
-        manager->captionBar.SetVisible(true);
+        manager->Caption().captionImage = 7;
+        manager->Caption().SetVisible(true);
     }
 }
 
@@ -139,9 +139,9 @@ void CCmdKunrenDlgBase::Open() {
     PrepareOwnWork();
     Refresh();
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->systemButtons.ShowButtons(false);
-        if (candidate_ != nullptr && !IsPlayer(candidate_->actor)) manager->systemButtons.ShowButtons(true);
-        manager->systemButtons.SetEnabled(true);
+        manager->SystemButtons().ShowButtons(false);
+        if (candidate_ != nullptr && !IsPlayer(candidate_->actor)) manager->SystemButtons().ShowButtons(true);
+        manager->SystemButtons().SetEnabled(true);
     }
 }
 

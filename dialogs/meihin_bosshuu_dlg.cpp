@@ -160,11 +160,11 @@ void CCmdMeihinBosshuuDlgBase::Update() {
 void CCmdMeihinBosshuuDlgBase::ChooseFromItemList() {
     if (param == nullptr || param->itemList.empty()) return;
     CFilterWinMgr* manager = GetFilterWinMgr();
-    if (manager != nullptr) manager->systemButtons.SetEnabled(false);
+    if (manager != nullptr) manager->SystemButtons().SetEnabled(false);
     std::vector<int> ids;
     for (const CItem* i : param->itemList) ids.push_back(i->id);
     const int chosen = RunItemListChoice({.items = GetItemRecords(ids)});
-    if (manager != nullptr) manager->systemButtons.SetEnabled(true);
+    if (manager != nullptr) manager->SystemButtons().SetEnabled(true);
     if (IsBosshuuItem(chosen) && chooserSet_) {
         param->targetItemId = chosen;
         chooser.SelectByKey(static_cast<ITEM_ID>(chosen));

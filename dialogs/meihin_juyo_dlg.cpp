@@ -503,25 +503,25 @@ void CCmdMeihinJuyoDlgBase::Update() {
 void CCmdMeihinJuyoDlgBase::ChooseFromBushouList() {
     if (param == nullptr || param->recipientList.empty()) return;
     CFilterWinMgr* manager = GetFilterWinMgr();
-    if (manager != nullptr) manager->systemButtons.SetEnabled(false);
+    if (manager != nullptr) manager->SystemButtons().SetEnabled(false);
     std::vector<CBushou*> current;
     if (CBushou* o = IsJuyoOfficer(param->targetBushouId) ? FindBushou(param->targetBushouId) : nullptr) current.push_back(o);
     const int chosen = RunBushouListChoice({.officers = param->recipientList.ToVector(),
                                             .firstTab = kJuyoOfficerTab,
                                             .cellText = &GetTopDlgParamText,
                                             .ticked = current});
-    if (manager != nullptr) manager->systemButtons.SetEnabled(true);
+    if (manager != nullptr) manager->SystemButtons().SetEnabled(true);
     if (IsJuyoOfficer(chosen) && listsSet_) recipients.SelectByKey(static_cast<BUSHOU_ID>(chosen));
 }
 
 void CCmdMeihinJuyoDlgBase::ChooseFromItemList() {
     if (param == nullptr || param->itemList.empty()) return;
     CFilterWinMgr* manager = GetFilterWinMgr();
-    if (manager != nullptr) manager->systemButtons.SetEnabled(false);
+    if (manager != nullptr) manager->SystemButtons().SetEnabled(false);
     std::vector<int> ids;
     for (const CItem* i : param->itemList) ids.push_back(i->id);
     const int chosen = RunItemListChoice({.items = GetItemRecords(ids), .contextOfficer = param->targetBushouId});
-    if (manager != nullptr) manager->systemButtons.SetEnabled(true);
+    if (manager != nullptr) manager->SystemButtons().SetEnabled(true);
     if (IsJuyoItem(chosen) && listsSet_) items.SelectByKey(static_cast<ITEM_ID>(chosen));
 }
 

@@ -576,9 +576,8 @@ std::array<CNaiseiKekkaRow*, 7> CNaiseiKekkaDlgBase::Rows() {
 void CNaiseiKekkaDlgBase::Open() {
     const int guide = GetNaiseiKekkaGuide(data.workType, data.troopKind);
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->captionBar.captionImage = guide <= kKekkaGuideLast ? guide : -1;
-        manager->caption[0] = '\0';
-        manager->captionBar.SetCaption(manager->caption);
+        manager->Caption().captionImage = guide <= kKekkaGuideLast ? guide : -1;
+        manager->SetCaptionText("");
     }
     const SNaiseiKekkaLayout l = GetNaiseiKekkaLayout(GetScreenWidth(), GetScreenHeight());
     contentX = l.contentX;
@@ -625,7 +624,7 @@ void CNaiseiKekkaDlgBase::Close() {
     }
     RemoveChild(&closeButton);
     CCmdDlgBase::Close();
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->captionBar.captionImage = -1;
+    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->Caption().captionImage = -1;
 }
 
 void CNaiseiKekkaDlgBase::FillRows() {

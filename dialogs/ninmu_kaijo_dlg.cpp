@@ -86,7 +86,7 @@ int GetNinmuKaijoDaysLeft(int officerId) {
 CCmdNinmuKaijoDlgBase::CCmdNinmuKaijoDlgBase() {
     hideMainLayers = 1;
     cancelRequested = 0;
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->captionBar.captionImage = kKaijoGuideText;
+    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->Caption().captionImage = kKaijoGuideText;
 }
 
 CCmdNinmuKaijoDlgBase::~CCmdNinmuKaijoDlgBase() {
@@ -159,8 +159,8 @@ void CCmdNinmuKaijoDlgBase::Open() {
             strip.SelectByKey(static_cast<BUSHOU_ID>(candidate_->targetBushouId));
     }
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->systemButtons.ShowButtons(false);
-        manager->systemButtons.SetEnabled(true);
+        manager->SystemButtons().ShowButtons(false);
+        manager->SystemButtons().SetEnabled(true);
     }
     RefreshInfo(-1);
 }
@@ -232,8 +232,7 @@ void CCmdNinmuKaijoDlgBase::RefreshInfo(int officer) {
     const int message = IsKaijoDlgOfficer(candidate_->targetBushouId) ? kKaijoCaptionChosen : kKaijoCaptionNone;
     const char* text = GetMessage(static_cast<std::uint32_t>(message));
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        (void)CopyBig5Text(manager->caption, sizeof manager->caption, text != nullptr ? text : "", kFilterCaptionLength);
-        manager->captionBar.SetCaption(manager->caption);
+        (void)CopyBig5Text(manager->Caption().caption, sizeof manager->Caption().caption, text != nullptr ? text : "", kFilterCaptionLength);
     }
     if (message != caption_) RecordCall("KaijoDlg caption " + std::to_string(message));
     caption_ = message;
@@ -257,10 +256,10 @@ void CCmdNinmuKaijoDlgBase::Update() {
 void CCmdNinmuKaijoDlgBase::ChooseTarget() {
     if (candidate_ == nullptr || candidate_->bushouList.empty()) return;
     CFilterWinMgr* manager = GetFilterWinMgr();
-    if (manager != nullptr) manager->systemButtons.SetEnabled(false);
+    if (manager != nullptr) manager->SystemButtons().SetEnabled(false);
     const int chosen = RunBushouListChoice(
         {.officers = candidate_->bushouList.ToVector(), .firstTab = kKaijoListTab, .cellText = &GetTopDlgParamText});
-    if (manager != nullptr) manager->systemButtons.SetEnabled(true);
+    if (manager != nullptr) manager->SystemButtons().SetEnabled(true);
     if (IsKaijoDlgOfficer(chosen) && chosen != candidate_->targetBushouId) {
         candidate_->targetBushouId = chosen;
         if (stripSet_) strip.SelectByKey(static_cast<BUSHOU_ID>(chosen));

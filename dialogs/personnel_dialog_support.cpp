@@ -27,8 +27,7 @@ constexpr int kPersonnelMouseRight = 2;
 void SetPersonnelCaption(int messageId) {
     const char* text = messageId >= 0 ? GetMessage(static_cast<std::uint32_t>(messageId)) : "";
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        (void)CopyBig5Text(manager->caption, sizeof manager->caption, text != nullptr ? text : "", kFilterCaptionLength);
-        manager->captionBar.SetCaption(manager->caption);
+        (void)CopyBig5Text(manager->Caption().caption, sizeof manager->Caption().caption, text != nullptr ? text : "", kFilterCaptionLength);
     }
 }
 
@@ -39,7 +38,7 @@ void SetupPersonnelKeyGuide(CKeyGuideString& guide, CCmnView* owner, int keyGuid
 }
 
 void SetPersonnelGuide(int guideText) {
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->captionBar.captionImage = guideText;
+    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->Caption().captionImage = guideText;
 }
 
 void OpenPersonnelDialog(CCmdDlgBase& dialog, int id, int width, int height, int anchorHeight) {
@@ -48,8 +47,8 @@ void OpenPersonnelDialog(CCmdDlgBase& dialog, int id, int width, int height, int
     dialog.SetActive(true);
     dialog.CCmdDlgBase::Open();
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->systemButtons.ShowButtons(false);
-        manager->systemButtons.SetEnabled(true);
+        manager->SystemButtons().ShowButtons(false);
+        manager->SystemButtons().SetEnabled(true);
     }
 }
 
@@ -78,7 +77,7 @@ int FirstPickedCity(const std::vector<STargetRef>& picks) {
 
 void ShowCaptionThirdButton() {
     if (CFilterWinMgr* filter = GetFilterWinMgr()) {
-        CCmnControl& third = filter->systemButtons.buttons[kPersonnelCaptionButton];
+        CCmnControl& third = filter->SystemButtons().buttons[kPersonnelCaptionButton];
         third.SetEnabled(true);
         third.SetVisible(true);
     }

@@ -77,7 +77,7 @@ CCmdSaibunpaiDlgBase* GetOpenSaibunpaiDlg() { return g_SaibunpaiDlg; }
 CCmdSaibunpaiDlgBase::CCmdSaibunpaiDlgBase() {
     hideMainLayers = 1;
     layer = kCmdDlgLayer;
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->captionBar.captionImage = kSaibunpaiGuideText;
+    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->Caption().captionImage = kSaibunpaiGuideText;
 }
 
 CCmdSaibunpaiDlgBase::~CCmdSaibunpaiDlgBase() {
@@ -110,8 +110,7 @@ void CCmdSaibunpaiDlgBase::UpdateCaption() {
     }
     (void)CopyBig5Text(caption_, sizeof caption_, text, kCaptionLength);
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        (void)CopyBig5Text(manager->caption, sizeof manager->caption, caption_, kFilterCaptionLength);
-        manager->captionBar.SetCaption(manager->caption);
+        (void)CopyBig5Text(manager->Caption().caption, sizeof manager->Caption().caption, caption_, kFilterCaptionLength);
     }
 }
 

@@ -339,9 +339,8 @@ CCmdSaihenseiDlgBase::CCmdSaihenseiDlgBase() {
     hideMainLayers = 1;
     for (CButai& c : copies) c.Clear();
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->captionBar.captionImage = kSaihenseiCaption;
-        manager->caption[0] = '\0';
-        manager->captionBar.SetCaption(manager->caption);
+        manager->Caption().captionImage = kSaihenseiCaption;
+        manager->SetCaptionText("");
     }
 }
 

@@ -140,8 +140,8 @@ int GetShijiSkillChance(int student, int teacher, bool anyCandidate) {
 
 CCmdShijiDlgBase::CCmdShijiDlgBase() {
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->captionBar.captionImage = kShijiGuideText;
-        manager->systemButtons.ShowButtons(true);
+        manager->Caption().captionImage = kShijiGuideText;
+        manager->SystemButtons().ShowButtons(true);
     }
     RecordCall("ShijiDlg guide " + std::to_string(kShijiGuideText));
 }

@@ -489,7 +489,7 @@ void CCmdShobatsuDlgBase::ChooseFromList() {
     for (const int id : Marked(param->listKind))
         if (CBushou* o = FindBushou(id)) ticked.push_back(o);
     CFilterWinMgr* manager = GetFilterWinMgr();
-    if (manager != nullptr) manager->systemButtons.SetEnabled(false);
+    if (manager != nullptr) manager->SystemButtons().SetEnabled(false);
     SortBushouByColumns(group, {{6, false}, {141, false}, {140, false}});
     const std::vector<CBushou*> rows = group.ToVector();
     std::vector<CBushou*> chosen;
@@ -499,7 +499,7 @@ void CCmdShobatsuDlgBase::ChooseFromList() {
                                           .cellText = &GetTopDlgParamText,
                                           .ticked = ticked},
                                          &chosen);
-    if (manager != nullptr) manager->systemButtons.SetEnabled(true);
+    if (manager != nullptr) manager->SystemButtons().SetEnabled(true);
     if (!confirmed) return;
     CShobatsuList& list = GroupList(param->listKind);
     list.ClearSelection();

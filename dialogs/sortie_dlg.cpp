@@ -165,8 +165,8 @@ void CCmdShutsujinDlgBase::Open() {
     CCmdDlgBase::Open();
     open_ = true;
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->captionBar.captionImage = kSortieCaptionGuide;
-        manager->systemButtons.SetEnabled(true);
+        manager->Caption().captionImage = kSortieCaptionGuide;
+        manager->SystemButtons().SetEnabled(true);
     }
     SSortieDialogLink& link = GetSortieDialogLink();
     link.acceptMusterPoint = [this](const std::vector<STargetRef>& picks) { return IsWaypointPick(picks); };
@@ -207,10 +207,9 @@ void CCmdShutsujinDlgBase::RefreshCaption() {
     }
     caption_ = message;
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->captionBar.captionImage = kSortieCaptionGuide;
-        (void)CopyBig5Text(manager->caption, sizeof manager->caption, message >= 0 ? SortieMessage(message) : "",
+        manager->Caption().captionImage = kSortieCaptionGuide;
+        (void)CopyBig5Text(manager->Caption().caption, sizeof manager->Caption().caption, message >= 0 ? SortieMessage(message) : "",
                            kFilterCaptionLength);
-        manager->captionBar.SetCaption(manager->caption);
     }
 }
 
@@ -424,7 +423,7 @@ bool CCmdShutsujinDlgBase::PickBase(int city, bool fromCandidates) {
     PlaySystemSe0();
     CFilterWinMgr* manager = GetFilterWinMgr();
     const SCaptionManagerState saved = manager != nullptr ? SaveCaptionManagerState(*manager) : SCaptionManagerState{};
-    if (manager != nullptr) manager->captionBar.captionImage = kSortieCompositionGuide;
+    if (manager != nullptr) manager->Caption().captionImage = kSortieCompositionGuide;
     buttonSets[1].SetVisible(false);
     outline.SetVisible(false);
     const bool ok = RunHenseiDialog(*copy, index);

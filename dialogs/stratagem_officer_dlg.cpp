@@ -618,11 +618,11 @@ void CCmdForceStratagemDlg::ChooseTarget() {
     if (candidate_ == nullptr || candidate_->targetList.empty()) return;
     ShowCaption(look_.noTargetCaption);
     CFilterWinMgr* manager = GetFilterWinMgr();
-    if (manager != nullptr) manager->systemButtons.SetEnabled(false);
+    if (manager != nullptr) manager->SystemButtons().SetEnabled(false);
     const int chosen = RunBushouListChoice({.officers = candidate_->targetList.ToVector(),
                                             .firstTab = look_.targetTab,
                                             .cellText = &GetTopDlgParamText});
-    if (manager != nullptr) manager->systemButtons.SetEnabled(true);
+    if (manager != nullptr) manager->SystemButtons().SetEnabled(true);
     if (IsStratagemDlgOfficer(chosen) && chosen != candidate_->targetBushouId) {
         candidate_->targetBushouId = chosen;
         if (targetListSet_) targetList.SelectByKey(static_cast<BUSHOU_ID>(chosen));
@@ -636,11 +636,11 @@ void CCmdForceStratagemDlg::ChooseEnvoy() {
     if (candidate_ == nullptr || candidate_->envoyList.empty()) return;
     ShowCaption(look_.noEnvoyCaption);
     CFilterWinMgr* manager = GetFilterWinMgr();
-    if (manager != nullptr) manager->systemButtons.SetEnabled(false);
+    if (manager != nullptr) manager->SystemButtons().SetEnabled(false);
     const int chosen = RunBushouListChoice({.officers = candidate_->envoyList.ToVector(),
                                             .firstTab = look_.envoyTab,
                                             .cellText = &GetTopDlgParamText});
-    if (manager != nullptr) manager->systemButtons.SetEnabled(true);
+    if (manager != nullptr) manager->SystemButtons().SetEnabled(true);
     if (IsStratagemDlgOfficer(chosen)) {
         candidate_->envoyId = chosen;
         if (listSet_ && chosen != MarkedOfficer()) officerList.SelectByKey(static_cast<BUSHOU_ID>(chosen));

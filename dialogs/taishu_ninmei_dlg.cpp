@@ -62,7 +62,7 @@ bool IsTaishuDlgCity(int id) { return id >= 0 && id < CCity::kCount; }
 
 CCmdTaishuNinmeiDlgBase::CCmdTaishuNinmeiDlgBase() {
     hideMainLayers = 1;
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->captionBar.captionImage = kTaishuGuideText;
+    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->Caption().captionImage = kTaishuGuideText;
 }
 
 CCmdTaishuNinmeiDlgBase::~CCmdTaishuNinmeiDlgBase() {
@@ -85,8 +85,8 @@ void CCmdTaishuNinmeiDlgBase::Open() {
         corpsPanel.RefreshTexts();
     }
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->systemButtons.ShowButtons(false);
-        manager->systemButtons.SetEnabled(true);
+        manager->SystemButtons().ShowButtons(false);
+        manager->SystemButtons().SetEnabled(true);
     }
     // Opened on the officer choice for a city already given, its present governor is no
     // candidate either.
@@ -276,14 +276,14 @@ void CCmdTaishuNinmeiDlgBase::ListCandidatesFor(int cityId) {
 void CCmdTaishuNinmeiDlgBase::ChooseBushou() {
     if (candidate_ == nullptr || candidate_->bushouList.empty()) return;
     CFilterWinMgr* manager = GetFilterWinMgr();
-    if (manager != nullptr) manager->systemButtons.SetEnabled(false);
+    if (manager != nullptr) manager->SystemButtons().SetEnabled(false);
     std::vector<CBushou*> current;
     if (CBushou* o = FindBushou(candidate_->targetBushouId)) current.push_back(o);
     const int chosen = RunBushouListChoice({.officers = candidate_->bushouList.ToVector(),
                                             .firstTab = kTaishuListTab,
                                             .cellText = &GetTopDlgParamText,
                                             .ticked = current});
-    if (manager != nullptr) manager->systemButtons.SetEnabled(true);
+    if (manager != nullptr) manager->SystemButtons().SetEnabled(true);
     if (IsTaishuDlgOfficer(chosen) && stripSet_) strip.SelectByKey(static_cast<BUSHOU_ID>(chosen));
 }
 

@@ -71,7 +71,7 @@ int TotokuSeatOf(const CCmdTotokuNinmeiParam& c, int gundanId) {
 
 CCmdTotokuNinmeiDlgBase::CCmdTotokuNinmeiDlgBase() {
     hideMainLayers = 1;
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->captionBar.captionImage = kTotokuGuideText;
+    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->Caption().captionImage = kTotokuGuideText;
 }
 
 CCmdTotokuNinmeiDlgBase::~CCmdTotokuNinmeiDlgBase() {
@@ -91,8 +91,8 @@ void CCmdTotokuNinmeiDlgBase::Open() {
         forcePanel.RefreshTexts();
     }
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->systemButtons.ShowButtons(false);
-        manager->systemButtons.SetEnabled(true);
+        manager->SystemButtons().ShowButtons(false);
+        manager->SystemButtons().SetEnabled(true);
     }
     if (candidate_ != nullptr) FillRows(candidate_->targetGundanId);
     UpdateControls();
@@ -289,10 +289,10 @@ void CCmdTotokuNinmeiDlgBase::ChooseBushou() {
     std::vector<CBushou*> current;
     if (CBushou* o = FindBushou(candidate_->targetBushouId)) current.push_back(o);
     CFilterWinMgr* manager = GetFilterWinMgr();
-    if (manager != nullptr) manager->systemButtons.SetEnabled(false);
+    if (manager != nullptr) manager->SystemButtons().SetEnabled(false);
     const int chosen = RunBushouListChoice(
         {.officers = officers, .firstTab = kTotokuListTab, .cellText = &GetTopDlgParamText, .ticked = current});
-    if (manager != nullptr) manager->systemButtons.SetEnabled(true);
+    if (manager != nullptr) manager->SystemButtons().SetEnabled(true);
     if (IsTotokuDlgOfficer(chosen) && stripSet_) strip.SelectByKey(static_cast<BUSHOU_ID>(chosen));
 }
 

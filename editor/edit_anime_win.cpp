@@ -11,6 +11,6 @@ constexpr int kEditorGuideLimit = 139;
 void SetEditorGuide(int guide) {
     CFilterWinMgr* manager = GetFilterWinMgr();
     if (manager == nullptr) return;
-    manager->captionBar.captionImage = guide;
-    manager->systemButtons.ShowButtons(guide >= 0 && guide < kEditorGuideLimit);
+    manager->Caption().captionImage = guide;
+    manager->SystemButtons().ShowButtons(guide >= 0 && guide < kEditorGuideLimit);
 }

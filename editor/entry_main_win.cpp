@@ -62,7 +62,7 @@ const char* EntryMainSystem(int n) {
 
 int EntryMainGuide() {
     const CFilterWinMgr* manager = GetFilterWinMgr();
-    return manager != nullptr ? manager->captionBar.captionImage : -1;
+    return manager != nullptr ? manager->Caption().captionImage : -1;
 }
 
 void EntryMainRestoreGuide(int guide) { SetEditorGuide(guide >= 0 && guide < kEntryMainGuideLimit ? guide : -1); }

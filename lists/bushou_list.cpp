@@ -320,7 +320,7 @@ bool RunBushouList(const SBushouListRequest& request, std::vector<CBushou*>* cho
     list.Open();
     if (request.caption != nullptr) {
         if (CFilterWinMgr* manager = GetFilterWinMgr())
-            std::snprintf(manager->caption, sizeof(manager->caption), "%s", request.caption);
+            std::snprintf(manager->Caption().caption, sizeof(manager->Caption().caption), "%s", request.caption);
     }
     list.maxChecked = request.maxChecked;
     list.Setup(request.officers, request.mode, request.firstTab, request.withDefaults, request.cellText, request.context);

@@ -48,9 +48,9 @@ void TIchiranHeikaList<K>::Open() {
     Base::Open();
     if constexpr (K != ETroopListKind::TroopTypes) {
         if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-            savedGuideTextId = manager->captionBar.captionImage;
-            manager->captionBar.captionImage = K == ETroopListKind::SiegeWeapons ? 92 : 93;
-            manager->captionBar.SetVisible(true);
+            savedGuideTextId = manager->Caption().captionImage;
+            manager->Caption().captionImage = K == ETroopListKind::SiegeWeapons ? 92 : 93;
+            manager->Caption().SetVisible(true);
         }
     }
 }
@@ -59,8 +59,8 @@ template <ETroopListKind K>
 void TIchiranHeikaList<K>::Close() {
     if constexpr (K != ETroopListKind::TroopTypes) {
         if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-            manager->captionBar.captionImage = savedGuideTextId;
-            manager->captionBar.SetVisible(savedGuideTextId < kHeikaShownGuideLimit);
+            manager->Caption().captionImage = savedGuideTextId;
+            manager->Caption().SetVisible(savedGuideTextId < kHeikaShownGuideLimit);
         }
     }
     Base::Close();
@@ -91,12 +91,12 @@ template class TIchiranHeikaList<ETroopListKind::Ships>;
 
 void RunHeikaListView(ETroopListKind kind, const std::vector<CHeika*>& rows, int guide) {
     CFilterWinMgr* manager = GetFilterWinMgr();
-    const int kept = manager != nullptr ? manager->captionBar.captionImage : -1;
-    if (manager != nullptr && guide >= 0) manager->captionBar.captionImage = guide;
+    const int kept = manager != nullptr ? manager->Caption().captionImage : -1;
+    if (manager != nullptr && guide >= 0) manager->Caption().captionImage = guide;
     switch (kind) {
     case ETroopListKind::TroopTypes: RunRecordListView<CIchiranHeikaList>(rows); break;
     case ETroopListKind::SiegeWeapons: RunRecordListView<CIchiranHeikiList>(rows); break;
     case ETroopListKind::Ships: RunRecordListView<CIchiranKansenList>(rows); break;
     }
-    if (manager != nullptr && guide >= 0) manager->captionBar.captionImage = kept;
+    if (manager != nullptr && guide >= 0) manager->Caption().captionImage = kept;
 }

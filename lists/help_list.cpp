@@ -15,8 +15,8 @@ constexpr int kHelpListTabTexts[kHelpListTabCount] = {793, 1207, 805, 1208, 1205
 // The guide and the system buttons of the caption while the list or a topic shows.
 void HelpListShowGuide(CFilterWinMgr* manager) {
     if (manager == nullptr) return;
-    manager->captionBar.captionImage = kHelpListGuideId;
-    manager->systemButtons.ShowButtons(true);
+    manager->Caption().captionImage = kHelpListGuideId;
+    manager->SystemButtons().ShowButtons(true);
 }
 
 }  // namespace
@@ -149,7 +149,7 @@ void RunHelpList() {
         dialog.Close();
     }
     if (manager != nullptr) {
-        manager->captionBar.captionImage = -1;
-        manager->systemButtons.ShowButtons(false);
+        manager->Caption().captionImage = -1;
+        manager->SystemButtons().ShowButtons(false);
     }
 }

@@ -150,7 +150,7 @@ void CInfoHoryoShoguList::OnPaneButtonClicked() {
     const int guide = GetInfoListGuide();
     char caption[kHoryoCaptionBytes + 1] = {};
     CFilterWinMgr* manager = GetFilterWinMgr();
-    if (manager != nullptr) (void)CopyBig5Text(caption, sizeof caption, manager->caption, kHoryoCaptionBytes);
+    if (manager != nullptr) (void)CopyBig5Text(caption, sizeof caption, manager->Caption().caption, kHoryoCaptionBytes);
     // 3. The caption slides out and the window closes.
     if (manager != nullptr && manager->IsVisible()) manager->StartPanelsHide();
     OwnClose(*this);
@@ -173,7 +173,7 @@ void CInfoHoryoShoguList::OnPaneButtonClicked() {
     // 5. Everything back as it was, sliding in again.
     ShowInfoListGuide(guide);
     if (manager != nullptr) {
-        (void)CopyBig5Text(manager->caption, sizeof manager->caption, caption, kHoryoCaptionBytes);
+        (void)CopyBig5Text(manager->Caption().caption, sizeof manager->Caption().caption, caption, kHoryoCaptionBytes);
         manager->SetVisible(true);
         manager->StartPanelsShow();
     }

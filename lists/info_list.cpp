@@ -34,17 +34,17 @@ public:
     void SaveCaption() override {
         const CFilterWinMgr* manager = GetFilterWinMgr();
         if (manager == nullptr) return;
-        guide_ = manager->captionBar.captionImage;
-        std::snprintf(caption_, sizeof(caption_), "%s", manager->caption);
+        guide_ = manager->Caption().captionImage;
+        std::snprintf(caption_, sizeof(caption_), "%s", manager->Caption().caption);
     }
     void RestoreCaption() override {
         CFilterWinMgr* manager = GetFilterWinMgr();
         if (manager == nullptr) return;
-        manager->captionBar.captionImage = guide_ >= 0 && guide_ < kInfoListShownGuideLimit ? guide_ : -1;
-        std::snprintf(manager->caption, sizeof(manager->caption), "%s", caption_);
+        manager->Caption().captionImage = guide_ >= 0 && guide_ < kInfoListShownGuideLimit ? guide_ : -1;
+        std::snprintf(manager->Caption().caption, sizeof(manager->Caption().caption), "%s", caption_);
     }
     void HideGuide() override {
-        if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->captionBar.captionImage = -1;
+        if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->Caption().captionImage = -1;
     }
     void SwitchLayers(bool on) override {
         SLayerSwitch entries[8];
@@ -54,7 +54,7 @@ public:
 
 private:
     int guide_ = -1;
-    char caption_[kFilterCaptionLength + 1] = {};
+    char caption_[kCaptionTextBytes] = {};
 };
 
 InfoBrowseDouble& InfoBrowseAnswer() {
@@ -81,16 +81,16 @@ void AnswerInfoBrowseAsOpened(const SInfoBrowseRequest& /*request*/) {}
 
 int GetInfoListGuide() {
     const CFilterWinMgr* manager = GetFilterWinMgr();
-    return manager != nullptr ? manager->captionBar.captionImage : -1;
+    return manager != nullptr ? manager->Caption().captionImage : -1;
 }
 
 void ShowInfoListGuide(int id) {
     if (CFilterWinMgr* manager = GetFilterWinMgr())
-        manager->captionBar.captionImage = id >= 0 && id < kInfoListShownGuideLimit ? id : -1;
+        manager->Caption().captionImage = id >= 0 && id < kInfoListShownGuideLimit ? id : -1;
 }
 
 void ClearInfoListCaption() {
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->caption[0] = '\0';
+    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->SetCaptionText("");
 }
 
 void RestoreInfoListScroll(CIchiranListBase& list, int position) {

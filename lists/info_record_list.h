@@ -132,15 +132,15 @@ public:
             return;
         }
         const int guide = GetInfoListGuide();
-        char caption[kFilterCaptionLength + 1] = {};
+        char caption[kCaptionTextBytes] = {};
         if (const CFilterWinMgr* manager = GetFilterWinMgr())
-            std::snprintf(caption, sizeof(caption), "%s", manager->caption);
+            std::snprintf(caption, sizeof(caption), "%s", manager->Caption().caption);
         this->SetVisible(false);
         RunPaneButtonInPlace(clicked);
         this->SetVisible(true);
         ShowInfoListGuide(guide);
         if (CFilterWinMgr* manager = GetFilterWinMgr())
-            std::snprintf(manager->caption, sizeof(manager->caption), "%s", caption);
+            std::snprintf(manager->Caption().caption, sizeof(manager->Caption().caption), "%s", caption);
     }
 
     // The kinds with one column of names: the rows, the mode without clicks of its own, the key

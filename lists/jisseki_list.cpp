@@ -113,10 +113,10 @@ void RunJissekiList() {
     std::vector<int> ids;
     for (int id = 0; id < kJissekiListRowLimit; ++id) ids.push_back(id);
     CFilterWinMgr* manager = GetFilterWinMgr();
-    const bool wasVisible = manager != nullptr && manager->shown;
+    const bool wasVisible = manager != nullptr && manager->IsVisible();
     if (manager != nullptr) {
-        manager->captionBar.captionImage = kJissekiListGuide;
-        manager->captionBar.SetVisible(true);
+        manager->Caption().captionImage = kJissekiListGuide;
+        manager->Caption().SetVisible(true);
     }
     list.closeButtonKinds = {17, -1};
     list.Open();
@@ -128,7 +128,7 @@ void RunJissekiList() {
     (void)list.RunModal(true, true);
     list.Close();
     if (manager != nullptr && !wasVisible) {
-        manager->captionBar.captionImage = -1;
-        manager->captionBar.SetVisible(false);
+        manager->Caption().captionImage = -1;
+        manager->Caption().SetVisible(false);
     }
 }

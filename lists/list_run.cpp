@@ -87,7 +87,7 @@ bool CIchiranListBase::RunModal(bool ownsFilterArg, bool animate) {
     std::array<bool, 3> buttonsEnabled{};
     if (manager != nullptr) {
         for (std::size_t i = 0; i < 3; ++i) {
-            CImageButton& button = manager->systemButtons.buttons[i];
+            CImageButton& button = manager->SystemButtons().buttons[i];
             buttonsEnabled[i] = button.IsEnabled();
             button.SetEnabled(false);
             button.SetPressed(false);
@@ -96,7 +96,7 @@ bool CIchiranListBase::RunModal(bool ownsFilterArg, bool animate) {
     auto restoreButtons = [&] {
         if (manager == nullptr) return;
         for (std::size_t i = 0; i < 3; ++i) {
-            CImageButton& button = manager->systemButtons.buttons[i];
+            CImageButton& button = manager->SystemButtons().buttons[i];
             button.SetEnabled(buttonsEnabled[i]);
             if (!buttonsEnabled[i]) button.SetPressed(false);
         }

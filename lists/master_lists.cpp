@@ -15,8 +15,8 @@ namespace {
 void SetMasterListGuide(int guide, bool shown) {
     CFilterWinMgr* manager = GetFilterWinMgr();
     if (manager == nullptr) return;
-    manager->captionBar.captionImage = guide;
-    manager->captionBar.SetVisible(shown);
+    manager->Caption().captionImage = guide;
+    manager->Caption().SetVisible(shown);
 }
 
 }  // namespace

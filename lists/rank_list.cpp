@@ -53,8 +53,8 @@ int SRankListTraits::RecordId(const CRank* rank) { return rank != nullptr && ran
 void CIchiranRankList::Open() {
     Base::Open();
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->captionBar.captionImage = kRankListGuide;
-        manager->captionBar.SetVisible(true);
+        manager->Caption().captionImage = kRankListGuide;
+        manager->Caption().SetVisible(true);
     }
 }
 

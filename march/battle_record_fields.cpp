@@ -32,6 +32,10 @@ constexpr int kFieldAreaMax = 256;
 // number of a city stage's walls and gates (entry 2).
 constexpr std::size_t kStageKindByte = 0;
 constexpr std::size_t kStageWallsByte = 2;
+// The first of the eight bytes of the camps' starting states (camps 0-7) and the largest state.
+constexpr std::size_t kStageCampByte = 3;
+constexpr unsigned kStageCamps = 8;
+constexpr int kStageCampStateMax = 3;
 // The battle base's one-time marks and their bytes.
 constexpr std::size_t kBaseHalvingByte = 0;
 constexpr std::size_t kBaseGateBrokenByte = 1;
@@ -559,6 +563,15 @@ int GetKind(const CBattleStage& stage) { return IndexOrNone(stage.stageByte[kSta
 int GetWallCount(const CBattleStage& stage) { return std::min<int>(stage.stageByte[kStageWallsByte], kFieldWallsMax); }
 int GetAreaWidth(const CBattleStage& stage) { return std::clamp<int>(stage.stageWord[0], 1, kFieldAreaMax); }
 int GetAreaDepth(const CBattleStage& stage) { return std::clamp<int>(stage.stageWord[1], 1, kFieldAreaMax); }
+int GetCampStart(const CBattleStage& stage, unsigned camp) {
+    if (camp >= kStageCamps) return -1;
+    const int state = stage.stageByte[kStageCampByte + camp];
+    return state <= kStageCampStateMax ? state : -1;
+}
+void SetCampStart(CBattleStage& stage, unsigned camp, int state) {
+    if (camp >= kStageCamps) return;
+    stage.stageByte[kStageCampByte + camp] = state >= 0 && state <= kStageCampStateMax ? static_cast<std::uint8_t>(state) : kFieldNone8;
+}
 int GetFixedWeaponCell(const CBattleStage& stage, unsigned k) {
     return k < kFixedWeapons && stage.stageValue[k] >= 0 ? stage.stageValue[k] : -1;
 }

@@ -366,6 +366,12 @@ inline constexpr unsigned kFixedWeapons = 5;
 [[nodiscard]] int GetAreaDepth(const CBattleStage& stage);
 // The cell index of the stage-fixed weapon k (0-4, battle index 20 + k); -1 none.
 [[nodiscard]] int GetFixedWeaponCell(const CBattleStage& stage, unsigned k);
+// The state camp n starts with on the stage (entries 3-10, one byte for each of the camps 0-7:
+// 0 held by neither side, 1 by side 0, 2 by side 1, 3 fallen); -1 when the stage gives camp n
+// none (a byte of 4 or more, or camps 8-11, the place's walls and gate parts, which stay the
+// defenders'). The setter stores 0-3 and none for anything else; camps 8-11 are not stored.
+[[nodiscard]] int GetCampStart(const CBattleStage& stage, unsigned camp);
+void SetCampStart(CBattleStage& stage, unsigned camp, int state);
 }  // namespace battle_stage_field
 
 // ---- the troop kinds as the battle reads them (master records; the tactics are read through

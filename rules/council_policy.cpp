@@ -124,7 +124,7 @@ void RunPolicyDialog(int ownerId, int ownerKind, int kind, const std::array<int,
         m.SetForceArg(ownerId, 0);
     }
     CFilterWinMgr* filter = GetFilterWinMgr();
-    CopyBig5Text(filter->caption, sizeof filter->caption, GetMessage(static_cast<std::uint32_t>(caption)),
+    CopyBig5Text(filter->Caption().caption, sizeof filter->Caption().caption, GetMessage(static_cast<std::uint32_t>(caption)),
                  kFilterCaptionLength);
     ShowHyoujouMokuhyouDialog(view);
 }

@@ -202,7 +202,7 @@ void RunSortieLoop(CStrategyWinMgr& screen, const SSortieRun& run) {
                 screen.m_PickList.clear();
                 screen.m_TargetPickActive = true;
                 if (CFilterWinMgr* filter = GetFilterWinMgr(); filter != nullptr) {
-                    CImageButton& relationships = filter->systemButtons.buttons[kPickShownSystemButton];
+                    CImageButton& relationships = filter->SystemButtons().buttons[kPickShownSystemButton];
                     relationships.SetVisible(true);
                     relationships.SetEnabled(true);
                 }

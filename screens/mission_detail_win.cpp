@@ -686,7 +686,7 @@ void CDetailNinmujouInfoWinBase::CentreOn(int kind, int px, int py) {
 void CDetailNinmujouInfoWinBase::HideForAction(bool* filterWasShown) {
     SetVisible(false);
     CFilterWinMgr* filter = GetFilterWinMgr();
-    *filterWasShown = filter != nullptr && filter->shown;
+    *filterWasShown = filter != nullptr && filter->IsVisible();
     if (*filterWasShown) {
         SlideFilterCaption(filter, -1, false);
         while (IsFilterCaptionSliding(filter))

@@ -220,7 +220,7 @@ void CIraiKakuninWinBase::OnMoveOrVisit() {
 void CIraiKakuninWinBase::HideForAction(bool* filterWasShown) {
     SetVisible(false);
     CFilterWinMgr* filter = GetFilterWinMgr();
-    *filterWasShown = filter != nullptr && filter->shown;
+    *filterWasShown = filter != nullptr && filter->IsVisible();
     if (*filterWasShown) {
         SlideFilterCaption(filter, -1, false);
         while (IsFilterCaptionSliding(filter))

@@ -257,13 +257,12 @@ bool CStrategyWinMgr::IsSwitch276On() const {
 namespace {
 
 void CaptionScopeSetGuide(CFilterWinMgr* manager, int guide) {
-    manager->captionBar.captionImage = guide;
-    manager->captionBar.SetVisible(CaptionScopeShowsGuide(guide));
+    manager->Caption().captionImage = guide;
+    manager->Caption().SetVisible(CaptionScopeShowsGuide(guide));
 }
 
 void CaptionScopeSetText(CFilterWinMgr* manager, const char* text) {
-    std::memset(manager->caption, 0, sizeof manager->caption);
-    if (text != nullptr) (void)CopyBig5Text(manager->caption, sizeof manager->caption, text, kFilterCaptionLength);
+    manager->SetCaptionText(text);
 }
 
 // Frames run until both slides have stopped, or until a frame asks the program to stop.
@@ -290,9 +289,9 @@ CFilterCaptionScope::CFilterCaptionScope(int guide, const char* caption) {
     CFilterWinMgr* manager = GetFilterWinMgr();
     if (manager == nullptr) return;
     hadManager_ = true;
-    savedGuide_ = manager->captionBar.captionImage;
-    savedButtons_ = manager->systemButtons;
-    std::memcpy(savedCaption_.data(), manager->caption, savedCaption_.size() - 1);
+    savedGuide_ = manager->Caption().captionImage;
+    savedButtons_ = manager->SystemButtons();
+    std::memcpy(savedCaption_.data(), manager->Caption().caption, savedCaption_.size() - 1);
     savedShown_ = manager->visible != 0;
     savedFilterShown_ = manager->filterWindow.visible != 0;
     bool slidIn = false;
@@ -308,7 +307,7 @@ CFilterCaptionScope::CFilterCaptionScope(int guide, const char* caption) {
         CaptionScopeWait(manager);
     }
     if (!CaptionScopeShowsGuide(guide)) {
-        manager->systemButtons.ClearState();
+        manager->SystemButtons().ClearState();
         manager->SetVisible(false);
     }
     if (!slidIn) {
@@ -320,10 +319,10 @@ CFilterCaptionScope::CFilterCaptionScope(int guide, const char* caption) {
 CFilterCaptionScope::~CFilterCaptionScope() {
     CFilterWinMgr* manager = GetFilterWinMgr();
     if (!hadManager_ || manager == nullptr) return;
-    const int current = manager->captionBar.captionImage;
+    const int current = manager->Caption().captionImage;
     const auto restore = [&] {
         CaptionScopeSetGuide(manager, savedGuide_);
-        manager->systemButtons.CopyState(savedButtons_);
+        manager->SystemButtons().CopyState(savedButtons_);
         CaptionScopeSetText(manager, savedCaption_.data());
         manager->SetVisible(savedShown_);
         manager->filterWindow.SetVisible(savedFilterShown_);

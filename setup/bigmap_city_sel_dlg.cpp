@@ -60,12 +60,12 @@ bool IsVisualEnlarged(int state) {
 
 void SetCaptionShown(bool on) {
     CFilterWinMgr* manager = GetFilterWinMgr();
-    if (manager != nullptr) manager->captionBar.SetVisible(on);
+    if (manager != nullptr) manager->Caption().SetVisible(on);
 }
 
 bool CaptionShown() {
     const CFilterWinMgr* manager = GetFilterWinMgr();
-    return manager != nullptr && manager->captionBar.visible != 0;
+    return manager != nullptr && manager->Caption().visible != 0;
 }
 
 }  // namespace

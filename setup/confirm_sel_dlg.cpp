@@ -68,8 +68,8 @@ void CConfirmSelDlg::Input() {
 bool CConfirmSelDlg::Run() {
     CFilterWinMgr* manager = GetFilterWinMgr();
     if (manager != nullptr) {
-        manager->captionBar.captionImage = kConfirmCaption;
-        manager->captionBar.SetVisible(true);
+        manager->Caption().captionImage = kConfirmCaption;
+        manager->Caption().SetVisible(true);
     }
     Open();
     bool confirmed = false;

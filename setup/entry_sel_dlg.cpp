@@ -56,8 +56,8 @@ bool IsPlaced(const CBushou* officer) { return officer->post == kEntryServing ||
 
 void ShowGuide() {
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->captionBar.captionImage = kEntryGuideText;
-        manager->shown = true;
+        manager->Caption().captionImage = kEntryGuideText;
+        manager->Caption().SetVisible(true);
     }
 }
 

@@ -78,8 +78,8 @@ void MakeBase(int k, CBushou& ruler, int city) {
 
 void ShowGuide(int guide) {
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->captionBar.captionImage = guide;
-        manager->shown = true;
+        manager->Caption().captionImage = guide;
+        manager->Caption().SetVisible(true);
     }
 }
 

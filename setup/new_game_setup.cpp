@@ -428,7 +428,7 @@ int FirstCandidateInPlay() {
 }
 
 int RunPlayerSelection() {
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->captionBar.captionImage = kOfficerCaption;
+    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->Caption().captionImage = kOfficerCaption;
     int officer = -1;
     if (g_script != nullptr && g_script->player) {
         officer = g_script->player();
@@ -448,8 +448,8 @@ int RunPlayerSelection() {
 
 bool RunNewGameOptions(int officer) {
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->captionBar.captionImage = kOptionsCaption;
-        manager->shown = true;
+        manager->Caption().captionImage = kOptionsCaption;
+        manager->Caption().SetVisible(true);
     }
     const bool confirmed =
         g_script != nullptr && g_script->options ? g_script->options(officer) : RunGameConfigSettingDlg(officer);
@@ -469,9 +469,9 @@ bool RunNewGameConfirm(int scenario, int officer) {
 void ShowNewGameCaption() {
     CFilterWinMgr* manager = GetFilterWinMgr();
     if (manager == nullptr) return;
-    manager->shown = true;
-    manager->captionBar.captionImage = kNewGameCaption;
-    manager->systemButtons.ShowButtons(false);
+    manager->Caption().SetVisible(true);
+    manager->Caption().captionImage = kNewGameCaption;
+    manager->SystemButtons().ShowButtons(false);
     manager->StartPanelsShow();
 }
 
@@ -479,8 +479,7 @@ void HideNewGameCaption() {
     CFilterWinMgr* manager = GetFilterWinMgr();
     if (manager == nullptr) return;
     manager->StartPanelsHide();
-    manager->shown = false;
-    manager->captionBar.captionImage = -1;
+    manager->Caption().captionImage = -1;
 }
 
 bool RunNewGameSetup() {

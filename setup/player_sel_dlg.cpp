@@ -36,9 +36,9 @@ bool IsRegisteredKind(const CBushou* officer) { return officer->kind == 4 || off
 void ShowSystemButtons(bool on) {
     CFilterWinMgr* manager = GetFilterWinMgr();
     if (manager == nullptr) return;
-    manager->systemButtons.ShowButtons(on);
-    manager->systemButtons.SetEnabled(on);
-    if (!on) manager->systemButtons.ClearState();
+    manager->SystemButtons().ShowButtons(on);
+    manager->SystemButtons().SetEnabled(on);
+    if (!on) manager->SystemButtons().ClearState();
 }
 
 void SetSetupMode(bool on) {
@@ -95,7 +95,7 @@ void CPlayerSelDlg::SetMode(int newMode) {
     titleWin.SetVisible(mode == 0 || mode == 2);
     keyGuide.SetVisible(mode == 0);
     CFilterWinMgr* manager = GetFilterWinMgr();
-    if (manager != nullptr) manager->systemButtons.ShowButtons(mode == 0);
+    if (manager != nullptr) manager->SystemButtons().ShowButtons(mode == 0);
 }
 
 void CPlayerSelDlg::OpenDialog() {
@@ -259,8 +259,8 @@ int CPlayerSelDlg::RunChooser(int i) {
 int CPlayerSelDlg::Run() {
     CFilterWinMgr* manager = GetFilterWinMgr();
     if (manager != nullptr) {
-        manager->captionBar.captionImage = kPlayerSelCaption;
-        manager->captionBar.SetVisible(true);
+        manager->Caption().captionImage = kPlayerSelCaption;
+        manager->Caption().SetVisible(true);
     }
     ShowSystemButtons(true);
     OpenDialog();

@@ -1,10 +1,14 @@
 // Stage data for the battles on the map (see battle_cells.h).
 #include "stage/battle_cells.h"
 
-#include <array>
+#include <cstddef>
 #include <map>
 #include <utility>
 
+#include "data/battle_stage.h"
+#include "data/game.h"
+#include "data/gate.h"
+#include "march/battle_record_fields.h"
 #include "stage/terrain/stage_desc.h"
 
 namespace battle_cells {
@@ -14,14 +18,6 @@ constexpr int kLastArea = 6;
 
 struct Cells {
     std::map<std::pair<int, int>, int> areas;
-    std::map<std::pair<int, int>, int> camps;
-    std::array<int, 20> gateStages = MakeGates();
-
-    static std::array<int, 20> MakeGates() {
-        std::array<int, 20> gates{};
-        gates.fill(-1);
-        return gates;
-    }
 };
 
 Cells& Data() {
@@ -57,14 +53,16 @@ int GetTerrainAt(int x, int z) {
     const CTerrainCell* cell = GetStageDesc().Cell(static_cast<unsigned>(cellX), static_cast<unsigned>(cellZ));
     return cell != nullptr ? cell->kind : 0;
 }
-int GetStageCampState(int stage, int camp) { return Find(Data().camps, {stage, camp}, -1); }
-int GetGateStageId(int gate) { return gate >= 0 && gate < 20 ? Data().gateStages[static_cast<std::size_t>(gate)] : -1; }
+int GetStageCampState(int stage, int camp) {
+    if (stage < 0 || stage >= CBattleStage::kCount || camp < 0) return -1;
+    return battle_stage_field::GetCampStart(GetGameData().battleStages[static_cast<std::size_t>(stage)], static_cast<unsigned>(camp));
+}
+int GetGateStageId(int gate) {
+    if (gate < 0 || gate >= CGate::kCount) return -1;
+    return GetGameData().gates[static_cast<std::size_t>(gate)].GetStageId();
+}
 
 void SetArea(int cellX, int cellZ, int area) { Data().areas[{cellX, cellZ}] = area; }
-void SetStageCampState(int stage, int camp, int state) { Data().camps[{stage, camp}] = state; }
-void SetGateStageId(int gate, int stage) {
-    if (gate >= 0 && gate < 20) Data().gateStages[static_cast<std::size_t>(gate)] = stage;
-}
 void Clear() { Data() = Cells{}; }
 
 }  // namespace battle_cells

@@ -1,8 +1,7 @@
 // The stage data that the battles on the map read: the terrain and the map area of each terrain
 // cell of the land map (250 world units, 512 map units: the kind and the fourth byte of the cell,
-// an area of 0-6, any other byte none), and, provisional until the stage's own data is loaded, the
-// camp states that each battle stage starts with and the stages of the gates. The provisional part
-// is empty until something fills it (the tests do); an area set there stands over the cell's own.
+// an area of 0-6, any other byte none), the camp states that each battle stage starts with (its
+// stage record) and the battle stage of each gate (its gate record), both from the game data.
 #pragma once
 
 namespace battle_cells {
@@ -16,14 +15,15 @@ inline constexpr int kMapUnitsPerCell = 512;
 [[nodiscard]] int GetAreaAt(int x, int z);
 // The terrain kind of the terrain cell holding the map point; 0 off the grid.
 [[nodiscard]] int GetTerrainAt(int x, int z);
-// The initial state (0, 1 or 2) of camp n (0-11) of the battle stage; -1 when the stage gives none.
+// The initial state (0-3) of camp n (0-11) of the battle stage; -1 when the stage (or a stage id
+// of 90 or more) gives none.
 [[nodiscard]] int GetStageCampState(int stage, int camp);
 // The battle stage (78-85) of gate g (0-19); -1 for none.
 [[nodiscard]] int GetGateStageId(int gate);
 
+// An area set for a cell stands over the land map's own byte, for a map without area bytes;
+// Clear drops every area set.
 void SetArea(int cellX, int cellZ, int area);
-void SetStageCampState(int stage, int camp, int state);
-void SetGateStageId(int gate, int stage);
 void Clear();
 
 }  // namespace battle_cells

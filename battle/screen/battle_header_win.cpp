@@ -197,7 +197,7 @@ void CopyGunzeiCommanderName(std::array<char, CBattleGunzeiInfoWin::kNameBytes +
 
 bool IsBattleCovered() {
     if (AreBattleLayersHidden() || GetBattleLayerHideDepth() > 0) return true;
-    if (const CFilterWinMgr* filter = GetFilterWinMgr(); filter != nullptr && filter->filterShown) return true;
+    if (const CFilterWinMgr* filter = GetFilterWinMgr(); filter != nullptr && filter->IsFilterShowing()) return true;
     if (GetCurrentFade().Alpha() != 0) return true;
     return IsSocialWndShown();
 }

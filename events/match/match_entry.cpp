@@ -110,8 +110,8 @@ std::vector<SStillBgEntry> CopyStillBackgrounds() {
 // What the match disturbed goes back: the caption's guide, the still backgrounds.
 void RestoreAfterMatch(const std::vector<SStillBgEntry>& backgrounds) {
     if (CFilterWinMgr* filter = GetFilterWinMgr(); filter != nullptr) {
-        filter->captionBar.captionImage = -1;
-        filter->systemButtons.ShowButtons(false);
+        filter->Caption().captionImage = -1;
+        filter->SystemButtons().ShowButtons(false);
     }
     if (CStillBgWinMgr* manager = GetStillBgWinMgr(); manager != nullptr) manager->SetBackgroundList(backgrounds);
 }

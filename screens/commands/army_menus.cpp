@@ -102,9 +102,8 @@ int ArmyMenuCapturedId() {
 
 void ArmyMenuSetCaption(int captionId) {
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->captionBar.captionImage = captionId;
-        manager->caption[0] = '\0';
-        manager->captionBar.SetCaption(manager->caption);
+        manager->Caption().captionImage = captionId;
+        manager->SetCaptionText("");
     }
 }
 

@@ -170,12 +170,12 @@ void CCmnSelectStageRengouSankaWinBase::Open() {
     screen.m_SelectionSecond = &pane;
 
     if (CFilterWinMgr* manager = GetFilterWinMgr(); manager != nullptr) {
-        for (CImageButton& b : manager->systemButtons.buttons) {
+        for (CImageButton& b : manager->SystemButtons().buttons) {
             b.SetVisible(false);
             b.SetEnabled(true);
         }
-        manager->systemButtons.buttons[2].SetVisible(true);
-        manager->systemButtons.buttons[2].SetEnabled(true);
+        manager->SystemButtons().buttons[2].SetVisible(true);
+        manager->SystemButtons().buttons[2].SetEnabled(true);
     }
 
     // The diplomacy view, and on the territory map the members steady and the target pulsing,

@@ -119,8 +119,8 @@ void CCmnSelectCityWinBase::Open() {
     chosen.clear();
 
     if (CFilterWinMgr* filter = GetFilterWinMgr(); filter != nullptr) {
-        captionButtons = filter->systemButtons;
-        CImageButton* buttons = filter->systemButtons.buttons;
+        captionButtons = filter->SystemButtons();
+        CImageButton* buttons = filter->SystemButtons().buttons;
         buttons[0].SetVisible(false);
         buttons[1].SetVisible(false);
         for (int i = 0; i < 3; ++i) buttons[i].SetEnabled(true);
@@ -168,7 +168,7 @@ void CCmnSelectCityWinBase::Close() {
     decideButtons.RemoveFromFrame();
     listButtons.RemoveFromFrame();
 
-    if (CFilterWinMgr* filter = GetFilterWinMgr(); filter != nullptr) filter->systemButtons.CopyState(captionButtons);
+    if (CFilterWinMgr* filter = GetFilterWinMgr(); filter != nullptr) filter->SystemButtons().CopyState(captionButtons);
 
     CCmnSelectStageWinBase::Close();
     // A late callback of the pick finds no window.

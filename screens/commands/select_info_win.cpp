@@ -80,8 +80,8 @@ void CCmnSelectInfoWinBase::Open() {
 
     CFilterWinMgr* manager = GetFilterWinMgr();
     if (manager != nullptr) {
-        captionButtons.CopyState(manager->systemButtons);
-        for (CImageButton& b : manager->systemButtons.buttons) {
+        captionButtons.CopyState(manager->SystemButtons());
+        for (CImageButton& b : manager->SystemButtons().buttons) {
             b.SetVisible(false);
             b.SetEnabled(true);
         }
@@ -115,7 +115,7 @@ void CCmnSelectInfoWinBase::Close() {
     if (screen.m_SelectionSecond == &listButtons) screen.m_SelectionSecond = nullptr;
     decideButtons.RemoveFromFrame();
     listButtons.RemoveFromFrame();
-    if (CFilterWinMgr* manager = GetFilterWinMgr(); manager != nullptr) manager->systemButtons.CopyState(captionButtons);
+    if (CFilterWinMgr* manager = GetFilterWinMgr(); manager != nullptr) manager->SystemButtons().CopyState(captionButtons);
     CCmnSelectStageWinBase::Close();
     if (g_SelectInfoWin == this) g_SelectInfoWin = nullptr;
 }

@@ -67,7 +67,7 @@ void CCmnSelectStageIdouMeireiWinBase::Open() {
     screen.m_SelectionCaption = &keyGuide.label;
 
     if (CFilterWinMgr* filter = GetFilterWinMgr()) {
-        CCmnControl& third = filter->systemButtons.buttons[kSelMoveCaptionButton];
+        CCmnControl& third = filter->SystemButtons().buttons[kSelMoveCaptionButton];
         third.SetEnabled(true);
         third.SetVisible(true);
     }

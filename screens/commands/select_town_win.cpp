@@ -63,7 +63,7 @@ void CCmnSelectTownWinBase::Open() {
     chosen.clear();
 
     if (CFilterWinMgr* filter = GetFilterWinMgr()) {
-        CCmnControl& third = filter->systemButtons.buttons[kSelTownCaptionButton];
+        CCmnControl& third = filter->SystemButtons().buttons[kSelTownCaptionButton];
         third.SetVisible(true);
         third.SetEnabled(true);
     }

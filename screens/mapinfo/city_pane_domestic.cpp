@@ -58,9 +58,9 @@ void RunPaneOfficerList(std::vector<CBushou*>& list, int captionKind, int messag
     CFilter filter;
     filter.Show(kPaneListFilterLevel, kPaneListFilterLayer);
     if (CFilterWinMgr* manager = GetFilterWinMgr(); manager != nullptr) {
-        manager->captionBar.captionImage = captionKind;
-        manager->systemButtons.ShowButtons(true);
-        manager->captionBar.SetCaption(GetMessage(static_cast<std::uint32_t>(message)));
+        manager->Caption().captionImage = captionKind;
+        manager->SystemButtons().ShowButtons(true);
+        manager->Caption().SetCaption(GetMessage(static_cast<std::uint32_t>(message)));
     }
     RunInfoIchiranBushouList(list, SInfoBrowseArgs{kPaneListValue, false, nullptr, true});
     filter.Hide();

@@ -167,8 +167,8 @@ void RunHistoryDialog() {
     ShowMenuGuide(GetFilterWinMgr(), kHistoryGuide);
     (void)history.RunModal();
     if (CFilterWinMgr* manager = GetFilterWinMgr(); manager != nullptr) {
-        manager->captionBar.captionImage = -1;
-        manager->systemButtons.ShowButtons(false);
+        manager->Caption().captionImage = -1;
+        manager->SystemButtons().ShowButtons(false);
     }
     history.Close();
 }

@@ -55,8 +55,8 @@ int GetRengouConfirmFocusCity(int officerId) {
 CRengouConfirmDlgBase::CRengouConfirmDlgBase() {
     layer = kCmdDlgLayer;
     if (CFilterWinMgr* manager = GetFilterWinMgr(); manager != nullptr) {
-        manager->captionBar.captionImage = kRengouConfirmGuide;
-        manager->captionBar.SetVisible(true);
+        manager->Caption().captionImage = kRengouConfirmGuide;
+        manager->Caption().SetVisible(true);
     }
 }
 
@@ -66,9 +66,9 @@ void CRengouConfirmDlgBase::Open() {
     SetActive(true);
     CCmdDlgBase::Open();
     if (CFilterWinMgr* manager = GetFilterWinMgr(); manager != nullptr) {
-        manager->systemButtons.buttons[0].SetVisible(true);
-        manager->systemButtons.buttons[1].SetVisible(true);
-        manager->systemButtons.buttons[1].SetEnabled(true);
+        manager->SystemButtons().buttons[0].SetVisible(true);
+        manager->SystemButtons().buttons[1].SetVisible(true);
+        manager->SystemButtons().buttons[1].SetEnabled(true);
     }
     SetVisible(false);
     opened = 1;
@@ -89,8 +89,7 @@ void CRengouConfirmDlgBase::Run() {
     const char* text = GetMessage(param->mode == 0 ? kRengouConfirmAskMessage : kRengouConfirmTellMessage);
     (void)CopyBig5Text(caption, sizeof caption, text != nullptr ? text : "", kRengouConfirmCaptionBytes);
     if (CFilterWinMgr* manager = GetFilterWinMgr(); manager != nullptr) {
-        (void)CopyBig5Text(manager->caption, sizeof manager->caption, text != nullptr ? text : "", kFilterCaptionLength);
-        manager->captionBar.SetCaption(manager->caption);
+        (void)CopyBig5Text(manager->Caption().caption, sizeof manager->Caption().caption, text != nullptr ? text : "", kFilterCaptionLength);
     }
     screen.m_InSelection = true;
     (void)window.RunModal(true);

@@ -73,7 +73,7 @@ SBalloonPoint BalloonMouse() {
 
 bool BalloonCaptionShown() {
     const CFilterWinMgr* manager = GetFilterWinMgr();
-    return manager != nullptr && manager->captionBar.IsVisible();
+    return manager != nullptr && manager->Caption().IsVisible();
 }
 
 // A building of kind 0 or 78-87 (the place buildings) counts as no hit at zoom level 4 and beyond.

@@ -99,8 +99,8 @@ TEST(Base62Test, DigitsAndEverythingElse) {
 // ---------------------------------------------------------------------------------------------
 // The caption
 
-TEST(FilterCaptionTest, CopiesAtMost64Characters) {
-    const std::string exact(64, 'e');
+TEST(FilterCaptionTest, CopiesWhatTheBarsSixtyFourBytesHoldWithTheirTerminator) {
+    const std::string exact(63, 'e');
     const std::string longer = std::string(64, 'l') + "overflow";
     struct Case {
         const char* text;
@@ -109,7 +109,7 @@ TEST(FilterCaptionTest, CopiesAtMost64Characters) {
     const Case cases[] = {
         {"Save", "Save"},
         {exact.c_str(), exact},
-        {longer.c_str(), longer.substr(0, 64)},
+        {longer.c_str(), longer.substr(0, 63)},
         {"", ""},
         {nullptr, ""},
     };
@@ -117,7 +117,7 @@ TEST(FilterCaptionTest, CopiesAtMost64Characters) {
     for (const Case& c : cases) {
         SetFilterCaption(longer.c_str());  // a long caption before, so a short one leaves no tail
         SetFilterCaption(c.text);
-        EXPECT_EQ(std::string(GetFilterWinMgr()->caption), c.expected);
+        EXPECT_EQ(std::string(GetFilterWinMgr()->Caption().caption), c.expected);
     }
     ReleaseFilterWinMgr();
     SetFilterCaption("Save");  // no manager: nothing

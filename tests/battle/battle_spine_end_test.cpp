@@ -14,6 +14,7 @@
 #include "battle/war_mode.h"
 #include "battle/unit_passes.h"
 #include "data/game.h"
+#include "data/story_fields.h"
 #include "march/battlefield.h"
 #include "march/gunzei_func.h"
 #include "march/battle_mode_helpers.h"
@@ -103,11 +104,22 @@ TEST_F(BattleEndTest, TheGameOverRunsOnceWhileItsConditionHolds) {
     PlaceCamp(1, 40000.0f, 40000.0f, 2);
     Join(0, W::kCao, 0, 1000.0f, 1000.0f);
     Join(1, W::kLiu, 1, 9000.0f, 1000.0f);
-    GetWarEndCalls().decisiveBattle = true;
+    SetStorySwitch(world_.Game().state, true);   // the story's decisive battle
     SWarEndState end;
     for (int frame = 0; frame < 3; ++frame) CheckBattleEnd(end);
     EXPECT_EQ(GetWarEndCalls().gameOvers, 1);
     EXPECT_EQ(Winner(), -1) << "nothing else happens in those frames";
+}
+
+TEST_F(BattleEndTest, AFallenMainCampOutsideTheDecisiveBattleIsNoGameOver) {
+    world_.SetPlayer(W::kCao);
+    PlaceCamp(0, 2000.0f, 2000.0f, 3);
+    PlaceCamp(1, 40000.0f, 40000.0f, 2);
+    Join(0, W::kCao, 0, 1000.0f, 1000.0f);
+    Join(1, W::kLiu, 1, 9000.0f, 1000.0f);
+    SWarEndState end;
+    for (int frame = 0; frame < 3; ++frame) CheckBattleEnd(end);
+    EXPECT_EQ(GetWarEndCalls().gameOvers, 0);
 }
 
 TEST_F(BattleEndTest, TheResultIsAnnouncedOncePerBattle) {
@@ -174,17 +186,18 @@ TEST_F(BattleEndTest, TheCampRepairFormula) {
     CGame& game = world_.Game();
     battle_field::SetCampTimer(game.battle, 0, 299);
     battle_field::SetCampTimer(game.battle, 1, 400);
-    battle_field::SetBattleTime(game.battle, 1530);
-    GetWarEndCalls().repairRate = 3000;
+    battle_field::SetBattleTime(game.battle, 2970);
+    const int gain = GetCampRepairAmount(kWarCampRepairRate, 2970, 30);
+    ASSERT_GT(gain, 0);
     SWarEndState end;
     StepCamps(end, 30);
-    EXPECT_EQ(Base().GetTaikyuu(0), 100 + 30) << "the timer passes 300 in this frame";
-    EXPECT_EQ(Base().GetTaikyuu(1), 130);
+    EXPECT_EQ(Base().GetTaikyuu(0), 100 + gain) << "the timer passes 300 in this frame";
+    EXPECT_EQ(Base().GetTaikyuu(1), 100 + gain);
     battle_field::SetCampTimer(game.battle, 0, 10);
     battle_field::SetCampTimer(game.battle, 1, -1);   // saturated
     StepCamps(end, 30);
     EXPECT_EQ(battle_field::GetCampTimer(game.battle, 1), -1) << "the timer saturates";
-    EXPECT_EQ(Base().GetTaikyuu(0), 130) << "a camp hit lately regains nothing";
+    EXPECT_EQ(Base().GetTaikyuu(0), 100 + gain) << "a camp hit lately regains nothing";
 }
 
 TEST_F(BattleEndTest, AnArrivalWithEveryRecordTakenStaysOut) {

@@ -130,6 +130,12 @@ protected:
         Desc().originX = ox;
         Desc().originZ = oz;
     }
+    // The state that camp n (0-7) starts with on the running battle's stage.
+    void SetStageCampStart(int camp, int state) {
+        CGame& game = world_.Game();
+        const int stage = battle_field::GetStageId(game.battle);
+        battle_stage_field::SetCampStart(game.battleStages[static_cast<std::size_t>(stage)], static_cast<unsigned>(camp), state);
+    }
     // The area of the running battle's stage (w x d cells, centred).
     void SetArea(int width, int depth) {
         const int stage = battle_field::GetStageId(world_.Game().battle);

@@ -241,14 +241,13 @@ TEST_F(WarMissionTest, EachKindFailsByItsOwnTest) {
         {"giver gone", MISSION_TAKE_CAMP, 255, 3, [](WarMissionTest&) { GetWarUnitObject(1)->record->SubTroops(100000); }},
         {"deadline", MISSION_BREAK_GATE, 255, 9, [](WarMissionTest&) { SWarMission m = GetWarMission(0); m.deadlineDay = 0; SetWarMission(0, m); }},
     };
-    battle_cells::SetStageCampState(battle_field::GetStageId(GetBattleRecord()), 0, 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
         PlaceCamp(3, 15000.0f, 15000.0f, 1);
         PlaceCamp(0, 5000.0f, 10000.0f, 1);
-        battle_cells::SetStageCampState(battle_field::GetStageId(GetBattleRecord()), 0, 1);
+        SetStageCampStart(0, 1);
         SetGateDurability(GetGameData(), *GetWarGateManager(), 1, 100);
         Base().SetTaikyuu(3, 5000);
         Give(0, c.kind, c.target, c.camp, W::kCao);
@@ -260,7 +259,6 @@ TEST_F(WarMissionTest, EachKindFailsByItsOwnTest) {
         CWarMissionState::SettleFailedMissions();
         EXPECT_EQ(StateOf(0), MISSION_EMPTY);
     }
-    battle_cells::Clear();
 }
 
 TEST_F(WarMissionTest, AKindTheTableDoesNotHoldFailsAndIsCleared) {

@@ -12,10 +12,13 @@
 #include "battle/battle_records.h"
 #include "data/battle_base.h"
 #include "data/game.h"
+#include "data/gate.h"
 #include "data/scenario_load.h"
+#include "march/battle_record_fields.h"
 #include "march/battlefield.h"
 #include "rules/item.h"
 #include "rules/record_lists.h"
+#include "stage/battle_cells.h"
 #include "tests/support/archive_fixture.h"
 #include "tests/support/demo_archive.h"
 #include "tests/support/demo_folder.h"
@@ -153,6 +156,18 @@ TEST_F(DemoScenarioTest, BattleStagesOfEveryClassAndTheKindWithoutDuels) {
     EXPECT_EQ(classes, (std::set<int>{0, 1, 2}));
     EXPECT_EQ(withoutDuels, std::vector<int>{77});
     EXPECT_EQ(GetStageIndexKind(80), 28) << "the pass gate";
+}
+
+TEST_F(DemoScenarioTest, EveryGateIsFoughtOnThePassGateStageWithItsMainCampsGiven) {
+    const CGame& game = GetGameData();
+    for (int g = 0; g < 4; ++g) EXPECT_EQ(battle_cells::GetGateStageId(g), 80) << "gate " << g;
+    EXPECT_EQ(battle_cells::GetGateStageId(4), -1) << "a gate the sources leave out";
+    EXPECT_EQ(game.gates[0].GetStageId(), 80);
+    EXPECT_EQ(battle_cells::GetStageCampState(80, 0), 1);
+    EXPECT_EQ(battle_cells::GetStageCampState(80, 1), 2);
+    for (int camp = 2; camp < 12; ++camp) EXPECT_EQ(battle_cells::GetStageCampState(80, camp), -1) << camp;
+    for (int camp = 0; camp < 12; ++camp) EXPECT_EQ(battle_cells::GetStageCampState(0, camp), -1) << "city stage, camp " << camp;
+    EXPECT_EQ(battle_stage_field::GetKind(game.battleStages[80]), 28) << "the kind keeps its byte";
 }
 
 TEST_F(DemoScenarioTest, TheNamedOfficersAreInTheRuntimeList) {

@@ -196,20 +196,20 @@ TEST_F(CmdDlgBaseTest, AnyDialogsEndResetsTheSharedCaption) {
     CFilterWinMgr& manager = *GetFilterWinMgr();
     CCmdDlgBase below;
     below.Open();
-    manager.captionBar.captionImage = 31;
-    manager.captionBar.SetCaption("work");
-    std::snprintf(manager.caption, sizeof manager.caption, "%s", "work");
-    manager.systemButtons.remembered[0] = 12;
-    manager.systemButtons.ShowButtons(true);
+    manager.Caption().captionImage = 31;
+    manager.Caption().SetCaption("work");
+    std::snprintf(manager.Caption().caption, sizeof manager.Caption().caption, "%s", "work");
+    manager.SystemButtons().remembered[0] = 12;
+    manager.SystemButtons().ShowButtons(true);
     {
         // Never opened, and with a dialog still open below it.
         CCmdDlgBase passing;
     }
-    EXPECT_EQ(manager.captionBar.captionImage, -1);
-    EXPECT_STREQ(manager.captionBar.caption, "");
-    EXPECT_STREQ(manager.caption, "");
-    EXPECT_EQ(manager.systemButtons.remembered[0], -1);
-    for (const CImageButton& button : manager.systemButtons.buttons) EXPECT_FALSE(button.visible);
+    EXPECT_EQ(manager.Caption().captionImage, -1);
+    EXPECT_STREQ(manager.Caption().caption, "");
+    EXPECT_STREQ(manager.Caption().caption, "");
+    EXPECT_EQ(manager.SystemButtons().remembered[0], -1);
+    for (const CImageButton& button : manager.SystemButtons().buttons) EXPECT_FALSE(button.visible);
     EXPECT_EQ(g_CmdDlgTop, &below);
     below.Close();
 }

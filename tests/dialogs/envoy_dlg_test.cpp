@@ -363,7 +363,7 @@ TEST_F(DoumeiDlg, TheEnvoyTheTargetsRulerHatesCarriesTheMarkOnHisCard) {
 // with the target ruler's home city only where the command names it.
 TEST_F(DoumeiDlg, TheSystemButtonsFollowWhoActsAndTheCommand) {
     ASSERT_TRUE(CreateFilterWinMgr());
-    CCmnSystemButtonSet& set = GetFilterWinMgr()->systemButtons;
+    CCmnSystemButtonSet& set = GetFilterWinMgr()->SystemButtons();
     const auto shown = [&set] {
         std::string s;
         for (const CImageButton& b : set.buttons) s += b.IsVisible() ? '1' : '0';

@@ -117,7 +117,7 @@ TEST_F(HyourouDlg, TheCaptionsThirdSystemButtonIsOfferedWhileTheTradeIsOpen) {
     ASSERT_TRUE(CreateFilterWinMgr());
     CFilterWinMgr* manager = GetFilterWinMgr();
     ASSERT_NE(manager, nullptr);
-    CImageButton& third = manager->systemButtons.buttons[2];
+    CImageButton& third = manager->SystemButtons().buttons[2];
     third.SetVisible(false);
     third.SetEnabled(false);
     CCmdHyourouBaikyakuExec p;

@@ -147,7 +147,7 @@ TEST_F(SaibunpaiDlg, DecideOpensOnlyWithBothPoolsEmptyAndACityChanged) {
     dialog.Update();
     EXPECT_EQ(caption(), "M11552");
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        EXPECT_EQ(std::string(manager->caption), "M11552");
+        EXPECT_EQ(std::string(manager->Caption().caption), "M11552");
     }
     EXPECT_TRUE(CCmdSaibunpaiDlgBase::OnCommand(kSaibunpaiDecideId));
     // Back to the cities' own amounts: nothing changed, so decide closes again; the step stays.

@@ -49,7 +49,7 @@ protected:
         const int y = GetDialogAnchor(938, 584).y + 540;
         return LeftClick(x + 10, y + 10);
     }
-    static int Guide() { return GetFilterWinMgr()->captionBar.captionImage; }
+    static int Guide() { return GetFilterWinMgr()->Caption().captionImage; }
 };
 
 TEST_F(ExtrasMenuTest, EachEntryGivesItsScreenAndTheWaysOutLeaveWithTheCancelSound) {

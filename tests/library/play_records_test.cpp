@@ -41,7 +41,7 @@ TEST_F(PlayRecordListTest, AlwaysFortyThreeEntriesFromTheFirst) {
     EXPECT_EQ(list.rows.size(), 43u);
     ASSERT_NE(list.lineObjects[0].row.record, nullptr);
     EXPECT_EQ(list.lineObjects[0].row.record->id, 0);
-    EXPECT_EQ(GetFilterWinMgr()->captionBar.captionImage, kPlayRecordGuide);
+    EXPECT_EQ(GetFilterWinMgr()->Caption().captionImage, kPlayRecordGuide);
     list.Close();
 }
 

@@ -97,18 +97,18 @@ TEST_F(HeikaListTest, TheSiegeWeaponsAndShipsGiveTheKeptGuideBack) {
     };
     for (const Case c : {Case{91, true}, Case{139, false}, Case{-1, true}}) {
         SCOPED_TRACE(c.kept);
-        manager->captionBar.captionImage = c.kept;
+        manager->Caption().captionImage = c.kept;
         CIchiranHeikiList siege;
         siege.Open();
-        EXPECT_EQ(manager->captionBar.captionImage, 92);
+        EXPECT_EQ(manager->Caption().captionImage, 92);
         siege.Close();
-        EXPECT_EQ(manager->captionBar.captionImage, c.kept);
-        EXPECT_EQ(manager->captionBar.visible != 0, c.shownAfter);
+        EXPECT_EQ(manager->Caption().captionImage, c.kept);
+        EXPECT_EQ(manager->Caption().visible != 0, c.shownAfter);
         CIchiranKansenList ships;
         ships.Open();
-        EXPECT_EQ(manager->captionBar.captionImage, 93);
+        EXPECT_EQ(manager->Caption().captionImage, 93);
         ships.Close();
-        EXPECT_EQ(manager->captionBar.captionImage, c.kept);
+        EXPECT_EQ(manager->Caption().captionImage, c.kept);
     }
 }
 

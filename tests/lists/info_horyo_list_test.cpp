@@ -166,19 +166,19 @@ TEST_F(HoryoTest, APaneButtonsBrowseGivesTheWindowBackAsItWas) {
     world.Officer(20).kizunaPartnerId = {-1, 21, -1, 11, 1400, -1};
     world.Game().items[5].ownerId = 20;
     CFilterWinMgr* manager = GetFilterWinMgr();
-    manager->captionBar.captionImage = 68;
+    manager->Caption().captionImage = 68;
     bool checked = false;
     const bool release = Run(20, [&](CInfoHoryoShoguList& w) {
-        EXPECT_EQ(manager->captionBar.captionImage, kHoryoGuide);
-        std::snprintf(manager->caption, sizeof manager->caption, "%s", "caption");
+        EXPECT_EQ(manager->Caption().captionImage, kHoryoGuide);
+        std::snprintf(manager->Caption().caption, sizeof manager->Caption().caption, "%s", "caption");
         PopupPass page2{{5, 5, 0}};
         page2.action = [&w] { w.tab.SelectTab(2); };
         PopupPass look{{5, 5, 0}};
         look.action = [&] {
             checked = true;
             EXPECT_TRUE(w.IsVisible());
-            EXPECT_EQ(manager->captionBar.captionImage, kHoryoGuide);
-            EXPECT_STREQ(manager->caption, "caption");
+            EXPECT_EQ(manager->Caption().captionImage, kHoryoGuide);
+            EXPECT_STREQ(manager->Caption().caption, "caption");
             EXPECT_EQ(w.GetSelectedPage(), 2);
         };
         std::vector<PopupPass> script{page2};
@@ -195,7 +195,7 @@ TEST_F(HoryoTest, APaneButtonsBrowseGivesTheWindowBackAsItWas) {
     EXPECT_EQ(HoryoBrowses()[0].rows, (std::vector<int>{21, 11})) << "slot order, valid ids only";
     EXPECT_EQ(HoryoBrowses()[1].kind, EInfoListKind::Item);
     EXPECT_EQ(HoryoBrowses()[1].rows, std::vector<int>{5});
-    EXPECT_EQ(manager->captionBar.captionImage, 68) << "the caller's guide is put back";
+    EXPECT_EQ(manager->Caption().captionImage, 68) << "the caller's guide is put back";
 }
 
 TEST_F(HoryoTest, NothingIsPaintedBeforeTheCaptiveIsSetThenTheProfileStandsAlone) {

@@ -434,22 +434,22 @@ TEST_F(InfoBushouListTest, TheOwnedItemsKeepTheGamesItemOrder) {
 TEST_F(InfoBushouListTest, ClosingPutsBackTheGuideItFound) {
     CFilterWinMgr* manager = GetFilterWinMgr();
     for (const int before : {30, -1}) {
-        manager->captionBar.captionImage = before;
+        manager->Caption().captionImage = before;
         CInfoIchiranBushouList list;
         list.Open();
-        EXPECT_EQ(manager->captionBar.captionImage, kInfoBushouGuide);
+        EXPECT_EQ(manager->Caption().captionImage, kInfoBushouGuide);
         list.Close();
-        EXPECT_EQ(manager->captionBar.captionImage, before);
+        EXPECT_EQ(manager->Caption().captionImage, before);
     }
     // The player's own officer with the selection guide leaves the guide hidden.
-    manager->captionBar.captionImage = -1;
+    manager->Caption().captionImage = -1;
     CInfoIchiranBushouList list;
     list.useSelectGuide = true;
     list.Open();
     list.Setup(Officers({10}));
-    EXPECT_EQ(manager->captionBar.captionImage, kInfoBushouSelectGuide);
+    EXPECT_EQ(manager->Caption().captionImage, kInfoBushouSelectGuide);
     list.Close();
-    EXPECT_EQ(manager->captionBar.captionImage, -1);
+    EXPECT_EQ(manager->Caption().captionImage, -1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -509,7 +509,7 @@ TEST_F(InfoGunzeiListTest, ThePaneButtonsFollowTheSelectedArmysUnits) {
     for (const int selected : {3, 4}) {
         CInfoIchiranGunzeiList list;
         list.Open();
-        EXPECT_EQ(GetFilterWinMgr()->captionBar.captionImage, 69);
+        EXPECT_EQ(GetFilterWinMgr()->Caption().captionImage, 69);
         list.Setup({&game.gunzeis[3], &game.gunzeis[4]});
         list.SetCheckedRows({&game.gunzeis[static_cast<std::size_t>(selected)]});
         EXPECT_EQ(list.GetCheckedGunzeiId(), selected);
@@ -560,7 +560,7 @@ TEST_F(InfoGunzeiListTest, AUnitsOfficersAreItsLeaderDeputiesThenFurtherOfficers
     for (const int unit : {5, 7}) {
         CInfoIchiranButaiList list;
         list.Open();
-        EXPECT_EQ(GetFilterWinMgr()->captionBar.captionImage, 70);
+        EXPECT_EQ(GetFilterWinMgr()->Caption().captionImage, 70);
         list.Setup({&game.butais[5], &game.butais[7]});
         list.SetCheckedRows({&game.butais[static_cast<std::size_t>(unit)]});
         EXPECT_EQ(list.paneButtons[0].IsEnabled(), unit == 5);
@@ -608,7 +608,7 @@ TEST_F(InfoBushouListTest, TheItemInformationListShowsTheItemNameAlone) {
     CGame& game = world.Game();
     CInfoIchiranItemList list;
     list.Open();
-    EXPECT_EQ(GetFilterWinMgr()->captionBar.captionImage, 71);
+    EXPECT_EQ(GetFilterWinMgr()->Caption().captionImage, 71);
     list.Setup({&game.items[4], &game.items[7]});
     list.SetCheckedRows({&game.items[7]});
     EXPECT_EQ(list.GetCheckedId(), 7);

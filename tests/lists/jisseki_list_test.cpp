@@ -258,7 +258,7 @@ TEST_F(JissekiListTest, TheSystemMenusViewShowsAllFortyThreeWithTheCloseButtonAl
     EXPECT_EQ(run.shown.back(), 42);
     EXPECT_EQ(run.tabs, (std::vector<int>{0, 1}));
     EXPECT_EQ(run.columns, (std::vector<int>{1, 2, 3, 4, 7}));
-    EXPECT_EQ(GetFilterWinMgr()->captionBar.captionImage, -1) << "the guide is taken down again";
+    EXPECT_EQ(GetFilterWinMgr()->Caption().captionImage, -1) << "the guide is taken down again";
 }
 
 TEST_F(JissekiListTest, FewerIdsThanLinesHideTheRestAndIdsAbove42MakeNoRow) {

@@ -201,8 +201,8 @@ TEST_F(ListRunTest, TheRunOpensAndClosesTheFilterByItsFlags) {
         CFilterWinMgr* manager = GetFilterWinMgr();
         manager->filterWindow.AttachToLayers();
         manager->captionWindow.AttachToLayers();
-        for (CImageButton& b : manager->systemButtons.buttons) b.SetEnabled(true);
-        manager->systemButtons.buttons[1].SetEnabled(false);
+        for (CImageButton& b : manager->SystemButtons().buttons) b.SetEnabled(true);
+        manager->SystemButtons().buttons[1].SetEnabled(false);
         if (c.filterUpBefore) manager->SetVisible(true);
         CStrategyWinMgr& screen = GetStrategyWinMgr();
         screen.listFilterKept = c.filterKept ? 1 : 0;
@@ -219,16 +219,16 @@ TEST_F(ListRunTest, TheRunOpensAndClosesTheFilterByItsFlags) {
         PopupPass look{{5, 5, 0}};
         look.action = [&] {
             shownInRun = manager->IsVisible();
-            for (const CImageButton& b : manager->systemButtons.buttons) buttonsOffInRun = buttonsOffInRun && !b.IsEnabled();
+            for (const CImageButton& b : manager->SystemButtons().buttons) buttonsOffInRun = buttonsOffInRun && !b.IsEnabled();
         };
         Script(Then({look}, c.cancel ? RightClick() : ClickControl(list.okButtons.buttons[0])));
         EXPECT_EQ(list.RunModal(c.ownsFilter, c.animate), !c.cancel);
         EXPECT_EQ(shownInRun, c.filterShownInRun);
         EXPECT_EQ(manager->IsVisible(), c.filterUpAfter);
         EXPECT_TRUE(buttonsOffInRun);
-        EXPECT_TRUE(manager->systemButtons.buttons[0].IsEnabled());
-        EXPECT_FALSE(manager->systemButtons.buttons[1].IsEnabled());
-        EXPECT_TRUE(manager->systemButtons.buttons[2].IsEnabled());
+        EXPECT_TRUE(manager->SystemButtons().buttons[0].IsEnabled());
+        EXPECT_FALSE(manager->SystemButtons().buttons[1].IsEnabled());
+        EXPECT_TRUE(manager->SystemButtons().buttons[2].IsEnabled());
         list.Close();
         g_StrategyScreen = nullptr;
         screen.listFilterKept = 0;

@@ -95,12 +95,12 @@ TEST_F(SkillListTest, EachKindPutsItsGuideOnTheCaptionWhileItIsOpen) {
     CFilterWinMgr* manager = GetFilterWinMgr();
     ASSERT_NE(manager, nullptr);
     const auto guideOf = [manager](auto& list, bool restore) {
-        manager->captionBar.captionImage = 7;
+        manager->Caption().captionImage = 7;
         list.restoreGuide = restore;
         list.Open();
-        const int open = manager->captionBar.captionImage;
+        const int open = manager->Caption().captionImage;
         list.Close();
-        return std::pair{open, manager->captionBar.captionImage};
+        return std::pair{open, manager->Caption().captionImage};
     };
     CIchiranJuushinSkillList retainers;
     EXPECT_EQ(guideOf(retainers, true), std::pair(96, -1));

@@ -93,7 +93,7 @@ TEST_F(RankListTest, TheTabsFollowTheFirstTabAndTheDefaultsAndEachShowsItsColumn
         for (const std::int32_t id : list.visibleColumnIds)
             if (id >= 0) shown.push_back(id);
         EXPECT_EQ(shown, presets[static_cast<std::size_t>(t)]) << t;
-        EXPECT_EQ(GetFilterWinMgr()->captionBar.captionImage, kRankListGuide);
+        EXPECT_EQ(GetFilterWinMgr()->Caption().captionImage, kRankListGuide);
         list.Close();
     }
     EXPECT_STREQ(GetRankTabLabel(0), GetSystemText(793));

@@ -7,12 +7,16 @@
 #include "battle/side_score.h"
 #include "rules/butai_values.h"
 #include "data/battle_base.h"
+#include "data/battle_stage.h"
 #include "data/city.h"
+#include "data/gate.h"
+#include "march/battle_record_fields.h"
 #include "march/battlefield.h"
 #include "march/gunzei_func.h"
 #include "march/figures/gunzei_manager.h"
 #include "stage/battle_cells.h"
 #include "tests/march/march_fixture.h"
+#include "tests/support/road_graph_fixture.h"
 
 namespace zorel::test {
 namespace {
@@ -87,8 +91,8 @@ TEST_F(BattleSetUpTest, AFieldBattleInNoAreaIsFoughtOnStage68WithTheSidesByCoord
 
 TEST_F(BattleSetUpTest, AnAreaGivesOneOfItsStagesAndItsCamps) {
     battle_cells::SetArea(5000 / battle_cells::kMapUnitsPerCell, 0, 2);
-    battle_cells::SetStageCampState(66, 4, 2);
-    battle_cells::SetStageCampState(67, 4, 2);
+    battle_stage_field::SetCampStart(GetGameData().battleStages[66], 4, 2);
+    battle_stage_field::SetCampStart(GetGameData().battleStages[67], 4, 2);
     LaunchOnPoint();
     CGunzeiFunc* a = a_;
     CGunzeiFunc* b = b_;
@@ -124,8 +128,8 @@ TEST_F(BattleSetUpTest, AnArmyAtItsOwnCityDefendsItOnTheCitysStage) {
     city.extraWord = 5000;
     city.hanei = 0;                         // a ceiling of 500
     (void)city.SetTaikyuu(0, 3000);
-    battle_cells::SetStageCampState(5, 0, 1);
-    battle_cells::SetStageCampState(5, 3, 2);
+    battle_stage_field::SetCampStart(game.battleStages[5], 0, 1);
+    battle_stage_field::SetCampStart(game.battleStages[5], 3, 2);
     CGunzeiFunc* a = Launch(2, 1, 0, STargetRef::Place(GetPlaceFunc(2)));
     CGunzeiFunc* b = Launch(1, 0, 0, STargetRef::Place(GetPlaceFunc(2)));
     CBattlefield* field = Meet(a, b);
@@ -139,6 +143,42 @@ TEST_F(BattleSetUpTest, AnArmyAtItsOwnCityDefendsItOnTheCitysStage) {
     EXPECT_EQ(bf::GetCampState(base, 5), 1) << "the siege default";
     EXPECT_EQ(base.GetTaikyuu(3), 1500);
     EXPECT_LE(city.GetTaikyuu(0), 500);
+}
+
+TEST_F(BattleSetUpTest, AnArmyAtItsOwnGateDefendsItOnTheGatesStageWithTheStagesCamps) {
+    ClearRoadGraph();
+    ASSERT_TRUE(LoadRoadGraph("target 360 0 0\ntarget 1 10000 0\ntarget 2 20000 0\npoint p 5000 0\npoint q 15000 0\n"
+                              "road 360 p 1\nroad 1 q 2\n"));
+    CGame& game = GetGameData();
+    CGate& gate = game.gates[0];
+    gate.id = 0;
+    gate.forceId = 0;
+    gate.maxDurability = 3000;
+    gate.durability = 2000;
+    gate.scenarioCode = 80;  // the gate's battle stage
+    CBattleStage& stage = game.battleStages[80];
+    stage.stageByte[0] = 28;
+    stage.stageByte[2] = 1;  // one wall part
+    battle_stage_field::SetCampStart(stage, 0, 1);
+    battle_stage_field::SetCampStart(stage, 1, 2);
+    battle_stage_field::SetCampStart(stage, 6, 0);
+    CGunzeiFunc* a = Launch(2, 1, 0, STargetRef::Place(GetPlaceFunc(2)));
+    CGunzeiFunc* b = Launch(1, 0, 0, STargetRef::Place(GetPlaceFunc(2)));
+    const CBattleBase& base = *Meet(a, b)->GetBattleBase();
+    EXPECT_EQ(bf::GetStageId(base), 80);
+    EXPECT_EQ(bf::GetPlaceIndex(base), 360);
+    EXPECT_EQ(Unit(0, 0), 101) << "the gate's own army defends it on side 0";
+    EXPECT_EQ(bf::GetCampState(base, 0), 1);
+    EXPECT_EQ(bf::GetCampState(base, 1), 2) << "the stage gives side 1 its main camp";
+    EXPECT_EQ(bf::GetCampState(base, 6), 0) << "a camp the stage starts with neither side";
+    EXPECT_EQ(base.GetTaikyuu(6), 1500);
+    EXPECT_EQ(bf::GetCampState(base, 5), 1) << "a camp the stage gives none keeps the default";
+    EXPECT_EQ(gate.GetDurability(), 2000);
+
+    gate.scenarioCode = 0xFF;  // a gate without a stage
+    GetBattlefieldManager().Reset();
+    const CBattleBase& none = *Meet(a, b)->GetBattleBase();
+    EXPECT_EQ(bf::GetStageId(none), -1);
 }
 
 TEST_F(BattleSetUpTest, StartMoraleIsTheSideScore) {

@@ -107,13 +107,13 @@ TEST_F(PolicyTest, ObjectiveDialogShowsThePolicyReadOnly) {
     EXPECT_EQ(view.targets[4], 50);
     EXPECT_EQ(view.subKind, 1);
     EXPECT_EQ(view.amount, 90);
-    EXPECT_EQ(std::strncmp(GetFilterWinMgr()->caption, "city", 4), 0) << GetFilterWinMgr()->caption;
+    EXPECT_EQ(std::strncmp(GetFilterWinMgr()->Caption().caption, "city", 4), 0) << GetFilterWinMgr()->Caption().caption;
 
     RunPolicyDialog(W::kWeiEast, kPolicyOwnerCorps, 1, {}, 0, 0, W::kDian);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1].cityId, -1);
     EXPECT_EQ(shown[1].forceId, W::kWei);
-    EXPECT_EQ(std::strncmp(GetFilterWinMgr()->caption, "officer", 7), 0);
+    EXPECT_EQ(std::strncmp(GetFilterWinMgr()->Caption().caption, "officer", 7), 0);
 
     chenliu.policyKind = 0;
     ShowPolicyDialog(kPolicyOwnerCity, W::kChenliu);  // no policy: no dialog

@@ -43,13 +43,13 @@ protected:
     }
     // The caption as a dialog found it: a guide (or none) with a caption text, settled.
     void Show(int guide, const char* caption) {
-        m_->captionBar.captionImage = guide;
-        m_->captionBar.SetVisible(guide >= 0);
-        std::strncpy(m_->caption, caption, kFilterCaptionLength);
+        m_->Caption().captionImage = guide;
+        m_->Caption().SetVisible(guide >= 0);
+        m_->SetCaptionText(caption);
         m_->SetVisible(guide >= 0);
     }
-    [[nodiscard]] std::string Caption() const { return m_->caption; }
-    [[nodiscard]] int Guide() const { return m_->captionBar.captionImage; }
+    [[nodiscard]] std::string Caption() const { return m_->Caption().caption; }
+    [[nodiscard]] int Guide() const { return m_->Caption().captionImage; }
 
     CountingFrame frame_;
     CFilterWinMgr* m_ = nullptr;

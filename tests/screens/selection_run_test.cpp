@@ -283,7 +283,7 @@ TEST_F(SelectionRunTest, TheSortieRunHandsEachPickOnAndTheMusterTestDecides) {
     callbacks.onEmpty = [] { return true; };
     // The caption's system buttons as the dialog left them for the pick: all hidden, the set shown.
     ResetFilterWinMgr();
-    CCmnSystemButtonSet& systemButtons = GetFilterWinMgr()->systemButtons;
+    CCmnSystemButtonSet& systemButtons = GetFilterWinMgr()->SystemButtons();
     systemButtons.ShowButtons(true);
     for (CImageButton& button : systemButtons.buttons) {
         button.SetVisible(false);

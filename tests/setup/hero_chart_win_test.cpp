@@ -485,11 +485,11 @@ TEST_F(HeroChartInputTest, TheCaptionCarriesTheChartsGuideWhileItIsOpen) {
     manager->OpenForFrame();
     win_->Open();
     EXPECT_TRUE(manager->IsVisible());
-    EXPECT_EQ(manager->captionBar.captionImage, kHeroChartCaptionGuide);
+    EXPECT_EQ(manager->Caption().captionImage, kHeroChartCaptionGuide);
     win_->Close();
     EXPECT_FALSE(manager->IsVisible());
-    EXPECT_FALSE(manager->captionBar.IsVisible());
-    EXPECT_EQ(manager->captionBar.captionImage, -1);
+    EXPECT_FALSE(manager->Caption().IsVisible());
+    EXPECT_EQ(manager->Caption().captionImage, -1);
     manager->CloseForFrame();
     ReleaseFilterWinMgr();
 }

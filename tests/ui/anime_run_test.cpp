@@ -543,15 +543,15 @@ TEST_F(FilterWinMgrLayersTest, BothWindowsJoinTheirLayersInOrderAndLeaveThemWhol
     EXPECT_EQ(Layers().Layer(kFilterWindowLayer),
               (std::vector<CCmnControl*>{&f.setTransform, &f.filter, &f, &f.resetTransform}));
 
-    m->systemButtons.layer = 16;
-    for (CImageButton& b : m->systemButtons.buttons) b.layer = 16;
+    m->SystemButtons().layer = 16;
+    for (CImageButton& b : m->SystemButtons().buttons) b.layer = 16;
     c.AttachToLayers();
     EXPECT_EQ(Layers().Layer(kCaptionWindowLayer),
-              (std::vector<CCmnControl*>{&c.setTransform, &m->captionBar, &c, &c.resetTransform}));
-    EXPECT_EQ(m->captionBar.parent, &c);
-    EXPECT_EQ(Layers().Layer(16), (std::vector<CCmnControl*>{&m->systemButtons, &m->systemButtons.buttons[0],
-                                                             &m->systemButtons.buttons[1],
-                                                             &m->systemButtons.buttons[2]}));
+              (std::vector<CCmnControl*>{&c.setTransform, &m->Caption(), &c, &c.resetTransform}));
+    EXPECT_EQ(m->Caption().parent, &c);
+    EXPECT_EQ(Layers().Layer(16), (std::vector<CCmnControl*>{&m->SystemButtons(), &m->SystemButtons().buttons[0],
+                                                             &m->SystemButtons().buttons[1],
+                                                             &m->SystemButtons().buttons[2]}));
 
     Layers().hovered = &f.filter;
     Layers().pressed = &c;
@@ -560,7 +560,7 @@ TEST_F(FilterWinMgrLayersTest, BothWindowsJoinTheirLayersInOrderAndLeaveThemWhol
     EXPECT_EQ(Layers().hovered, nullptr);
     EXPECT_EQ(Layers().pressed, nullptr);
     for (int layer : {kFilterWindowLayer, kCaptionWindowLayer, 16}) EXPECT_TRUE(Layers().Layer(layer).empty()) << layer;
-    EXPECT_EQ(m->captionBar.parent, nullptr);
+    EXPECT_EQ(m->Caption().parent, nullptr);
 }
 
 }  // namespace
@@ -575,9 +575,9 @@ TEST_F(FilterWinMgrLayersTest, TheSetUpOpenBracketsBothWindowsAndTheCaptionSlide
     EXPECT_EQ(Layers().Layer(kFilterWindowLayer),
               (std::vector<CCmnControl*>{&m->filterWindow.setTransform, &m->filterWindow.filter, &m->filterWindow,
                                          &m->filterWindow.resetTransform}));
-    CCmnSystemButtonSet& set = m->systemButtons;
+    CCmnSystemButtonSet& set = m->SystemButtons();
     EXPECT_EQ(Layers().Layer(kCaptionWindowLayer),
-              (std::vector<CCmnControl*>{&m->captionWindow.setTransform, &m->captionBar, &set, &set.buttons[0],
+              (std::vector<CCmnControl*>{&m->captionWindow.setTransform, &m->Caption(), &set, &set.buttons[0],
                                          &set.buttons[1], &set.buttons[2], &m->captionWindow,
                                          &m->captionWindow.resetTransform}));
     EXPECT_EQ(m->filterWindow.filter.mode, kFilterBackdrop) << "level 0: the backdrop alone";

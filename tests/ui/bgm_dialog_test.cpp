@@ -123,12 +123,12 @@ TEST_F(BgmListDialogTest, CancelAfterAChangeAnsweredNoKeepsTheDialogAndYesPutsTh
 TEST_F(BgmListDialogTest, TheOwnTrackIsTheDefaultInColour9Page1DescribesByVisiblePositionAndTheCaptionShowsItsButtons) {
     SetStored(2, 12);
     CFilterWinMgr& caption = *GetFilterWinMgr();
-    caption.systemButtons.ShowButtons(false);
+    caption.SystemButtons().ShowButtons(false);
     CCmnAnimeWindow<CBgmIchiranDlgBase> dialog;
     dialog.Open();
     EXPECT_EQ(dialog.setTransform.layer, kBgmDialogLayer) << "the open's transform stands on the dialog's layer";
-    EXPECT_EQ(caption.captionBar.captionImage, kBgmCaptionGuide);
-    EXPECT_TRUE(caption.systemButtons.buttons[0].visible);
+    EXPECT_EQ(caption.Caption().captionImage, kBgmCaptionGuide);
+    EXPECT_TRUE(caption.SystemButtons().buttons[0].visible);
     CBgmListLine& row = dialog.rows[0];
     EXPECT_EQ(row.situation, 2);
     EXPECT_EQ(row.track, 12);
@@ -150,8 +150,8 @@ TEST_F(BgmListDialogTest, TheOwnTrackIsTheDefaultInColour9Page1DescribesByVisibl
     dialog.Update();
     EXPECT_EQ(dialog.HoveredDescription(), -1);
     dialog.Close();
-    EXPECT_EQ(caption.captionBar.captionImage, -1);
-    EXPECT_FALSE(caption.systemButtons.buttons[0].visible);
+    EXPECT_EQ(caption.Caption().captionImage, -1);
+    EXPECT_FALSE(caption.SystemButtons().buttons[0].visible);
 }
 
 TEST_F(BgmListDialogTest, TheChooserKeepsOkOffUntilAPickAndShowsTheLastTenPastTheEnd) {

@@ -109,10 +109,11 @@ TEST_F(SystemButtonsTest, SetsUpAtTheAnchorAndGuidesTheHoveredButton) {
 TEST_F(SystemButtonsTest, RelationshipsRunWithTheLayersOffAndRestoreTheCaption) {
     zorel::test::ScopedSocialWndScript screen;
     CFilterWinMgr* manager = GetFilterWinMgr();
-    manager->captionBar.captionImage = 12;
-    manager->shown = true;
-    manager->systemButtons.remembered[0] = 5;
-    std::snprintf(manager->caption, sizeof manager->caption, "%s", "Lists");
+    manager->Caption().captionImage = 12;
+    manager->SetVisible(true);
+    manager->SystemButtons().remembered[0] = 5;
+    manager->SetCaptionText("Lists");
+    const bool filterOnBefore = manager->IsFilterOn();
     std::vector<int> before;
     for (int layer = 0; layer < kWindowLayerCount; ++layer) before.push_back(Layers().DisableCounter(layer));
 
@@ -142,12 +143,12 @@ TEST_F(SystemButtonsTest, RelationshipsRunWithTheLayersOffAndRestoreTheCaption) 
     EXPECT_FALSE(IsSocialWndShown()) << "the decision's handler closed the screen";
     EXPECT_FALSE(set.buttons[2].IsHovered());
 
-    EXPECT_EQ(manager->captionBar.captionImage, 12);
-    EXPECT_TRUE(manager->shown);
-    EXPECT_FALSE(manager->filterShown);
-    EXPECT_TRUE(manager->systemButtons.IsVisible());
-    EXPECT_EQ(manager->systemButtons.remembered[0], 5);
-    EXPECT_STREQ(manager->caption, "Lists");
+    EXPECT_EQ(manager->Caption().captionImage, 12);
+    EXPECT_TRUE(manager->visible != 0);
+    EXPECT_EQ(manager->IsFilterOn(), filterOnBefore) << "the filter's own flag comes back";
+    EXPECT_TRUE(manager->SystemButtons().IsVisible());
+    EXPECT_EQ(manager->SystemButtons().remembered[0], 5);
+    EXPECT_STREQ(manager->Caption().caption, "Lists");
     for (int layer = 0; layer < kWindowLayerCount; ++layer) {
         EXPECT_EQ(Layers().DisableCounter(layer), before[static_cast<std::size_t>(layer)]) << layer;
     }

@@ -95,11 +95,11 @@ TEST_F(ConfigDlgTest, TheFirstPageShowsTheConfiguredMode) {
     s.configuredWidth = 1024;
     s.configuredHeight = 768;
     s.screenMode = 1;
-    GetFilterWinMgr()->systemButtons.ShowButtons(false);
+    GetFilterWinMgr()->SystemButtons().ShowButtons(false);
     CGameConfigSettingDlg dialog;
     dialog.Open();
-    EXPECT_EQ(GetFilterWinMgr()->captionBar.captionImage, kConfigCaptionGuide);
-    EXPECT_TRUE(GetFilterWinMgr()->systemButtons.buttons[0].visible) << "the caption's guide shows its buttons";
+    EXPECT_EQ(GetFilterWinMgr()->Caption().captionImage, kConfigCaptionGuide);
+    EXPECT_TRUE(GetFilterWinMgr()->SystemButtons().buttons[0].visible) << "the caption's guide shows its buttons";
     EXPECT_TRUE(dialog.gamePage.visible);
     dialog.tabStrip.SelectTab(1);
     EXPECT_TRUE(dialog.systemPage1.visible);

@@ -164,11 +164,11 @@ TEST_F(CsInfoDlgTest, ButtonZeroTakesTheFilterDownAndTheOthersLeaveItUp) {
     EXPECT_EQ(RunCsInfoDlg(kLabels, 0, nullptr), 5);
     EXPECT_TRUE(GetFilterWinMgr()->IsVisible());
     // The filter stays up; the dialog's end took its guide down, as every command dialog's does.
-    EXPECT_EQ(GetFilterWinMgr()->captionBar.captionImage, -1);
+    EXPECT_EQ(GetFilterWinMgr()->Caption().captionImage, -1);
     Script(ClickButton(0));
     EXPECT_EQ(RunCsInfoDlg(kLabels, 0, nullptr), 0);
     EXPECT_FALSE(GetFilterWinMgr()->IsVisible());
-    EXPECT_EQ(GetFilterWinMgr()->captionBar.captionImage, -1);
+    EXPECT_EQ(GetFilterWinMgr()->Caption().captionImage, -1);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "app/game_heap.h"
@@ -43,8 +44,8 @@ protected:
         const CFilterWinMgr::CCaptionAnimeWindow& c = m_->captionWindow;
         return OnLayer(frame, 12, &f.setTransform) && OnLayer(frame, 12, &f.filter) && OnLayer(frame, 12, &f) &&
                OnLayer(frame, 12, &f.resetTransform) && OnLayer(frame, 15, &c.setTransform) &&
-               OnLayer(frame, 15, &m_->captionBar) && OnLayer(frame, 15, &m_->systemButtons) &&
-               OnLayer(frame, 15, &m_->systemButtons.buttons[2]) && OnLayer(frame, 15, &c) &&
+               OnLayer(frame, 15, &m_->Caption()) && OnLayer(frame, 15, &m_->SystemButtons()) &&
+               OnLayer(frame, 15, &m_->SystemButtons().buttons[2]) && OnLayer(frame, 15, &c) &&
                OnLayer(frame, 15, &c.resetTransform) && OnLayer(frame, 15, m_);
     }
     [[nodiscard]] static bool NoneOn(const CFrame& frame) {
@@ -72,11 +73,11 @@ TEST_F(FilterWinMgrTest, TheFirstFrameSetsBothWindowsUpAndTheManagerOpensHidden)
     EXPECT_FALSE(m_->IsActive());
     EXPECT_FALSE(m_->filterWindow.IsActive());
     EXPECT_FALSE(m_->captionWindow.IsActive());
-    EXPECT_EQ(m_->captionBar.width, 1280);
-    EXPECT_EQ(m_->captionBar.height, 76);
-    EXPECT_EQ(m_->captionBar.parent, &m_->captionWindow);
-    EXPECT_EQ(m_->systemButtons.buttons[0].GetId(), kSystemButtonInfo);
-    EXPECT_FALSE(m_->systemButtons.buttons[0].visible) << "the buttons wait hidden";
+    EXPECT_EQ(m_->Caption().width, 1280);
+    EXPECT_EQ(m_->Caption().height, 76);
+    EXPECT_EQ(m_->Caption().parent, &m_->captionWindow);
+    EXPECT_EQ(m_->SystemButtons().buttons[0].GetId(), kSystemButtonInfo);
+    EXPECT_FALSE(m_->SystemButtons().buttons[0].visible) << "the buttons wait hidden";
 
     PopFrame(&a);
     EXPECT_TRUE(NoneOn(a)) << "closed with the last frame";
@@ -117,7 +118,7 @@ TEST_F(FilterWinMgrTest, NestedFramesTakeTheManagerAlongAndGiveOneSavedVisibilit
 }
 
 TEST_F(FilterWinMgrTest, ClearStateHidesTheButtonsAndCopyStateFollowsTheOtherSet) {
-    CCmnSystemButtonSet& caption = m_->systemButtons;
+    CCmnSystemButtonSet& caption = m_->SystemButtons();
     caption.Setup();
     caption.ShowButtons(true);
     for (int i = 0; i < 4; ++i) caption.remembered[i] = 10 + i;
@@ -152,14 +153,14 @@ TEST_F(FilterWinMgrTest, AGuideIdOf139OrMoreHidesTheCaptionBarAndKeepsTheButtons
         SCaptionManagerState state = SaveCaptionManagerState(*m_);
         state.captionImage = c.guide;
         for (CImageButton& b : state.systemButtons.buttons) b.SetVisible(true);
-        m_->systemButtons.ShowButtons(false);
+        m_->SystemButtons().ShowButtons(false);
         RestoreCaptionManagerState(m_, state);
-        EXPECT_EQ(m_->systemButtons.buttons[0].IsVisible(), c.buttons);
+        EXPECT_EQ(m_->SystemButtons().buttons[0].IsVisible(), c.buttons);
 
         Prim2DContext context;
         Prim2DContext* previous = g_Prim2DContext;
         g_Prim2DContext = &context;
-        m_->captionBar.Draw();
+        m_->Caption().Draw();
         g_Prim2DContext = previous;
         EXPECT_EQ(context.RangeCount() > 0, c.drawn);
     }
@@ -183,6 +184,61 @@ TEST_F(FilterWinMgrTest, TheCaptionSlidesDownFrom50AboveAsItOpens) {
     EXPECT_TRUE(std::is_sorted(offsets.begin(), offsets.end())) << "downwards all the way";
     EXPECT_FALSE(c.IsAnimationRunning());
     EXPECT_FLOAT_EQ(m_->filterWindow.startOffsetY, 0.0f) << "the filter only fades";
+    PopFrame(&a);
+}
+
+TEST_F(FilterWinMgrTest, ThePanelsAreTheTwoWindowsSlidingOutAndBackOnlyWhileShown) {
+    PlainTestFrame a;
+    ASSERT_EQ(PushFrame(&a), 0);
+    CFilterWinMgr::CFilterAnimeWindow& f = m_->filterWindow;
+    CFilterWinMgr::CCaptionAnimeWindow& c = m_->captionWindow;
+    m_->StartPanelsHide();
+    EXPECT_FALSE(f.IsAnimationRunning()) << "a hidden manager starts nothing";
+    EXPECT_FALSE(c.IsAnimationRunning());
+
+    m_->SetVisible(true);
+    m_->StartPanelsHide();
+    EXPECT_TRUE(f.IsAnimationRunning());
+    EXPECT_TRUE(c.IsAnimationRunning());
+    EXPECT_TRUE(IsFilterCaptionSliding(m_));
+    for (int frame = 0; frame < 30 && IsFilterCaptionSliding(m_); ++frame) (void)RunFrame();
+    (void)RunFrame();  // the step after the slide ends closes the window
+    EXPECT_FALSE(f.IsVisible()) << "slid out";
+    EXPECT_FALSE(c.IsVisible());
+    EXPECT_FALSE(m_->IsFilterShowing());
+
+    m_->StartPanelsShow();
+    EXPECT_TRUE(c.IsAnimationRunning());
+    for (int frame = 0; frame < 30 && IsFilterCaptionSliding(m_); ++frame) (void)RunFrame();
+    EXPECT_TRUE(f.IsVisible()) << "back";
+    EXPECT_TRUE(c.IsVisible());
+    EXPECT_TRUE(m_->IsFilterShowing());
+    PopFrame(&a);
+}
+
+TEST_F(FilterWinMgrTest, TheSavedStateIsTheManagersAndTheFiltersOwnVisibilityAndTheBarsText) {
+    PlainTestFrame a;
+    ASSERT_EQ(PushFrame(&a), 0);
+    m_->SetVisible(true);
+    m_->SetCaptionText("Lists");
+    EXPECT_STREQ(m_->Caption().caption, "Lists") << "the caption text is the bar's own";
+    const SCaptionManagerState state = SaveCaptionManagerState(*m_);
+    EXPECT_TRUE(state.shown);
+    EXPECT_TRUE(state.filterShown);
+
+    m_->SetVisible(false);
+    m_->SetFilterOn(false);
+    m_->SetCaptionText(nullptr);
+    EXPECT_STREQ(m_->CaptionText(), "");
+    RestoreCaptionManagerState(m_, state);
+    EXPECT_TRUE(m_->IsVisible());
+    EXPECT_TRUE(m_->IsFilterOn());
+    EXPECT_TRUE(m_->IsFilterShowing());
+    EXPECT_STREQ(m_->CaptionText(), "Lists");
+
+    const std::string longText(80, 'x');
+    m_->SetCaptionText(longText.c_str());
+    EXPECT_EQ(std::string(m_->CaptionText()), std::string(kCaptionTextBytes - 1, 'x')) << "cut to the bar's 64 bytes";
     PopFrame(&a);
 }
 

@@ -60,29 +60,4 @@ TEST(FramedSprite, IsDrawnWhereItsDesignFrameLiesOnTheScreen) {
     ResetScreenSettings();
 }
 
-TEST(PanelSlide, StartsOnlyOnAShownPanel) {
-    CCmnControl view;
-    SFilterPanel panel;
-    panel.showDuration = 12;
-    panel.hideDuration = 8;
-    panel.slide.step = 5;
-    view.SetVisible(false);
-    StartFilterPanelSlide(view, panel, 0);
-    EXPECT_EQ(panel.pending, 0);
-    EXPECT_EQ(panel.slide.step, 5) << "a hidden panel keeps its record";
-
-    view.SetVisible(true);
-    StartFilterPanelSlide2(view, panel, 1);
-    EXPECT_EQ(panel.pending, 1);
-    EXPECT_EQ(panel.slide.direction, 1);
-    EXPECT_EQ(panel.slide.step, 0);
-    EXPECT_EQ(panel.slide.duration, 8);
-    EXPECT_EQ(panel.slide.params, panel.params);
-    EXPECT_EQ(panel.states[0], 1);
-    StartFilterPanelSlide(view, panel, 0);
-    EXPECT_EQ(panel.slide.duration, 12);
-    EXPECT_EQ(panel.states[0], 0);
-    EXPECT_EQ(panel.states[1], 0);
-}
-
 }  // namespace

@@ -90,9 +90,9 @@ protected:
 
 TEST_F(HelpDialogTest, AnUnseenTopicShowsOnceAndTheCaptionIsAsItWas) {
     CFilterWinMgr& manager = *GetFilterWinMgr();
-    manager.captionBar.captionImage = 200;
-    manager.systemButtons.ShowButtons(true);
-    manager.systemButtons.remembered[0] = 3;
+    manager.Caption().captionImage = 200;
+    manager.SystemButtons().ShowButtons(true);
+    manager.SystemButtons().remembered[0] = 3;
     int shown = 0;
     const auto note = [&] { shown = DialogsOnLayer15(); };
     Script(Then({{{5, 5, 0}, false, note}}, RightClick()));
@@ -105,15 +105,15 @@ TEST_F(HelpDialogTest, AnUnseenTopicShowsOnceAndTheCaptionIsAsItWas) {
     EXPECT_TRUE(Seen(33));
     EXPECT_FALSE(Seen(32));
     EXPECT_FALSE(Seen(34));
-    EXPECT_EQ(manager.captionBar.captionImage, 200);
-    EXPECT_EQ(manager.systemButtons.remembered[0], 3);
-    EXPECT_TRUE(manager.systemButtons.buttons[0].IsVisible());
+    EXPECT_EQ(manager.Caption().captionImage, 200);
+    EXPECT_EQ(manager.SystemButtons().remembered[0], 3);
+    EXPECT_TRUE(manager.SystemButtons().buttons[0].IsVisible());
     EXPECT_EQ(DialogsOnLayer15(), 0);
     // Seen now: nothing shows (a dialog would wait for the script's end and fail the test).
     const int frames = popup_.frames;
     ShowHelpOnce(33);
     EXPECT_EQ(popup_.frames, frames);
-    EXPECT_EQ(manager.captionBar.captionImage, 200);
+    EXPECT_EQ(manager.Caption().captionImage, 200);
 }
 
 TEST_F(HelpDialogTest, TheDialogPagesThroughItsTopic) {

@@ -79,8 +79,8 @@ protected:
     static SHelpListSight Look() {
         SHelpListSight sight;
         const CFilterWinMgr* manager = GetFilterWinMgr();
-        sight.guide = manager->captionBar.captionImage;
-        sight.buttonsShown = manager->systemButtons.buttons[0].IsVisible();
+        sight.guide = manager->Caption().captionImage;
+        sight.buttonsShown = manager->SystemButtons().buttons[0].IsVisible();
         if (const CHelpInfoDlgBase* dialog = OpenDialog()) sight.dialogTopic = dialog->topic;
         CHelpIchiranList* list = OpenList();
         if (list == nullptr) return sight;
@@ -212,8 +212,8 @@ TEST_F(HelpListTest, ATopicReadFromTheListBringsTheListBackOnItsTabWithTheTopicR
     EXPECT_TRUE(sights[3].unread[11]);
     EXPECT_EQ(sights[3].dialogTopic, -1);
     EXPECT_TRUE(IsHelpTopicSeen(49));
-    EXPECT_EQ(GetFilterWinMgr()->captionBar.captionImage, -1);
-    EXPECT_FALSE(GetFilterWinMgr()->systemButtons.buttons[0].IsVisible());
+    EXPECT_EQ(GetFilterWinMgr()->Caption().captionImage, -1);
+    EXPECT_FALSE(GetFilterWinMgr()->SystemButtons().buttons[0].IsVisible());
 }
 
 TEST_F(HelpListTest, ClosingTheListWithNothingChosenEndsTheHelpAtOnce) {
@@ -228,8 +228,8 @@ TEST_F(HelpListTest, ClosingTheListWithNothingChosenEndsTheHelpAtOnce) {
     // No dialog and no second list after the close: the help returned with its script done.
     EXPECT_EQ(OpenList(), nullptr);
     EXPECT_EQ(OpenDialog(), nullptr);
-    EXPECT_EQ(GetFilterWinMgr()->captionBar.captionImage, -1);
-    EXPECT_FALSE(GetFilterWinMgr()->systemButtons.buttons[0].IsVisible());
+    EXPECT_EQ(GetFilterWinMgr()->Caption().captionImage, -1);
+    EXPECT_FALSE(GetFilterWinMgr()->SystemButtons().buttons[0].IsVisible());
     EXPECT_EQ(GetEnvironment().playConfig, before);
 }
 

@@ -101,14 +101,14 @@ TEST_F(InfoMenuTest, TheGuideStaysUpWithTheFilterAfterAChoiceAndGoesWithAClose) 
     Script(ClickEntry(4));
     EXPECT_EQ(RunInfoMenu(nullptr, 0, &animate), 4);
     EXPECT_TRUE(GetFilterWinMgr()->IsVisible());
-    EXPECT_EQ(GetFilterWinMgr()->captionBar.captionImage, kInfoMenuGuide);
-    EXPECT_EQ(GetFilterWinMgr()->caption[0], '\0');
+    EXPECT_EQ(GetFilterWinMgr()->Caption().captionImage, kInfoMenuGuide);
+    EXPECT_EQ(GetFilterWinMgr()->Caption().caption[0], '\0');
     // A run that animates in takes the filter it found up down with a close.
     animate = 1;
     Script(RightClick());
     EXPECT_EQ(RunInfoMenu(nullptr, 0, &animate), kInfoMenuEntries);
     EXPECT_FALSE(GetFilterWinMgr()->IsVisible());
-    EXPECT_EQ(GetFilterWinMgr()->captionBar.captionImage, -1);
+    EXPECT_EQ(GetFilterWinMgr()->Caption().captionImage, -1);
 }
 
 TEST_F(InfoMenuTest, OnlyTheFirstRunThroughOneByteAnimates) {

@@ -277,7 +277,7 @@ TEST_F(RecordListsMenuTest, TheMenuComesBackAfterEachListAndPutsTheScreenBack) {
     screen.m_CityInfoWin.SetVisible(true);
     screen.sidePanelShown = {true, false};
     CFilterWinMgr* manager = GetFilterWinMgr();
-    manager->captionBar.captionImage = 30;
+    manager->Caption().captionImage = 30;
     const int layer8 = Layers().DisableCounter(8);
     const int layer13 = Layers().DisableCounter(13);
     std::vector<int> seenLayer8;
@@ -308,7 +308,7 @@ TEST_F(RecordListsMenuTest, TheMenuComesBackAfterEachListAndPutsTheScreenBack) {
     EXPECT_LT(Browses()[1].rows.size(), Browses()[0].rows.size());
     EXPECT_TRUE(screen.sidePanelShown[0]);
     EXPECT_FALSE(screen.sidePanelShown[1]);
-    EXPECT_EQ(manager->captionBar.captionImage, 30);
+    EXPECT_EQ(manager->Caption().captionImage, 30);
     EXPECT_FALSE(manager->IsVisible());
 }
 
@@ -316,7 +316,7 @@ TEST_F(RecordListsMenuTest, TheMenuComesBackAfterEachListAndPutsTheScreenBack) {
 // opens the officers' list; once the loop is gone the button runs nothing.
 TEST_F(RecordListsMenuTest, TheCaptionBarsListsButtonRunsTheInformationMenu) {
     BuildWorld();
-    CCmnSystemButtonSet& set = GetFilterWinMgr()->systemButtons;
+    CCmnSystemButtonSet& set = GetFilterWinMgr()->SystemButtons();
     set.Setup();
     CImageButton& lists = set.buttons[1];
     ASSERT_EQ(lists.GetId(), kSystemButtonLists);
@@ -358,13 +358,13 @@ TEST_F(RecordListsMenuTest, TheMasterListMenuOpensEachMasterList) {
             };
             if (const auto* troops = dynamic_cast<const CIchiranHeikaList*>(control)) {
                 rowsOf(*troops);
-                seen.guide = GetFilterWinMgr()->captionBar.captionImage;
+                seen.guide = GetFilterWinMgr()->Caption().captionImage;
             } else if (const auto* siege = dynamic_cast<const CIchiranHeikiList*>(control)) {
                 rowsOf(*siege);
-                seen.guide = GetFilterWinMgr()->captionBar.captionImage;
+                seen.guide = GetFilterWinMgr()->Caption().captionImage;
             } else if (const auto* ships = dynamic_cast<const CIchiranKansenList*>(control)) {
                 rowsOf(*ships);
-                seen.guide = GetFilterWinMgr()->captionBar.captionImage;
+                seen.guide = GetFilterWinMgr()->Caption().captionImage;
             } else if (const auto* list = dynamic_cast<const CIchiranTacticsList*>(control)) {
                 seen.mode = list->mode;
                 for (const auto& row : list->rows) seen.rows.push_back(row.record->id);
@@ -431,7 +431,7 @@ TEST_F(RecordListsMenuTest, TheRankEntriesOpenTheRankListViewOnlyWithItsGuideAnd
             seen.mode = list->mode;
             for (const auto& row : list->rows) seen.rows.push_back(row.record->id);
             for (int t = 0; t < list->tab.GetTabCount(); ++t) seen.tabs.push_back(list->tab.tabIds[static_cast<std::size_t>(t)]);
-            seen.guide = GetFilterWinMgr()->captionBar.captionImage;
+            seen.guide = GetFilterWinMgr()->Caption().captionImage;
             shown.push_back(seen);
         }
     };

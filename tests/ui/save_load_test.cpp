@@ -358,7 +358,7 @@ TEST_F(SaveLoadFlowTest, SavingPromptsByTheSlotAndOffersItsOldComment) {
     EXPECT_EQ(Talk(), Strings{"Message " + SlotText(kSaveDoneMessage, 2)});
     EXPECT_TRUE(Exists(SystemDataFile()));
     EXPECT_TRUE(IsCloseAllowed());
-    EXPECT_EQ(GetFilterWinMgr()->captionBar.captionImage, -1);
+    EXPECT_EQ(GetFilterWinMgr()->Caption().captionImage, -1);
     EXPECT_FALSE(GetFilterWinMgr()->IsVisible());
 
     Script(Then(ClickLine(0), Then(NotePrompt(), Comment(""))));

@@ -76,7 +76,7 @@ protected:
 TEST_F(ScenarioKadaiDialog, ShowsTheTasksAndTheDueDateUntilTheLimit) {
     GetGameData().state.scenarioNo = 100;
     CScenarioKadaiDlgBase dialog;
-    EXPECT_EQ(GetFilterWinMgr()->captionBar.captionImage, kKadaiGuideId);
+    EXPECT_EQ(GetFilterWinMgr()->Caption().captionImage, kKadaiGuideId);
     dialog.Open();
     dialog.Draw();
     EXPECT_STREQ(dialog.tasks[0].GetText(), "Take the capital");
@@ -90,7 +90,7 @@ TEST_F(ScenarioKadaiDialog, ShowsTheTasksAndTheDueDateUntilTheLimit) {
     EXPECT_STREQ(dialog.deadline.GetItemText(1), "");
     EXPECT_STREQ(dialog.deadline.GetItemText(0), GetGameText(501));
     dialog.Close();
-    EXPECT_EQ(GetFilterWinMgr()->captionBar.captionImage, -1);
+    EXPECT_EQ(GetFilterWinMgr()->Caption().captionImage, -1);
 }
 
 }  // namespace

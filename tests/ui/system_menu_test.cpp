@@ -185,11 +185,11 @@ TEST_F(SystemMenuWindowTest, TheRowsCloseUpWithoutTheHeroStoryEntryAndKeepTheirR
     Script(ClickRow(2));
     (void)RunSystemMenuWindow(nullptr, 0, false);
     EXPECT_TRUE(GetFilterWinMgr()->IsVisible());
-    EXPECT_EQ(GetFilterWinMgr()->captionBar.captionImage, kSystemMenuGuide);
+    EXPECT_EQ(GetFilterWinMgr()->Caption().captionImage, kSystemMenuGuide);
     Script(RightClick());
     (void)RunSystemMenuWindow(nullptr, 0, false);
     EXPECT_FALSE(GetFilterWinMgr()->IsVisible());
-    EXPECT_EQ(GetFilterWinMgr()->captionBar.captionImage, -1);
+    EXPECT_EQ(GetFilterWinMgr()->Caption().captionImage, -1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -321,8 +321,8 @@ TEST_F(SystemMenuMapTest, TheEnableMask) {
 
 TEST_F(SystemMenuMapTest, ClosingPutsTheMapScreenBack) {
     CFilterWinMgr& manager = *GetFilterWinMgr();
-    manager.captionBar.captionImage = 40;
-    std::strcpy(manager.caption, "caption");
+    manager.Caption().captionImage = 40;
+    std::strcpy(manager.Caption().caption, "caption");
     manager.SetVisible(false);
     CWindowLayerSet& layers = Layers();
     std::array<int, kWindowLayerCount> counters{};
@@ -342,8 +342,8 @@ TEST_F(SystemMenuMapTest, ClosingPutsTheMapScreenBack) {
     EXPECT_TRUE(menuOpenDuring);
     EXPECT_EQ(ArmyMarkersShown, 1);
     EXPECT_FALSE(GetWarField()->menuOpen);
-    EXPECT_EQ(manager.captionBar.captionImage, 40);
-    EXPECT_STREQ(manager.caption, "caption");
+    EXPECT_EQ(manager.Caption().captionImage, 40);
+    EXPECT_STREQ(manager.Caption().caption, "caption");
     EXPECT_FALSE(manager.IsVisible());
     for (int l = 0; l < kWindowLayerCount; ++l) EXPECT_EQ(layers.DisableCounter(l), counters[static_cast<std::size_t>(l)]) << l;
     EXPECT_EQ(StrategyLoopMode, kLoopPaused);

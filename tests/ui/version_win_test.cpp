@@ -61,7 +61,7 @@ protected:
 };
 
 TEST_F(VersionWinTest, EveryPressOpensTheAddressAndTheWindowStays) {
-    std::strcpy(GetFilterWinMgr()->caption, "before");
+    std::strcpy(GetFilterWinMgr()->Caption().caption, "before");
     Script(Then(Then(ClickWeb(), ClickWeb()), RightClick()));
     (void)TakeSoundLog();
     EXPECT_TRUE(RunVersionInfoWin());
@@ -69,7 +69,7 @@ TEST_F(VersionWinTest, EveryPressOpensTheAddressAndTheWindowStays) {
     const std::string expected = std::string("/usr/bin/xdg-open ") + GetMakerWebAddress();
     EXPECT_EQ(FakeOpener::started, (Strings{expected, expected}));
     EXPECT_EQ(Sounds().back(), "Se 2");
-    EXPECT_STREQ(GetFilterWinMgr()->caption, "");
+    EXPECT_STREQ(GetFilterWinMgr()->Caption().caption, "");
 }
 
 TEST_F(VersionWinTest, NoOpenerOrOneThatDoesNotStartShowsTheErrorBox) {

@@ -66,7 +66,9 @@ struct BattleHouseKindRow {
 
 // 39 bytes.
 struct BattleStageRow {
-    std::array<std::uint8_t, 12> stageByte{};  // entry 0: the number of walls and gates
+    // Entry 0 the stage's kind, 1 its setting, 2 the number of walls and gates, 3-10 the states
+    // that camps 0-7 start with (0xFF: the stage gives the camp none).
+    std::array<std::uint8_t, 12> stageByte{0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     std::array<std::int32_t, 5> stageValue{-1, -1, -1, -1, -1};
     std::array<std::uint8_t, 3> stageFlag{0, 0xFF, 0xFF};
     std::array<std::uint16_t, 2> stageWord{1, 1};

@@ -30,6 +30,8 @@ constexpr std::array<int, 11> kReservedSpeakers = {900, 970, 971, 972, 981, 983,
 constexpr int kCities = 60;
 constexpr int kTowns = 300;
 constexpr int kGates = 20;
+// The battle stage of every gate (the pass gate stage of the masters).
+constexpr int kGateStage = 80;
 constexpr int kForceSlots = 60;
 constexpr int kFaceSets = 1200;
 constexpr int kMapWidth = 10;
@@ -784,7 +786,7 @@ private:
             const int side = roads[static_cast<std::size_t>(g)].first;
             const int owner = cities_[static_cast<std::size_t>(side)].owner;
             texts[kGateNameRow + g] = UniqueName(used, "關");
-            s += "gate " + std::to_string(g) + (owner >= 0 ? " forceId=" + std::to_string(owner) : std::string()) +
+            s += "gate " + std::to_string(g) + " scenarioCode=" + std::to_string(kGateStage) + (owner >= 0 ? " forceId=" + std::to_string(owner) : std::string()) +
                  " maxDurability=" + std::to_string(draw_.Range(15, 40) * 100) + "\n";
         }
     }

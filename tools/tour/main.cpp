@@ -890,7 +890,7 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
         case Screen::MapCorps:
             // The caption bar over the dialog names the step: its text on the bar's face.
             if (const CFilterWinMgr* manager = GetFilterWinMgr()) {
-                const CCmnCaptionWin& bar = manager->captionBar;
+                const CCmnCaptionWin& bar = manager->Caption();
                 const SViewRect at = bar.GetAbsoluteRect();
                 const int x = static_cast<int>(CCmnCaptionWin::GetTextX(static_cast<float>(at.x)));
                 probe.ExpectMarks("caption", SViewRect{x, at.y + 40, 160, 22}, x - 6, 4);

@@ -49,8 +49,8 @@ constexpr SSituationLabel kSituationLabels[34] = {
 
 void ShowCaption(int guide, bool buttonsShown) {
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->captionBar.captionImage = guide;
-        manager->systemButtons.ShowButtons(buttonsShown);
+        manager->Caption().captionImage = guide;
+        manager->SystemButtons().ShowButtons(buttonsShown);
     }
 }
 

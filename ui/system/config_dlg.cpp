@@ -25,9 +25,9 @@ constexpr SConfigDlgKind kPlayDlg{false, kPlayConfigOkId, kPlayConfigCancelId, 3
 // The caption's guide, with the system buttons that go with a guide.
 void ShowCaptionGuide(int guide) {
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->captionBar.captionImage = guide;
-        manager->systemButtons.ShowButtons(true);
-        manager->shown = true;
+        manager->Caption().captionImage = guide;
+        manager->SystemButtons().ShowButtons(true);
+        manager->Caption().SetVisible(true);
     }
 }
 

@@ -57,23 +57,18 @@ bool CFilterWinMgr::CFilterAnimeWindowBase::Init() {
 }
 
 bool CFilterWinMgr::CCaptionAnimeWindowBase::Init() {
-    CFilterWinMgr* manager = static_cast<CFilterWinMgr*>(parent);
-    if (manager != nullptr) {
-        CCmnCaptionWin& bar = manager->captionBar;
-        bar.x = 0;
-        bar.y = 0;
-        bar.width = kCaptionBarWidth;
-        bar.height = kCaptionBarHeight;
-        bar.parent = this;
-        if (layer >= 0 && layer < kWindowLayerCount) bar.layer = layer;
-        GetWindowLayers().AddView(&bar);
-        CCmnSystemButtonSet& set = manager->systemButtons;
-        set.parent = this;
-        set.layer = layer;
-        set.Setup();
-        set.AddToFrame();
-        set.ShowButtons(false);
-    }
+    caption.x = 0;
+    caption.y = 0;
+    caption.width = kCaptionBarWidth;
+    caption.height = kCaptionBarHeight;
+    caption.parent = this;
+    if (layer >= 0 && layer < kWindowLayerCount) caption.layer = layer;
+    GetWindowLayers().AddView(&caption);
+    systemButtons.parent = this;
+    systemButtons.layer = layer;
+    systemButtons.Setup();
+    systemButtons.AddToFrame();
+    systemButtons.ShowButtons(false);
     CCmnWindow::Open();
     SetActive(false);
     return true;
@@ -81,10 +76,8 @@ bool CFilterWinMgr::CCaptionAnimeWindowBase::Init() {
 
 void CFilterWinMgr::CCaptionAnimeWindowBase::Close() {
     CCmnWindow::Close();
-    CFilterWinMgr* manager = static_cast<CFilterWinMgr*>(parent);
-    if (manager == nullptr) return;
-    manager->systemButtons.RemoveFromFrame();
-    DetachFromLayer(&manager->captionBar);
+    systemButtons.RemoveFromFrame();
+    DetachFromLayer(&caption);
 }
 
 void CFilterWinMgr::CFilterAnimeWindow::AttachToLayers() {
@@ -104,21 +97,19 @@ void CFilterWinMgr::CFilterAnimeWindow::DetachFromLayers() {
 }
 
 void CFilterWinMgr::CCaptionAnimeWindow::AttachToLayers() {
-    CFilterWinMgr* manager = static_cast<CFilterWinMgr*>(parent);
     CWindowLayerSet& layers = GetWindowLayers();
     layers.AddView(&setTransform);
-    AddChild(&manager->captionBar, kWindowLayerCount);
-    manager->systemButtons.AddToFrame();
+    AddChild(&caption, kWindowLayerCount);
+    systemButtons.AddToFrame();
     layers.AddView(this);
     layers.AddView(&resetTransform);
 }
 
 void CFilterWinMgr::CCaptionAnimeWindow::DetachFromLayers() {
-    CFilterWinMgr* manager = static_cast<CFilterWinMgr*>(parent);
     CWindowLayerSet& layers = GetWindowLayers();
     layers.RemoveView(&setTransform);
-    RemoveChild(&manager->captionBar);
-    manager->systemButtons.RemoveFromFrame();
+    RemoveChild(&caption);
+    systemButtons.RemoveFromFrame();
     layers.RemoveView(this);
     layers.RemoveView(&resetTransform);
 }
@@ -192,53 +183,40 @@ void ResetFilterWinMgr() {
     g_filterWinMgr = g_testFilterWinMgr;
 }
 
-void StartFilterPanelSlide(const CCmnView& view, SFilterPanel& panel, int direction) {
-    const auto* parent = dynamic_cast<const CCmnControl*>(view.parent);
-    if ((parent != nullptr && !parent->IsActive()) || !view.IsVisible()) return;
-    panel.pending = 1;
-    panel.slide.direction = static_cast<std::uint8_t>(direction);
-    panel.slide.step = 0;
-    panel.slide.duration = direction == 0 ? panel.showDuration : panel.hideDuration;
-    panel.slide.params = panel.params;
-    panel.slide.progress = {};
-    if (direction == 0) {
-        panel.states = {};
-    } else {
-        panel.states[0] = 1;
-    }
-}
-
-void StartFilterPanelSlide2(const CCmnView& view, SFilterPanel& panel, int direction) {
-    StartFilterPanelSlide(view, panel, direction);
+void CFilterWinMgr::SetCaptionText(const char* text) {
+    CCmnCaptionWin& bar = Caption();
+    if (text == bar.caption) return;
+    std::memset(bar.caption, 0, sizeof bar.caption);
+    if (text != nullptr) bar.SetCaption(text);
 }
 
 void CFilterWinMgr::StartPanelsHide() {
-    StartFilterPanelSlide(captionBar, captionPanel, 1);
-    StartFilterPanelSlide2(systemButtons, buttonPanel, 1);
+    filterWindow.OwnClose(filterWindow);
+    captionWindow.OwnClose(captionWindow);
 }
 
 void CFilterWinMgr::StartPanelsShow() {
-    StartFilterPanelSlide(captionBar, captionPanel, 0);
-    StartFilterPanelSlide2(systemButtons, buttonPanel, 0);
+    filterWindow.OwnOpen(filterWindow);
+    captionWindow.OwnOpen(captionWindow);
 }
 
 SCaptionManagerState SaveCaptionManagerState(const CFilterWinMgr& manager) {
     SCaptionManagerState state;
-    state.captionImage = manager.captionBar.captionImage;
-    state.shown = manager.shown;
-    state.filterShown = manager.filterShown;
-    state.systemButtons = manager.systemButtons;
-    std::memcpy(state.caption, manager.caption, sizeof state.caption);
+    state.captionImage = manager.Caption().captionImage;
+    state.shown = manager.visible != 0;
+    state.filterShown = manager.IsFilterOn();
+    state.systemButtons = manager.SystemButtons();
+    std::memcpy(state.caption, manager.CaptionText(), sizeof state.caption);
     return state;
 }
 
 void RestoreCaptionManagerState(CFilterWinMgr* manager, const SCaptionManagerState& state) {
-    manager->captionBar.captionImage = state.captionImage;
-    if (state.captionImage >= 0 && state.captionImage <= kCaptionImageLast) manager->systemButtons.ShowButtons(true);
-    manager->shown = state.shown;
-    manager->filterShown = state.filterShown;
-    manager->systemButtons.CopyState(state.systemButtons);
-    std::memcpy(manager->caption, state.caption, sizeof manager->caption);
+    manager->Caption().captionImage = state.captionImage;
+    if (state.captionImage >= 0 && state.captionImage <= kCaptionImageLast) manager->SystemButtons().ShowButtons(true);
+    manager->SetVisible(state.shown);
+    manager->SetFilterOn(state.filterShown);
+    manager->SystemButtons().CopyState(state.systemButtons);
+    std::memcpy(manager->Caption().caption, state.caption, sizeof state.caption);
 }
 
 SHiddenFilterWinMgr HideFilterWinMgrForMenu(CFilterWinMgr* manager) {
@@ -252,15 +230,15 @@ SHiddenFilterWinMgr HideFilterWinMgrForMenu(CFilterWinMgr* manager) {
 
 void ShowMenuGuide(CFilterWinMgr* manager, int guide) {
     if (manager == nullptr) return;
-    manager->captionBar.captionImage = guide;
-    manager->systemButtons.ShowButtons(true);
-    manager->caption[0] = '\0';
+    manager->Caption().captionImage = guide;
+    manager->SystemButtons().ShowButtons(true);
+    manager->SetCaptionText("");
 }
 
 void DropMenuGuideIfHidden(CFilterWinMgr* manager) {
     if (manager == nullptr || manager->IsVisible()) return;
-    manager->captionBar.captionImage = -1;
-    manager->systemButtons.ShowButtons(false);
+    manager->Caption().captionImage = -1;
+    manager->SystemButtons().ShowButtons(false);
 }
 
 void RestoreFilterWinMgrAfterMenu(CFilterWinMgr* manager, const SHiddenFilterWinMgr& hidden) {
@@ -280,20 +258,18 @@ bool IsFilterCaptionSliding(const CFilterWinMgr* manager) {
 void SlideFilterCaption(CFilterWinMgr* manager, int guide, bool in) {
     if (manager == nullptr) return;
     if (in) {
-        manager->captionBar.captionImage = guide;
-        manager->captionBar.SetVisible(true);
+        manager->Caption().captionImage = guide;
+        manager->Caption().SetVisible(true);
         manager->SetVisible(true);
-        manager->filterWindow.OwnOpen(manager->filterWindow);
-        manager->captionWindow.OwnOpen(manager->captionWindow);
+        manager->StartPanelsShow();
     } else {
-        manager->filterWindow.OwnClose(manager->filterWindow);
-        manager->captionWindow.OwnClose(manager->captionWindow);
+        manager->StartPanelsHide();
     }
 }
 
 void HideFilterCaption(CFilterWinMgr* manager) {
     if (manager == nullptr) return;
     manager->SetVisible(false);
-    manager->captionBar.captionImage = -1;
-    manager->captionBar.SetVisible(false);
+    manager->Caption().captionImage = -1;
+    manager->Caption().SetVisible(false);
 }

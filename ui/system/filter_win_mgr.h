@@ -2,20 +2,14 @@
 //
 // A window (its own visible flag is the manager's visibility, off at first) owning the filter
 // window and the caption window, two animated windows with the manager as their parent; the runs
-// over the filter show and hide the manager and animate the two.
+// over the filter show and hide the manager and animate the two. The caption window holds the
+// caption bar (its 64-byte text and its guide id) and the three system buttons at its right.
 //
 // It follows the frame stack: opened on the first frame entered, moved to each nested frame
 // (hidden there, its visibility saved once) and back, and closed with the last frame left.
-//
-// Provisional until the system windows are built: the caption bar and system buttons are the
-// manager's members (the caption window places them), and the two visibilities the system
-// buttons save and restore. Each of the two panels (the caption bar and the system buttons)
-// carries the record of its show or hide slide.
 #pragma once
 
-#include <array>
 #include <cstddef>
-#include <cstdint>
 
 #include "ui/system/fade_filter.h"
 #include "ui/toolkit/anime_window.h"
@@ -25,30 +19,6 @@ inline constexpr std::size_t kFilterCaptionLength = 64;
 
 inline constexpr int kFilterWindowLayer = 12;
 inline constexpr int kCaptionWindowLayer = 15;
-
-// A panel's slide: direction 0 shows, 1 hides; the step counter and the duration, the four slide
-// parameters (x and y offset, start alpha, start scale) and two progress words.
-struct SFilterPanelSlide {
-    std::uint8_t direction = 0;
-    std::int32_t step = 0;
-    std::int32_t duration = 0;
-    std::array<float, 4> params{};
-    std::array<std::int32_t, 2> progress{};
-};
-struct SFilterPanel {
-    SFilterPanelSlide slide;
-    std::uint8_t pending = 0;
-    std::array<std::uint8_t, 2> states{};
-    std::int32_t showDuration = 15;
-    std::int32_t hideDuration = 15;
-    // The panel's own slide settings, copied into each slide it starts.
-    std::array<float, 4> params{0.0f, -50.0f, 0.0f, 1.0f};
-};
-// Starts the slide of a panel (0 show, 1 hide) whose view is visible under an active parent (or
-// none); a hidden panel is left as it is. The first form is the caption panel's, the second the
-// system-button panel's.
-void StartFilterPanelSlide(const CCmnView& view, SFilterPanel& panel, int direction);
-void StartFilterPanelSlide2(const CCmnView& view, SFilterPanel& panel, int direction);
 
 struct CFilterWinMgr : public CCmnWindow {
     // The filter window: its filter lays the backdrop (level 0) over the screen.
@@ -67,6 +37,11 @@ struct CFilterWinMgr : public CCmnWindow {
         bool Init();
         // The window closed, the system buttons and the caption bar off their layer.
         void Close() override;
+
+        // The caption bar: its text (64 bytes, all zero at first) and its guide id (-1 none;
+        // drawn only while 0-138).
+        CCmnCaptionWin caption;
+        CCmnSystemButtonSet systemButtons;
     };
     // Opened once by the manager's set-up; afterwards put on the current frame's layers (each view
     // at the end of its layer's list) and taken off them again, the frame's hovered, pressed and
@@ -80,8 +55,8 @@ struct CFilterWinMgr : public CCmnWindow {
     // Slides down into place from 50 above.
     class CCaptionAnimeWindow : public CCmnInitAnimeWindowUpper<CCaptionAnimeWindowBase> {
     public:
-        // The set control, the manager's caption bar as the window's child, its system button
-        // set, the window, the reset control.
+        // The set control, the caption bar as the window's child, the system button set, the
+        // window, the reset control.
         void AttachToLayers();
         void DetachFromLayers();
     };
@@ -94,17 +69,24 @@ struct CFilterWinMgr : public CCmnWindow {
 
     CFilterAnimeWindow filterWindow;
     CCaptionAnimeWindow captionWindow;
-    char caption[kFilterCaptionLength + 1] = {};  // always NUL-terminated
-    CCmnCaptionWin captionBar;
-    CCmnSystemButtonSet systemButtons;
-    SFilterPanel captionPanel;
-    SFilterPanel buttonPanel;
-    bool shown = false;
-    bool filterShown = false;
     // Set while the setup flow runs (its screens lie over the title film).
     bool setupMode = false;
     // The manager's visibility when the last nested frame was entered: one value for all.
     bool savedVisible = false;
+
+    // The caption window's caption bar and system buttons.
+    [[nodiscard]] CCmnCaptionWin& Caption() { return captionWindow.caption; }
+    [[nodiscard]] const CCmnCaptionWin& Caption() const { return captionWindow.caption; }
+    [[nodiscard]] CCmnSystemButtonSet& SystemButtons() { return captionWindow.systemButtons; }
+    [[nodiscard]] const CCmnSystemButtonSet& SystemButtons() const { return captionWindow.systemButtons; }
+    // The caption bar's text: at most 63 bytes of the text, the rest of the 64 bytes zero.
+    void SetCaptionText(const char* text);
+    [[nodiscard]] const char* CaptionText() const { return captionWindow.caption.caption; }
+    // The filter window's own visible flag (the filter shows while the manager does too).
+    [[nodiscard]] bool IsFilterOn() const { return filterWindow.visible != 0; }
+    void SetFilterOn(bool on) { filterWindow.SetVisible(on); }
+    // The dimming filter is showing: the manager and the filter window are both shown.
+    [[nodiscard]] bool IsFilterShowing() const { return filterWindow.IsVisible(); }
 
     // The frame steps: the first frame entered (both windows set up, the manager open and
     // hidden), a further one (the windows moved onto it, the visibility saved and the manager
@@ -114,21 +96,25 @@ struct CFilterWinMgr : public CCmnWindow {
     bool LeaveNestedFrame();
     void CloseForFrame();
 
+    // The filter window's and the caption window's close (hide) or open (show) animations, each
+    // started only while its window is shown.
     void StartPanelsHide();
     void StartPanelsShow();
 };
 
-// What the system buttons save of the manager while their window runs.
+// What the system buttons save of the manager while their window runs: the guide id, the
+// manager's and the filter window's visible flags, a copy of the system buttons and the caption
+// text.
 struct SCaptionManagerState {
     int captionImage = -1;
     bool shown = false;
     bool filterShown = false;
     CCmnSystemButtonSet systemButtons;
-    char caption[kFilterCaptionLength + 1] = {};
+    char caption[kCaptionTextBytes] = {};
 };
 [[nodiscard]] SCaptionManagerState SaveCaptionManagerState(const CFilterWinMgr& manager);
-// The caption image id, the set shown when that id is 0-138, the visibilities, the set's state
-// and the caption text.
+// The caption image id, the set shown when that id is 0-138, the two visible flags, the set's
+// state and the caption text.
 void RestoreCaptionManagerState(CFilterWinMgr* manager, const SCaptionManagerState& state);
 
 // What a map-screen menu keeps of the manager while it runs: the saved state and whether the

@@ -187,14 +187,14 @@ void ShowHelpOnce(int topic) {
         return;
     }
     CFilterWinMgr* manager = GetFilterWinMgr();
-    const CCmnSystemButtonSet savedButtons = manager != nullptr ? manager->systemButtons : CCmnSystemButtonSet{};
-    const int savedGuide = manager != nullptr ? manager->captionBar.captionImage : -1;
+    const CCmnSystemButtonSet savedButtons = manager != nullptr ? manager->SystemButtons() : CCmnSystemButtonSet{};
+    const int savedGuide = manager != nullptr ? manager->Caption().captionImage : -1;
     if (!IsHelpTopicSeen(topic)) {
         CHelpInfoDlg dialog;
         dialog.SetTopic(topic);
         dialog.screenCentred = true;
         if (dialog.pageCount > 0) {
-            if (manager != nullptr) manager->systemButtons.ClearState();
+            if (manager != nullptr) manager->SystemButtons().ClearState();
             dialog.filter.Show(kOnceFilterLevel, kHelpOnceLayer);
             dialog.layer = kHelpOnceLayer;
             dialog.Open();
@@ -204,9 +204,9 @@ void ShowHelpOnce(int topic) {
         }
     }
     if (manager == nullptr) return;
-    manager->captionBar.captionImage = savedGuide;
-    manager->systemButtons.ShowButtons(savedGuide >= 0 && savedGuide <= kLastGuideWithButtons);
-    manager->systemButtons.CopyState(savedButtons);
+    manager->Caption().captionImage = savedGuide;
+    manager->SystemButtons().ShowButtons(savedGuide >= 0 && savedGuide <= kLastGuideWithButtons);
+    manager->SystemButtons().CopyState(savedButtons);
 }
 
 void InstallHelpOnceDouble(HelpOnceDouble stand) { g_double = stand; }

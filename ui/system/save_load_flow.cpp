@@ -70,8 +70,8 @@ public:
         savedEvents_ = EventsSuppressed;
         EventsSuppressed = 0;
         if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-            manager->captionBar.captionImage = saving ? kSaveCaptionGuide : kLoadCaptionGuide;
-            manager->captionBar.SetVisible(true);
+            manager->Caption().captionImage = saving ? kSaveCaptionGuide : kLoadCaptionGuide;
+            manager->Caption().SetVisible(true);
             if (!manager->IsVisible()) {
                 manager->SetVisible(true);
                 manager->filterWindow.OwnOpen(manager->filterWindow);
@@ -97,8 +97,8 @@ public:
         WaitAnimeWindows(&window_, true);
         if (openedFilter_ && manager != nullptr) {
             manager->SetVisible(false);
-            manager->captionBar.captionImage = -1;
-            manager->captionBar.SetVisible(false);
+            manager->Caption().captionImage = -1;
+            manager->Caption().SetVisible(false);
         }
         window_.Close();
         SetCloseAllowed(true);

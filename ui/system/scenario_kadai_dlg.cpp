@@ -99,9 +99,9 @@ std::string FormatKadaiTitle(const char* format, int year, int month, const char
 CScenarioKadaiDlgBase::CScenarioKadaiDlgBase() {
     layer = kKadaiLayer;
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->captionBar.captionImage = kKadaiGuideId;
-        manager->systemButtons.ShowButtons(true);
-        manager->captionBar.SetCaption("");
+        manager->Caption().captionImage = kKadaiGuideId;
+        manager->SystemButtons().ShowButtons(true);
+        manager->Caption().SetCaption("");
     }
 }
 
@@ -141,8 +141,8 @@ void CScenarioKadaiDlgBase::Open() {
 void CScenarioKadaiDlgBase::Close() {
     CFilterWinMgr* manager = GetFilterWinMgr();
     if (manager != nullptr && !manager->filterWindow.IsVisible()) {
-        manager->captionBar.captionImage = -1;
-        manager->systemButtons.ShowButtons(false);
+        manager->Caption().captionImage = -1;
+        manager->SystemButtons().ShowButtons(false);
     }
     buttons.RemoveFromFrame();
     for (int i = 0; i < 2; ++i) {

@@ -43,8 +43,8 @@ void CVersionInfoWinBase::Open() {
     CCmnWindow::Open();
     SetVisible(true);
     if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->captionBar.captionImage = kVersionGuide;
-        manager->systemButtons.ShowButtons(true);
+        manager->Caption().captionImage = kVersionGuide;
+        manager->SystemButtons().ShowButtons(true);
     }
     CWindowLayerSet& layers = GetWindowLayers();
     webButton.parent = this;
@@ -68,7 +68,7 @@ void CVersionInfoWinBase::Open() {
 void CVersionInfoWinBase::Close() {
     closeButtons.RemoveFromFrame();
     GetWindowLayers().RemoveView(&webButton);
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->caption[0] = '\0';
+    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->SetCaptionText("");
     CCmnWindow::Close();
 }
 

@@ -146,8 +146,8 @@ void CCmnSystemButtonSet::OnInformation() {
     for (CCity& city : GetGameData().cities) cities.push_back(&city);
     CFilterWinMgr* manager = GetFilterWinMgr();
     const SCaptionManagerState saved = SaveCaptionManagerState(*manager);
-    manager->captionBar.captionImage = -1;
-    manager->systemButtons.ShowButtons(false);
+    manager->Caption().captionImage = -1;
+    manager->SystemButtons().ShowButtons(false);
     manager->StartPanelsHide();
 
     CCmnSelectInfoWinBase window;
@@ -178,11 +178,11 @@ void CCmnSystemButtonSet::OnRelationships() {
     manager->StartPanelsHide();
     SwitchCoveredLayers(false);
     const SCaptionManagerState saved = SaveCaptionManagerState(*manager);
-    manager->captionBar.captionImage = -1;
-    manager->systemButtons.ShowButtons(false);
-    manager->systemButtons.ClearState();
-    manager->filterShown = true;
-    manager->shown = false;
+    manager->Caption().captionImage = -1;
+    manager->SystemButtons().ShowButtons(false);
+    manager->SystemButtons().ClearState();
+    manager->SetFilterOn(true);
+    manager->SetVisible(false);
     buttons[2].SetPressed(false);
     buttons[2].SetHovered(false);
 

@@ -221,7 +221,7 @@ TEST_F(RengouSankaTest, TheConfirmationsCaptionsAreCutBetweenCharactersAtTheirLi
     param.SetTargetRuler();
     std::string filterCaption;
     Script({{{5, 5, 0}, false, [&] {
-                 if (const CFilterWinMgr* manager = GetFilterWinMgr()) filterCaption = manager->caption;
+                 if (const CFilterWinMgr* manager = GetFilterWinMgr()) filterCaption = manager->Caption().caption;
              }},
             {{5, 5, 0}, true}});
     CRengouConfirmDlgBase dialog;

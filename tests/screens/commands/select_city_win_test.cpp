@@ -303,19 +303,19 @@ TEST_F(SelectCityWinTest, TheOpenWindowIsForgottenByItsCloseAndItsEnd) {
 
 TEST_F(SelectCityWinTest, TheCaptionKeepsOnlyItsThirdButtonWhileOpen) {
     CFilterWinMgr* filter = GetFilterWinMgr();
-    for (CImageButton& b : filter->systemButtons.buttons) {
+    for (CImageButton& b : filter->SystemButtons().buttons) {
         b.SetVisible(true);
         b.SetEnabled(false);
     }
     CCmnSelectCityWin w;
     w.selectionKind = 26;
     w.Open();
-    EXPECT_FALSE(filter->systemButtons.buttons[0].visible);
-    EXPECT_FALSE(filter->systemButtons.buttons[1].visible);
-    EXPECT_TRUE(filter->systemButtons.buttons[2].visible);
-    EXPECT_TRUE(filter->systemButtons.buttons[2].IsEnabled());
+    EXPECT_FALSE(filter->SystemButtons().buttons[0].visible);
+    EXPECT_FALSE(filter->SystemButtons().buttons[1].visible);
+    EXPECT_TRUE(filter->SystemButtons().buttons[2].visible);
+    EXPECT_TRUE(filter->SystemButtons().buttons[2].IsEnabled());
     w.Close();
-    for (const CImageButton& b : filter->systemButtons.buttons) EXPECT_TRUE(b.visible);
+    for (const CImageButton& b : filter->SystemButtons().buttons) EXPECT_TRUE(b.visible);
 }
 
 }  // namespace

@@ -260,10 +260,10 @@ TEST_F(SelectInfoTest, TheCouncilSelectionStartsAtTheLastStepAndNeverMovesTheCam
 // remembered map object, and the caption with its system buttons as they were afterwards.
 TEST_F(SelectInfoTest, TheCaptionsInformationButtonRunsItAndGivesTheCaptionBack) {
     CFilterWinMgr* manager = GetFilterWinMgr();
-    manager->captionBar.captionImage = 12;
-    manager->systemButtons.Setup();
-    manager->systemButtons.ShowButtons(true);
-    manager->systemButtons.buttons[1].SetVisible(false);
+    manager->Caption().captionImage = 12;
+    manager->SystemButtons().Setup();
+    manager->SystemButtons().ShowButtons(true);
+    manager->SystemButtons().buttons[1].SetVisible(false);
     std::array<int, kWindowLayerCount> before{};
     for (int layer = 0; layer < kWindowLayerCount; ++layer) before[static_cast<std::size_t>(layer)] = Layers().DisableCounter(layer);
 
@@ -290,10 +290,10 @@ TEST_F(SelectInfoTest, TheCaptionsInformationButtonRunsItAndGivesTheCaptionBack)
     EXPECT_TRUE(running);
     EXPECT_EQ(g_SelectInfoWin, nullptr);
     EXPECT_FALSE(Screen().selectInfoRunning);
-    EXPECT_EQ(manager->captionBar.captionImage, 12);
-    EXPECT_TRUE(manager->systemButtons.buttons[0].visible);
-    EXPECT_FALSE(manager->systemButtons.buttons[1].visible);
-    EXPECT_TRUE(manager->systemButtons.buttons[2].visible) << "the caption's buttons as before the run";
+    EXPECT_EQ(manager->Caption().captionImage, 12);
+    EXPECT_TRUE(manager->SystemButtons().buttons[0].visible);
+    EXPECT_FALSE(manager->SystemButtons().buttons[1].visible);
+    EXPECT_TRUE(manager->SystemButtons().buttons[2].visible) << "the caption's buttons as before the run";
     for (int layer = 0; layer < kWindowLayerCount; ++layer) {
         EXPECT_EQ(Layers().DisableCounter(layer), before[static_cast<std::size_t>(layer)]) << layer;
     }

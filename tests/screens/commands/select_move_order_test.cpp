@@ -83,7 +83,7 @@ TEST_F(SelectMoveOrderTest, TheMoveOrderTakesTheCameraOutOverFiveHundredStepsAnd
 
 TEST_F(SelectMoveOrderTest, TheMoveOrderPutsUpItsControlsAndTakesThemAway) {
     CFilterWinMgr* filter = GetFilterWinMgr();
-    if (filter != nullptr) filter->systemButtons.buttons[2].SetVisible(false);
+    if (filter != nullptr) filter->SystemButtons().buttons[2].SetVisible(false);
     CCmnSelectStageIdouMeireiWinBase window;
     window.Open();
     const int w = GetScreenWidth();
@@ -99,7 +99,7 @@ TEST_F(SelectMoveOrderTest, TheMoveOrderPutsUpItsControlsAndTakesThemAway) {
     EXPECT_EQ(std::string(window.keyGuide.GetText()), GetMapScreenText(30));
     EXPECT_EQ(window.keyGuide.parent, &window);
     if (filter != nullptr) {
-        EXPECT_TRUE(filter->systemButtons.buttons[2].IsVisible());
+        EXPECT_TRUE(filter->SystemButtons().buttons[2].IsVisible());
     }
     for (const CCmnControl* c : {static_cast<const CCmnControl*>(&set), static_cast<const CCmnControl*>(&set.buttons[0]),
                                  static_cast<const CCmnControl*>(&restore), static_cast<const CCmnControl*>(&window.keyGuide)})

@@ -85,7 +85,7 @@ void MpLookAtThePick() {
         g_mp.guideOnLayer = g_mp.guideOnLayer || control == &window->keyGuide;
     g_mp.guideText = window->keyGuide.GetText();
     g_mp.guideWanted = GetSystemText(window->keyGuideText);
-    if (const CFilterWinMgr* manager = GetFilterWinMgr()) g_mp.captionGuide = manager->captionBar.captionImage;
+    if (const CFilterWinMgr* manager = GetFilterWinMgr()) g_mp.captionGuide = manager->Caption().captionImage;
 
     const mapgl::MapFrame& frame = mapgl::ShownFrame();
     const int w = static_cast<int>(frame.width);
@@ -144,7 +144,7 @@ void MpRunTheMove() {
     for (const auto& plate : GetStrategyWinMgr().m_CityInfoWins) unlocked = unlocked && plate.selectionLock == 0;
     for (const auto& plate : GetStrategyWinMgr().m_GateInfoWins) unlocked = unlocked && plate.selectionLock == 0;
     g_mp.unlockedAfter = unlocked;
-    if (const CFilterWinMgr* manager = GetFilterWinMgr()) g_mp.captionGuideAfter = manager->captionBar.captionImage;
+    if (const CFilterWinMgr* manager = GetFilterWinMgr()) g_mp.captionGuideAfter = manager->Caption().captionImage;
 }
 
 void MpAfterPass() {
