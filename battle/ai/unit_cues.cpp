@@ -17,8 +17,9 @@
 #include "battle/order_queue.h"
 #include "battle/provisional_group_hazards.h"
 #include "battle/provisional_tactic_motion.h"
-#include "battle/provisional_war_unit_effects.h"
 #include "battle/tactic_use.h"
+#include "battle/war_effect_slots.h"
+#include "battle/war_field.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_figures.h"
 #include "battle/war_objects.h"
@@ -48,16 +49,19 @@ constexpr int kCuesSoundShipsClose = 802;
 constexpr int kCuesSoundLast = 1279;
 constexpr int kCuesHitHeld = 5;
 constexpr int kCuesHitBroken = 9;
-constexpr int kCuesBlocked = 254;
+constexpr int kCuesMoraleSpent = 2;
 constexpr int kCuesMarchPlain = 784;
 constexpr int kCuesMarchShips = 789;
 constexpr int kCuesMarchFade = 60;
 constexpr int kCuesDust = 6;
+constexpr float kCuesDustHeight = 100.0f;
 constexpr int kCuesWakeStill = 309;
+constexpr float kCuesWakeStillHeight = 1.0f;
 constexpr int kCuesSoundMovingStatus = 823;
 constexpr int kCuesSoundStatus = 822;
 constexpr int kCuesRouting = 4;
 constexpr int kCuesEncircled = 129;
+constexpr float kCuesEncircledHeight = 300.0f;
 constexpr int kCuesMoving = 59;
 constexpr int kCuesProvoked = 55;
 constexpr int kCuesStrengthened = 1;
@@ -79,8 +83,6 @@ constexpr int kCuesHeldAnswer = 12854;
 constexpr int kCuesBehaviourFollows = 3;
 constexpr float kCuesLossClassLow = 0.2f;
 constexpr float kCuesLossClassMid = 0.4f;
-
-int CuesIndex(const CWarUnit* unit) { return unit != nullptr && unit->record != nullptr ? battle_butai_field::GetIndex(*unit->record) : -1; }
 
 bool CuesFighting(int kind) { return kind == kAiSkirmish || kind == kAiEngage || kind == kAiAssaultPlace || kind == kAiClash; }
 
@@ -182,12 +184,23 @@ int CuesFollowSlot(const CWarUnit& unit) {
     return -1;
 }
 
-void CuesEffect(int index, int kind, bool on, float scale) {
+// A lasting effect on the unit while its condition holds, faded out when it ends.
+void CuesEffect(CWarUnit* unit, int kind, bool on, float height, float scale) {
+    CWarEffectSlots* slots = GetWarEffectSlots();
+    if (slots == nullptr) return;
     if (on) {
-        StartWarUnitEffect(index, kind, scale);
+        slots->StartUnitEffect(height, kind, unit, scale, true);
     } else {
-        StopWarUnitEffect(index, kind);
+        slots->StopUnitEffect(kind, unit, true);
     }
+}
+
+// A spark played once from the unit toward (dx, dz).
+void CuesSpark(const CWarUnit* unit, int kind, float dx, float dz) {
+    if (GetWarEffectSlots() == nullptr) return;
+    float p[3];
+    GetWarUnitRecordPosition(unit, p);
+    CWarEffectSlots::PlayEffectOnceOriented(kind, {p[0], p[1], p[2], 1.0f}, {dx, 0.0f, dz, 0.0f}, 0.0f, 1.0f);
 }
 
 }  // namespace
@@ -268,7 +281,6 @@ void SnapSubUnitsToUnit(CWarUnit* unit) {
 }
 
 void CWarUnit::PlayCombatCues() {
-    const int me = CuesIndex(this);
     float at[3];
     GetWarUnitRecordPosition(this, at);
     if (strikeCuePending != 0) {
@@ -279,7 +291,7 @@ void CWarUnit::PlayCombatCues() {
             last = CuesStrikeSound(*this, t, &spark);
             float tp[3];
             GetWarUnitRecordPosition(t, tp);
-            if (spark >= 0) PlayWarUnitEffectOnce(me, spark, tp[0] - at[0], tp[2] - at[2]);
+            if (spark >= 0) CuesSpark(this, spark, tp[0] - at[0], tp[2] - at[2]);
         }
         CuesKeepFightingSound(*this, last);
         strikeCuePending = 0;
@@ -302,7 +314,7 @@ void CWarUnit::PlayCombatCues() {
             dx = front[0] - at[0];
             dz = front[2] - at[2];
         }
-        if (spark >= 0) PlayWarUnitEffectOnce(me, kCuesSparkPlain, dx, dz);
+        if (spark >= 0) CuesSpark(this, kCuesSparkPlain, dx, dz);
         CuesKeepFightingSound(*this, sound);
         placeCuePending = 0;
     }
@@ -311,13 +323,21 @@ void CWarUnit::PlayCombatCues() {
         combatSoundHandle = 0;
     }
     const bool anything = shownLoss != 0 || tookLoss != 0 || strikeBlocked != 0;
-    // The damage number waits for the battle screen's loss plates.
+    CWarField* root = GetWarField();
+    if (shownLoss != 0 && root != nullptr) {
+        // A unit whose morale is all but gone shows its loss on the second plate.
+        if (GetWarUnitMorale(this) < kCuesMoraleSpent) {
+            root->effectAnimeUi.StartOnUnit2(-static_cast<int>(shownLoss), this);
+        } else {
+            root->effectAnimeUi.StartOnUnit(-static_cast<int>(shownLoss), this);
+        }
+    }
     shownLoss = 0;
     if (anything && wasStruck != 0) {
         if (strikeBlocked != 0) {
-            PlayWarUnitEffectOnce(me, kCuesBlocked, 0.0f, 0.0f);
-        } else {
-            PlayWarUnitEffectOnce(me, moraleHeld != 0 ? kCuesHitHeld : kCuesHitBroken, 0.0f, 0.0f);
+            if (root != nullptr) root->effectAnimeUi.StartMark(this);
+        } else if (GetWarEffectSlots() != nullptr) {
+            CWarEffectSlots::PlayEffectOnce(moraleHeld != 0 ? kCuesHitHeld : kCuesHitBroken, {at[0], at[1], at[2], 1.0f}, 0.0f, 1.0f);
         }
     }
     if (!anything) return;
@@ -337,15 +357,15 @@ void CWarUnit::UpdateStatusEffects() {
             timers->MarkFired(trigger, this);
         }
     }
-    const int me = CuesIndex(this);
     if (subUnitCount > 0) {
         const bool routing = routTimer > 0;
-        CuesEffect(me, kCuesRouting, routing, 2.0f);
-        CuesEffect(me, kCuesEncircled, encircled != 0 && !routing, 1.0f);
-        CuesEffect(me, kCuesMoving, IsUnderMovingTactic(this), 2.0f);
-        CuesEffect(me, kCuesProvoked, HasProvokeStatus(this) || HasRoutStatus(this) || GetOrderKind(this, 0) == kAiFollow, 1.0f);
+        CuesEffect(this, kCuesRouting, routing, 0.0f, 2.0f);
+        CuesEffect(this, kCuesEncircled, encircled != 0 && !routing, kCuesEncircledHeight, 1.0f);
+        CuesEffect(this, kCuesMoving, IsUnderMovingTactic(this), 0.0f, 2.0f);
+        CuesEffect(this, kCuesProvoked, HasProvokeStatus(this) || HasRoutStatus(this) || GetOrderKind(this, 0) == kAiFollow, 0.0f, 1.0f);
         // A small unit under an officer of the rallying skill shows its strength.
-        CuesEffect(me, kCuesStrengthened, GetButaiSkillValue(GetButai(), kCuesRallySkill) > 0 && record->GetTroops() <= kCuesRallyTroops, 1.0f);
+        CuesEffect(this, kCuesStrengthened, GetButaiSkillValue(GetButai(), kCuesRallySkill) > 0 && record->GetTroops() <= kCuesRallyTroops, 0.0f,
+                   1.0f);
     }
     if (wasStruck == 0) {
         const float l = static_cast<float>(lossHistory[0]);
@@ -404,7 +424,6 @@ void CWarUnit::CheckFollowTarget() {
 
 void CWarUnit::UpdateStateSounds(bool dust) {
     const int kind = GetOrderKind(this, 0);
-    const int me = CuesIndex(this);
     const bool ships = IsBattleStageKind27();
     if (kind == kAiMove || kind == kAiGotoCell || kind == kAiChase) {
         int sound = -1;
@@ -424,16 +443,16 @@ void CWarUnit::UpdateStateSounds(bool dust) {
         if (dust) {
             if (ships) {
                 const int k = record != nullptr ? record->GetKindId3() : -1;
-                StartWarUnitEffect(me, k == 23 ? 152 : k == 24 ? 153 : k == 25 ? 154 : 151, 3.0f);
-                StopWarUnitEffect(me, kCuesWakeStill);
+                CuesEffect(this, k == 23 ? 152 : k == 24 ? 153 : k == 25 ? 154 : 151, true, 0.0f, 3.0f);
+                CuesEffect(this, kCuesWakeStill, false, 0.0f, 0.0f);
             } else {
-                StartWarUnitEffect(me, kCuesDust, 10.0f);
+                CuesEffect(this, kCuesDust, true, kCuesDustHeight, 10.0f);
             }
         }
     } else {
         if (marchSoundId != -1 && --marchSoundFade <= 0) CuesStopLoop(marchSoundHandle, marchSoundId);
-        if (ships) StartWarUnitEffect(me, kCuesWakeStill, 3.0f);
-        for (const int e : {151, 152, 153, 154, kCuesDust}) StopWarUnitEffect(me, e);
+        if (ships) CuesEffect(this, kCuesWakeStill, true, kCuesWakeStillHeight, 3.0f);
+        for (const int e : {151, 152, 153, 154, kCuesDust}) CuesEffect(this, e, false, 0.0f, 0.0f);
     }
     if (IsUnderMovingTactic(this)) {
         CuesKeepLoop(*this, lineSoundHandle, lineSoundId, kCuesSoundMovingStatus);
