@@ -17,6 +17,7 @@
 #include "battle/order_queue.h"
 #include "battle/provisional_group_hazards.h"
 #include "battle/provisional_tactic_motion.h"
+#include "battle/tactic_fields.h"
 #include "battle/tactic_use.h"
 #include "battle/war_effect_slots.h"
 #include "battle/war_field.h"
@@ -26,6 +27,7 @@
 #include "battle/war_sub_units.h"
 #include "battle/war_unit.h"
 #include "data/battle_butai.h"
+#include "data/game.h"
 #include "march/battle_record_fields.h"
 #include "render/view_set.h"
 #include "rules/bushou_getters.h"
@@ -65,6 +67,8 @@ constexpr float kCuesEncircledHeight = 300.0f;
 constexpr int kCuesMoving = 59;
 constexpr int kCuesProvoked = 55;
 constexpr int kCuesStrengthened = 1;
+constexpr int kCuesWeakened = 3;
+constexpr int kCuesTactics = 300;
 constexpr int kCuesRallySkill = 11;
 constexpr int kCuesRallyTroops = 3000;
 constexpr int kCuesSpeechFirst = 12591;
@@ -193,6 +197,34 @@ void CuesEffect(CWarUnit* unit, int kind, bool on, float height, float scale) {
     } else {
         slots->StopUnitEffect(kind, unit, true);
     }
+}
+
+// The tactic statuses acting on the unit, by their tactic records: strengthening ones (strike
+// mode 1 or 2, or a modifier of the attack, defence or troops above 0) and weakening ones (strike
+// mode 3, or such a modifier below 0).
+struct SCuesStatuses {
+    bool strengthening = false;
+    bool weakening = false;
+};
+SCuesStatuses CuesStatuses(const CBattleButai& record) {
+    SCuesStatuses out;
+    const CGame& game = GetGameData();
+    for (unsigned n = 0; n < battle_butai_field::kTactics; ++n) {
+        const int id = battle_butai_field::GetTacticId(record, n);
+        if (id < 0 || id >= kCuesTactics || game.tactics[static_cast<std::size_t>(id)].id >= kCuesTactics) continue;
+        const CTactics& t = game.tactics[static_cast<std::size_t>(id)];
+        const int mode = t.param[tactic_field::kEffectClass];
+        bool raises = mode == 1 || mode == 2;
+        bool lowers = mode == 3;
+        for (const tactic_field::Byte b : {tactic_field::kAttackModifier, tactic_field::kDefenceModifier, tactic_field::kTroopModifier}) {
+            const auto value = static_cast<std::int8_t>(t.param[b]);
+            raises = raises || value > 0;
+            lowers = lowers || value < 0;
+        }
+        out.strengthening = out.strengthening || raises;
+        out.weakening = out.weakening || lowers;
+    }
+    return out;
 }
 
 // A spark played once from the unit toward (dx, dz).
@@ -361,11 +393,17 @@ void CWarUnit::UpdateStatusEffects() {
         const bool routing = routTimer > 0;
         CuesEffect(this, kCuesRouting, routing, 0.0f, 2.0f);
         CuesEffect(this, kCuesEncircled, encircled != 0 && !routing, kCuesEncircledHeight, 1.0f);
-        CuesEffect(this, kCuesMoving, IsUnderMovingTactic(this), 0.0f, 2.0f);
-        CuesEffect(this, kCuesProvoked, HasProvokeStatus(this) || HasRoutStatus(this) || GetOrderKind(this, 0) == kAiFollow, 0.0f, 1.0f);
-        // A small unit under an officer of the rallying skill shows its strength.
-        CuesEffect(this, kCuesStrengthened, GetButaiSkillValue(GetButai(), kCuesRallySkill) > 0 && record->GetTroops() <= kCuesRallyTroops, 0.0f,
-                   1.0f);
+        const bool moving = IsUnderMovingTactic(this);
+        const bool provoked = HasProvokeStatus(this) || HasRoutStatus(this) || GetOrderKind(this, 0) == kAiFollow;
+        CuesEffect(this, kCuesMoving, moving, 0.0f, 2.0f);
+        CuesEffect(this, kCuesProvoked, provoked, 0.0f, 1.0f);
+        // A strengthening status, or a small unit under an officer of the rallying skill, shows
+        // its strength; else a weakening status shows, unless the charge or the provocation does.
+        const bool rallied = GetButaiSkillValue(GetButai(), kCuesRallySkill) > 0 && record->GetTroops() <= kCuesRallyTroops;
+        const SCuesStatuses statuses = CuesStatuses(*record);
+        const bool strengthened = rallied || statuses.strengthening;
+        CuesEffect(this, kCuesStrengthened, strengthened, 0.0f, 1.0f);
+        CuesEffect(this, kCuesWeakened, !strengthened && !moving && !provoked && statuses.weakening, 0.0f, 1.0f);
     }
     if (wasStruck == 0) {
         const float l = static_cast<float>(lossHistory[0]);

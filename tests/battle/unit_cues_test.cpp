@@ -12,8 +12,12 @@
 #include "battle/ai/unit_cues.h"
 #include "battle/order_queue.h"
 #include "battle/war_field.h"
+#include "battle/tactic_fields.h"
 #include "battle/war_effect_slots.h"
 #include "battle/war_objects.h"
+#include "data/game.h"
+#include "data/tactics.h"
+#include "march/battle_record_fields.h"
 #include "render/effect_kind_table.h"
 #include "render/effect_slot.h"
 #include "render/render_manager.h"
@@ -112,6 +116,49 @@ TEST_F(UnitCuesTest, TheStatusEffectsFollowTheUnitsState) {
     u.lossHistory[0] = 3000;
     u.UpdateStatusEffects();
     EXPECT_EQ(battle_butai_field::GetLossClass(*u.record), 2);
+}
+
+// The tactic statuses a unit is under start its strength (1) or weakness (3) aura and stop it
+// once the status is gone; a weakness gives way to a strength and to the provoked mark.
+TEST_F(UnitCuesTest, StrengtheningAndWeakeningStatusesShowTheirAuras) {
+    struct Case {
+        const char* what;
+        int effectClass;
+        int attack;
+        int defence;
+        bool follows;
+        bool strength;
+        bool weakness;
+    } cases[] = {
+        {"strike mode 1", 1, 0, 0, false, true, false},
+        {"strike mode 2", 2, 0, 0, false, true, false},
+        {"strike mode 3", 3, 0, 0, false, false, true},
+        {"a raised attack", 0, 10, 0, false, true, false},
+        {"a lowered defence", 0, 0, -10, false, false, true},
+        {"raised and lowered: the strength only", 0, 10, -10, false, true, false},
+        {"a weakness under the provoked mark", 3, 0, 0, true, false, false},
+        {"no effect of either kind", 0, 0, 0, false, false, false},
+    };
+    CWarUnit& u = Join(0, W::kCao, 0, 1000.0f, 1000.0f, 5000);
+    u.subUnitCount = 1;
+    CTactics& tactic = world_.Game().tactics[40];
+    tactic.id = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tactic.param[tactic_field::kEffectClass] = static_cast<std::uint8_t>(c.effectClass);
+        tactic.param[tactic_field::kAttackModifier] = static_cast<std::uint8_t>(static_cast<std::int8_t>(c.attack));
+        tactic.param[tactic_field::kDefenceModifier] = static_cast<std::uint8_t>(static_cast<std::int8_t>(c.defence));
+        battle_butai_field::SetTactic(*u.record, 0, 40, 0);
+        Order(u, c.follows ? kAiFollow : kAiIdle);
+        u.UpdateStatusEffects();
+        EXPECT_EQ(Shown(u, 1), c.strength);
+        EXPECT_EQ(Shown(u, 3), c.weakness);
+        // The status ends: so do its auras.
+        battle_butai_field::SetTactic(*u.record, 0, -1, 0);
+        u.UpdateStatusEffects();
+        EXPECT_FALSE(Shown(u, 1));
+        EXPECT_FALSE(Shown(u, 3));
+    }
 }
 
 TEST_F(UnitCuesTest, AStruckUnitShowsItsLossItsHitOrTheBlockedMark) {
