@@ -12,7 +12,7 @@
 #include "battle/ai/unit_paths.h"
 #include "battle/ai/war_missions.h"
 #include "battle/battle_camps.h"
-#include "battle/battle_end_calls.h"
+#include "battle/war_reach.h"
 #include "battle/screen/battle_scene_win.h"
 #include "battle/battle_layout_setup.h"
 #include "battle/battle_records.h"
@@ -42,16 +42,31 @@
 #include "ui/system/message_win.h"
 #include "text/message_manager.h"
 #include "rules/player.h"
+#include "app/app_main.h"
+#include "render/render_manager.h"
+#include "setup/hero_story.h"
+#include "sound/bgm_manager.h"
+#include "sound/sound_entry.h"
+#include "stage/routes/battle_helpers.h"
 
 namespace {
-
-SWarEndCalls gEndCalls;
 
 constexpr unsigned kEndRepairAfter = 300;
 constexpr int kEndRepairPeriod = 3000;
 constexpr int kEndFallInside = 10000;
 constexpr int kEndFallOutside = 3000;
 constexpr std::uint32_t kEndNewMembersBit = CBattlefield::kFlagReformed;
+// The fallen camp's holders each see the fall over their heads.
+constexpr int kEndFallEffect = 70;
+constexpr float kEndFallEffectHeight = 300.0f;
+// The capturing unit is the one heading for the camp when it is this near.
+constexpr float kEndCaptureReach = 100000.0f;
+constexpr int kEndArrivalSound = 262;
+constexpr int kEndAlarmSound = 263;
+constexpr int kEndAmbience = 390;
+constexpr int kEndAmbienceShips = 140;
+constexpr int kEndMusicFadeMs = 1000;
+constexpr int kEndSoundFadeMs = 500;
 
 [[nodiscard]] bool EndIsLiving(const CBattleButai* r) {
     if (r == nullptr) return false;
@@ -95,19 +110,22 @@ void EndStopUnit(CWarUnit* unit) {
     battle_butai_field::SetCommand(*unit->record, 0);
 }
 
+[[nodiscard]] float EndDistanceTo(const CWarUnit* unit, const SWarVec4& at) {
+    float p[3];
+    GetWarUnitRecordPosition(unit, p);
+    return std::hypot(p[0] - at.x, p[2] - at.z);
+}
+
 [[nodiscard]] int EndLeaderOf(const CWarUnit* unit) {
     return unit != nullptr && unit->record != nullptr ? GetBattleButaiLeader(unit->record) : -1;
 }
 
 // A fallen camp's or a broken gate's banner, played in the next frame.
-void EndRequestBanner(int kind, int officer) {
-    if (CBattleSceneWin* scene = GetBattleSceneWin()) (void)scene->RequestPresentation({officer, kind, 1, -1});
+void EndRequestBanner(int kind, int officer, bool flag) {
+    if (CBattleSceneWin* scene = GetBattleSceneWin()) (void)scene->RequestPresentation({officer, kind, static_cast<std::uint8_t>(flag ? 1 : 0), -1});
 }
 
 }  // namespace
-
-SWarEndCalls& GetWarEndCalls() { return gEndCalls; }
-void ResetWarEndCalls() { gEndCalls = SWarEndCalls{}; }
 
 bool IsBattleDecided() {
     const int w = battle_field::GetWinnerSide(GetBattleRecord());
@@ -127,7 +145,7 @@ void CheckBattleEnd(SWarEndState& end) {
         // The game is lost; the sequence runs once, however long its condition holds.
         if (end.gameOverRun == 0) {
             end.gameOverRun = 1;
-            ++gEndCalls.gameOvers;
+            EndGameWithMessage();
         }
         return;
     }
@@ -161,23 +179,27 @@ void AnnounceBattleEnd(SWarEndState& end) {
         return;
     }
     end.announcing = 1;
-    if (gEndCalls.cutInRunning) return;
+    if (end.cutInShowing != 0) return;
     if (end.resultAnnounced == 0) {
         const int winner = battle_field::GetWinnerSide(GetBattleRecord());
         const CWarUnit* player = FindPlayerWarUnit();
-        gEndCalls.resultCutInKind = player != nullptr && player->side == winner ? 1 : 2;
-        gEndCalls.resultCutInOfficer = GetBattleSideCommander(winner);
-        ++gEndCalls.resultCutIns;
+        const int kind = player != nullptr && player->side == winner ? 1 : 2;
         // The victory or defeat plays in the next frame, with the battle's result code.
         if (CBattleSceneWin* scene = GetBattleSceneWin())
-            (void)scene->RequestPresentation({gEndCalls.resultCutInOfficer, gEndCalls.resultCutInKind, 1,
-                                              battle_field::GetEndKind(GetBattleRecord())});
-        ++gEndCalls.musicHolds;
+            (void)scene->RequestPresentation({GetBattleSideCommander(winner), kind, 1, battle_field::GetEndKind(GetBattleRecord())});
+        if (GetBgmManager().IsActive()) StopBgm(kEndMusicFadeMs);
+        StopAllSe(kEndSoundFadeMs);
         end.resultAnnounced = 1;
         return;
     }
     end.announcing = 0;
-    gEndCalls.adviceWin = IsPlayerOnSide(battle_field::GetWinnerSide(GetBattleRecord())) ? 1 : 0;
+    if (CWarAdvice* advice = GetWarAdvice()) {
+        if (IsPlayerOnSide(battle_field::GetWinnerSide(GetBattleRecord()))) {
+            advice->OnBattleWon();
+        } else {
+            advice->OnBattleLost();
+        }
+    }
 }
 
 int GetCampRepairAmount(int k, unsigned t, unsigned e) {
@@ -201,7 +223,7 @@ void StepCamps(SWarEndState& end, unsigned elapsed) {
             if (unit->side != holder) return;
             const int drop = IsWarUnitInCampArea(unit, c) ? kEndFallInside : kEndFallOutside;
             (void)SubWarUnitMorale(unit, drop);
-            ++gEndCalls.damageNumbers;
+            if (CWarField* root = GetWarField()) (void)root->effectAnimeUi.StartNumber(-drop, unit);
         });
         EndForEachUnit([&](CWarUnit* unit) {
             if (unit->record == nullptr || battle_butai_field::GetFieldState(*unit->record) != kGarrisonedState ||
@@ -210,21 +232,27 @@ void StepCamps(SWarEndState& end, unsigned elapsed) {
             battle_butai_field::SetFieldState(*unit->record, 0);
             (void)ReplanWarUnitPath(unit);
         });
+        if (CRenderManager* effects = GetRenderManager()) {
+            EndForEachUnit([&](CWarUnit* unit) {
+                if (unit->side != holder || unit->record == nullptr) return;
+                float p[3];
+                GetWarUnitRecordPosition(unit, p);
+                (void)effects->PlayEffectAt(kEndFallEffect, {p[0], p[1] + kEndFallEffectHeight, p[2], 1.0f}, {0.0f, 0.0f, 1.0f, 0.0f}, 1.0f,
+                                            1.0f, nullptr, 0);
+            });
+        }
         NotifyMissionsCampFallen(c);
         if (CWarAdvice* advice = GetWarAdvice()) advice->OnCampFallen(c);
         // The capture cut-in for the capturing side's officer nearest the camp.
         const int capturing = ours ? 1 - viewing : (player != nullptr ? player->side : 0);
         SWarVec4 at;
         const bool known = GetBattleCampPosition(c, &at);
-        const CWarUnit* taker = FindNearestWarUnitOfSide(capturing, at.x, at.z);
-        if (EndLeaderOf(taker) >= 0) {
-            ++gEndCalls.captureCutIns;
-            EndRequestBanner(kSceneCampBanner, EndLeaderOf(taker));
-        }
+        const CWarUnit* taker = FindNearestWarUnitAtCamp(c, capturing);
+        if (taker == nullptr || !known || EndDistanceTo(taker, at) >= kEndCaptureReach) taker = FindNearestWarUnitOfSide(capturing, at.x, at.z);
+        if (EndLeaderOf(taker) >= 0) EndRequestBanner(kSceneCampBanner, EndLeaderOf(taker), ours);
         if (known && (at.x != 0.0f || at.y != 0.0f || at.z != 0.0f)) AddWarMinimapMarker(at.x, at.y, at.z);
         SetCampObjectState(c, 2);
         SetCampState(c, 3);
-        ++gEndCalls.campFalls;
     }
     for (unsigned c = 0; c < battle_field::kCampTimers; ++c) {
         const auto now = static_cast<std::uint32_t>(battle_field::GetCampTimer(battle, c));
@@ -240,10 +268,8 @@ void StepCamps(SWarEndState& end, unsigned elapsed) {
         if (gain > 0) RaiseCampDurability(c, gain);
     }
     if (end.pendingCaptureUnit >= 0) {
-        if (const int leader = EndLeaderOf(FindWarUnitByIndex(end.pendingCaptureUnit)); leader >= 0) {
-            ++gEndCalls.captureCutIns;
-            EndRequestBanner(kSceneGateBanner, leader);
-        }
+        if (const int leader = EndLeaderOf(FindWarUnitByIndex(end.pendingCaptureUnit)); leader >= 0)
+            EndRequestBanner(kSceneGateBanner, leader, player != nullptr && player->side == 1);
         end.pendingCaptureUnit = -1;
     }
 }
@@ -263,26 +289,22 @@ bool AdmitReinforcements() {
                 const CBattleButai* r = GetBattleButaiRecord(i);
                 if (r != nullptr && battle_butai_field::GetButaiId(*r) < 0) slot = i;
             }
-            if (slot < 0) {
-                ++gEndCalls.arrivalsDropped;
-                continue;
-            }
+            if (slot < 0) continue;
             CWarUnit* created = SetupBattleUnit(unit, slot, side, false);
             if (created == nullptr) continue;
             PlaceUnitAtCamp(created);
             arrivals[static_cast<std::size_t>(side)].push_back(slot);
-            ++gEndCalls.arrivals;
             // The arrivals of the player's side stand on the left of the banner.
             if (CBattleSceneWin* scene = GetBattleSceneWin()) scene->AddArrivedUnit(created, IsPlayerOnSide(side) ? 1 : 0);
         }
     }
     if (CBattleSceneWin* scene = GetBattleSceneWin(); scene != nullptr && (!arrivals[0].empty() || !arrivals[1].empty()))
         (void)scene->RequestPresentation({-1, kSceneReinforcements, 1, -1});
-    ++gEndCalls.arrivalSounds;
+    (void)PlaySe(kEndArrivalSound);
     field->flags &= ~kEndNewMembersBit;
     for (int side = 0; side < 2; ++side) {
         const std::vector<int>& list = arrivals[static_cast<std::size_t>(side)];
-        if (!list.empty() && gEndCalls.screenPresent && ReviewCommand(side, list.data(), static_cast<int>(list.size())))
+        if (!list.empty() && GetBattleSceneWin() != nullptr && ReviewCommand(side, list.data(), static_cast<int>(list.size())))
             reviewed = true;
     }
     return reviewed;
@@ -308,13 +330,11 @@ void EndReviewMessage(unsigned id, int speaker, int first, int second) {
     messages.SetBushouArg(first, 0);
     if (second >= 0) messages.SetBushouArg(second, 1);
     GetMessageWin().ShowSpeakerMessage(speaker, GetMessage(id));
-    ++gEndCalls.reviewMessages;
 }
 
 // The battle talk is asked for; the battle root runs it.
 void EndRequestTalk() {
     if (CWarField* root = GetWarField()) root->talk.pending = 1;
-    ++gEndCalls.talkRequests;
 }
 
 }  // namespace
@@ -351,7 +371,6 @@ bool ReviewCommand(int side, const int* arrivals, int count) {
     const int top = SelectTopBushou(leaders);
     const int current = GetBattleSideCommander(side);
     if (top < 0 || top >= kEndOfficers || current < 0 || current >= kEndOfficers) return false;
-    ++gEndCalls.reviews;
     CBattle& battle = GetBattleRecord();
     const CWarUnit* playerUnit = FindPlayerWarUnit();
     const bool playerHere = playerUnit != nullptr && playerUnit->side == side;
@@ -397,7 +416,6 @@ bool ReviewCommand(int side, const int* arrivals, int count) {
     } else {
         // 6. The arrivals bring a higher officer: he takes the command of the side.
         SetBattleSideCommander(side, top);
-        ++gEndCalls.commanderChanges;
         EndReviewMessage(kEndMsgNewCommander, top, current, top);
         if (playerHere && top == player) handAll(forceUnits);
         const bool anyPlayers = std::any_of(forceUnits.begin(), forceUnits.end(), [](const CWarUnit* unit) {
@@ -405,8 +423,8 @@ bool ReviewCommand(int side, const int* arrivals, int count) {
         });
         if (!anyPlayers) EndRequestTalk();
     }
-    // 7. The morale of the player's force, and the follow-up.
-    ++gEndCalls.moraleInits;
+    // 7. The morale of the player's force, and the follow-up (the caller's).
+    InitBattleGauges(GetCurrentBattleBase(), GetWarUnitCorpsForce(playerUnit));
     return true;
 }
 
@@ -429,24 +447,31 @@ bool HasAlliedOpponents() {
 }
 
 void StepBattleSounds(SWarEndState& end) {
+    const auto alarm = static_cast<std::uint32_t>(end.alarmHandle);
     if (GetCurrentBattleBase() == nullptr) {
+        if (end.alarmPlaying != 0 && alarm != 0) (void)StopSe(alarm, 0);
         end.alarmHandle = 0;
         end.alarmPlaying = 0;
         return;
     }
-    if (end.ambienceHandle == 0) end.ambienceHandle = IsBattleStageKind27() ? 140 : 390;
+    const float volume = GetWarField() != nullptr ? GetWarField()->volume : 1.0f;
+    if (end.ambienceHandle == 0 && !IsQuitRequested()) {
+        std::uint32_t handle = 0;
+        if (PlaySe(IsBattleStageKind27() ? kEndAmbienceShips : kEndAmbience, volume, &handle) && handle != 0)
+            end.ambienceHandle = static_cast<int>(handle);
+    }
     if (end.alarmPlaying == 0) {
         const int mainCamp = EndPlayerSide() == 0 ? 0 : 1;
         bool heading = false;
         EndForEachUnit([&](CWarUnit* unit) {
             if (unit->targetCamp == mainCamp) heading = true;
         });
-        if (heading) {
-            end.alarmHandle = 263;
+        std::uint32_t handle = 0;
+        if (heading && PlaySe(kEndAlarmSound, volume, &handle) && handle != 0) {
+            end.alarmHandle = static_cast<int>(handle);
             end.alarmPlaying = 1;
-            ++gEndCalls.alarms;
         }
-    } else if (!gEndCalls.alarmVoicePlaying) {
+    } else if (alarm == 0 || !IsSePlaying(alarm)) {
         end.alarmPlaying = 0;
         end.alarmHandle = 0;
     }

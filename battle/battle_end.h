@@ -20,6 +20,8 @@ struct SWarEndState {
     int ambienceHandle = 0;
     int alarmHandle = 0;
     std::uint8_t alarmPlaying = 0;
+    // The battle screen shows a cut-in: the announcement waits for it.
+    std::uint8_t cutInShowing = 0;
 
     void Clear() { *this = SWarEndState{}; }
 };

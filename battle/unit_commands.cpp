@@ -11,7 +11,6 @@
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
 #include "battle/order_queue.h"
-#include "battle/provisional_war_unit_effects.h"
 #include "battle/siege_queries.h"
 #include "battle/unit_strength.h"
 #include "battle/war_field_grid.h"

@@ -12,6 +12,7 @@
 #include "app/game_heap.h"
 #include "app/screen_settings.h"
 #include "battle/battle_camps.h"
+#include "battle/screen/battle_scene_win.h"
 #include "battle/battle_setup.h"
 #include "battle/battle_tables.h"
 #include "battle/war_field_grid.h"
@@ -26,6 +27,7 @@
 #include "data/game.h"
 #include "march/battle_record_fields.h"
 #include "sound/library/se_player.h"
+#include "ui/system/fade_filter.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window.h"
 #include "ui/toolkit/window_layers.h"
@@ -43,6 +45,8 @@ constexpr int kWarKeyGuideRight = 170;
 constexpr int kWarKeyGuideBottom = 44;
 constexpr int kWarKeyGuideHeight = 32;
 constexpr int kWarKeyGuideFirstPage = 6;
+// The soft copy of the field lies on the fixed windows' layer, under the windows it backs.
+constexpr int kWarBgFilterLayer = 7;
 
 CWarField* g_warField = nullptr;
 // The root a test asked for, outside the game heap.
@@ -66,6 +70,7 @@ void SWarDuelRequest::Reset() {
 
 CWarField::CWarField() {
     // The members' own initialisers give the rest: lists empty, ids -1, volume 1, flags clear.
+    bgFilter.layer = kWarBgFilterLayer;
     unitCmdWin.Reset();
     talk.Reset();
     duelResult.Reset();
@@ -235,6 +240,8 @@ void UpdateWarFieldLate() {
 }
 
 void CWarField::OpenBattleWindows() {
+    // The copy of the field goes first on its layer, so that it holds what lies under the windows.
+    GetWindowLayers().AddView(&bgFilter);
     const CWarViewSettings* settings = GetWarViewSettings();
     plates.SetUp(settings == nullptr || settings->plateStyle != 0);
     effectAnimeUi.Open();
@@ -257,7 +264,7 @@ void CWarField::OpenBattleWindows() {
                                            std::max(GetScreenWidth() - kWarKeyGuideLeft - kWarKeyGuideRight, 0), kWarKeyGuideHeight});
     keyGuideWin.Open();
     keyGuideWin.SetGuideText(kWarKeyGuideFirstPage);
-    bgFilter.Open();
+    cursorGuide.Open();
 }
 
 void CWarField::OnSpeedChanged() {
@@ -295,8 +302,9 @@ void CWarField::CloseBattleWindows() {
     GetWindowLayers().RemoveView(&jishouLogWin.setTransform);
     GetWindowLayers().RemoveView(&jishouLogWin.resetTransform);
     jishouLogWin.Close();
+    cursorGuide.Close();
     keyGuideWin.Close();
-    bgFilter.Close();
+    DetachFromLayer(&bgFilter);
     if (unitCmdWin.IsOpen()) CloseUnitCmdWindow(true, false);
 }
 

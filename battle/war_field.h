@@ -8,8 +8,9 @@
 #include <array>
 #include <cstdint>
 
-#include "battle/provisional_war_screen.h"
+#include "battle/battle_controls.h"
 #include "battle/screen/battle_area_lines.h"
+#include "battle/screen/battle_cursor_guide.h"
 #include "battle/screen/order_arrows.h"
 #include "battle/screen/command_balloons.h"
 #include "battle/screen/deployment_win.h"
@@ -262,7 +263,7 @@ public:
     CCmnInitAnimeWindowRight<CBattleJishouLogWinBase> jishouLogWin;
     CCmnAnimeWindowRight<CBattleKeyGuideWinBase> keyGuideWin;
     CBattleCursorGuide cursorGuide;
-    CWarScreenWindow bgFilter{"CBattleUiBgFirter"};
+    CBattleUiBgFirter bgFilter;
     CBattleUnitCmdWindow unitCmdWin;
     CBattleButaiBalloonInfoWin butaiBalloon;
     CBattleJinBalloonInfoWin jinBalloon;

@@ -4,7 +4,6 @@
 #include <cstddef>
 
 #include "battle/battle_end.h"
-#include "battle/battle_end_calls.h"
 #include "battle/battle_layout_setup.h"
 #include "battle/battle_setup.h"
 #include "battle/unit_passes.h"
@@ -76,6 +75,7 @@ void SpineStoreStart(CWarField& f, const SWarStartState& s) {
     e.ambienceHandle = f.battleSounds[0];
     e.alarmHandle = f.battleSounds[1];
     e.alarmPlaying = f.battleSounds[1] != 0 ? 1 : 0;
+    e.cutInShowing = f.cutInShowing;
     return e;
 }
 
@@ -141,7 +141,6 @@ void CWarField::CheckBattleEnd() {
 bool CWarField::IsBattleOver() const { return ::IsBattleOver(SpineEndOf(*this)); }
 bool CWarField::IsBattleDecided() const { return ::IsBattleDecided(); }
 void CWarField::AnnounceBattleEnd() {
-    GetWarEndCalls().cutInRunning = cutInShowing != 0;
     SWarEndState e = SpineEndOf(*this);
     ::AnnounceBattleEnd(e);
     SpineStoreEnd(*this, e);

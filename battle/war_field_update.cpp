@@ -13,6 +13,7 @@
 #include "battle/war_rout_banners.h"
 #include "battle/ai/war_path_search.h"
 #include "battle/battle_camps.h"
+#include "battle/screen/battle_scene_win.h"
 #include "battle/battle_random.h"
 #include "battle/siege_queries.h"
 #include "battle/tactic_fields.h"
@@ -389,7 +390,7 @@ void CWarField::UpdateCursorGuide() {
         kind = ctrl ? 5 : 0;
     }
     plates.SetFilterMode(kind);
-    cursorGuide.Refresh();
+    cursorGuide.Refresh(plates);
 }
 
 void CWarField::ApplyPendingDamage() {

@@ -189,6 +189,7 @@ void BeginWarMode(int stageIndex) {
     if (mode == nullptr || root == nullptr) return;
     const bool resume = mode->resumeFlag != 0;
     RequestViewModule(kViewModuleBattle, true);
+    ClearUnitBillboards();
     RebuildUnitBillboards(StageKindOf(stageIndex) == kStageKindPass ? kBillboardScalePass : kBillboardScale);
     CreateWarEffectSlots();
     if (CWarPlanner* planner = GetWarPlanner()) {
@@ -226,7 +227,7 @@ void BeginWarMode(int stageIndex) {
     ResetWarGroupPlans();
     mode->nextState = kWarStateRun;
     GetGameData().state.sceneMode = kSceneModeWar;
-    SetUnitFigureBattleDrawing(true);
+    SetUnitModelBattleDrawing(true);
     PlaySituationBgm();
     mode->active = 1;
 }
@@ -254,7 +255,7 @@ void ResetWarMode() {
     ClearUnitBillboards();
     RebuildUnitBillboards(kBillboardScalePass);
     mode->nextState = kWarStateIdle;
-    SetUnitFigureBattleDrawing(false);
+    SetUnitModelBattleDrawing(false);
     RequestViewModule(kViewModuleMap, true);
     mode->active = 0;
 }

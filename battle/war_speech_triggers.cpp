@@ -3,7 +3,6 @@
 #include <cstddef>
 
 #include "battle/battle_records.h"
-#include "battle/provisional_speech_lines.h"
 #include "battle/side_score.h"
 #include "battle/ai/unit_contacts.h"
 #include "battle/war_objects.h"
@@ -61,7 +60,7 @@ void CWarUnitTimers::Step(std::uint32_t frameElapsed) {
     if (const WarUnitList* table = GetWarUnitTable()) {
         for (const CWarUnit* unit : *table) {
             if (unit == nullptr) break;
-            talking += GetWarUnitSpeechFrames(unit) > 0 ? 1 : 0;
+            talking += unit->speechShown > 0 ? 1 : 0;
         }
     }
     lastElapsed = f;

@@ -9,8 +9,6 @@
 
 #include "battle/ai/unit_morale.h"
 #include "battle/ai/unit_contacts.h"
-#include "battle/provisional_war_screen.h"
-#include "battle/provisional_war_unit_effects.h"
 #include "battle/battle_records.h"
 #include "battle/unit_strength.h"
 #include "battle/war_effect_slots.h"
@@ -89,10 +87,12 @@ void StruckFree(StruckEntry& e) {
     return butai != nullptr && butai->kindId3 >= 22 && butai->kindId3 <= 25;
 }
 void ShowStruckEffect(int c) {
-    if (StruckShowsEffect(c)) StartWarUnitEffect(c, kStruckEffect, kStruckEffectScale);
+    CWarEffectSlots* slots = GetWarEffectSlots();
+    if (slots != nullptr && StruckShowsEffect(c)) slots->StartUnitEffect(0.0f, kStruckEffect, FindWarUnitByIndex(c), kStruckEffectScale, true);
 }
 void HideStruckEffect(int c) {
-    if (StruckShowsEffect(c)) StopWarUnitEffect(c, kStruckEffect);
+    CWarEffectSlots* slots = GetWarEffectSlots();
+    if (slots != nullptr && StruckShowsEffect(c)) slots->StopUnitEffect(kStruckEffect, FindWarUnitByIndex(c), true);
 }
 
 void StruckShowLoss(int c, int amount) {

@@ -35,6 +35,7 @@ constexpr int kMarkBits = 100;
 constexpr int kMusicFadeMs = 1000;
 constexpr std::uint32_t kCompleteFadeUnits = 30;
 constexpr int kLostJingle = 17;
+constexpr int kGameLostMessage = 32033;
 constexpr std::uint8_t kHeroStoryHeader = 1;
 constexpr int kLeaveFrameState = 2;
 // The play-record unlocks of the first nine scenarios.
@@ -299,6 +300,8 @@ void FailHeroScenario(int message) {
     ClearJingleSavedTrack();
     LeaveRunningGame();
 }
+
+void EndGameWithMessage() { FailHeroScenario(kGameLostMessage); }
 
 void RecordHeroClearUnlocks(int n) {
     if (n < kFirstUnlockScenario || n > kLastUnlockScenario) return;

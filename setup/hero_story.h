@@ -74,5 +74,8 @@ void SetHeroChartScroll(int x);
 void CompleteHeroScenario();
 // The story has been lost: the message, then back to the set-up; nothing is marked.
 void FailHeroScenario(int message);
+// The game is lost (a decisive battle's main camp fell): the music fades out, the lost jingle
+// plays under message 32033, and the game is left.
+void EndGameWithMessage();
 // The play-record unlocks of clearing scenarios 50-58.
 void RecordHeroClearUnlocks(int n);

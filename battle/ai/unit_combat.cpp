@@ -9,13 +9,13 @@
 #include "battle/ai/unit_ai.h"
 #include "battle/ai/war_missions.h"
 #include "battle/war_advice.h"
+#include "battle/war_effect_slots.h"
 #include "battle/war_objects.h"
 #include "battle/ai/unit_morale.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
 #include "battle/battle_rewards.h"
 #include "battle/order_queue.h"
-#include "battle/provisional_war_unit_effects.h"
 #include "battle/side_score.h"
 #include "battle/unit_strength.h"
 #include "battle/war_field_grid.h"
@@ -108,9 +108,13 @@ void CombatBookMerit(const CWarUnit* striker, const CWarUnit* struck, int loss) 
     }
 }
 
-void CombatBlockedCue(const CWarUnit* target) {
-    const int index = CombatIndex(target);
-    if (index >= 0) StartWarUnitEffect(index, kCombatBlockEffect, 1.0f);
+// The cue effects stand at the unit's feet at their own size.
+void CombatCueEffect(CWarUnit* unit, int kind) {
+    if (CWarEffectSlots* slots = GetWarEffectSlots(); slots != nullptr && unit != nullptr) slots->StartUnitEffect(0.0f, kind, unit, 1.0f, true);
+}
+
+void CombatBlockedCue(CWarUnit* target) {
+    CombatCueEffect(target, kCombatBlockEffect);
     float p[3];
     GetWarUnitRecordPosition(target, p);
     (void)PlaySe3D(kCombatBlockSound, p[0], p[1], p[2], nullptr, target->viewFade);
@@ -186,8 +190,7 @@ void CWarUnit::UpdateStrikeReadiness(int kind) {
     if (kind == 0) {
         strikeTarget = 255;
         if (ChooseStrike(nullptr, kCombatReadyTest) != 0) {
-            const int index = CombatIndex(this);
-            if (index >= 0) StartWarUnitEffect(index, kCombatReadyEffect, 1.0f);
+            CombatCueEffect(this, kCombatReadyEffect);
             float p[3];
             GetWarUnitRecordPosition(this, p);
             (void)PlaySe3D(kCombatReadySound, p[0], p[1], p[2]);

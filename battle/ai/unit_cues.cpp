@@ -15,10 +15,12 @@
 #include "battle/battle_records.h"
 #include "battle/figures/unit_model_manager.h"
 #include "battle/order_queue.h"
-#include "battle/provisional_war_unit_effects.h"
 #include "battle/siege_queries.h"
+#include "battle/tactic_fields.h"
 #include "battle/tactic_use.h"
 #include "battle/war_effect_chains.h"
+#include "battle/war_effect_slots.h"
+#include "battle/war_field.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_figures.h"
 #include "battle/siege_queries.h"
@@ -29,6 +31,7 @@
 #include "battle/war_sub_units.h"
 #include "battle/war_unit.h"
 #include "data/battle_butai.h"
+#include "data/game.h"
 #include "march/battle_record_fields.h"
 #include "render/view_set.h"
 #include "rules/bushou_getters.h"
@@ -52,19 +55,24 @@ constexpr int kCuesSoundShipsClose = 802;
 constexpr int kCuesSoundLast = 1279;
 constexpr int kCuesHitHeld = 5;
 constexpr int kCuesHitBroken = 9;
-constexpr int kCuesBlocked = 254;
+constexpr int kCuesMoraleSpent = 2;
 constexpr int kCuesMarchPlain = 784;
 constexpr int kCuesMarchShips = 789;
 constexpr int kCuesMarchFade = 60;
 constexpr int kCuesDust = 6;
+constexpr float kCuesDustHeight = 100.0f;
 constexpr int kCuesWakeStill = 309;
+constexpr float kCuesWakeStillHeight = 1.0f;
 constexpr int kCuesSoundMovingStatus = 823;
 constexpr int kCuesSoundStatus = 822;
 constexpr int kCuesRouting = 4;
 constexpr int kCuesEncircled = 129;
+constexpr float kCuesEncircledHeight = 300.0f;
 constexpr int kCuesMoving = 59;
 constexpr int kCuesProvoked = 55;
 constexpr int kCuesStrengthened = 1;
+constexpr int kCuesWeakened = 3;
+constexpr int kCuesTactics = 300;
 constexpr int kCuesRallySkill = 11;
 constexpr int kCuesRallyTroops = 3000;
 constexpr int kCuesSpeechFirst = 12591;
@@ -83,8 +91,6 @@ constexpr int kCuesHeldAnswer = 12854;
 constexpr int kCuesBehaviourFollows = 3;
 constexpr float kCuesLossClassLow = 0.2f;
 constexpr float kCuesLossClassMid = 0.4f;
-
-int CuesIndex(const CWarUnit* unit) { return unit != nullptr && unit->record != nullptr ? battle_butai_field::GetIndex(*unit->record) : -1; }
 
 bool CuesFighting(int kind) { return kind == kAiSkirmish || kind == kAiEngage || kind == kAiAssaultPlace || kind == kAiClash; }
 
@@ -199,12 +205,51 @@ int CuesFollowSlot(const CWarUnit& unit) {
     return -1;
 }
 
-void CuesEffect(int index, int kind, bool on, float scale) {
+// A lasting effect on the unit while its condition holds, faded out when it ends.
+void CuesEffect(CWarUnit* unit, int kind, bool on, float height, float scale) {
+    CWarEffectSlots* slots = GetWarEffectSlots();
+    if (slots == nullptr) return;
     if (on) {
-        StartWarUnitEffect(index, kind, scale);
+        slots->StartUnitEffect(height, kind, unit, scale, true);
     } else {
-        StopWarUnitEffect(index, kind);
+        slots->StopUnitEffect(kind, unit, true);
     }
+}
+
+// The tactic statuses acting on the unit, by their tactic records: strengthening ones (strike
+// mode 1 or 2, or a modifier of the attack, defence or troops above 0) and weakening ones (strike
+// mode 3, or such a modifier below 0).
+struct SCuesStatuses {
+    bool strengthening = false;
+    bool weakening = false;
+};
+SCuesStatuses CuesStatuses(const CBattleButai& record) {
+    SCuesStatuses out;
+    const CGame& game = GetGameData();
+    for (unsigned n = 0; n < battle_butai_field::kTactics; ++n) {
+        const int id = battle_butai_field::GetTacticId(record, n);
+        if (id < 0 || id >= kCuesTactics || game.tactics[static_cast<std::size_t>(id)].id >= kCuesTactics) continue;
+        const CTactics& t = game.tactics[static_cast<std::size_t>(id)];
+        const int mode = t.param[tactic_field::kEffectClass];
+        bool raises = mode == 1 || mode == 2;
+        bool lowers = mode == 3;
+        for (const tactic_field::Byte b : {tactic_field::kAttackModifier, tactic_field::kDefenceModifier, tactic_field::kTroopModifier}) {
+            const auto value = static_cast<std::int8_t>(t.param[b]);
+            raises = raises || value > 0;
+            lowers = lowers || value < 0;
+        }
+        out.strengthening = out.strengthening || raises;
+        out.weakening = out.weakening || lowers;
+    }
+    return out;
+}
+
+// A spark played once from the unit toward (dx, dz).
+void CuesSpark(const CWarUnit* unit, int kind, float dx, float dz) {
+    if (GetWarEffectSlots() == nullptr) return;
+    float p[3];
+    GetWarUnitRecordPosition(unit, p);
+    CWarEffectSlots::PlayEffectOnceOriented(kind, {p[0], p[1], p[2], 1.0f}, {dx, 0.0f, dz, 0.0f}, 0.0f, 1.0f);
 }
 
 }  // namespace
@@ -285,7 +330,6 @@ void SnapSubUnitsToUnit(CWarUnit* unit) {
 }
 
 void CWarUnit::PlayCombatCues() {
-    const int me = CuesIndex(this);
     float at[3];
     GetWarUnitRecordPosition(this, at);
     if (strikeCuePending != 0) {
@@ -296,7 +340,7 @@ void CWarUnit::PlayCombatCues() {
             last = CuesStrikeSound(*this, t, &spark);
             float tp[3];
             GetWarUnitRecordPosition(t, tp);
-            if (spark >= 0) PlayWarUnitEffectOnce(me, spark, tp[0] - at[0], tp[2] - at[2]);
+            if (spark >= 0) CuesSpark(this, spark, tp[0] - at[0], tp[2] - at[2]);
         }
         CuesKeepFightingSound(*this, last);
         strikeCuePending = 0;
@@ -319,7 +363,7 @@ void CWarUnit::PlayCombatCues() {
             dx = front[0] - at[0];
             dz = front[2] - at[2];
         }
-        if (spark >= 0) PlayWarUnitEffectOnce(me, kCuesSparkPlain, dx, dz);
+        if (spark >= 0) CuesSpark(this, kCuesSparkPlain, dx, dz);
         CuesKeepFightingSound(*this, sound);
         placeCuePending = 0;
     }
@@ -328,13 +372,21 @@ void CWarUnit::PlayCombatCues() {
         combatSoundHandle = 0;
     }
     const bool anything = shownLoss != 0 || tookLoss != 0 || strikeBlocked != 0;
-    // The damage number waits for the battle screen's loss plates.
+    CWarField* root = GetWarField();
+    if (shownLoss != 0 && root != nullptr) {
+        // A unit whose morale is all but gone shows its loss on the second plate.
+        if (GetWarUnitMorale(this) < kCuesMoraleSpent) {
+            root->effectAnimeUi.StartOnUnit2(-static_cast<int>(shownLoss), this);
+        } else {
+            root->effectAnimeUi.StartOnUnit(-static_cast<int>(shownLoss), this);
+        }
+    }
     shownLoss = 0;
     if (anything && wasStruck != 0) {
         if (strikeBlocked != 0) {
-            PlayWarUnitEffectOnce(me, kCuesBlocked, 0.0f, 0.0f);
-        } else {
-            PlayWarUnitEffectOnce(me, moraleHeld != 0 ? kCuesHitHeld : kCuesHitBroken, 0.0f, 0.0f);
+            if (root != nullptr) root->effectAnimeUi.StartMark(this);
+        } else if (GetWarEffectSlots() != nullptr) {
+            CWarEffectSlots::PlayEffectOnce(moraleHeld != 0 ? kCuesHitHeld : kCuesHitBroken, {at[0], at[1], at[2], 1.0f}, 0.0f, 1.0f);
         }
     }
     if (!anything) return;
@@ -354,15 +406,21 @@ void CWarUnit::UpdateStatusEffects() {
             timers->MarkFired(trigger, this);
         }
     }
-    const int me = CuesIndex(this);
     if (subUnitCount > 0) {
         const bool routing = routTimer > 0;
-        CuesEffect(me, kCuesRouting, routing, 2.0f);
-        CuesEffect(me, kCuesEncircled, encircled != 0 && !routing, 1.0f);
-        CuesEffect(me, kCuesMoving, IsUnderMovingTactic(this), 2.0f);
-        CuesEffect(me, kCuesProvoked, HasProvokeStatus(this) || HasRoutStatus(this) || GetOrderKind(this, 0) == kAiFollow, 1.0f);
-        // A small unit under an officer of the rallying skill shows its strength.
-        CuesEffect(me, kCuesStrengthened, GetButaiSkillValue(GetButai(), kCuesRallySkill) > 0 && record->GetTroops() <= kCuesRallyTroops, 1.0f);
+        CuesEffect(this, kCuesRouting, routing, 0.0f, 2.0f);
+        CuesEffect(this, kCuesEncircled, encircled != 0 && !routing, kCuesEncircledHeight, 1.0f);
+        const bool moving = IsUnderMovingTactic(this);
+        const bool provoked = HasProvokeStatus(this) || HasRoutStatus(this) || GetOrderKind(this, 0) == kAiFollow;
+        CuesEffect(this, kCuesMoving, moving, 0.0f, 2.0f);
+        CuesEffect(this, kCuesProvoked, provoked, 0.0f, 1.0f);
+        // A strengthening status, or a small unit under an officer of the rallying skill, shows
+        // its strength; else a weakening status shows, unless the charge or the provocation does.
+        const bool rallied = GetButaiSkillValue(GetButai(), kCuesRallySkill) > 0 && record->GetTroops() <= kCuesRallyTroops;
+        const SCuesStatuses statuses = CuesStatuses(*record);
+        const bool strengthened = rallied || statuses.strengthening;
+        CuesEffect(this, kCuesStrengthened, strengthened, 0.0f, 1.0f);
+        CuesEffect(this, kCuesWeakened, !strengthened && !moving && !provoked && statuses.weakening, 0.0f, 1.0f);
     }
     if (wasStruck == 0) {
         const float l = static_cast<float>(lossHistory[0]);
@@ -481,7 +539,6 @@ void CWarUnit::CheckFollowTarget() {
 
 void CWarUnit::UpdateStateSounds(bool dust) {
     const int kind = GetOrderKind(this, 0);
-    const int me = CuesIndex(this);
     const bool ships = IsBattleStageKind27();
     if (kind == kAiMove || kind == kAiGotoCell || kind == kAiChase) {
         int sound = -1;
@@ -501,16 +558,16 @@ void CWarUnit::UpdateStateSounds(bool dust) {
         if (dust) {
             if (ships) {
                 const int k = record != nullptr ? record->GetKindId3() : -1;
-                StartWarUnitEffect(me, k == 23 ? 152 : k == 24 ? 153 : k == 25 ? 154 : 151, 3.0f);
-                StopWarUnitEffect(me, kCuesWakeStill);
+                CuesEffect(this, k == 23 ? 152 : k == 24 ? 153 : k == 25 ? 154 : 151, true, 0.0f, 3.0f);
+                CuesEffect(this, kCuesWakeStill, false, 0.0f, 0.0f);
             } else {
-                StartWarUnitEffect(me, kCuesDust, 10.0f);
+                CuesEffect(this, kCuesDust, true, kCuesDustHeight, 10.0f);
             }
         }
     } else {
         if (marchSoundId != -1 && --marchSoundFade <= 0) CuesStopLoop(marchSoundHandle, marchSoundId);
-        if (ships) StartWarUnitEffect(me, kCuesWakeStill, 3.0f);
-        for (const int e : {151, 152, 153, 154, kCuesDust}) StopWarUnitEffect(me, e);
+        if (ships) CuesEffect(this, kCuesWakeStill, true, kCuesWakeStillHeight, 3.0f);
+        for (const int e : {151, 152, 153, 154, kCuesDust}) CuesEffect(this, e, false, 0.0f, 0.0f);
     }
     if (IsUnderMovingTactic(this)) {
         CuesKeepLoop(*this, lineSoundHandle, lineSoundId, kCuesSoundMovingStatus);

@@ -83,6 +83,9 @@ public:
     [[nodiscard]] int& Budget() { return budget_; }
     [[nodiscard]] bool IsOneOnOne() const { return oneOnOne_ != 0; }
     void SetOneOnOne(bool on) { oneOnOne_ = on ? 1 : 0; }
+    // The figures stand in a battle of battle mode (true) or on the map (false).
+    [[nodiscard]] bool IsBattleDrawing() const { return battleDrawing_ != 0; }
+    void SetBattleDrawing(bool on) { battleDrawing_ = on ? 1 : 0; }
     [[nodiscard]] std::size_t SlotSize() const { return slotSize_; }
     // The body and weapon objects of the figures drawn as models (8000).
     [[nodiscard]] CUnitModelObjectPool& ObjectPool() { return objectPool_; }
@@ -116,6 +119,7 @@ private:
     int budget_ = kFigureModelBudget;
     std::uint8_t defer_ = 0;
     std::uint8_t oneOnOne_ = 0;
+    std::uint8_t battleDrawing_ = 0;
 };
 
 // The node scale record the figure's hierarchy is computed with for the display buffer: a map

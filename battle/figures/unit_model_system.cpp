@@ -370,6 +370,23 @@ CInstancedSection* GetInstancedSection() { return g_unitModelSystem ? &g_unitMod
 
 int CountFrameBillboards() { return g_unitModelSystem ? g_unitModelSystem->billboards.CountLeading() : 0; }
 
+void SetUnitModelBattleDrawing(bool on) {
+    if (figures::CUnitModelManager* manager = figures::GetUnitModelManager()) manager->SetBattleDrawing(on);
+}
+
+bool IsUnitModelBattleDrawing() {
+    const figures::CUnitModelManager* manager = figures::GetUnitModelManager();
+    return manager != nullptr && manager->IsBattleDrawing();
+}
+
+void ClearUnitBillboards() {
+    if (CBillboardSpriteSet* sprites = GetBillboardSpriteSet()) sprites->ClearBillboardSpriteSet();
+}
+
+void RebuildUnitBillboards(float scale) {
+    if (CBillboardSpriteSet* sprites = GetBillboardSpriteSet()) (void)sprites->BuildBillboardSpriteSet(scale);
+}
+
 void SetUnitModelOneOnOneMode(bool on) {
     if (figures::CUnitModelManager* manager = figures::GetUnitModelManager()) manager->SetOneOnOne(on);
 }

@@ -77,6 +77,14 @@ void RenderUnitFlagTextures();
 // Without a manager the setter does nothing and the query answers false.
 void SetUnitModelOneOnOneMode(bool on);
 [[nodiscard]] bool IsUnitModelOneOnOneMode();
+// The battle mode's drawing: set while a battle of battle mode runs, cleared back to the map's.
+// Without a manager the setter does nothing and the query answers false.
+void SetUnitModelBattleDrawing(bool on);
+[[nodiscard]] bool IsUnitModelBattleDrawing();
+// The far figures' sprite set: every billboard of both sides let go, and the cleared set built
+// again with the sprites' scale (the battle's start and its reset). Nothing without the set.
+void ClearUnitBillboards();
+void RebuildUnitBillboards(float scale);
 
 // ---- the frame's cull, for the update and its tests ----
 // The three cull lists: cavalry first, then the close figures, then the rest (hidden figures

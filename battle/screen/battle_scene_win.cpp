@@ -8,7 +8,6 @@
 #include "app/run_frame.h"
 #include "app/screen_settings.h"
 #include "battle/battle_records.h"
-#include "battle/provisional_war_screen.h"
 #include "battle/war_duels.h"
 #include "battle/war_field.h"
 #include "battle/war_unit.h"

@@ -31,7 +31,6 @@
 #include "battle/ai/unit_ai.h"
 #include "battle/ai/war_missions.h"
 #include "battle/ai/war_grid.h"
-#include "battle/battle_end_calls.h"
 #include "battle/order_queue.h"
 #include "battle/war_objects.h"
 #include "battle/war_field.h"
@@ -271,7 +270,6 @@ void RunFrameBench(benchmark::State& state, FrameBenchRun run) {
         if (missions) SetUpFrameBenchMissions();
     }
     const int troops = FrameBenchTroops();
-    ResetWarEndCalls();
     // The start's cut-in has shown: the battle runs.
     GetWarField()->startShown = 1;
     StrategyLoopMode = kLoopRun;

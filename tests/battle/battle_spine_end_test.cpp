@@ -1,13 +1,20 @@
 // How a battle ends, its camps fall and are repaired, armies arrive, and its result is ranked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
 
 #include "battle/battle_camps.h"
 #include "battle/battle_end.h"
-#include "battle/battle_end_calls.h"
+#include "battle/screen/battle_scene_win.h"
+#include "battle/war_field.h"
+#include "app/field_operate.h"
+#include "app/frame_stack.h"
+#include "sound/bgm_manager.h"
+#include "sound/jingle.h"
+#include "sound/sound_entry.h"
 #include "battle/battle_layout_setup.h"
 #include "battle/battle_result.h"
 #include "battle/screen/result_ranking_win.h"
@@ -30,7 +37,6 @@ class BattleEndTest : public BattleStageTest {
 protected:
     void SetUp() override {
         BattleStageTest::SetUp();
-        ResetWarEndCalls();
         ResetWarMinimapMarkers();
         CGame& game = world_.Game();
         game.battleHouseKinds[0].value = 5000;
@@ -106,9 +112,19 @@ TEST_F(BattleEndTest, TheGameOverRunsOnceWhileItsConditionHolds) {
     Join(1, W::kLiu, 1, 9000.0f, 1000.0f);
     SetStorySwitch(world_.Game().state, true);   // the story's decisive battle
     SWarEndState end;
+    StartMessageLog();
+    GetJingleLog().clear();
     for (int frame = 0; frame < 3; ++frame) CheckBattleEnd(end);
-    EXPECT_EQ(GetWarEndCalls().gameOvers, 1);
+    const std::vector<std::string> messages = TakeMessageLog();
+    const std::vector<std::string> sounds = GetJingleLog();
+    StopMessageLog();
+    EXPECT_EQ(std::count_if(messages.begin(), messages.end(), [](const std::string& l) { return l.rfind("Message ", 0) == 0; }), 1)
+        << "the game-over message, once";
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "Jingle 17"), 1);
+    EXPECT_EQ(StrategyLoopMode, kLoopLeave) << "the game is left";
     EXPECT_EQ(Winner(), -1) << "nothing else happens in those frames";
+    StrategyLoopMode = kLoopRun;
+    GetActiveFrame().state = 0;
 }
 
 TEST_F(BattleEndTest, AFallenMainCampOutsideTheDecisiveBattleIsNoGameOver) {
@@ -118,22 +134,42 @@ TEST_F(BattleEndTest, AFallenMainCampOutsideTheDecisiveBattleIsNoGameOver) {
     Join(0, W::kCao, 0, 1000.0f, 1000.0f);
     Join(1, W::kLiu, 1, 9000.0f, 1000.0f);
     SWarEndState end;
+    GetJingleLog().clear();
     for (int frame = 0; frame < 3; ++frame) CheckBattleEnd(end);
-    EXPECT_EQ(GetWarEndCalls().gameOvers, 0);
+    const std::vector<std::string> sounds = GetJingleLog();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "Jingle 17"), 0) << "no game-over jingle";
+    EXPECT_NE(StrategyLoopMode, kLoopLeave) << "the game goes on";
 }
 
 TEST_F(BattleEndTest, TheResultIsAnnouncedOncePerBattle) {
     world_.SetPlayer(W::kCao);
     Join(0, W::kCao, 0, 1000.0f, 1000.0f);
+    CBattleSceneWin* scene = CreateBattleSceneWin();
+    ASSERT_NE(scene, nullptr);
+    scene->ClearRequest();
     SWarEndState end;
     end.over = 1;
     AnnounceBattleEnd(end);
-    EXPECT_EQ(GetWarEndCalls().resultCutIns, 0) << "the over flag alone announces nothing";
+    EXPECT_FALSE(scene->IsPending()) << "the over flag alone announces nothing";
     battle_field::SetWinnerSide(world_.Game().battle, 0);
-    for (int frame = 0; frame < 4; ++frame) AnnounceBattleEnd(end);
-    EXPECT_EQ(GetWarEndCalls().resultCutIns, 1);
-    EXPECT_EQ(GetWarEndCalls().resultCutInKind, 1);
-    EXPECT_EQ(GetWarEndCalls().adviceWin, 1);
+    // While another cut-in shows, the announcement waits.
+    end.cutInShowing = 1;
+    AnnounceBattleEnd(end);
+    EXPECT_FALSE(scene->IsPending());
+    end.cutInShowing = 0;
+    StartSoundLog();
+    AnnounceBattleEnd(end);
+    const std::vector<std::string> sounds = TakeSoundLog();
+    StopSoundLog();
+    EXPECT_TRUE(scene->IsPending());
+    EXPECT_EQ(scene->request.kind, 1) << "the victory of the player's side";
+    EXPECT_EQ(scene->request.officer, GetBattleSideCommander(0));
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "StopBgm 1000"), GetBgmManager().IsActive() ? 1 : 0)
+        << "the music fades out for the result";
+    scene->ClearRequest();
+    for (int frame = 0; frame < 3; ++frame) AnnounceBattleEnd(end);
+    EXPECT_FALSE(scene->IsPending()) << "announced once per battle";
+    EXPECT_EQ(end.announcing, 0);
 }
 
 TEST_F(BattleEndTest, AFallenCampCostsItsHoldersThirdCount) {
@@ -157,9 +193,10 @@ TEST_F(BattleEndTest, AFallenCampCostsItsHoldersThirdCount) {
     EXPECT_EQ(game.battleButais[0].GetThirdCount(), 10000);
     EXPECT_EQ(GetCampState(4), 3);
     EXPECT_EQ(GetCampState(5), 0);
-    EXPECT_EQ(GetWarEndCalls().campFalls, 1);
+    EXPECT_EQ(GetWarField()->effectAnimeUi.CountInUse(), 2) << "each holder's loss shown over it";
     StepCamps(end, 10);
-    EXPECT_EQ(GetWarEndCalls().campFalls, 1) << "a fallen camp never falls again";
+    EXPECT_EQ(game.battleButais[2].GetThirdCount(), 7000) << "a fallen camp never falls again";
+    EXPECT_EQ(GetWarField()->effectAnimeUi.CountInUse(), 2);
 }
 
 TEST_F(BattleEndTest, TheCampRepairFormula) {
@@ -210,8 +247,11 @@ TEST_F(BattleEndTest, AnArrivalWithEveryRecordTakenStaysOut) {
     world_.AddArmy(300, W::kGuan, 2000);
     Base().butaiId[1][1] = 300;
     field->flags |= CBattlefield::kFlagReformed;
+    StartSoundLog();
     AdmitReinforcements();
-    EXPECT_EQ(GetWarEndCalls().arrivals, 1);
+    const std::vector<std::string> sounds = TakeSoundLog();
+    StopSoundLog();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "Se 262"), 1) << "the arrival's call";
     EXPECT_EQ(field->GetBattleBase(), &Base());
     ASSERT_NE(FindWarUnitByButaiId(300), nullptr);
     EXPECT_EQ(battle_butai_field::GetIndex(*FindWarUnitByButaiId(300)->record), 2);
@@ -226,7 +266,6 @@ TEST_F(BattleEndTest, AnArrivalWithEveryRecordTakenStaysOut) {
     field->flags |= CBattlefield::kFlagReformed;
     AdmitReinforcements();
     EXPECT_EQ(FindWarUnitByButaiId(301), nullptr);
-    EXPECT_EQ(GetWarEndCalls().arrivalsDropped, 1);
     EXPECT_EQ(field->flags & CBattlefield::kFlagReformed, 0u);
     field->Release();
 }
@@ -235,12 +274,19 @@ TEST_F(BattleEndTest, AnArrivingRulerTakesTheCommandOfHisSide) {
     SetCommander(0, W::kXun);
     Join(0, W::kXun, 0, 1000.0f, 1000.0f);
     Join(1, W::kCao, 0, 2000.0f, 1000.0f);
+    Join(2, W::kLiu, 1, 9000.0f, 1000.0f);
+    battle_base_field::SetSideMorale(Base(), 1, 255);
     const int arrivals[] = {1};
-    ReviewCommand(0, arrivals, 1);
-    EXPECT_EQ(GetWarEndCalls().reviews, 1);
+    StartMessageLog();
+    EXPECT_TRUE(ReviewCommand(0, arrivals, 1));
+    EXPECT_NE(battle_base_field::GetSideMorale(Base(), 1), 255) << "the morale set up after the review";
     EXPECT_EQ(GetBattleSideCommander(0), W::kCao);
-    ReviewCommand(0, arrivals, 1);
-    EXPECT_EQ(GetWarEndCalls().commanderChanges, 1) << "the ruler stays in command";
+    const std::size_t announced = TakeMessageLog().size();
+    EXPECT_GT(announced, 0u) << "the new commander is named";
+    EXPECT_TRUE(ReviewCommand(0, arrivals, 1));
+    EXPECT_EQ(GetBattleSideCommander(0), W::kCao);
+    EXPECT_TRUE(TakeMessageLog().empty()) << "the ruler stays in command, unannounced";
+    StopMessageLog();
 }
 
 // The review after kCao (his force's ruler) arrives on side 0, which kXun commands: who is handed
@@ -289,8 +335,7 @@ TEST_F(BattleEndTest, TheCommandReviewHandsUnitsToThePlayerAndNamesTheNewCommand
         EXPECT_EQ(battle_butai_field::GetControl(*arrival.record), c.control[1]);
         EXPECT_EQ(GetBattleSideCommander(0), W::kCao) << "the ruler takes the command";
         EXPECT_EQ((battle_field::GetFlags(battle) & 1) != 0, c.handedOverAfter);
-        EXPECT_EQ(GetWarEndCalls().talkRequests, c.talks);
-        EXPECT_EQ(GetWarEndCalls().moraleInits, 1);
+        EXPECT_EQ(GetWarField()->talk.pending, c.talks);
     }
 }
 

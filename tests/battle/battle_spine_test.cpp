@@ -12,7 +12,6 @@
 #include "battle/ai/unit_morale.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_end.h"
-#include "battle/battle_end_calls.h"
 #include "battle/battle_layout_setup.h"
 #include "battle/battle_result.h"
 #include "battle/battle_setup.h"
@@ -33,7 +32,6 @@ class BattleSpineTest : public BattleStageTest {
 protected:
     void SetUp() override {
         BattleStageTest::SetUp();
-        ResetWarEndCalls();
         ResetWarMinimapMarkers();
         CGame& game = world_.Game();
         game.battleHouseKinds[0].value = 5000;

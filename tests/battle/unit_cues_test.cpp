@@ -13,16 +13,22 @@
 #include "battle/order_queue.h"
 #include "battle/tactic_fields.h"
 #include "battle/war_field.h"
+#include "battle/war_effect_slots.h"
 #include "battle/war_objects.h"
 #include "battle/war_projectiles.h"
+#include "data/game.h"
 #include "data/heika.h"
-#include "battle/provisional_war_unit_effects.h"
+#include "data/tactics.h"
 #include "march/battle_record_fields.h"
+#include "render/effect_kind_table.h"
+#include "render/effect_slot.h"
+#include "render/render_manager.h"
 #include "render/view_set.h"
 #include "sound/sound_entry.h"
 #include "tests/battle/battle_stage_fixture.h"
 #include "tests/battle/named_tactics.h"
 #include "tests/battle/war_grid_fixture.h"
+#include "tests/support/effect_rings.h"
 #include "ui/system/message_win.h"
 
 namespace zorel::test {
@@ -32,17 +38,33 @@ class UnitCuesTest : public BattleStageTest {
 protected:
     void SetUp() override {
         BattleStageTest::SetUp();
-        ResetWarUnitEffects();
+        ASSERT_TRUE(rings_.Ready());
+        // The auras last until the unit's state ends; sparks and hits burst once.
+        for (const int k : {1, 3, 4, 6, 55, 59, 129, 151, 152, 153, 154, 309})
+            rings_.Manager().kinds[static_cast<std::size_t>(k)].flags |= kEffectKindContinuous;
+        CreateWarEffectSlots();
+        slots_ = GetWarEffectSlots();
+        ASSERT_NE(slots_, nullptr);
         StartSoundLog();
     }
     void TearDown() override {
         StopSoundLog();
-        ResetWarUnitEffects();
+        DestroyWarEffectSlots();
         BattleStageTest::TearDown();
+    }
+    [[nodiscard]] bool Shown(const CWarUnit& unit, int kind) const { return slots_->FindUnitEffect(kind, &unit) >= 0; }
+    // Slots of either ring that play the kind.
+    int Playing(int kind) {
+        int n = 0;
+        for (const CEffectSlot* slot : rings_.Manager().persistentRing) n += slot->kind == kind && !slot->IsFree() ? 1 : 0;
+        for (const CEffectSlot* slot : rings_.Manager().oneShotRing) n += slot->kind == kind && !slot->IsFree() ? 1 : 0;
+        return n;
     }
     static int Count(const std::vector<std::string>& log, const std::string& prefix) {
         return static_cast<int>(std::count_if(log.begin(), log.end(), [&prefix](const std::string& s) { return s.rfind(prefix, 0) == 0; }));
     }
+    EffectRings rings_;
+    CWarEffectSlots* slots_ = nullptr;
     static void Order(CWarUnit& u, int kind) {
         ClearWarUnitOrders(u.record);
         PushOrder(u.record, kind);
@@ -61,7 +83,7 @@ TEST_F(UnitCuesTest, ThreeSparksMakeOneFightingSound) {
     striker.PlayCombatCues();
     const std::vector<std::string> log = TakeSoundLog();
     EXPECT_EQ(Count(log, "Se3D 77"), 1) << "one looping fighting sound";
-    EXPECT_EQ(CountWarUnitEffectPlays(10) + CountWarUnitEffectPlays(124), 3) << "a spark at each struck unit";
+    EXPECT_EQ(Playing(10) + Playing(124), 3) << "a spark at each struck unit";
     EXPECT_EQ(striker.strikeCuePending, 0);
 }
 
@@ -107,23 +129,26 @@ TEST_F(UnitVolleyTest, AShootingUnitsVolleysFlyAtWhatItStruck) {
 TEST_F(UnitCuesTest, TheStatusEffectsFollowTheUnitsState) {
     CWarUnit& u = Join(0, W::kCao, 0, 1000.0f, 1000.0f, 3000);
     u.subUnitCount = 1;
-    const int me = 0;
     u.UpdateStatusEffects();
-    EXPECT_FALSE(IsWarUnitEffectShown(me, 4));
-    EXPECT_FALSE(IsWarUnitEffectShown(me, 1));
+    EXPECT_FALSE(Shown(u, 4));
+    EXPECT_FALSE(Shown(u, 1));
     u.routTimer = 900;
     u.encircled = 1;
     (void)world_.Officer(W::kCao).AddSkillLevel(11, 1);
     u.UpdateStatusEffects();
-    EXPECT_TRUE(IsWarUnitEffectShown(me, 4)) << "routing";
-    EXPECT_FALSE(IsWarUnitEffectShown(me, 129)) << "no encirclement aura while routing";
-    EXPECT_TRUE(IsWarUnitEffectShown(me, 1)) << "the rallying officer of a small unit";
+    u.UpdateStatusEffects();
+    EXPECT_TRUE(Shown(u, 4)) << "routing";
+    EXPECT_EQ(Playing(4), 1) << "one aura however many frames it lasts";
+    EXPECT_FALSE(Shown(u, 129)) << "no encirclement aura while routing";
+    EXPECT_TRUE(Shown(u, 1)) << "the rallying officer of a small unit";
     u.routTimer = 0;
     u.record->GetButai()->troops = 3001;
     u.UpdateStatusEffects();
-    EXPECT_FALSE(IsWarUnitEffectShown(me, 4));
-    EXPECT_TRUE(IsWarUnitEffectShown(me, 129));
-    EXPECT_FALSE(IsWarUnitEffectShown(me, 1));
+    EXPECT_FALSE(Shown(u, 4));
+    EXPECT_TRUE(Shown(u, 129));
+    EXPECT_FLOAT_EQ(slots_->unitEffects[static_cast<std::size_t>(slots_->FindUnitEffect(129, &u))].height, 300.0f)
+        << "the encirclement stands 300 over the unit";
+    EXPECT_FALSE(Shown(u, 1));
     // Not struck this tick: the loss class of the newest loss against the troops.
     u.lossHistory[0] = 500;
     u.UpdateStatusEffects();
@@ -144,7 +169,6 @@ TEST_F(UnitCuesTest, AChargeShowsItsAuraAndLoopsItsOwnSoundAndAnotherStatusTheSt
     world_.Game().tactics[kProvoke].param[tactic_field::kProvokeFlag] = 1;
     CWarUnit& u = Join(0, W::kCao, 0, 1000.0f, 1000.0f, 3000);
     u.subUnitCount = 1;
-    const int me = 0;
     const struct {
         int tactic;
         bool aura;
@@ -155,9 +179,90 @@ TEST_F(UnitCuesTest, AChargeShowsItsAuraAndLoopsItsOwnSoundAndAnotherStatusTheSt
         battle_butai_field::SetTactic(*u.record, 0, c.tactic, 0);
         u.UpdateStatusEffects();
         u.UpdateStateSounds(false);
-        EXPECT_EQ(IsWarUnitEffectShown(me, 59), c.aura);
+        EXPECT_EQ(Shown(u, 59), c.aura);
         EXPECT_EQ(u.lineSoundId, c.sound);
     }
+}
+
+// The tactic statuses a unit is under start its strength (1) or weakness (3) aura and stop it
+// once the status is gone; a weakness gives way to a strength and to the provoked mark.
+TEST_F(UnitCuesTest, StrengtheningAndWeakeningStatusesShowTheirAuras) {
+    struct Case {
+        const char* what;
+        int effectClass;
+        int attack;
+        int defence;
+        bool follows;
+        bool strength;
+        bool weakness;
+    } cases[] = {
+        {"strike mode 1", 1, 0, 0, false, true, false},
+        {"strike mode 2", 2, 0, 0, false, true, false},
+        {"strike mode 3", 3, 0, 0, false, false, true},
+        {"a raised attack", 0, 10, 0, false, true, false},
+        {"a lowered defence", 0, 0, -10, false, false, true},
+        {"raised and lowered: the strength only", 0, 10, -10, false, true, false},
+        {"a weakness under the provoked mark", 3, 0, 0, true, false, false},
+        {"no effect of either kind", 0, 0, 0, false, false, false},
+    };
+    CWarUnit& u = Join(0, W::kCao, 0, 1000.0f, 1000.0f, 5000);
+    u.subUnitCount = 1;
+    CTactics& tactic = world_.Game().tactics[40];
+    tactic.id = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tactic.param[tactic_field::kEffectClass] = static_cast<std::uint8_t>(c.effectClass);
+        tactic.param[tactic_field::kAttackModifier] = static_cast<std::uint8_t>(static_cast<std::int8_t>(c.attack));
+        tactic.param[tactic_field::kDefenceModifier] = static_cast<std::uint8_t>(static_cast<std::int8_t>(c.defence));
+        battle_butai_field::SetTactic(*u.record, 0, 40, 0);
+        Order(u, c.follows ? kAiFollow : kAiIdle);
+        u.UpdateStatusEffects();
+        EXPECT_EQ(Shown(u, 1), c.strength);
+        EXPECT_EQ(Shown(u, 3), c.weakness);
+        // The status ends: so do its auras.
+        battle_butai_field::SetTactic(*u.record, 0, -1, 0);
+        u.UpdateStatusEffects();
+        EXPECT_FALSE(Shown(u, 1));
+        EXPECT_FALSE(Shown(u, 3));
+    }
+}
+
+TEST_F(UnitCuesTest, AStruckUnitShowsItsLossItsHitOrTheBlockedMark) {
+    CWarUnit& u = Join(0, W::kCao, 0, 1000.0f, 1000.0f);
+    CBattleEffectAnimeUIManager& popups = GetWarField()->effectAnimeUi;
+    u.shownLoss = 300;
+    u.tookLoss = 1;
+    u.wasStruck = 1;
+    u.moraleHeld = 1;
+    u.PlayCombatCues();
+    EXPECT_EQ(popups.CountInUse(), 1) << "the loss over the unit";
+    EXPECT_EQ(Playing(5), 1) << "the hit of a unit whose morale held";
+    EXPECT_EQ(Playing(9), 0);
+    EXPECT_EQ(u.shownLoss, 0);
+    u.tookLoss = 1;
+    u.wasStruck = 1;
+    u.PlayCombatCues();
+    EXPECT_EQ(Playing(9), 1) << "the hit of a unit without morale";
+    u.strikeBlocked = 1;
+    u.wasStruck = 1;
+    u.PlayCombatCues();
+    EXPECT_EQ(popups.CountInUse(), 2) << "the blocked mark, and no hit";
+    EXPECT_EQ(Playing(5) + Playing(9), 2);
+    u.PlayCombatCues();
+    EXPECT_EQ(popups.CountInUse(), 2) << "nothing new without a strike";
+}
+
+TEST_F(UnitCuesTest, TheDustRisesWhileTheUnitMarchesAndFadesWhenItHalts) {
+    CWarUnit& u = Join(0, W::kCao, 0, 1000.0f, 1000.0f);
+    Order(u, kAiMove);
+    u.UpdateStateSounds(true);
+    u.UpdateStateSounds(true);
+    ASSERT_TRUE(Shown(u, 6));
+    EXPECT_EQ(Playing(6), 1);
+    EXPECT_FLOAT_EQ(slots_->unitEffects[static_cast<std::size_t>(slots_->FindUnitEffect(6, &u))].height, 100.0f);
+    Order(u, kAiIdle);
+    u.UpdateStateSounds(true);
+    EXPECT_FALSE(Shown(u, 6));
 }
 
 TEST_F(UnitCuesTest, TheMarchSoundEndsSixtyFramesAfterTheHalt) {

@@ -10,6 +10,7 @@
 #include "battle/battle_random.h"
 #include "battle/war_advice.h"
 #include "battle/war_field.h"
+#include "battle/screen/battle_scene_win.h"
 #include "battle/war_mode.h"
 #include "battle/war_objects.h"
 #include "data/save_stream.h"

@@ -12,13 +12,16 @@
 #include <string>
 
 #include "battle/battle_records.h"
-#include "battle/provisional_war_unit_effects.h"
+#include "battle/war_effect_slots.h"
+#include "render/effect_kind_table.h"
+#include "render/render_manager.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_heiki.h"
 #include "battle/unit_strength.h"
 #include "data/bushou.h"
 #include "data/butai.h"
 #include "tests/battle/war_grid_fixture.h"
+#include "tests/support/effect_rings.h"
 #include "tests/support/war_figure_manager.h"
 
 namespace zorel::test {
@@ -33,12 +36,21 @@ protected:
         timers_ = GetWarStatusTimers();
         ASSERT_NE(timers_, nullptr);
         timers_->Reset();
-        ResetWarUnitEffects();
+        ASSERT_TRUE(rings_.Ready());
+        rings_.Manager().kinds[kStruckKind].flags |= kEffectKindContinuous;
+        CreateWarEffectSlots();
+        ASSERT_NE(GetWarEffectSlots(), nullptr);
     }
     void TearDown() override {
-        ResetWarUnitEffects();
+        DestroyWarEffectSlots();
         WarGridTest::TearDown();
     }
+    static constexpr std::size_t kStruckKind = 197;
+    // The struck unit's lasting effect on battle unit `index`.
+    [[nodiscard]] static bool StruckEffectShown(int index) {
+        return GetWarEffectSlots()->FindUnitEffect(static_cast<int>(kStruckKind), GetWarUnitObject(index)) >= 0;
+    }
+    EffectRings rings_;
     // Battle unit `index` on side 0, standing alone unless placed near another.
     CWarUnit& Unit(int index, float x, float z) {
         static constexpr std::array<int, 6> kOfficers{W::kCao, W::kXun, W::kXiahou, W::kDian, W::kCaoRen, W::kLi};
@@ -136,20 +148,20 @@ TEST_F(WarStatusTimersTest, TheEffectWaitsForTheDelayShowsOnShipsOnlyAndEndsWith
     for (const int kind : {22, 25, 21, 26}) {
         SCOPED_TRACE("kind " + std::to_string(kind));
         timers_->Reset();
-        ResetWarUnitEffects();
+        GetWarEffectSlots()->Reset();
         CWarUnit& unit = kind == 22 ? Unit(0, 10000.0f, 10000.0f) : *GetWarUnitObject(0);
         unit.GetButai()->kindId3 = static_cast<std::uint8_t>(kind);
         sbf::SetStruckCountdown(*unit.record, 0);
         ASSERT_TRUE(timers_->AddStruckUnit(0, 30));
         timers_->StrikePending(3000);
         timers_->Step(20);
-        EXPECT_FALSE(IsWarUnitEffectShown(0, 197)) << "still waiting";
+        EXPECT_FALSE(StruckEffectShown(0)) << "still waiting";
         timers_->Step(10);
         const bool ship = kind >= 22 && kind <= 25;
-        EXPECT_EQ(IsWarUnitEffectShown(0, 197), ship);
+        EXPECT_EQ(StruckEffectShown(0), ship);
         timers_->Step(900);
         EXPECT_EQ(Countdown(unit), 0);
-        EXPECT_FALSE(IsWarUnitEffectShown(0, 197));
+        EXPECT_FALSE(StruckEffectShown(0));
         timers_->Step(1);
         EXPECT_EQ(EntryOf(0), nullptr) << "the entry goes with the status";
     }
@@ -183,7 +195,7 @@ TEST_F(WarStatusTimersTest, AResumedBattleFindsItsStruckUnitsInTheRecords) {
     EXPECT_EQ(e->thirdCounter, 60);
     EXPECT_EQ(e->pending, 0);
     EXPECT_EQ(EntryOf(1), nullptr);
-    EXPECT_TRUE(IsWarUnitEffectShown(0, 197));
+    EXPECT_TRUE(StruckEffectShown(0));
     // Its ticks fall due on the first step.
     const int troops = struck.record->GetTroops();
     timers_->Step(1);

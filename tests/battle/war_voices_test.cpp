@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle/battle_records.h"
+#include "battle/screen/war_view_settings.h"
 #include "battle/war_field.h"
 #include "battle/war_objects.h"
 #include "battle/war_unit.h"
@@ -136,6 +137,24 @@ protected:
     CWarUnit* a_ = nullptr;
     CWarUnit* b_ = nullptr;
 };
+
+TEST_F(WarSpeechTest, TheTalkingCountIsTheUnitsShowingALine) {
+    T().Step(1);
+    EXPECT_EQ(T().talking, 0);
+    ASSERT_TRUE(a_->SetSpeechText("a", 0, 0));
+    T().Step(1);
+    EXPECT_EQ(T().talking, 0) << "a line set but not yet shown for a frame";
+    a_->StepSpeech(1);
+    b_->SetSpeechText("b", 0, 0);
+    b_->StepSpeech(1);
+    T().Step(1);
+    EXPECT_EQ(T().talking, 2);
+    // A line that has run its time and was taken down counts no more.
+    a_->StepSpeech(static_cast<unsigned>(a_->speechDuration));
+    CWarViewSettings::EndFinishedSpeech({a_, nullptr});
+    T().Step(1);
+    EXPECT_EQ(T().talking, 1);
+}
 
 TEST_F(WarSpeechTest, TheLowThirdCountLineIsTheComputerSidesAndRestsSixHundredFrames) {
     EXPECT_FALSE(T().CheckLowThirdCount(a_)) << "the player's side";

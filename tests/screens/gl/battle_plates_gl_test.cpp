@@ -1,9 +1,10 @@
 // The plates over the player's battle as he sees them, on SDL's offscreen driver at 1280 x 720: the
 // battle of the road (as in battle_scene_gl_test.cpp) is reached, and once it has run a while a
 // unit plate stands over a unit. The presented frame is read with the plates, then with the plates
-// taken off their layer: inside the plate's box the picture differs. The plates go back, a rising
-// number is started over the unit and the frame read again: around the number the picture differs
-// from the frame before it. While the mouse rests on the camp's plate, the camp panel's box differs
+// taken off their layer: inside the plate's box the picture differs. The plates go back and the
+// unit says a line: its balloon right of the plate differs from the frame without it. The line is
+// taken down, a rising number is started over the unit and the frame read again: around the
+// number the picture differs from the frame before it. While the mouse rests on the camp's plate, the camp panel's box differs
 // from the same box once the mouse has left. Each picture is written beside the test's output on a mismatch. Before
 // that the player rests the mouse on an enemy unit and a camp's plate and turns the wheel two
 // notches (tests/screens/battle/battle_plates_script.h): what the plates show after each move must
@@ -35,6 +36,8 @@ constexpr int kBpFrameLimit = 20000;
 constexpr int kBpSettleFrames = 4;
 constexpr int kBpWidth = 1280;
 constexpr int kBpHeight = 720;
+// A battle line of the unit's leader ("follow me!").
+constexpr int kBpSpeechMessage = 12591;
 using Scene = test::CBattlePlatesScene;
 
 struct BpScene {
@@ -43,6 +46,8 @@ struct BpScene {
     int plateArea = 0;
     bool numberStarted = false;
     int numberChanged = 0;
+    int speechWidth = 0;
+    int speechChanged = 0;
     std::string pictures;
     // The camp panel while the mouse rests on the camp's plate, and the same box once it is off.
     bool campPanelOpen = false;
@@ -90,6 +95,19 @@ void BpLookAtThePlates() {
     if (!read) return;
     g_bp.plateArea = 58 * 58;
     g_bp.plateChanged = BpChanged(with, without, px, py, 58, 58);
+    // The plate's unit says a line: its balloon stands right of the plate.
+    unit->SayMessage(kBpSpeechMessage, 0);
+    if (!still::ReadStillFrame(kBpSettleFrames)) return;
+    const CBattleButaiInfoPlateWin* spoken = Scene::PlateOf(unit);
+    if (spoken != nullptr && spoken->speech.visible != 0) {
+        g_bp.speechWidth = static_cast<int>(spoken->speech.Width());
+        g_bp.speechChanged = BpChanged(mapgl::ShownFrame().pixels, with, spoken->x + 58, spoken->y + 30, g_bp.speechWidth, 32);
+    }
+    const std::string speechName = mapgl::KeepFrame(mapgl::ShownFrame(), "battle_plates_speech");
+    // The line taken down again before the number.
+    unit->speechText.fill('\0');
+    unit->speechShown = 0;
+    unit->speechDuration = 0;
     // A rising number over the plate's unit.
     g_bp.numberStarted = root->effectAnimeUi.StartOnUnit2(888, unit);
     int slot = -1;
@@ -102,7 +120,7 @@ void BpLookAtThePlates() {
     const std::vector<std::uint32_t> number = mapgl::ShownFrame().pixels;
     const std::string numberName = mapgl::KeepFrame(mapgl::ShownFrame(), "battle_plates_number");
     g_bp.numberChanged = BpChanged(number, without, nx - 80, ny - 10, 160, 70);
-    g_bp.pictures = withName + ", " + withoutName + ", " + numberName;
+    g_bp.pictures = withName + ", " + withoutName + ", " + speechName + ", " + numberName;
 }
 
 // The camp panel opens beside the plates while a camp is pointed at (top right, under the
@@ -177,6 +195,8 @@ TEST_F(BattlePlatesGlTest, AUnitPlateAndARisingNumberShowOverTheField) {
     ASSERT_GT(g_bp.campW * g_bp.campH, 0);
     EXPECT_GE(4 * g_bp.campChanged, g_bp.campW * g_bp.campH)
         << "the camp panel at " << g_bp.campX << ", " << g_bp.campY << " in " << g_bp.campPictures;
+    ASSERT_GT(g_bp.speechWidth, 0) << "the unit's line on its plate";
+    EXPECT_GE(4 * g_bp.speechChanged, g_bp.speechWidth * 32) << "the speech balloon's box in " << g_bp.pictures;
     EXPECT_TRUE(g_bp.numberStarted);
     EXPECT_GE(g_bp.numberChanged, 40) << "the number's digits in " << g_bp.pictures;
     test::ExpectMatchesGolden(g_scene->seen, test::kBattlePlatesHoverGolden);
