@@ -38,7 +38,8 @@ inline constexpr std::uint32_t kDrawNodeInstanced = 2;
 
 struct S_SG_DRAW_NODE;
 
-// The instanced nodes of one primitive in a run, in run order: one draw makes them all.
+// The instanced nodes of one model in a run, for one of its primitives, in run order: one draw
+// makes them all.
 struct S_SG_INSTANCE_RUN {
     const S_SG_DRAW_NODE* const* nodes = nullptr;
     std::uint32_t count = 0;
