@@ -1,6 +1,7 @@
 // The scene coordinators' runs as the engine's depth sort orders them: by key (a primitive's
-// technique) first, the opaque run up the buckets and the translucent run down them, and a
-// model's opaque and translucent draw items each in its own run.
+// technique) first, the opaque run up the buckets and the translucent run down them, a model's
+// opaque and translucent draw items each in its own run, and the unit figures' bodies handing
+// their items while a sprite quad is drawn whole.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "battle/figures/unit_main_model.h"
 #include "engine/scene/model_data.h"
 #include "engine/system/allocator.h"
 #include "render/scene_coordinator.h"
@@ -16,13 +18,11 @@
 namespace zorel::test {
 namespace {
 
-using CStageCoordinator =
-    vhgl::CSceneCoordinatorTemplate<vhgl::S_SG_PRIMSET<CStageModelObject, vhgl::S_SG_PRIMSET_DRAW_STATE>>;
-
-// A coordinator of stage models over a command area of its own.
-class CTestCoordinator : public CStageCoordinator {
+// A coordinator of models of type T over a command area of its own.
+template <class T>
+class CAreaCoordinator : public vhgl::CSceneCoordinatorTemplate<vhgl::S_SG_PRIMSET<T, vhgl::S_SG_PRIMSET_DRAW_STATE>> {
 public:
-    CTestCoordinator() { commands_ = &area_; }
+    CAreaCoordinator() { this->commands_ = &area_; }
     void Restart() {
         area_ = {words_.data(), words_.data(), 0, static_cast<std::uint32_t>(words_.size())};
         vhgl::CoordinatorSort::Reset(*this);
@@ -33,8 +33,11 @@ private:
     alignas(16) std::array<std::uint32_t, 1024> words_{};
 };
 
+using CTestCoordinator = CAreaCoordinator<CStageModelObject>;
+
 // A model of one mesh group: `opaque` first bindings, then translucent second ones, each drawn
 // by the technique given.
+template <class T = CStageModelObject>
 struct SItemModel {
     SItemModel(std::vector<std::int16_t> opaque, std::vector<std::int16_t> translucent) {
         for (const std::int16_t t : opaque) bindings.push_back(Binding(t));
@@ -60,7 +63,7 @@ struct SItemModel {
     vhgl::S_MESH_GROUP group{};
     vhgl::S_MESH_GROUP_TABLE table{};
     vhgl::CModelData data;
-    CStageModelObject object;
+    T object;
 };
 
 class SceneCoordinatorTest : public ::testing::Test {
@@ -107,9 +110,9 @@ TEST_F(SceneCoordinatorTest, NodesGoUpTheBucketsWhenOpaqueAndDownThemWhenTranslu
     // Two models in bucket 5 and one in bucket 9, all of one technique: the opaque run takes the
     // later-added of bucket 5 first; the translucent run starts at bucket 9 and takes the
     // earlier-added of bucket 5 before the later one.
-    SItemModel first({0}, {});
-    SItemModel second({0}, {});
-    SItemModel far({0}, {});
+    SItemModel<> first({0}, {});
+    SItemModel<> second({0}, {});
+    SItemModel<> far({0}, {});
     for (const std::uint32_t mode : {vhgl::kDrawNodeOpaque, vhgl::kDrawNodeTranslucent}) {
         SCOPED_TRACE(mode);
         coordinator_.Restart();
@@ -135,8 +138,8 @@ TEST_F(SceneCoordinatorTest, NodesGoUpTheBucketsWhenOpaqueAndDownThemWhenTranslu
 }
 
 TEST_F(SceneCoordinatorTest, AnItemsTechniqueOrdersBeforeItsBucket) {
-    SItemModel near({1}, {});
-    SItemModel far({0}, {});
+    SItemModel<> near({1}, {});
+    SItemModel<> far({0}, {});
     ASSERT_TRUE(coordinator_.AddPrimitive(&near.object, 0, vhgl::kDrawNodeOpaque, nullptr));
     ASSERT_TRUE(coordinator_.AddPrimitive(&far.object, 255, vhgl::kDrawNodeOpaque, nullptr));
     vhgl::CoordinatorSort::Sort(coordinator_);
@@ -147,7 +150,7 @@ TEST_F(SceneCoordinatorTest, AnItemsTechniqueOrdersBeforeItsBucket) {
 TEST_F(SceneCoordinatorTest, AModelsOpaqueAndTranslucentItemsEachGoToTheirRun) {
     // Two opaque items and one translucent one. An opaque node splits them between the runs;
     // a translucent node puts them all in the translucent run; either way each keeps its order.
-    SItemModel model({3, 4}, {5});
+    SItemModel<> model({3, 4}, {5});
     const std::vector<SPlace> opaqueItems = {{&model.object, &model.bindings[0]}, {&model.object, &model.bindings[1]}};
     const std::vector<SPlace> translucentItem = {{&model.object, &model.bindings[2]}};
     ASSERT_TRUE(coordinator_.AddPrimitive(&model.object, 7, vhgl::kDrawNodeOpaque, nullptr));
@@ -169,6 +172,34 @@ TEST_F(SceneCoordinatorTest, AModelWithoutItsPrimitivesIsOneWholePlace) {
     vhgl::CoordinatorSort::Sort(coordinator_);
     const std::vector<SPlace> whole = {{&bare, nullptr}};
     EXPECT_EQ(Opaque(), whole);
+}
+
+TEST(SceneCoordinatorFigures, AFiguresBodyHandsItsItemsAndASpriteQuadIsDrawnWhole) {
+    constexpr std::size_t kHeapBytes = 1 << 20;
+    void* block = std::aligned_alloc(64, kHeapBytes);
+    ASSERT_NE(block, nullptr);
+    vhgl::CMemoryAllocator heap;
+    ASSERT_TRUE(heap.InitHeap(block, kHeapBytes, 4, 4, 16));
+    {
+        CAreaCoordinator<CUnitMainModelObject> coordinator;
+        ASSERT_TRUE(coordinator.Setup(&heap, 128, 64, 16));
+        coordinator.Restart();
+        SItemModel<CUnitMainModelObject> body({2}, {6});
+        SItemModel<CUnitMainModelObject> sprite({16}, {});
+        sprite.object.spriteQuad = true;
+        ASSERT_TRUE(coordinator.AddPrimitive(&body.object, 4, vhgl::kDrawNodeOpaque, nullptr));
+        ASSERT_TRUE(coordinator.AddPrimitive(&sprite.object, 4, vhgl::kDrawNodeOpaque, nullptr));
+        vhgl::CoordinatorSort::Sort(coordinator);
+        ASSERT_EQ(coordinator.OpaqueCount(), 2u);
+        EXPECT_EQ(coordinator.OpaqueRun()[0].node->primitive, &sprite.object) << "drawn whole, under key 0";
+        EXPECT_EQ(coordinator.OpaqueRun()[0].primitive->data, nullptr);
+        EXPECT_EQ(coordinator.OpaqueRun()[1].primitive->data, &body.bindings[0]);
+        ASSERT_EQ(coordinator.TranslucentCount(), 1u);
+        EXPECT_EQ(coordinator.TranslucentRun()[0].primitive->data, &body.bindings[1]);
+        coordinator.ReleaseBuffers();
+    }
+    heap.DetachHeap();
+    std::free(block);
 }
 
 }  // namespace
