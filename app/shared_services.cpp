@@ -6,7 +6,7 @@
 #include "app/graphics_services.h"
 #include "platform/sync.h"
 #include "render/post_effect_manager.h"
-#include "render/provisional_display_lists.h"
+#include "render/view_passes.h"
 #include "stage/core/stage.h"
 #include "ui/system/filter_win_mgr.h"
 

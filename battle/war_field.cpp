@@ -22,7 +22,7 @@
 #include "battle/war_unit.h"
 #include "data/battle_butai.h"
 #include "engine/device/graphics_device.h"
-#include "render/provisional_display_lists.h"
+#include "render/view_passes.h"
 #include "render/view_set.h"
 #include "data/game.h"
 #include "march/battle_record_fields.h"

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "render/provisional_scene_coordinator.h"
+#include "render/scene_coordinator.h"
 
 // Caller kinds and the sub-indexes of a kind that a draw state counts apart.
 inline constexpr std::uint32_t kStageDrawKinds = 16;

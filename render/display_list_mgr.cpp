@@ -75,17 +75,17 @@ void SetListStates(vhgl::CScene& scene, bool alphaTest, bool blend) {
     device->SetDepthTest(1);
 }
 
-void DrawListRun(vhgl::CScene& scene, vhgl::S_SG_DRAW_NODE* const* entries, std::uint32_t count) {
+void DrawListRun(vhgl::CScene& scene, const vhgl::S_SG_DRAW_ITEM* entries, std::uint32_t count) {
     if (entries == nullptr || count == 0) return;
     vhgl::CSceneCoordinatorBase::DrawNodes(scene, entries, count);
 }
 
-// A run into the scratch: its node pointers in order; null when there is no room.
-vhgl::S_SG_DRAW_NODE** CopyListRun(vhgl::S_SG_DRAW_NODE* const* run, std::uint32_t count, SScratchBlock& scratch) {
+// A run into the scratch: its items in order; null when there is no room.
+vhgl::S_SG_DRAW_ITEM* CopyListRun(const vhgl::S_SG_DRAW_ITEM* run, std::uint32_t count, SScratchBlock& scratch) {
     if (run == nullptr || count == 0) return nullptr;
-    auto* copy = static_cast<vhgl::S_SG_DRAW_NODE**>(
-        ScratchAlloc(scratch, static_cast<std::uint32_t>(count * sizeof(vhgl::S_SG_DRAW_NODE*))));
-    if (copy != nullptr) std::memcpy(static_cast<void*>(copy), run, count * sizeof(vhgl::S_SG_DRAW_NODE*));
+    auto* copy = static_cast<vhgl::S_SG_DRAW_ITEM*>(
+        ScratchAlloc(scratch, static_cast<std::uint32_t>(count * sizeof(vhgl::S_SG_DRAW_ITEM))));
+    if (copy != nullptr) std::memcpy(static_cast<void*>(copy), run, count * sizeof(vhgl::S_SG_DRAW_ITEM));
     return copy;
 }
 
@@ -548,8 +548,8 @@ void CopyCoordinatorToList(std::uint32_t b, const vhgl::CSceneCoordinatorBase& c
                            CDisplayListMgr::SDisplayListBase& list) {
     b %= kDisplayListBuffers;
     list.Clear(b);
-    vhgl::S_SG_DRAW_NODE* const* opaque = coordinator.OpaqueRun();
-    vhgl::S_SG_DRAW_NODE* const* translucent = coordinator.TranslucentRun();
+    const vhgl::S_SG_DRAW_ITEM* opaque = coordinator.OpaqueRun();
+    const vhgl::S_SG_DRAW_ITEM* translucent = coordinator.TranslucentRun();
     const std::uint32_t solidTake = opaque != nullptr ? coordinator.OpaqueCount() : 0;
     const std::uint32_t blendedTake = translucent != nullptr ? coordinator.TranslucentCount() : 0;
     if (solidTake == 0 && blendedTake == 0) return;
@@ -558,10 +558,10 @@ void CopyCoordinatorToList(std::uint32_t b, const vhgl::CSceneCoordinatorBase& c
     // of the last is copied whole.
     std::uintptr_t low = UINTPTR_MAX;
     std::uintptr_t high = 0;
-    auto widen = [&](vhgl::S_SG_DRAW_NODE* const* run, std::uint32_t count) {
+    auto widen = [&](const vhgl::S_SG_DRAW_ITEM* run, std::uint32_t count) {
         for (std::uint32_t i = 0; i < count; ++i) {
-            if (run[i] == nullptr) continue;
-            const auto at = reinterpret_cast<std::uintptr_t>(run[i]);
+            if (run[i].node == nullptr) continue;
+            const auto at = reinterpret_cast<std::uintptr_t>(run[i].node);
             low = std::min(low, at);
             high = std::max(high, at + sizeof(vhgl::S_SG_DRAW_NODE));
         }
@@ -576,21 +576,21 @@ void CopyCoordinatorToList(std::uint32_t b, const vhgl::CSceneCoordinatorBase& c
     if (copy == nullptr) return;
     std::memcpy(copy, reinterpret_cast<const void*>(low), span);
     auto* nodes = static_cast<vhgl::S_SG_DRAW_NODE*>(copy);
-    vhgl::S_SG_DRAW_NODE** solid = CopyListRun(opaque, solidTake, scratch);
-    vhgl::S_SG_DRAW_NODE** blended = CopyListRun(translucent, blendedTake, scratch);
+    vhgl::S_SG_DRAW_ITEM* solid = CopyListRun(opaque, solidTake, scratch);
+    vhgl::S_SG_DRAW_ITEM* blended = CopyListRun(translucent, blendedTake, scratch);
     const auto copyBase = reinterpret_cast<std::uintptr_t>(nodes);
     auto moved = [&](const vhgl::S_SG_DRAW_NODE* node) -> vhgl::S_SG_DRAW_NODE* {
         const auto at = reinterpret_cast<std::uintptr_t>(node);
         if (node == nullptr || at < low || at >= high) return nullptr;
         return reinterpret_cast<vhgl::S_SG_DRAW_NODE*>(copyBase + (at - low));
     };
-    auto move = [&](vhgl::S_SG_DRAW_NODE** run, std::uint32_t count) {
+    auto move = [&](vhgl::S_SG_DRAW_ITEM* run, std::uint32_t count) {
         for (std::uint32_t i = 0; i < count; ++i) {
-            const vhgl::S_SG_DRAW_NODE* source = run[i];
-            run[i] = moved(source);
+            const vhgl::S_SG_DRAW_NODE* source = run[i].node;
+            run[i].node = moved(source);
             // The bucket chain is read from the coordinator's own node, so a node met twice moves
             // alike.
-            if (run[i] != nullptr) run[i]->next = moved(source->next);
+            if (run[i].node != nullptr) run[i].node->next = moved(source->next);
         }
     };
     if (solid != nullptr) move(solid, solidTake);
@@ -604,12 +604,14 @@ void CopyCoordinatorToList(std::uint32_t b, const vhgl::CSceneCoordinatorBase& c
     list.blendedCount[b] = blended != nullptr ? blendedTake : 0;
 }
 
-void SnapshotSkinningPalettes(vhgl::S_SG_DRAW_NODE* const* entries, std::uint32_t count, SScratchBlock& scratch,
+void SnapshotSkinningPalettes(const vhgl::S_SG_DRAW_ITEM* entries, std::uint32_t count, SScratchBlock& scratch,
                               SSkinningSnapshot*& snapshots, SkinnedModelOf modelOf) {
     if (entries == nullptr || modelOf == nullptr) return;
     for (std::uint32_t i = 0; i < count; ++i) {
-        const vhgl::S_SG_DRAW_NODE* node = entries[i];
+        const vhgl::S_SG_DRAW_NODE* node = entries[i].node;
         if (node == nullptr || node->primitive == nullptr) continue;
+        // A model's primitives next to one another share its snapshot.
+        if (i > 0 && entries[i - 1].node == node) continue;
         const vhgl::CModelObject* model = modelOf(node->primitive);
         if (model == nullptr || model->paletteTarget == nullptr) continue;
         const vhgl::CModelData* data = model->attach.first.modelData;

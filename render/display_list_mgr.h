@@ -10,8 +10,8 @@
 // result per buffer, a work scratch per buffer for everything that is copied (display-list
 // copies, skinning snapshots), and a pool of stage model objects per buffer.
 //
-// The coordinators hand their frame as sorted runs of draw nodes (render/provisional_scene_
-// coordinator.h); a list keeps, per buffer, a copy of each run (the node pointers) and a copy of
+// The coordinators hand their frame as sorted runs of draw items (render/scene_coordinator.h);
+// a list keeps, per buffer, a copy of each run (the node and primitive of each place) and a copy of
 // the nodes themselves, the runs' pointers moved onto the copied nodes, so that a buffer still
 // draws what was submitted into it after the coordinator has begun its next frame.
 //
@@ -27,7 +27,7 @@
 #include "engine/scene/model_object.h"
 #include "engine/shader/shader_state_manager.h"
 #include "engine/system/allocator.h"
-#include "render/provisional_scene_coordinator.h"
+#include "render/scene_coordinator.h"
 #include "render/stage_render_set.h"
 #include "stage/objects/stage_model_object.h"
 
@@ -120,12 +120,12 @@ public:
         // Whether buffer b holds a solid or a blended entry.
         [[nodiscard]] virtual bool HasEntries(std::uint32_t b) const = 0;
 
-        std::array<vhgl::S_SG_DRAW_NODE**, kDisplayListBuffers> solidEntries{};
-        std::array<vhgl::S_SG_DRAW_NODE**, kDisplayListBuffers> blendedEntries{};
+        std::array<vhgl::S_SG_DRAW_ITEM*, kDisplayListBuffers> solidEntries{};
+        std::array<vhgl::S_SG_DRAW_ITEM*, kDisplayListBuffers> blendedEntries{};
         std::array<vhgl::S_SG_DRAW_NODE*, kDisplayListBuffers> drawStates{};
         std::array<std::uint32_t, kDisplayListBuffers> solidCount{};
         std::array<std::uint32_t, kDisplayListBuffers> blendedCount{};
-        std::array<vhgl::S_SG_DRAW_NODE**, kDisplayListBuffers> extraEntries{};
+        std::array<vhgl::S_SG_DRAW_ITEM*, kDisplayListBuffers> extraEntries{};
         std::array<std::uint32_t, kDisplayListBuffers> extraCount{};
     };
 
@@ -276,7 +276,7 @@ using SkinnedModelOf = const vhgl::CModelObject* (*)(const void* primitive);
 // palette to read it from: a snapshot of its rows (three a palette entry, at most the 384 the
 // shaders take) from the scratch, pushed at the front of the list. Stops where the scratch has no
 // more room.
-void SnapshotSkinningPalettes(vhgl::S_SG_DRAW_NODE* const* entries, std::uint32_t count, SScratchBlock& scratch,
+void SnapshotSkinningPalettes(const vhgl::S_SG_DRAW_ITEM* entries, std::uint32_t count, SScratchBlock& scratch,
                               SSkinningSnapshot*& snapshots, SkinnedModelOf modelOf);
 
 // SnapshotSkinningPalettes over both runs, then CopyCoordinatorToList.

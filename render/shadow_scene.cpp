@@ -31,10 +31,10 @@
 #include "events/duel/duel_frame.h"
 #include "library/social/social_wnd.h"
 #include "render/display_list_mgr.h"
-#include "render/provisional_display_lists.h"
 #include "render/scene_shader.h"
 #include "render/stage_render_set.h"
 #include "render/view_module.h"
+#include "render/view_passes.h"
 #include "render/view_set.h"
 #include "screens/strategy_screen.h"
 #include "stage/camera/camera_ctrl.h"
@@ -141,8 +141,10 @@ constexpr std::uint32_t kShadowFigureTechnique = 47;
 
 // The node drawing a figure's model in a shadow pass: the draw items of its list 0, placed by its
 // node matrices, with the scene's shadow shader for figures (every pass of it).
-void DrawShadowFigure(void* primitive, vhgl::CScene& scene, const vhgl::S_SG_INSTANCE_RUN* instances) {
+void DrawShadowFigure(void* primitive, vhgl::CScene& scene, const vhgl::S_SG_INSTANCE_RUN* instances,
+                      const void* item) {
     (void)instances;
+    (void)item;
     auto* model = static_cast<CUnitMainModelObject*>(primitive);
     const vhgl::CModelData* data = model != nullptr ? model->attach.first.modelData : nullptr;
     // A shadow pass opens no pass of the scene: the shaders' state manager is the device's.

@@ -23,7 +23,7 @@
 #include "engine/scene/camera.h"
 #include "engine/system/allocator.h"
 #include "engine/system/math_types.h"
-#include "render/provisional_scene_coordinator.h"
+#include "render/scene_coordinator.h"
 #include "stage/core/render_helpers.h"
 
 namespace vhgl {

@@ -14,9 +14,9 @@
 #include "engine/shader/shader_state_manager.h"
 #include "engine/system/matrix.h"
 #include "engine/system/resource.h"
-#include "render/provisional_display_lists.h"
 #include "render/stage_render_set.h"
 #include "render/view_module.h"
+#include "render/view_passes.h"
 #include "stage/scenery/stage_environment.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "battle/figures/unit_main_model.h"
 #include "engine/system/allocator.h"
 #include "engine/system/math_types.h"
-#include "render/provisional_scene_coordinator.h"
+#include "render/scene_coordinator.h"
 
 namespace vhgl {
 class CScene;

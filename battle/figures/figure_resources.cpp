@@ -15,7 +15,7 @@
 #include "engine/scene/motion_data.h"
 #include "engine/scene/scene.h"
 #include "platform/sync.h"
-#include "render/provisional_display_lists.h"
+#include "render/view_passes.h"
 #include "stage/core/stage_position.h"
 
 namespace {

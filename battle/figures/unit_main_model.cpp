@@ -6,7 +6,7 @@
 #include "engine/scene/model_instance.h"
 #include "engine/system/matrix.h"
 #include "render/display_list_mgr.h"
-#include "render/provisional_display_lists.h"
+#include "render/view_passes.h"
 
 namespace {
 

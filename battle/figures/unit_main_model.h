@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "render/unit_figure_primitives.h"
 #include "stage/objects/stage_model_object.h"
 
 inline constexpr int kUnitModelObjectPoolSize = 8000;

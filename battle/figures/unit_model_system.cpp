@@ -22,9 +22,9 @@
 #include "data/game.h"
 #include "engine/device/graphics_device.h"
 #include "render/display_list_mgr.h"
-#include "render/provisional_display_lists.h"
 #include "render/stage_render_set.h"
 #include "render/view.h"
+#include "render/view_passes.h"
 #include "render/view_set.h"
 
 namespace {

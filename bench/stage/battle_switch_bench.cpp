@@ -17,7 +17,7 @@
 #include "bench/support/archive_world.h"
 #include "engine/device/graphics_device.h"
 #include "engine/system/system.h"
-#include "render/provisional_display_lists.h"
+#include "render/view_passes.h"
 #include "render/view_set.h"
 #include "stage/core/stage.h"
 

@@ -17,7 +17,7 @@
 #include "bench/stage/headless_stage.h"
 #include "bench/support/archive_world.h"
 #include "engine/device/graphics_device.h"
-#include "render/provisional_display_lists.h"
+#include "render/view_passes.h"
 #include "render/view_set.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage.h"

@@ -10,7 +10,7 @@
 #include "engine/scene/scene.h"
 #include "engine/system/matrix.h"
 #include "events/match/match_camera.h"
-#include "render/provisional_display_lists.h"
+#include "render/view_passes.h"
 #include "render/view_set.h"
 #include "stage/core/stage_position.h"
 

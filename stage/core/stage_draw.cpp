@@ -9,9 +9,9 @@
 #include "engine/scene/scene.h"
 #include "library/social/social_wnd.h"
 #include "render/display_list_mgr.h"
-#include "render/provisional_display_lists.h"
 #include "render/scene_shader.h"
 #include "render/shadow_scene.h"
+#include "render/view_passes.h"
 #include "render/view_set.h"
 #include "stage/core/stage.h"
 

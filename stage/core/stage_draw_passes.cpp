@@ -6,7 +6,7 @@
 #include "engine/shader/water_shader.h"
 #include "engine/system/matrix.h"
 #include "render/display_list_mgr.h"
-#include "render/provisional_display_lists.h"
+#include "render/view_passes.h"
 #include "stage/core/shader_params.h"
 #include "stage/core/stage.h"
 #include "stage/scenery/stage_shaders.h"

@@ -12,7 +12,7 @@
 #include "engine/scene/model_data.h"
 #include "engine/system/matrix.h"
 #include "march/object_footprint.h"
-#include "render/provisional_display_lists.h"
+#include "render/view_passes.h"
 #include "render/view_set.h"
 #include "stage/objects/model_resource.h"
 #include "stage/objects/object_model_table.h"

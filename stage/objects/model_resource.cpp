@@ -22,7 +22,7 @@
 #include "engine/scene/scene.h"
 #include "engine/system/matrix.h"
 #include "march/gate_place_type.h"
-#include "render/provisional_display_lists.h"
+#include "render/view_passes.h"
 #include "stage/core/stage_position.h"
 
 namespace {

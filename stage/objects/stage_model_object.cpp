@@ -7,7 +7,7 @@
 #include "engine/scene/model_data.h"
 #include "engine/shader/shader.h"
 #include "engine/shader/shader_accessory.h"
-#include "render/provisional_display_lists.h"
+#include "render/view_passes.h"
 
 namespace {
 
@@ -37,6 +37,8 @@ void CStageModelObject::ResetOwnFields() {
     textureList = nullptr;
     textureIndex = 0;
     drawTag = kNoDrawTag;
+    primitivesOf_ = nullptr;
+    primitiveTable_ = nullptr;
 }
 
 void CStageModelObject::Attach(vhgl::CModelData* model, vhgl::CDX9TexContext* textures) {
@@ -113,9 +115,49 @@ void CStageModelObject::ApplyMaterial(vhgl::CShader& shader, const vhgl::S_MATER
 }
 
 void CStageModelObject::Draw(vhgl::CScene& scene, const vhgl::S_SG_INSTANCE_RUN* instances) {
+    DrawItem(scene, instances, nullptr);
+}
+
+void CStageModelObject::DrawItem(vhgl::CScene& scene, const vhgl::S_SG_INSTANCE_RUN* instances,
+                                 const vhgl::S_MATERIAL_BINDING* item) {
     if (instances != nullptr) {
-        DrawStageModelInstances(scene, *this, *instances);
+        DrawStageModelInstances(scene, *this, *instances, item);
         return;
     }
-    DrawStageModelObject(scene, *this, 0);
+    DrawStageModelObject(scene, *this, 0, item);
+}
+
+const vhgl::S_SG_PRIM_GROUP* CStageModelObject::PrimitiveGroup() {
+    const vhgl::CModelData* model = attach.first.modelData;
+    const vhgl::S_MESH_GROUP_TABLE* table = model != nullptr ? model->meshGroups : nullptr;
+    if (table == nullptr || table->groups == nullptr) return nullptr;
+    if (model != primitivesOf_ || table != primitiveTable_) {
+        primitives_.clear();
+        std::uint16_t opaque = 0;
+        // The first bindings of every group, then their second ones.
+        for (int part = 0; part < 2; ++part) {
+            for (std::uint32_t g = 0; g < table->listCount[0]; ++g) {
+                const vhgl::S_MESH_GROUP& group = table->groups[table->listFirst[0] + g];
+                if (group.bindings == nullptr) continue;
+                const std::uint32_t from = part == 0 ? 0 : group.bindingCountA;
+                const std::uint32_t to = part == 0 ? group.bindingCountA : group.BindingCount();
+                for (std::uint32_t b = from; b < to; ++b) {
+                    const vhgl::S_MATERIAL_BINDING& binding = group.bindings[b];
+                    vhgl::S_SG_PRIMITIVE primitive;
+                    const std::int32_t technique = binding.shaderIndex;
+                    primitive.shaderSlot =
+                        static_cast<std::int16_t>(technique >= 0 && technique < 256 ? technique : 0);
+                    primitive.data = &binding;
+                    primitives_.push_back(primitive);
+                    if (part == 0) ++opaque;
+                }
+            }
+        }
+        primitiveGroup_.opaque = opaque;
+        primitiveGroup_.translucent = static_cast<std::uint16_t>(primitives_.size() - opaque);
+        primitivesOf_ = model;
+        primitiveTable_ = table;
+    }
+    primitiveGroup_.primitives = primitives_.data();
+    return &primitiveGroup_;
 }

@@ -2,14 +2,17 @@
 // model object with a few draw parameters of its own (a colour scale, an override of the
 // emission material group "EmiMap", and a texture picked out of a texture list of its owner).
 // The stage's object coordinator draws it; the display list calls ApplyMaterial just before each
-// of its draw items of kinds 0 and 2.
+// of its draw items of kinds 0 and 2. It hands the coordinators its draw items of list 0 as
+// primitives, each keyed by its technique, so that they are sorted and drawn one by one.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "engine/scene/model_object.h"
 #include "engine/system/math_types.h"
+#include "render/scene_coordinator.h"
 
 namespace vhgl {
 class CDX9TexContext;
@@ -62,6 +65,13 @@ public:
     // matrices; an instancing object draws the copies of its instanced nodes in one draw (and
     // nothing without them).
     void Draw(vhgl::CScene& scene, const vhgl::S_SG_INSTANCE_RUN* instances = nullptr);
+    // The same for one draw item only (every item for none).
+    void DrawItem(vhgl::CScene& scene, const vhgl::S_SG_INSTANCE_RUN* instances, const vhgl::S_MATERIAL_BINDING* item);
+    // The object's primitives for the coordinators: one for each draw item of list 0, keyed by the
+    // item's technique (0 for an item without one, or one past 255), the first bindings of every
+    // mesh group (opaque) before their second ones (translucent), each carrying its item. Made
+    // again whenever the model changes; null without a model.
+    [[nodiscard]] const vhgl::S_SG_PRIM_GROUP* PrimitiveGroup();
 
     // The picked texture: the list's entry at textureIndex, or null without a list or outside it.
     [[nodiscard]] vhgl::S_DX9_GD_TEX_CTX* PickedTexture() const;
@@ -79,5 +89,18 @@ public:
 
 private:
     void ResetOwnFields();
+    std::vector<vhgl::S_SG_PRIMITIVE> primitives_;
+    vhgl::S_SG_PRIM_GROUP primitiveGroup_{};
+    const vhgl::CModelData* primitivesOf_ = nullptr;
+    const void* primitiveTable_ = nullptr;
     void ApplyEmission(vhgl::CShader& shader, const vhgl::S_MATERIAL_BINDING& drawItem) const;
+};
+
+// The stage's model objects hand the coordinators their draw items.
+template <>
+struct vhgl::SSceneModelPrimitives<CStageModelObject> {
+    static const S_SG_PRIM_GROUP* Of(CStageModelObject& model) { return model.PrimitiveGroup(); }
+    static void Draw(CStageModelObject& model, CScene& scene, const S_SG_INSTANCE_RUN* instances, const void* item) {
+        model.DrawItem(scene, instances, static_cast<const S_MATERIAL_BINDING*>(item));
+    }
 };

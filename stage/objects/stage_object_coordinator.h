@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "render/provisional_scene_coordinator.h"
+#include "render/scene_coordinator.h"
 #include "stage/objects/stage_model_object.h"
 
 namespace vhgl {

@@ -12,7 +12,7 @@
 #include "engine/shader/shader_state_manager.h"
 #include "engine/system/matrix.h"
 #include "march/road_graph.h"
-#include "render/provisional_display_lists.h"
+#include "render/view_passes.h"
 #include "render/view_set.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage.h"

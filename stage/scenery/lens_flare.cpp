@@ -10,7 +10,7 @@
 #include "engine/device/texture_context.h"
 #include "engine/scene/camera.h"
 #include "engine/system/matrix.h"
-#include "render/provisional_display_lists.h"
+#include "render/view_passes.h"
 #include "render/view_set.h"
 #include "stage/core/stage_position.h"
 #include "stage/scenery/stage_resource.h"

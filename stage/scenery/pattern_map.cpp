@@ -11,7 +11,7 @@
 #include "engine/shader/parameter_block.h"
 #include "engine/shader/shader.h"
 #include "engine/system/matrix.h"
-#include "render/provisional_display_lists.h"
+#include "render/view_passes.h"
 #include "render/view_set.h"
 #include "stage/core/stage_position.h"
 #include "stage/scenery/stage_resource.h"

@@ -140,7 +140,7 @@ TEST_F(FigureDrawTest, InTheOneOnOneScenesOnlyTheDuelFiguresAreListed) {
     SetUnitModelOneOnOneMode(true);
     Frame();
     ASSERT_EQ(cloth_->Solid().OpaqueCount(), 1u);
-    EXPECT_EQ(cloth_->Solid().OpaqueRun()[0]->primitive, duelist->GetModelComponent()->GetBodyObject());
+    EXPECT_EQ(cloth_->Solid().OpaqueRun()[0].node->primitive, duelist->GetModelComponent()->GetBodyObject());
     SetUnitModelOneOnOneMode(false);
 }
 

@@ -20,7 +20,7 @@
 #include "engine/scene/scene.h"
 #include "engine/shader/shadow_mapper.h"
 #include "engine/system/system.h"
-#include "render/provisional_scene_coordinator.h"
+#include "render/scene_coordinator.h"
 #include "render/stage_render_set.h"
 #include "render/view_set.h"
 
@@ -266,8 +266,8 @@ TEST_F(DisplayListCopyTest, TheRunsAreCopiedOntoCopiedNodesThatOutliveTheCoordin
     const CStageModelObject* solid[] = {&models_[1], &models_[0]};
     const CStageModelObject* blended[] = {&models_[3], &models_[2]};
     for (int i = 0; i < 2; ++i) {
-        const vhgl::S_SG_DRAW_NODE* s = list_.solidEntries[1][i];
-        const vhgl::S_SG_DRAW_NODE* t = list_.blendedEntries[1][i];
+        const vhgl::S_SG_DRAW_NODE* s = list_.solidEntries[1][i].node;
+        const vhgl::S_SG_DRAW_NODE* t = list_.blendedEntries[1][i].node;
         const auto* at = reinterpret_cast<const std::uint8_t*>(s);
         EXPECT_TRUE(at >= bytes && at < bytes + scratch.used) << "a copied node";
         EXPECT_EQ(s->primitive, solid[i]) << "solid " << i;
@@ -321,7 +321,7 @@ TEST_F(DisplayListCopyTest, ACoordinatorWithBothRunsEmptyLeavesNullsAndZeros) {
     vhgl::CoordinatorSort::Sort(coordinator_);
     alignas(16) static std::uint8_t bytes[256];
     SScratchBlock scratch{bytes, 0, sizeof bytes};
-    list_.solidEntries[0] = reinterpret_cast<vhgl::S_SG_DRAW_NODE**>(bytes);
+    list_.solidEntries[0] = reinterpret_cast<vhgl::S_SG_DRAW_ITEM*>(bytes);
     list_.solidCount[0] = 3;
     list_.drawStates[0] = reinterpret_cast<vhgl::S_SG_DRAW_NODE*>(bytes);
     CopyCoordinatorToList(0, coordinator_, scratch, list_);
@@ -336,9 +336,15 @@ TEST_F(DisplayListCopyTest, ACoordinatorWithBothRunsEmptyLeavesNullsAndZeros) {
 // Only a model whose drawn mesh group is skinned and that holds a palette for it gets a snapshot:
 // a copy of its rows (three a palette entry) taken when the buffer is written.
 TEST_F(DisplayListCopyTest, SkinnedModelsWithAPaletteGetASnapshotOfItsRows) {
+    // Each group draws one item, so that every model has a primitive in the runs.
+    vhgl::S_MATERIAL_BINDING item{};
     vhgl::S_MESH_GROUP skinned{};
     skinned.paletteSize = 2;
+    skinned.bindingCountA = 1;
+    skinned.bindings = &item;
     vhgl::S_MESH_GROUP rigid{};
+    rigid.bindingCountA = 1;
+    rigid.bindings = &item;
     vhgl::S_MESH_GROUP groups[2] = {skinned, rigid};
     const vhgl::S_MESH_GROUP_TABLE table{2, {2, 0}, {0, 2}, groups};
     vhgl::CModelData data;

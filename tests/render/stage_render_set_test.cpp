@@ -20,7 +20,7 @@
 #include "battle/figures/unit_model_system.h"
 #include "battle/war_mode.h"
 #include "engine/shader/shader_state_manager.h"
-#include "render/provisional_display_lists.h"
+#include "render/view_passes.h"
 #include "stage/scenery/stage_environment.h"
 
 namespace zorel::test {

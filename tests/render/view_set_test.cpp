@@ -24,9 +24,9 @@
 #include "engine/system/system.h"
 #include "platform/gfx/device.h"
 #include "platform/headless/gfx_headless.h"
-#include "render/provisional_display_lists.h"
 #include "render/view.h"
 #include "render/view_module.h"
+#include "render/view_passes.h"
 #include "tests/support/lent_shader.h"
 
 namespace zorel::test {

@@ -16,7 +16,7 @@
 #include "engine/device/graphics_device.h"
 #include "march/target_func.h"
 #include "platform/headless/gfx_headless.h"
-#include "render/provisional_display_lists.h"
+#include "render/view_passes.h"
 #include "render/view_set.h"
 #include "rules/game_start.h"
 #include "stage/core/stage.h"

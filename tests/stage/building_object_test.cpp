@@ -21,9 +21,9 @@
 #include "engine/system/allocator.h"
 #include "platform/gfx/types.h"
 #include "platform/headless/gfx_headless.h"
-#include "render/provisional_display_lists.h"
-#include "render/provisional_scene_coordinator.h"
 #include "render/render_manager.h"
+#include "render/scene_coordinator.h"
+#include "render/view_passes.h"
 #include "render/view_set.h"
 #include "stage/core/stage_allocator.h"
 #include "stage/objects/building_object.h"
@@ -355,7 +355,7 @@ TEST_F(BuildingPassTest, InstancesGoToTheObjectPassAsInstancesAndBuildingsPastTh
     ASSERT_EQ(coordinator_.OpaqueCount(), 3u);
     std::vector<std::uint32_t> modes;
     for (std::uint32_t n = 0; n < coordinator_.OpaqueCount(); ++n) {
-        const vhgl::S_SG_DRAW_NODE* node = coordinator_.OpaqueRun()[n];
+        const vhgl::S_SG_DRAW_NODE* node = coordinator_.OpaqueRun()[n].node;
         modes.push_back(node->mode);
         EXPECT_EQ(node->bucket, 255u);
     }
@@ -486,7 +486,7 @@ TEST_F(BuildingPassTest, ShadowCastersTakeAnEntryOfTheFramesRecordUntilItsFullAn
     for (CArtificialObject* object : list) object->SubmitShadowPass(coordinator_);
     vhgl::CoordinatorSort::Sort(coordinator_);
     std::vector<std::uint32_t> modes;
-    for (std::uint32_t n = 0; n < coordinator_.OpaqueCount(); ++n) modes.push_back(coordinator_.OpaqueRun()[n]->mode);
+    for (std::uint32_t n = 0; n < coordinator_.OpaqueCount(); ++n) modes.push_back(coordinator_.OpaqueRun()[n].node->mode);
     std::sort(modes.begin(), modes.end());
     EXPECT_EQ(modes, (std::vector<std::uint32_t>{0, 5}));
     coordinator_.Trim();

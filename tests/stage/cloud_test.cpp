@@ -14,7 +14,7 @@
 #include "engine/device/graphics_device.h"
 #include "engine/nature/cloud_plane.h"
 #include "platform/headless/gfx_headless.h"
-#include "render/provisional_display_lists.h"
+#include "render/view_passes.h"
 #include "render/view_set.h"
 #include "stage/core/stage.h"
 #include "stage/scenery/cloud.h"

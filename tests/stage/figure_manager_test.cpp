@@ -17,7 +17,7 @@
 #include "engine/system/matrix.h"
 #include "engine/system/system.h"
 #include "platform/headless/gfx_headless.h"
-#include "render/provisional_display_lists.h"
+#include "render/view_passes.h"
 #include "render/view_set.h"
 #include "stage/core/stage.h"
 #include "stage/core/stage_position.h"

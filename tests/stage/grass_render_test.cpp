@@ -18,7 +18,7 @@
 #include "engine/scene/camera.h"
 #include "engine/scene/model_attachment.h"
 #include "platform/headless/gfx_headless.h"
-#include "render/provisional_display_lists.h"
+#include "render/view_passes.h"
 #include "render/view_set.h"
 #include "stage/core/stage.h"
 #include "stage/scenery/grass_render.h"

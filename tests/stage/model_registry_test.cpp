@@ -20,7 +20,7 @@
 #include "engine/shader/shader.h"
 #include "engine/shader/shader_accessory.h"
 #include "engine/system/matrix.h"
-#include "render/provisional_display_lists.h"
+#include "render/view_passes.h"
 #include "stage/objects/model_resource.h"
 #include "stage/objects/stage_model_object.h"
 #include "tests/stage/stage_fixture.h"

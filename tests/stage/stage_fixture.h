@@ -21,7 +21,7 @@
 #include "platform/gfx/device.h"
 #include "platform/headless/gfx_headless.h"
 #include "render/display_list_mgr.h"
-#include "render/provisional_display_lists.h"
+#include "render/view_passes.h"
 #include "render/view_set.h"
 #include "stage/core/stage.h"
 #include "stage/scenery/stage_environment.h"

@@ -8,7 +8,7 @@
 
 #include "engine/system/allocator.h"
 #include "render/display_list_mgr.h"
-#include "render/provisional_display_lists.h"
+#include "render/view_passes.h"
 #include "stage/objects/stage_object_coordinator.h"
 
 namespace zorel::test {
@@ -110,7 +110,7 @@ TEST_F(StageObjectCoordinatorTest, AFullCommandAreaGivesNoFrameBlockAndStillRese
 TEST_F(StageObjectCoordinatorTest, WithoutACommandAreaNothingIsAddedAndWithoutBuffersInitFails) {
     // Room for the buffers but not for the command area as well.
     vhgl::CMemoryAllocator small;
-    constexpr std::size_t kSmall = 512 << 10;
+    constexpr std::size_t kSmall = 768 << 10;
     void* memory = std::aligned_alloc(64, kSmall);
     ASSERT_NE(memory, nullptr);
     ASSERT_TRUE(small.InitHeap(memory, kSmall, 4, 4, 16));
@@ -155,10 +155,10 @@ TEST_F(StageObjectCoordinatorTest, TheSortGivesOpaqueRunsUpAndTranslucentRunsDow
     vhgl::CoordinatorSort::Sort(*coordinator_);
     ASSERT_EQ(coordinator_->OpaqueCount(), 2u);
     ASSERT_EQ(coordinator_->TranslucentCount(), 2u);
-    EXPECT_EQ(coordinator_->OpaqueRun()[0]->primitive, &b);
-    EXPECT_EQ(coordinator_->OpaqueRun()[1]->primitive, &a);
-    EXPECT_EQ(coordinator_->TranslucentRun()[0]->primitive, &d) << "the far bucket first";
-    EXPECT_EQ(coordinator_->TranslucentRun()[1]->primitive, &c);
+    EXPECT_EQ(coordinator_->OpaqueRun()[0].node->primitive, &b);
+    EXPECT_EQ(coordinator_->OpaqueRun()[1].node->primitive, &a);
+    EXPECT_EQ(coordinator_->TranslucentRun()[0].node->primitive, &d) << "the far bucket first";
+    EXPECT_EQ(coordinator_->TranslucentRun()[1].node->primitive, &c);
     EXPECT_EQ(coordinator_->Collected(), 0u);
 
     alignas(16) static std::uint8_t bytes[4096];
@@ -167,8 +167,8 @@ TEST_F(StageObjectCoordinatorTest, TheSortGivesOpaqueRunsUpAndTranslucentRunsDow
     CopyCoordinatorToList(0, *coordinator_, scratch, list);
     ASSERT_EQ(list.solidCount[0], 2u);
     ASSERT_EQ(list.blendedCount[0], 2u);
-    EXPECT_EQ(list.solidEntries[0][0]->primitive, &b);
-    EXPECT_EQ(list.blendedEntries[0][0]->primitive, &d) << "the runs keep their order";
+    EXPECT_EQ(list.solidEntries[0][0].node->primitive, &b);
+    EXPECT_EQ(list.blendedEntries[0][0].node->primitive, &d) << "the runs keep their order";
 }
 
 }  // namespace

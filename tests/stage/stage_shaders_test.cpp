@@ -12,7 +12,7 @@
 #include "engine/shader/water_shader.h"
 #include "march/stage_shader_loaders.h"
 #include "platform/file.h"
-#include "render/provisional_display_lists.h"
+#include "render/view_passes.h"
 #include "render/view_set.h"
 #include "stage/core/shader_input.h"
 #include "stage/scenery/stage_environment.h"

@@ -85,7 +85,7 @@ protected:
     std::set<const void*> Gathered() const {
         const CUnitShadowSceneCoordinator& units = shadows_->unitCoordinators[0];
         std::set<const void*> models;
-        for (std::uint32_t i = 0; i < units.OpaqueCount(); ++i) models.insert(units.OpaqueRun()[i]->primitive);
+        for (std::uint32_t i = 0; i < units.OpaqueCount(); ++i) models.insert(units.OpaqueRun()[i].node->primitive);
         return models;
     }
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/system/math_types.h"
-#include "render/provisional_display_lists.h"
+#include "render/view_passes.h"
 #include "stage/core/stage.h"
 #include "stage/objects/artificial_object.h"
 #include "stage/objects/building_object.h"

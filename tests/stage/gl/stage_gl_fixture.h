@@ -35,7 +35,7 @@
 #include "platform/sdl/gfx_sdl.h"
 #include "platform/window.h"
 #include "render/display_list_mgr.h"
-#include "render/provisional_display_lists.h"
+#include "render/view_passes.h"
 #include "render/view_set.h"
 #include "rules/game_start.h"
 #include "stage/camera/camera_ctrl.h"

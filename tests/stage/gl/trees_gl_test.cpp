@@ -13,7 +13,7 @@
 
 #include "engine/scene/model_data.h"
 #include "engine/system/matrix.h"
-#include "render/provisional_display_lists.h"
+#include "render/view_passes.h"
 #include "render/view_set.h"
 #include "stage/core/stage.h"
 #include "stage/objects/model_resource.h"

@@ -1,7 +1,6 @@
-// The least of the game-side renderer that the stage's passes draw through and that the display
+// The parts of the game-side renderer that the stage's passes draw through and that the display
 // lists (render/display_list_mgr.h), the view set (render/view_set.h) and the shadow scene
-// (render/shadow_scene.h) do not keep themselves. It stays while the stage's models are drawn as
-// whole model objects rather than handed to the display lists as the engine's primitive sets.
+// (render/shadow_scene.h) do not keep themselves.
 //
 // - The stage's shadow record and shadow caster list, one of each per display-list buffer: the
 //   writer fills those of the buffer being written. The shadow scene gathers the casters it draws
@@ -32,6 +31,7 @@ class CShader;
 class CSceneContext;
 struct S_CAMERA;
 struct S_SG_INSTANCE_RUN;
+struct S_MATERIAL_BINDING;
 }  // namespace vhgl
 
 class CStageModelObject;
@@ -71,16 +71,18 @@ struct SModelDrawStats {
 // A stage model object's draw items of list 0 with the scene's shaders, each item's shader by
 // its technique: the object's material hook before each item of kinds 0 and 2, then every pass
 // of the shader over the item's submeshes, placed by the object's node matrices. An object with
-// instance streams draws `instances` copies from them (none drawn for 0). Drawn only inside an
-// open pass of the scene.
-void DrawStageModelObject(vhgl::CScene& scene, CStageModelObject& object, std::uint32_t instances);
+// instance streams draws `instances` copies from them (none drawn for 0). Given one of its items,
+// only that item is drawn. Drawn only inside an open pass of the scene.
+void DrawStageModelObject(vhgl::CScene& scene, CStageModelObject& object, std::uint32_t instances,
+                          const vhgl::S_MATERIAL_BINDING* item = nullptr);
 // An instancing object's copies, one for each instanced node of the run (their SStageInstance):
 // the copies' matrix columns and colours written in node order into the object's instance
 // buffers of the frame (the set its instance ring draws from, as many as it holds), then its
-// items drawn once for them all, each item by the instanced technique of its own ("STD" by
-// "STD-I", "STD-N" by "STD-NI"). An item whose technique has no instanced form or no shader is
-// not drawn. A node without its copy is left out.
-void DrawStageModelInstances(vhgl::CScene& scene, CStageModelObject& object, const vhgl::S_SG_INSTANCE_RUN& run);
+// items (only the given one, when one is) drawn once for them all, each item by the instanced
+// technique of its own ("STD" by "STD-I", "STD-N" by "STD-NI"). An item whose technique has no
+// instanced form or no shader is not drawn. A node without its copy is left out.
+void DrawStageModelInstances(vhgl::CScene& scene, CStageModelObject& object, const vhgl::S_SG_INSTANCE_RUN& run,
+                             const vhgl::S_MATERIAL_BINDING* item = nullptr);
 // An instancing object's copies first to first + count - 1 of the instance buffers its ring
 // draws from (written by its owner), every item drawn by the one shader given; nothing for 0.
 void DrawStageModelCopies(vhgl::CScene& scene, CStageModelObject& object, vhgl::CShader& shader, std::uint32_t first,

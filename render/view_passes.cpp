@@ -1,6 +1,6 @@
 // The stage's shadow lists, the passes of the view set with their pass log, the drawing of a stage
-// model object and the model colour (see the header for why they stand apart).
-#include "render/provisional_display_lists.h"
+// model object, the season capture and the model colour.
+#include "render/view_passes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +18,7 @@
 #include "engine/shader/shadow_mapper.h"
 #include "platform/gfx/types.h"
 #include "render/display_list_mgr.h"
-#include "render/provisional_scene_coordinator.h"
+#include "render/scene_coordinator.h"
 #include "render/scene_shader.h"
 #include "render/view.h"
 #include "render/view_set.h"
@@ -65,10 +65,11 @@ void Note(const std::string& entry) {
 
 namespace {
 
-// The object's draw items of list 0, each with the shader of its technique or, for an instanced
-// draw of `instances` copies, of its technique's instanced form.
+// The object's draw items of list 0 (only `only` when one is named), each with the shader of its
+// technique or, for an instanced draw of `instances` copies, of its technique's instanced form.
 void DrawItems(vhgl::CScene& scene, CStageModelObject& object, const vhgl::CModelData& model, bool instanced,
-               std::uint32_t instances, vhgl::CShader* forced = nullptr, std::uint32_t first = 0) {
+               std::uint32_t instances, vhgl::CShader* forced = nullptr, std::uint32_t first = 0,
+               const vhgl::S_MATERIAL_BINDING* only = nullptr) {
     vhgl::CSubmeshDrawer drawer(scene.device, scene.stateManager);
     vhgl::S_SUBMESH_DRAW_STATE state;
     if (instanced) {
@@ -81,6 +82,7 @@ void DrawItems(vhgl::CScene& scene, CStageModelObject& object, const vhgl::CMode
         const vhgl::S_MESH_GROUP& group = table.groups[table.listFirst[0] + g];
         for (std::uint32_t b = 0; b < group.BindingCount(); ++b) {
             const vhgl::S_MATERIAL_BINDING& binding = group.bindings[b];
+            if (only != nullptr && &binding != only) continue;
             std::int32_t index = binding.shaderIndex;
             if (instanced && index >= 0 && forced == nullptr) index = InstancedViewTechnique(static_cast<std::uint32_t>(index));
             vhgl::CShader* shader = forced;
@@ -150,22 +152,24 @@ std::uint32_t WriteInstances(vhgl::CModelInstanceContext& context, const vhgl::S
 
 }  // namespace
 
-void DrawStageModelObject(vhgl::CScene& scene, CStageModelObject& object, std::uint32_t instances) {
+void DrawStageModelObject(vhgl::CScene& scene, CStageModelObject& object, std::uint32_t instances,
+                          const vhgl::S_MATERIAL_BINDING* item) {
     const vhgl::CModelData* model = object.attach.first.modelData;
     if (!CanDraw(scene, model)) return;
     const bool instanced = object.instanceContext != nullptr;
     if (instanced && instances == 0) return;
-    DrawItems(scene, object, *model, instanced, instances);
+    DrawItems(scene, object, *model, instanced, instances, nullptr, 0, item);
 }
 
-void DrawStageModelInstances(vhgl::CScene& scene, CStageModelObject& object, const vhgl::S_SG_INSTANCE_RUN& run) {
+void DrawStageModelInstances(vhgl::CScene& scene, CStageModelObject& object, const vhgl::S_SG_INSTANCE_RUN& run,
+                             const vhgl::S_MATERIAL_BINDING* item) {
     const vhgl::CModelData* model = object.attach.first.modelData;
     if (object.instanceContext == nullptr || model == nullptr) return;
     const std::uint32_t copies = WriteInstances(*object.instanceContext, run);
     if (copies == 0) return;
     g_modelDrawStats.instances += copies;
     if (!CanDraw(scene, model)) return;
-    DrawItems(scene, object, *model, true, copies);
+    DrawItems(scene, object, *model, true, copies, nullptr, 0, item);
 }
 
 void DrawStageModelCopies(vhgl::CScene& scene, CStageModelObject& object, vhgl::CShader& shader, std::uint32_t first,
