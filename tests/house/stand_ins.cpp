@@ -6,8 +6,6 @@
 #include <regex>
 #include <stdexcept>
 
-#include "tests/house/doubles.h"
-
 namespace house {
 namespace {
 
@@ -34,6 +32,11 @@ std::string Lower(std::string_view text) {
 }
 
 }  // namespace
+
+bool IsStandIn(std::string_view file) {
+    const std::size_t slash = file.rfind('/');
+    return file.substr(slash == std::string_view::npos ? 0 : slash + 1).starts_with("provisional_");
+}
 
 bool SaysItStandsIn(std::string_view line) {
     static const std::regex patterns[] = {

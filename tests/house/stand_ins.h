@@ -18,10 +18,13 @@ struct StandInFinding {
     std::string text;  // the line, or the file's name
 };
 
+// Whether a file (relative to the root) is named as a stand-in.
+[[nodiscard]] bool IsStandIn(std::string_view file);
+
 // Whether a line of source says that it, or the code around it, stands in for code to come.
 [[nodiscard]] bool SaysItStandsIn(std::string_view line);
 
-// Every file below `root` named as a stand-in (IsStandIn, doubles.h), and every line of the game's sources and build
+// Every file below `root` named as a stand-in (IsStandIn), and every line of the game's sources and build
 // files (the tests, benches and fuzz programs aside, whose fakes are theirs) that says it stands
 // in, sorted by file then line. Throws when the root is no folder.
 [[nodiscard]] std::vector<StandInFinding> CheckStandIns(const std::filesystem::path& root);
