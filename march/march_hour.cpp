@@ -52,8 +52,10 @@ constexpr int kArmySiegeEffect = 10;
 constexpr std::uint32_t kNoOwner = CPlaceFunc::kOwnerless;
 
 struct HourState {
-    // The smoke over each place under attack: the owner handles of its effect slots.
+    // The smoke over each place under attack: the owner handles of its effect slots, played while
+    // the render manager had released its slots `slotReleases` times.
     std::array<CEffectSlot*, kSlotCount> siegeEffects{};
+    std::uint32_t slotReleases = 0;
     float fade = 1.0f;
     bool mapShown = true;
     bool tracing = false;
@@ -126,6 +128,15 @@ void AnnounceSiege(CGunzeiFunc* army, CPlaceFunc* place, int cityId) {
 bool IsPlayersCity(int cityId) {
     const int player = GetPlayerForceId();
     return player >= 0 && GetCityForceIdById(cityId) == player;
+}
+
+// Once the render manager has released its effect slots (a game ended and another began in the
+// same process), the smoke's handles point at slots that are gone: they are dropped unread.
+void ForgetReleasedSiegeEffects(HourState& state) {
+    const std::uint32_t releases = GetEffectSlotReleases();
+    if (state.slotReleases == releases) return;
+    state.siegeEffects.fill(nullptr);
+    state.slotReleases = releases;
 }
 
 void StopSlot(CEffectSlot*& slot) {
@@ -321,6 +332,7 @@ void UpdateMarchFrame() {
     } else {
         state.fade = std::max(0.0f, state.fade - 0.1f);
     }
+    ForgetReleasedSiegeEffects(state);
     for (int slot = 0; slot < kSlotCount; ++slot) {
         const int index = slot < kHourCityCount ? slot : kGateBase + (slot - kHourCityCount);
         const CPlaceFunc* place = GetPlaceFunc(static_cast<std::uint32_t>(index));
@@ -348,6 +360,7 @@ void UpdateMarchFrame() {
 void DrawMarchFigures() { GetGunzeiManager().UpdateCamera(&GetMainView()); }
 
 void ReleaseSiegeEffects() {
+    ForgetReleasedSiegeEffects(State());
     for (CEffectSlot*& slot : State().siegeEffects) StopSlot(slot);
 }
 

@@ -1,5 +1,6 @@
 #include "render/render_manager.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -34,6 +35,7 @@
 namespace {
 
 CRenderManager* g_renderManager = nullptr;
+std::atomic<std::uint32_t> g_effectSlotReleases{0};
 
 constexpr float kLayerNear = 8.0f;
 constexpr float kLayerFar = 10000.0f;
@@ -356,6 +358,7 @@ void CRenderManager::Release() {
     };
     for (CEffectSlot*& slot : persistentRing) freeSlot(slot);
     for (CEffectSlot*& slot : oneShotRing) freeSlot(slot);
+    g_effectSlotReleases.fetch_add(1, std::memory_order_acq_rel);
     if (slotBlock != nullptr) effectHeap.Free(slotBlock);
     slotBlock = nullptr;
     liveGathered = false;
@@ -803,6 +806,8 @@ CRenderManager* CreateRenderManager() {
 }
 
 CRenderManager* GetRenderManager() { return g_renderManager; }
+
+std::uint32_t GetEffectSlotReleases() { return g_effectSlotReleases.load(std::memory_order_acquire); }
 
 void ReleaseRenderManager() {
     if (g_renderManager != nullptr) g_renderManager->Release();

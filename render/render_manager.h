@@ -175,6 +175,10 @@ CRenderManager* CreateRenderManager();
 void ReleaseRenderManager();
 // Destroys the manager, gives its memory back and clears the global.
 void DestroyRenderManager();
+// How many times a manager has released its effect slots (its Release), from any thread. An owner
+// handle kept from before the count last moved points at a slot that is gone: its owner drops it
+// without reading it.
+[[nodiscard]] std::uint32_t GetEffectSlotReleases();
 
 // The rule the placed objects share to let an effect go: the slot is stopped and released
 // (freed once its effect has gone) and the pointer cleared.

@@ -91,6 +91,26 @@ TEST_F(EffectSlotMarchTest, TheSiegeSmokeTakesARealSlotWhileThePlaceIsUnderAttac
     EXPECT_EQ(smoke->kind, 3) << "the other owner's slot is left alone";
 }
 
+// A game that ends while a place is under attack takes the render manager and its slots with it;
+// the next game in the same process sets the march up on its stage again, and the smoke's handle,
+// which points at a slot of the old manager, is dropped without being read (the sanitizer build
+// reports the read of the freed slot otherwise).
+TEST_F(EffectSlotMarchTest, TheNextGameDropsTheSmokeOfTheSlotsTheLastOneReleased) {
+    GetPlaceFunc(0)->flags |= CPlaceFunc::kBesieged;
+    UpdateMarchFrame();
+    ASSERT_EQ(Smoke().size(), 1u);
+    const std::uint32_t releases = GetEffectSlotReleases();
+    rings_.reset();
+    EXPECT_EQ(GetEffectSlotReleases(), releases + 1);
+    rings_.emplace();
+    ASSERT_TRUE(rings_->Ready());
+    SetUpMarchOnStage();
+    EXPECT_TRUE(Smoke().empty());
+    UpdateMarchFrame();
+    ASSERT_EQ(Smoke().size(), 1u) << "the place still under attack has its smoke in the new slots";
+    EXPECT_EQ(*Smoke()[0]->owner, Smoke()[0]);
+}
+
 // While a map-target selection holds the armies' sound flag clear, the looping sounds of the map
 // fade out step by step; once it is set again they rise back to full volume.
 TEST_F(EffectSlotMarchTest, TheMapsLoopingSoundsFadeWhileTheArmySoundFlagIsClear) {
