@@ -616,6 +616,12 @@ protected:
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         g_csg.lookAtWeapons = name.find("Weapon") != std::string::npos;
         g_csg.lookAtGates = name.find("Gate") != std::string::npos;
+        // Without a save given, the driver makes one before the game starts: a game started first
+        // would sit through the making with its threads running on.
+        if (std::getenv("ZOREL_CASTLE_SAVE_HOME") == nullptr) {
+            std::string making;
+            ASSERT_FALSE(g_csgOwnSave.Home(&making).empty()) << making;
+        }
         mapgl::MapGameOptions options;
         options.home = "castle_siege_home";
         options.afterPass = &CsgAfterPass;
