@@ -43,6 +43,10 @@ fi
 
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+# The system's software OpenGL driver keeps the shaders it compiles in one folder of the build for
+# every test of the run (in each test's own home folders it would start empty each time), so that a
+# scene's shaders compile once a build rather than once a test.
+export MESA_SHADER_CACHE_DIR="${MESA_SHADER_CACHE_DIR:-$root/build/$flavour/shader-cache}"
 if [ "$flavour" != tsan ]; then
   if [ "$whole" -eq 0 ]; then
     ctest --test-dir "$root/build/$flavour" --output-on-failure -j "$(nproc)" --timeout 300 -LE '^whole$' "$@"
