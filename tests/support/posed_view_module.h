@@ -12,6 +12,7 @@
 #include <new>
 
 #include "render/view_module.h"
+#include "render/view_module_events.h"
 
 namespace zorel::test {
 
@@ -27,34 +28,12 @@ inline ViewPose& PosedView() {
     return pose;
 }
 
-class PosedViewModule : public CViewModuleBase {
+class PosedViewModule : public CViewModulePassive {
 public:
-    void PreUpdate() override {}
-    void Update() override {}
-    void PostUpdate() override {}
-    void Attach(bool /*fresh*/) override {}
-    void Detach() override {}
-    void SetTarget(const vhgl::S_VECTOR4& /*point*/) override {}
-    void Reset() override {}
     [[nodiscard]] bool IsZooming() const override { return PosedView().zooming; }
     [[nodiscard]] bool IsTopView() const override { return PosedView().topView; }
     [[nodiscard]] bool IsHighView() const override { return PosedView().highView; }
     [[nodiscard]] bool IsFreeCamera() const override { return PosedView().freeCamera; }
-    void OnLeftPress() override {}
-    void OnLeftRelease() override {}
-    void OnLeftDrag() override {}
-    void OnRightPress() override {}
-    void OnRightRelease() override {}
-    void OnRightDrag() override {}
-    void OnWheel(std::int32_t /*delta*/) override {}
-    void OnKeyForward() override {}
-    void OnKeyBack() override {}
-    void OnKeyLeft() override {}
-    void OnKeyRight() override {}
-    void OnEdgeUp(std::int32_t /*speed*/) override {}
-    void OnEdgeDown(std::int32_t /*speed*/) override {}
-    void OnEdgeLeft(std::int32_t /*speed*/) override {}
-    void OnEdgeRight(std::int32_t /*speed*/) override {}
 };
 
 class ScopedPosedViewModule {
