@@ -24,6 +24,9 @@ protected:
         owner.layer = 13;
     }
     void TearDown() override {
+        // A test that hung the target under the owner takes it off the owner's layer with it:
+        // the next test would find the fixture's control there, gone.
+        owner.RemoveChild(&target);
         target.DetachControlSet();
         training.DetachControlSet();
         troops.DetachControlSet();
