@@ -3,6 +3,7 @@
 // rewrites the whole file on every change, and reading it back must give every value it held.
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
@@ -22,9 +23,21 @@ void SetUp() {
     g_path = store.FilePath();
 }
 
+// The store keeps names without regard to case: a name of the file's that differs from the probe's
+// only in case is the probe's own value, which the change replaces.
+bool IsProbe(const std::string& name) {
+    const std::string_view probe = kProbe;
+    if (name.size() != probe.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 'a' + 'A') : name[i];
+        if (c != probe[i]) return false;
+    }
+    return true;
+}
+
 bool SameValues(const platform::SettingsStore::ValueMap& a, const platform::SettingsStore& store) {
     for (const auto& [key, value] : a) {
-        if (key == kProbe) continue;
+        if (IsProbe(value.name)) continue;
         platform::SettingType type{};
         if (store.QueryType(value.name, type) != platform::SettingResult::Ok || type != value.type) return false;
         if (type == platform::SettingType::Number) {
