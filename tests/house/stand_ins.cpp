@@ -39,14 +39,18 @@ bool IsStandIn(std::string_view file) {
 }
 
 bool SaysItStandsIn(std::string_view line) {
-    static const std::regex patterns[] = {
-        std::regex(R"(provisional)"),
+    // Besides the word "provisional" itself, the ways of saying a code waits for another.
+    static const std::regex untilPatterns[] = {
         std::regex(R"(\bstands?[ -]ins? until\b)"),
         std::regex(R"(\buntil\b(?! the next\b)[^.;]*\b(is|are|be|gets?) built\b)"),
         std::regex(R"(\buntil\b[^.;]*\blands?\b)"),
     };
     const std::string lower = Lower(line);
-    return std::any_of(std::begin(patterns), std::end(patterns), [&](const std::regex& p) { return std::regex_search(lower, p); });
+    if (lower.find("provisional") != std::string::npos) return true;
+    // The lines without "until" (nearly all of them) need no regular expression, which is what
+    // made a walk of the tree take half a minute.
+    if (lower.find("until") == std::string::npos) return false;
+    return std::any_of(std::begin(untilPatterns), std::end(untilPatterns), [&](const std::regex& p) { return std::regex_search(lower, p); });
 }
 
 std::vector<StandInFinding> CheckStandIns(const fs::path& root) {
