@@ -20,6 +20,7 @@
 #include "data/bushou.h"
 #include "data/game.h"
 #include "march/battle_record_fields.h"
+#include "rules/random.h"
 #include "rules/record_ids.h"
 #include "tests/battle/battle_stage_fixture.h"
 #include "tests/battle/war_grid_fixture.h"
@@ -432,6 +433,48 @@ TEST_F(WarPlannerTest, AreaRoutesAndHeldRoutes) {
     EXPECT_FALSE(IsAreaRouteHeld(0, 1, -1, 0)) << "area 2's threat outweighs the side there";
     bf::SetAreaStrength(Battle(), 0, 2, 2000);
     EXPECT_TRUE(IsAreaRouteHeld(0, 0, -1, 0));
+}
+
+// Along a held route each area before the target weighs the side's own troops there against the
+// other side's, raised to 60-99 per cent by a draw of the day keyed by the area; the troops of the
+// unit that goes are taken out of the area it stands in.
+TEST_F(WarPlannerTest, AnAreasThreatIsTheOtherSidesTroopsAt60To99PerCentDrawnForTheArea) {
+    FourAreas();
+    Grid().areaOrder[0] = {1, 2, 0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    // The least own troops in area f that hold against the other side's there.
+    auto least = [](int f, int enemy, int unit, int allowance) {
+        bf::SetAreaStrength(Battle(), 1, f, enemy);
+        for (int own = 0; own <= 4 * enemy + allowance; ++own) {
+            bf::SetAreaStrength(Battle(), 0, f, own);
+            if (IsAreaRouteHeld(0, 0, unit, allowance)) return own;
+        }
+        return -1;
+    };
+    for (const int f : {1, 2}) {
+        SCOPED_TRACE(f);
+        const int other = 3 - f;
+        bf::SetAreaStrength(Battle(), 0, other, 0);
+        bf::SetAreaStrength(Battle(), 1, other, 0);
+        const int percent = SeededRandom(40, 1, 10, f, 0, 0, 0) + 60;
+        EXPECT_EQ(least(f, 100, -1, 0), percent);
+        EXPECT_EQ(least(f, 1000, -1, 0), 10 * percent);
+        EXPECT_EQ(least(f, 100, -1, 50), percent) << "the allowance counts only where the unit stands";
+    }
+    // The unit stands in area 1: its 50 are taken from the side's troops there.
+    Join(0, W::kCao, 0, AreaX(1), MidZ());
+    const int percent = SeededRandom(40, 1, 10, 1, 0, 0, 0) + 60;
+    EXPECT_EQ(least(1, 100, 0, 50), percent + 50);
+    // A surplus in an area carries on to the next one.
+    bf::SetAreaStrength(Battle(), 1, 1, 0);
+    bf::SetAreaStrength(Battle(), 0, 1, 30);
+    bf::SetAreaStrength(Battle(), 0, 2, 0);
+    bf::SetAreaStrength(Battle(), 1, 2, 100);
+    const int second = SeededRandom(40, 1, 10, 2, 0, 0, 0) + 60;
+    EXPECT_EQ(IsAreaRouteHeld(0, 0, -1, 0), 30 >= second);
+    bf::SetAreaStrength(Battle(), 0, 1, second);
+    EXPECT_TRUE(IsAreaRouteHeld(0, 0, -1, 0));
+    bf::SetAreaStrength(Battle(), 0, 1, second - 1);
+    EXPECT_FALSE(IsAreaRouteHeld(0, 0, -1, 0));
 }
 
 TEST_F(WarPlannerTest, TheSetUpKeepsItsGroupsForTheBattleAndClearsTheObjectives) {

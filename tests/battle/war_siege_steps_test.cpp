@@ -338,7 +338,7 @@ TEST_F(WarSiegeStepsTest, ThreeWeaponTasksCanSendThreeDefendersAgainstOneThrower
     GetWarHeikiManager()->Release();
 }
 
-TEST_F(WarSiegeStepsTest, WithoutTheFirstZoneBitTheTargetAreaTakesOneThrowerOnAFiringCell) {
+TEST_F(WarSiegeStepsTest, TheFirstZoneBitOfTheTargetAreaLetsThreeThrowersOnFiringCellsAndWithoutItOne) {
     WarFigureManager figures;
     ASSERT_TRUE(figures.Ok());
     // Target area 1 holds gate part 0; a defence weapon stands in the neighbour area 3.
@@ -353,26 +353,34 @@ TEST_F(WarSiegeStepsTest, WithoutTheFirstZoneBitTheTargetAreaTakesOneThrowerOnAF
     battle_base_field::SetHeikiKind(Base(), 0, 10, 26);   // index 20: side 0, slot 10
     ASSERT_TRUE(GetWarHeikiManager()->PlaceFixedWeapon(26, 20, 110, 135));
     ASSERT_EQ(GetSiegeWeaponTroopKind(20), 26);
-    for (const int u : {0, 2}) {
-        CWarUnit& member = Unit(u, u == 0 ? W::kLiu : W::kGuan, 1, CentreX(100 + 10 * u), CentreZ(105));
+    // Three more defence weapons in the neighbour area give the four throwers five firing cells:
+    // the bit lets three of them man one, without it one.
+    for (const int slot : {11, 12, 13}) {
+        battle_base_field::SetHeikiKind(Base(), 0, static_cast<unsigned>(slot), 26);
+        ASSERT_TRUE(GetWarHeikiManager()->PlaceFixedWeapon(26, 10 + slot, 95 + 10 * (slot - 11), 135)) << slot;
+    }
+    const std::array<int, 4> throwers{0, 2, 3, 4};
+    const std::array<int, 4> officers{W::kLiu, W::kGuan, W::kZhang, W::kXun};
+    for (std::size_t i = 0; i < throwers.size(); ++i) {
+        CWarUnit& member = Unit(throwers[i], officers[i], 1, CentreX(100 + 5 * static_cast<int>(i)), CentreZ(105));
         member.GetButai()->heikaId2 = 21;
     }
-    Members(1, {0, 2});
+    Members(1, {0, 2, 3, 4});
     SetStepCell(1, WorldToCellIndex(CentreX(110), CentreZ(110)));
     struct Case {
         unsigned flags;
         int onCells;
     };
-    for (const Case c : {Case{0u, 1}, Case{1u, 2}}) {
+    for (const Case c : {Case{0u, 1}, Case{1u, 3}, Case{2u, 1}}) {
         Grid().areas[1].zoneFlags = static_cast<std::uint8_t>(c.flags);
-        for (const int u : {0, 2}) {
+        for (const int u : throwers) {
             SWarPlanOrder o = Order(u);
             o.kind = ORDER_NONE;
             SetWarPlanOrder(GetGameData().battleButais[static_cast<std::size_t>(u)], o);
         }
         StepPlanBreach(1, 0);
         int onCells = 0;
-        for (const int u : {0, 2}) onCells += Order(u).kind == ORDER_SIEGE_CELL ? 1 : 0;
+        for (const int u : throwers) onCells += Order(u).kind == ORDER_SIEGE_CELL ? 1 : 0;
         EXPECT_EQ(onCells, c.onCells) << "zone flags " << c.flags;
     }
     GetWarHeikiManager()->Release();
