@@ -127,6 +127,41 @@ TEST_F(WarSiegeStepsTest, AZoneFacingALostZoneIsMannedOnItsWallsAndOtherwiseTheM
     }
 }
 
+// A besieger at work on a wall ramp makes the top of its ramp a site to man when the top lies on
+// a wall front: the member goes there before the plain wall area.
+TEST_F(WarSiegeStepsTest, ARampBuildersWallTopIsASiteToManBeforeTheWallArea) {
+    HoldWallsField();
+    LinkZones(1);
+    Paint(115, 117, 11);   // ramp ground three cells before the wall
+    Paint(115, 120, 7);
+    GetWarHeikiManager()->Reset();
+    CWarUnit& builder = Unit(2, W::kGuan, 1, CentreX(115), CentreZ(117));
+    struct Case {
+        const char* what;
+        int kind;
+        bool building;
+        int cell;
+    };
+    const Case cases[] = {
+        {"a ramp's builder at work", 18, true, CellIndexOf(115, 120)},
+        {"the builder standing by", 18, false, Grid().GetAreaAnchorCell(0)},
+        {"a ram's carrier at work", 19, true, Grid().GetAreaAnchorCell(0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        builder.GetButai()->heikaId2 = static_cast<std::uint8_t>(c.kind);
+        ClearWarUnitOrders(builder.record);
+        if (c.building) battle_order_field::SetKind(*battle_butai_field::GetOrder(*builder.record, 0), kAiBuild);
+        SWarPlanOrder o = Order(0);
+        o.kind = ORDER_NONE;
+        SetWarPlanOrder(GetGameData().battleButais[0], o);
+        StepPlanHoldWalls(0, 0);
+        EXPECT_EQ(Order(0).kind, ORDER_MOVE);
+        EXPECT_EQ(Order(0).cell, c.cell);
+    }
+    GetWarHeikiManager()->Release();
+}
+
 TEST_F(WarSiegeStepsTest, AnEnemyInsideAnOpenZoneIsAttackedBeforeTheWalls) {
     HoldWallsField();
     LinkZones(1);
@@ -382,6 +417,38 @@ TEST_F(WarSiegeStepsTest, TheFirstZoneBitOfTheTargetAreaLetsThreeThrowersOnFirin
         int onCells = 0;
         for (const int u : throwers) onCells += Order(u).kind == ORDER_SIEGE_CELL ? 1 : 0;
         EXPECT_EQ(onCells, c.onCells) << "zone flags " << c.flags;
+    }
+    GetWarHeikiManager()->Release();
+}
+
+// A besieger raising a wall ramp in the breach's area gets a volley weapon's support cell behind
+// it, half that weapon's reach back from the ramp's top on the wall.
+TEST_F(WarSiegeStepsTest, ARampBuilderAtWorkInTheTargetAreaHasAVolleyWeaponSupportItFromBehind) {
+    Area(1, 1, 90, 100, 129, 129);
+    Paint(110, 127, 11);   // ramp ground three cells before the wall
+    Paint(110, 130, 7);
+    GetGameData().heikas[20].attr[6] = 20;   // a reach of 2000
+    GetWarHeikiManager()->Reset();
+    CWarUnit& volley = Unit(0, W::kLiu, 1, CentreX(100), CentreZ(105));
+    volley.GetButai()->heikaId2 = 20;
+    CWarUnit& builder = Unit(2, W::kGuan, 1, CentreX(110), CentreZ(127));
+    builder.GetButai()->heikaId2 = 18;
+    Members(1, {0});
+    SetStepCell(1, WorldToCellIndex(CentreX(110), CentreZ(110)));
+    for (const bool building : {true, false}) {
+        SCOPED_TRACE(building ? "building" : "standing by");
+        ClearWarUnitOrders(builder.record);
+        if (building) battle_order_field::SetKind(*battle_butai_field::GetOrder(*builder.record, 0), kAiBuild);
+        SWarPlanOrder o = Order(0);
+        o.kind = ORDER_NONE;
+        SetWarPlanOrder(GetGameData().battleButais[0], o);
+        StepPlanBreach(1, 0);
+        if (building) {
+            EXPECT_EQ(Order(0).kind, ORDER_SIEGE_CELL);
+            EXPECT_EQ(Order(0).cell, WorldToCellIndex(CentreX(110), CentreZ(127) - 1000.0f));
+        } else {
+            EXPECT_EQ(Order(0).kind, ORDER_TAKE_CAMP);
+        }
     }
     GetWarHeikiManager()->Release();
 }
