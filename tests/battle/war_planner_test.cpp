@@ -14,16 +14,21 @@
 #include "battle/ai/war_plan_records.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
+#include "battle/siege_queries.h"
+#include "battle/war_heiki.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_unit.h"
 #include "data/battle.h"
 #include "data/bushou.h"
+#include "data/butai.h"
+#include "data/heika.h"
 #include "data/game.h"
 #include "march/battle_record_fields.h"
 #include "rules/random.h"
 #include "rules/record_ids.h"
 #include "tests/battle/battle_stage_fixture.h"
 #include "tests/battle/war_grid_fixture.h"
+#include "tests/support/war_figure_manager.h"
 
 namespace zorel::test {
 namespace {
@@ -278,6 +283,55 @@ TEST_F(WarPlannerTest, TheReviewEndsObjectivesReachedOrLeftWithoutAPlan) {
     EXPECT_EQ(after.kindA, -1) << "the camp passed to the side";
     EXPECT_EQ(after.campA, -1);
     EXPECT_EQ(after.cellA, 0);
+}
+
+// A body's strength counts the listed units and the units of each side where the body stands or
+// goes; a placed siege weapon of the wall-breaking class weighs ten times its strength against
+// structures there, and in a siege the attacker's siege troops their own kind's.
+TEST_F(WarPlannerTest, ABodysStrengthCountsTheUnitsAndTheSiegeWeaponsWhereItStandsOrGoes) {
+    WarFigureManager figures;
+    ASSERT_TRUE(figures.Ok());
+    FourAreas();
+    Join(0, W::kCao, 0, AreaX(1), MidZ(), 1000);
+    Join(1, W::kLiu, 1, AreaX(1), MidZ(), 2000);
+    CWarUnit& far = Join(2, W::kGuan, 1, AreaX(3), MidZ(), 3000);
+    const int body[] = {0};
+    struct Case {
+        const char* what;
+        int area;
+        bool siege;
+        int own, enemy;
+    };
+    const Case plain[] = {
+        {"where the body stands", -1, false, 1000, 2000},
+        {"where it goes: the listed unit counts wherever it stands", 3, false, 1000, 3000},
+    };
+    for (const Case& c : plain) {
+        const SBodyStrength got = EvaluateBodyStrength(0, body, 1, c.area, c.siege);
+        EXPECT_EQ(got.own, c.own) << c.what;
+        EXPECT_EQ(got.enemy, c.enemy) << c.what;
+    }
+    GetGameData().heikas[21].attr[0] = 3;    // the wall-breaking class
+    GetGameData().heikas[21].attr[8] = 50;   // strength against structures
+    GetGameData().heikas[21].valueA = 1000;  // its durability
+    GetGameData().heikas[18].attr[8] = 40;
+    GetWarHeikiManager()->Reset();
+    Paint(164, 128, BattleTerrain::kOpen);
+    ASSERT_TRUE(PlaceThrowerAt(AreaX(3), MidZ(), nullptr, 1, 0.0f));
+    far.GetButai()->heikaId2 = 18;
+    const Case weapons[] = {
+        {"a thrower where the body goes", 3, false, 1000, 3000 + 500},
+        {"and the siege troop in a siege", 3, true, 1000, 3000 + 500 + 400},
+        {"nothing of it where the body stands", -1, true, 1000, 2000},
+    };
+    for (const Case& c : weapons) {
+        const SBodyStrength got = EvaluateBodyStrength(0, body, 1, c.area, c.siege);
+        EXPECT_EQ(got.own, c.own) << c.what;
+        EXPECT_EQ(got.enemy, c.enemy) << c.what;
+    }
+    GetGameData().heikas[21].attr[0] = 2;
+    EXPECT_EQ(EvaluateBodyStrength(0, body, 1, 3, false).enemy, 3000) << "another class weighs nothing";
+    GetWarHeikiManager()->Release();
 }
 
 TEST_F(WarPlannerTest, NewcomersGoToTheEmptyBodyFirst) {
