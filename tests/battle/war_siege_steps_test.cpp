@@ -162,6 +162,55 @@ TEST_F(WarSiegeStepsTest, ARampBuildersWallTopIsASiteToManBeforeTheWallArea) {
     GetWarHeikiManager()->Release();
 }
 
+// An exposed zone wants defenders for the attacker's troops that stand in it, and every exposed
+// zone a share of those that stand in no zone; a wall of a zone that still wants men is manned
+// before a nearer wall of a zone that wants none. With both attackers inside zone 0 the third
+// defender goes to zone 0's wall although zone 2's is nearer; with one attacker off the areas
+// zone 2 wants one too, and the third defender takes its wall rather than that attacker.
+TEST_F(WarSiegeStepsTest, TheAttackersInAZoneAndThoseInNoneGiveTheExposedZonesTheirNeedOfDefenders) {
+    Area(0, 0, 110, 120, 129, 139);
+    Area(1, 1, 110, 90, 129, 109);
+    Area(2, 2, 140, 120, 159, 139);
+    Grid().areaHasWallTerrain[0] = 1;
+    Grid().areaHasWallTerrain[2] = 1;
+    for (const int z : {0, 2}) {
+        Grid().zoneLinks[static_cast<std::size_t>(z)][1] = 1;
+        Grid().zoneLinks[1][static_cast<std::size_t>(z)] = 1;
+    }
+    bf::SetZoneKind(GetBattleRecord(), 1, 5);
+    const std::array<int, 4> defenders{0, 2, 3, 4};
+    Unit(0, W::kCao, 0, CentreX(115), CentreZ(135));
+    Unit(2, W::kXun, 0, CentreX(120), CentreZ(135));
+    Unit(3, W::kXiahou, 0, CentreX(150), CentreZ(130));
+    Unit(4, W::kDian, 0, CentreX(155), CentreZ(135));
+    Members(0, {0, 2, 3, 4});
+    Unit(5, W::kLiu, 1, CentreX(112), CentreZ(122));
+    CWarUnit& second = Unit(6, W::kGuan, 1, CentreX(128), CentreZ(122));
+    struct Case {
+        const char* what;
+        int secondX, secondZ;
+        int wallOf3;   // the area whose wall the third defender mans
+    };
+    const Case cases[] = {
+        {"both attackers inside zone 0", 128, 122, 0},
+        {"one attacker inside, one off the areas", 30, 30, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        battle_butai_field::SetPosition(*second.record, CentreX(c.secondX), 0.0f, CentreZ(c.secondZ));
+        for (const int u : defenders) {
+            SWarPlanOrder o = Order(u);
+            o.kind = ORDER_NONE;
+            SetWarPlanOrder(GetGameData().battleButais[static_cast<std::size_t>(u)], o);
+        }
+        StepPlanHoldWalls(0, 0);
+        EXPECT_EQ(Order(0).kind, ORDER_ATTACK);
+        EXPECT_EQ(Order(0).unit, 5);
+        EXPECT_EQ(Order(3).kind, ORDER_MOVE);
+        EXPECT_EQ(Order(3).cell, Grid().GetAreaAnchorCell(c.wallOf3));
+    }
+}
+
 TEST_F(WarSiegeStepsTest, AnEnemyInsideAnOpenZoneIsAttackedBeforeTheWalls) {
     HoldWallsField();
     LinkZones(1);
