@@ -279,6 +279,18 @@ bool IsWallRampSiteAt(float x, float z, int side) {
     return weapons->IsWallRampSite(c.x, c.z, side);
 }
 
+bool FindSiegeBuildPoint(float x, float z, SWarVec4* out) {
+    const CWarHeikiManager* weapons = GetWarHeikiManager();
+    return weapons != nullptr && weapons->GetWallRampTopForCell(SWarVec4{x, 0.0f, z, 1.0f}, out);
+}
+
+int GetGatePartBesidePosition(float x, float z) {
+    const CWarGateManager* gates = GetWarGateManager();
+    if (gates == nullptr) return -1;
+    const SWarCellXZ c = WorldToCell(x, z);
+    return gates->FindAdjacentPart(c.x, c.z);
+}
+
 namespace {
 
 using SiegePlaceMember = bool (CWarHeikiManager::*)(float, int, int, const CWarUnit*, int, int);

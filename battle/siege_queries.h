@@ -65,6 +65,11 @@ bool GetPlacedSiegeWeaponPosition(int row, SWarVec4* out);
 // Where a unit may build: ground of terrain 0 or 3 with no weapon of the side near; a ramp site.
 [[nodiscard]] bool CanPlaceSiegeWeaponAt(float x, float z, int side);
 [[nodiscard]] bool IsWallRampSiteAt(float x, float z, int side);
+// Where a wall ramp built from the point would reach the wall: its top on the wall, three cells
+// on towards it; false when the point is no ramp site of either side.
+bool FindSiegeBuildPoint(float x, float z, SWarVec4* out);
+// The gate part (0-3) whose cells the point's cell touches; -1 none or no gate.
+[[nodiscard]] int GetGatePartBesidePosition(float x, float z);
 // A weapon built at the point by the unit; the manager's answer.
 bool PlaceWallRampAt(float x, float z, const CWarUnit* unit, int side, float angle);
 bool PlaceGateRamAt(float x, float z, const CWarUnit* unit, int side, float angle);

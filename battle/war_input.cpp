@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "battle/ai/war_missions.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_end.h"
 #include "battle/battle_rewards.h"
@@ -151,6 +152,7 @@ void InputGoalReached(CWarField& root) {
             RewardBattleBreakthrough(&base, unit->side, static_cast<int>(n));
             base.tally[static_cast<std::size_t>(unit->side)][n].mark = 1;
             battle_base_field::SetBreakthrough(base, 1);
+            NotifyMissionsHeadquartersTaken();
             break;
         }
         float p[3];

@@ -11,12 +11,15 @@
 #include "battle/ai/war_planner.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
+#include "battle/siege_queries.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_unit.h"
 #include "data/battle.h"
 #include "data/battle_butai.h"
 #include "data/butai.h"
+#include "data/game.h"
 #include "data/gunzei.h"
+#include "data/heika.h"
 #include "battle/ai/war_plan_records.h"
 #include "march/battle_record_fields.h"
 #include "rules/record_ids.h"
@@ -30,7 +33,14 @@ constexpr float kBodiesNear = 5000.0f;
 constexpr float kBodiesFar = 100000.0f;
 constexpr int kBodiesFollowPlan = 8;
 
+constexpr int kBodiesWeapons = 25;
+
 bool BodiesIndex(int v) { return v >= 0 && v < kWarUnitCount; }
+
+// What a siege kind weighs against walls: its strength against structures (at most 250).
+int BodiesSiegeValue(int kind) {
+    return kind >= 0 && kind < CHeika::kCount ? heika_field::GetStructureDamageStrength(GetGameData().heikas[static_cast<std::size_t>(kind)]) : 0;
+}
 
 // The state byte (0-7) of the army the unit's unit marches in; -1 without one.
 int BodiesArmyState(const CWarUnit* unit) {
@@ -148,6 +158,7 @@ SBodyStrength EvaluateBodyStrength(int side, const int* units, int count, int ar
     if (area == -1 && grid != nullptr) area = grid->GetPositionArea(r[0], r[2]);
     // 0 none, 1 own, 2 enemy.
     std::array<int, kWarUnitCount> mark{};
+    std::array<int, kBodiesWeapons> weaponMark{};
     for (int i = 0; i < count && i < kWarUnitCount; ++i) {
         if (const CWarUnit* u = FindWarUnitByIndex(units[i])) mark[static_cast<std::size_t>(units[i])] = u->side == side ? 1 : 2;
     }
@@ -178,11 +189,33 @@ SBodyStrength EvaluateBodyStrength(int side, const int* units, int count, int ar
                 if (area >= 0 ? ua == area : BodiesDistance(u, r[0], r[2]) < kBodiesNear) mark[static_cast<std::size_t>(index)] = b;
             }
         }
+        // The side's placed siege weapons: inside the walls, or standing by the body.
+        for (int w = 0; w < kBodiesWeapons && grid != nullptr; ++w) {
+            SWarVec4 at{};
+            if (!IsSiegeWeaponOfSide(w, x) || !GetPlacedSiegeWeaponPosition(w, &at)) continue;
+            const int wa = grid->GetPositionArea(at.x, at.z);
+            if (wa < 0 || wa >= kWarAreas) continue;
+            if (inside[static_cast<std::size_t>(wa)]) weaponMark[static_cast<std::size_t>(w)] = b;
+            if (GetSiegeWeaponDurability(w) <= 0) continue;
+            const bool near = area >= 0 && area < kWarAreas && ((grid->areas[static_cast<std::size_t>(wa)].nearAreas >> area) & 1u) != 0;
+            if (wa == area || near || std::hypot(at.x - r[0], at.z - r[2]) < kBodiesNear) weaponMark[static_cast<std::size_t>(w)] = b;
+        }
     }
     for (int i = 0; i < kWarUnitCount; ++i) {
         if (mark[static_cast<std::size_t>(i)] == 0) continue;
-        const int t = GetWarUnitTroopsCapped(FindWarUnitByIndex(i));
+        const CWarUnit* u = FindWarUnitByIndex(i);
+        int t = GetWarUnitTroopsCapped(u);
+        if (siege && u != nullptr && u->side == 1 && u->record != nullptr) {
+            const int kind = u->record->GetKindId2();
+            if (kind >= 18 && kind <= 21) t += 10 * BodiesSiegeValue(kind);
+        }
         (mark[static_cast<std::size_t>(i)] == 1 ? out.own : out.enemy) += t;
+    }
+    for (int w = 0; w < kBodiesWeapons; ++w) {
+        if (weaponMark[static_cast<std::size_t>(w)] == 0) continue;
+        const int kind = GetSiegeWeaponTroopKind(w);
+        if (kind < 0 || kind >= CHeika::kCount || heika_field::GetClass(GetGameData().heikas[static_cast<std::size_t>(kind)]) != 3) continue;
+        (weaponMark[static_cast<std::size_t>(w)] == 1 ? out.own : out.enemy) += 10 * BodiesSiegeValue(kind);
     }
     return out;
 }

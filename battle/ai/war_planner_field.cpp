@@ -4,15 +4,19 @@
 #include <array>
 #include <cstddef>
 
+#include "battle/ai/unit_ai.h"
 #include "battle/ai/unit_contacts.h"
 #include "battle/ai/war_ai_objects.h"
 #include "battle/ai/war_area_grid.h"
 #include "battle/ai/war_planner.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
+#include "battle/order_queue.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_objects.h"
 #include "battle/siege_queries.h"
+#include "battle/war_gates.h"
+#include "battle/war_heiki.h"
 #include "battle/war_unit.h"
 #include "data/battle.h"
 #include "data/battle_house_kind.h"
@@ -62,6 +66,47 @@ bool FieldAnyLinked(const CWarAreaGrid& grid, int zone, bool entryOneOnly) {
     return false;
 }
 
+bool FieldPartInZone(const CWarAreaGrid& grid, int part, int zone) {
+    SWarVec4 at;
+    return part >= 0 && part < CWarGateManager::kParts && HasGatePartPosition(part, &at) && grid.GetPositionZone(at.x, at.z) == zone;
+}
+
+// Level 3: a wall ramp stands in the zone or a gate ram works on a part in it; or a part in it is
+// worn to half its ceiling while the zone, linked to another, counts attackers.
+bool FieldSiegeWorksOn(const CWarAreaGrid& grid, int zone) {
+    if (const CWarHeikiManager* weapons = GetWarHeikiManager()) {
+        for (int w = 0; w < CWarHeikiManager::kEntries; ++w) {
+            if (!weapons->IsInUse(w)) continue;
+            SWarVec4 at;
+            const int kind = weapons->GetKind(w);
+            if (kind == kHeikiWallRamp && weapons->GetPosition(w, &at) && grid.GetPositionZone(at.x, at.z) == zone) return true;
+            if (kind == kHeikiGateRam && FieldPartInZone(grid, weapons->GetGateRamPart(w), zone)) return true;
+        }
+    }
+    bool linked = false;
+    for (int y = 0; y < kWarZones; ++y) linked = linked || grid.AreZonesLinked(zone, y);
+    if (!linked || GetZoneStrength(zone) <= 0) return false;
+    for (int part = 0; part < CWarGateManager::kParts; ++part) {
+        if (FieldPartInZone(grid, part, zone) && GetGatePartDurability(part) <= GetGatePartMaxDurability(part) / 2) return true;
+    }
+    return false;
+}
+
+// Level 2: an attacker at work building a wall ramp up to the zone, or a gate ram at a part in it.
+bool FieldSiegeBuildsAt(const CWarAreaGrid& grid, int zone) {
+    bool found = false;
+    FieldForUnits([&](const CWarUnit* u) {
+        if (found || u->side != 1 || u->record == nullptr || GetOrderKind(u, 0) != kAiBuild) return;
+        float p[3];
+        GetWarUnitRecordPosition(u, p);
+        const int kind = u->record->GetKindId2();
+        SWarVec4 at;
+        if (kind == kHeikiWallRamp) found = FindSiegeBuildPoint(p[0], p[2], &at) && grid.GetPositionZone(at.x, at.z) == zone;
+        if (kind == kHeikiGateRam) found = FieldPartInZone(grid, GetGatePartBesidePosition(p[0], p[2]), zone);
+    });
+    return found;
+}
+
 int FieldZoneLevel(const CWarAreaGrid& grid, int zone) {
     const int previous = FieldLevel(zone);
     std::array<int, 2> present{};
@@ -76,6 +121,8 @@ int FieldZoneLevel(const CWarAreaGrid& grid, int zone) {
         if (!HasGatePartPosition(part, &at)) continue;
         if ((gates == nullptr || gates->GetDurability(part) <= 0) && grid.GetPositionZone(at.x, at.z) == zone) return kFieldLevelEntered;
     }
+    if (FieldSiegeWorksOn(grid, zone)) return 3;
+    if (FieldSiegeBuildsAt(grid, zone)) return 2;
     if (FieldAnyLinked(grid, zone, false)) return 1;
     return 0;
 }

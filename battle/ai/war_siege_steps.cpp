@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "battle/ai/unit_ai.h"
 #include "battle/ai/unit_contacts.h"
 #include "battle/ai/war_ai_objects.h"
 #include "battle/ai/war_area_grid.h"
@@ -371,6 +372,19 @@ void WallBuildTasks(const CWarAreaGrid& grid, const SWallZones& z, int side, SSi
         list.Add({.kind = kWallSiegeSite, .zone = zone, .priority = SiegeZoneLevel(zone) == 4 ? -1 : 5, .cls = 2, .orderKind = ORDER_MOVE,
                   .cell = WorldToCellIndex(at.x, at.z)});
     }
+    // The attacker's builders at work on a ramp whose top reaches a wall front.
+    for (int u = 0; u < kWarUnitCount && (IsBattleStageKindBelow16() || IsBattleStageKind28()); ++u) {
+        const CWarUnit* builder = SiegeRecordUnit(u);
+        if (builder == nullptr || builder->side != kSiegeAttacker || GetOrderKind(builder, 0) != kAiBuild || builder->record->GetKindId2() != 18) continue;
+        const SWarVec4 p = SiegeUnitPosition(builder);
+        SWarVec4 at{};
+        if (!FindSiegeBuildPoint(p.x, p.z, &at)) continue;
+        const int area = grid.GetPositionArea(at.x, at.z);
+        if (!WallFrontArea(z, area)) continue;
+        const int zone = SiegeAreaZone(grid, area);
+        list.Add({.kind = kWallSiegeSite, .zone = zone, .priority = SiegeZoneLevel(zone) == 4 ? -1 : 2, .cls = 2, .orderKind = ORDER_MOVE,
+                  .cell = WorldToCellIndex(at.x, at.z)});
+    }
     // Enemies inside the defended zones, and at their borders.
     for (int u = 0; u < kWarUnitCount; ++u) {
         const CWarUnit* enemy = SiegeRecordUnit(u);
@@ -709,6 +723,10 @@ int BreachCellBehindUnit(const SBreachArea& b, const CWarUnit* u) {
     const SWarVec4 p = SiegeUnitPosition(u);
     const int state = GetOrderKind(u, 0);
     int part = -1;
+    if (state == kBreachAiBuild && u->record->GetKindId2() == 18) {
+        SWarVec4 top{};
+        return FindSiegeBuildPoint(p.x, p.z, &top) ? BreachCellBeyond(b, p, top) : 0;
+    }
     if (state == kBreachAiBuild && u->record->GetKindId2() == 19 && gates != nullptr) {
         const SWarCellXZ c = WorldToCell(p.x, p.z);
         part = gates->FindAdjacentPart(c.x, c.z);

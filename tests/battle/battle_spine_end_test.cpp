@@ -170,6 +170,7 @@ TEST_F(BattleEndTest, TheResultIsAnnouncedOncePerBattle) {
     for (int frame = 0; frame < 3; ++frame) AnnounceBattleEnd(end);
     EXPECT_FALSE(scene->IsPending()) << "announced once per battle";
     EXPECT_EQ(end.announcing, 0);
+    DestroyBattleSceneWin();
 }
 
 TEST_F(BattleEndTest, AFallenCampCostsItsHoldersThirdCount) {

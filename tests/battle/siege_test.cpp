@@ -454,6 +454,80 @@ TEST_F(SiegeRampTest, ARamFacesTheGateAndASideWithTenWeaponsBuildsNoMore) {
     EXPECT_EQ(GetBattleRecord().entries[0].owner, 0xFF) << "and nothing changed on side 0";
 }
 
+// The middle levels of a walled stage's zones: a siege weapon working on a zone or its gate worn
+// to half while attackers count in it gives 3, an attacker building at it 2, and a zone that only
+// adjoins an open one 1. Zone 0 lies south of the outer wall (z 80-99), zone 1 between it and
+// the ramp walls (z 100-129), zone 2 from the ramp walls north; each is linked to the next by 2.
+TEST_F(SiegeRampTest, ASiegeWeaponAtWorkOrAGateHalfDownRaisesAZoneTo3AndABuilderTo2) {
+    PaintCastle();
+    PaintRampGround();
+    CWarGateManager& gates = Gates();
+    CWarAreaGrid& grid = *GetWarAreaGrid();
+    grid.Clear();
+    for (int x = 0; x < kWarAreaCells; ++x) {
+        for (int z = 0; z < kWarAreaCells; ++z) {
+            const int cz = kWarAreaFirstCell + z;
+            grid.cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(z)][0] = static_cast<std::uint8_t>(cz < 100 ? 0 : cz < 130 ? 1 : 2);
+        }
+    }
+    for (int a = 0; a < 3; ++a) grid.areas[static_cast<std::size_t>(a)].zone = static_cast<std::int8_t>(a);
+    for (int z = 0; z + 1 < 3; ++z) {
+        grid.zoneLinks[static_cast<std::size_t>(z)][static_cast<std::size_t>(z + 1)] = 2;
+        grid.zoneLinks[static_cast<std::size_t>(z + 1)][static_cast<std::size_t>(z)] = 2;
+    }
+    SWarVec4 part0{};
+    ASSERT_TRUE(HasGatePartPosition(0, &part0));
+    ASSERT_EQ(grid.GetPositionZone(part0.x, part0.z), 1) << "the outer gate's face lies in zone 1";
+    const int ceiling = GetGatePartMaxDurability(0);
+    ASSERT_GT(ceiling, 2);
+    CWarUnit& attacker = Unit(0, W::kLiu, 1, CentreX(30), CentreZ(30));
+    struct Case {
+        const char* what;
+        int kind;         // the attacker's carried kind
+        int cx, cz;       // where it stands (30, 30: off the areas)
+        bool building;
+        int weapon;       // a weapon of side 1 placed before the step, 0 none
+        int durability;   // gate part 0's
+        int strength;     // side 1's troops counted in area 1 at the last step
+        int zone;
+        int level;
+    };
+    const Case cases[] = {
+        {"nothing at work: zone 1 only adjoins the open zone 0", 0, 30, 30, false, 0, ceiling, 0, 1, 1},
+        {"a wall ramp standing in zone 1", 0, 30, 30, false, kHeikiWallRamp, ceiling, 0, 1, 3},
+        {"a gate ram at a part whose face lies in zone 1", 0, 30, 30, false, kHeikiGateRam, ceiling, 0, 1, 3},
+        {"the part at half its ceiling with attackers counted in zone 1", 0, 30, 30, false, 0, ceiling / 2, 500, 1, 3},
+        {"the part one above half", 0, 30, 30, false, 0, ceiling / 2 + 1, 500, 1, 1},
+        {"the part at half with no attacker counted", 0, 30, 30, false, 0, ceiling / 2, 0, 1, 1},
+        {"a ram's carrier building beside the part", kHeikiGateRam, 120, 99, true, 0, ceiling, 0, 1, 2},
+        {"the carrier beside the part not building", kHeikiGateRam, 120, 99, false, 0, ceiling, 0, 1, 1},
+        {"a ramp's builder whose ramp reaches the wall of zone 2", kHeikiWallRamp, 105, 127, true, 0, ceiling, 0, 2, 2},
+        {"the ramp's builder not building", kHeikiWallRamp, 105, 127, false, 0, ceiling, 0, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (unsigned z = 0; z < 5; ++z) battle_field::SetZoneKind(GetBattleRecord(), z, 0);
+        for (int s = 0; s < 2; ++s)
+            for (int a = 0; a < kWarAreas; ++a) battle_field::SetAreaStrength(GetBattleRecord(), s, a, 0);
+        battle_field::SetAreaStrength(GetBattleRecord(), 1, 1, c.strength);
+        for (int part = 1; part < 4; ++part) SetGateDurability(world_.Game(), gates, part, ceiling);
+        SetGateDurability(world_.Game(), gates, 0, c.durability);
+        Weapons().Reset();
+        if (c.weapon == kHeikiWallRamp) {
+            ASSERT_TRUE(Weapons().PlaceWallRamp(0.0f, 105, 127, nullptr, 1, -1));
+        }
+        if (c.weapon == kHeikiGateRam) {
+            ASSERT_TRUE(PlaceGateRamAt(CentreX(120), CentreZ(99), nullptr, 1, 1.0f));
+        }
+        battle_butai_field::SetPosition(*attacker.record, CentreX(c.cx), 0.0f, CentreZ(c.cz));
+        attacker.record->GetButai()->heikaId2 = static_cast<std::uint8_t>(c.kind);
+        ClearWarUnitOrders(attacker.record);
+        if (c.building) battle_order_field::SetKind(*battle_butai_field::GetOrder(*attacker.record, 0), kAiBuild);
+        UpdateZoneLevels();
+        EXPECT_EQ(battle_field::GetZoneKind(GetBattleRecord(), static_cast<unsigned>(c.zone)), c.level);
+    }
+}
+
 // A builder at its cell works for the time of its carried kind, then sets the construction up
 // where it stands when it fits there; the carried kind is used up only by a construction placed.
 TEST_F(SiegeRampTest, ABuilderSetsItsCarriedWeaponUpWhenItsTimeRunsOut) {

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "battle/ai/war_missions.h"
 #include "battle/battle_camps.h"
 #include "battle/order_queue.h"
 #include "battle/war_effect_slots.h"
@@ -727,6 +728,20 @@ TEST_F(WarHandTest, AUnitOfSideOneAtTheGoalCostsSideZeroSpiritAndIsRewardedOnce)
         EXPECT_EQ(battle_base_field::GetMerit(base, 1, 0), 10) << "the breakthrough is paid once";
     }
     EXPECT_EQ(battle_.Record(3).GetThirdCount(), enemy) << "side 1 loses nothing";
+}
+
+// Taking the headquarters is the success of the mission to take it, reported before the taken
+// headquarters could count as the mission's failure.
+TEST_F(WarHandTest, AUnitOfSideOneAtTheGoalAchievesTheMissionToTakeTheHeadquarters) {
+    SWarMission m;
+    m.state = MISSION_ACTIVE;
+    m.kind = MISSION_TAKE_HEADQUARTERS;
+    m.deadlineDay = 30000;
+    SetWarMission(0, m);
+    root_->goalUnit = 3;
+    (void)RunPass({0, 0, 0});
+    EXPECT_EQ(battle_base_field::GetBreakthrough(battle_.TheBase()), 1);
+    EXPECT_EQ(GetWarMission(0).state, MISSION_SUCCEEDED);
 }
 
 }  // namespace

@@ -14,15 +14,21 @@
 #include "battle/ai/war_plan_records.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
+#include "battle/siege_queries.h"
+#include "battle/war_heiki.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_unit.h"
 #include "data/battle.h"
 #include "data/bushou.h"
+#include "data/butai.h"
+#include "data/heika.h"
 #include "data/game.h"
 #include "march/battle_record_fields.h"
+#include "rules/random.h"
 #include "rules/record_ids.h"
 #include "tests/battle/battle_stage_fixture.h"
 #include "tests/battle/war_grid_fixture.h"
+#include "tests/support/war_figure_manager.h"
 
 namespace zorel::test {
 namespace {
@@ -279,6 +285,55 @@ TEST_F(WarPlannerTest, TheReviewEndsObjectivesReachedOrLeftWithoutAPlan) {
     EXPECT_EQ(after.cellA, 0);
 }
 
+// A body's strength counts the listed units and the units of each side where the body stands or
+// goes; a placed siege weapon of the wall-breaking class weighs ten times its strength against
+// structures there, and in a siege the attacker's siege troops their own kind's.
+TEST_F(WarPlannerTest, ABodysStrengthCountsTheUnitsAndTheSiegeWeaponsWhereItStandsOrGoes) {
+    WarFigureManager figures;
+    ASSERT_TRUE(figures.Ok());
+    FourAreas();
+    Join(0, W::kCao, 0, AreaX(1), MidZ(), 1000);
+    Join(1, W::kLiu, 1, AreaX(1), MidZ(), 2000);
+    CWarUnit& far = Join(2, W::kGuan, 1, AreaX(3), MidZ(), 3000);
+    const int body[] = {0};
+    struct Case {
+        const char* what;
+        int area;
+        bool siege;
+        int own, enemy;
+    };
+    const Case plain[] = {
+        {"where the body stands", -1, false, 1000, 2000},
+        {"where it goes: the listed unit counts wherever it stands", 3, false, 1000, 3000},
+    };
+    for (const Case& c : plain) {
+        const SBodyStrength got = EvaluateBodyStrength(0, body, 1, c.area, c.siege);
+        EXPECT_EQ(got.own, c.own) << c.what;
+        EXPECT_EQ(got.enemy, c.enemy) << c.what;
+    }
+    GetGameData().heikas[21].attr[0] = 3;    // the wall-breaking class
+    GetGameData().heikas[21].attr[8] = 50;   // strength against structures
+    GetGameData().heikas[21].valueA = 1000;  // its durability
+    GetGameData().heikas[18].attr[8] = 40;
+    GetWarHeikiManager()->Reset();
+    Paint(164, 128, BattleTerrain::kOpen);
+    ASSERT_TRUE(PlaceThrowerAt(AreaX(3), MidZ(), nullptr, 1, 0.0f));
+    far.GetButai()->heikaId2 = 18;
+    const Case weapons[] = {
+        {"a thrower where the body goes", 3, false, 1000, 3000 + 500},
+        {"and the siege troop in a siege", 3, true, 1000, 3000 + 500 + 400},
+        {"nothing of it where the body stands", -1, true, 1000, 2000},
+    };
+    for (const Case& c : weapons) {
+        const SBodyStrength got = EvaluateBodyStrength(0, body, 1, c.area, c.siege);
+        EXPECT_EQ(got.own, c.own) << c.what;
+        EXPECT_EQ(got.enemy, c.enemy) << c.what;
+    }
+    GetGameData().heikas[21].attr[0] = 2;
+    EXPECT_EQ(EvaluateBodyStrength(0, body, 1, 3, false).enemy, 3000) << "another class weighs nothing";
+    GetWarHeikiManager()->Release();
+}
+
 TEST_F(WarPlannerTest, NewcomersGoToTheEmptyBodyFirst) {
     Join(0, W::kCao, 0, 1000.0f, 1000.0f);
     Join(1, W::kXun, 0, 1000.0f, 1000.0f);
@@ -432,6 +487,48 @@ TEST_F(WarPlannerTest, AreaRoutesAndHeldRoutes) {
     EXPECT_FALSE(IsAreaRouteHeld(0, 1, -1, 0)) << "area 2's threat outweighs the side there";
     bf::SetAreaStrength(Battle(), 0, 2, 2000);
     EXPECT_TRUE(IsAreaRouteHeld(0, 0, -1, 0));
+}
+
+// Along a held route each area before the target weighs the side's own troops there against the
+// other side's, raised to 60-99 per cent by a draw of the day keyed by the area; the troops of the
+// unit that goes are taken out of the area it stands in.
+TEST_F(WarPlannerTest, AnAreasThreatIsTheOtherSidesTroopsAt60To99PerCentDrawnForTheArea) {
+    FourAreas();
+    Grid().areaOrder[0] = {1, 2, 0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    // The least own troops in area f that hold against the other side's there.
+    auto least = [](int f, int enemy, int unit, int allowance) {
+        bf::SetAreaStrength(Battle(), 1, f, enemy);
+        for (int own = 0; own <= 4 * enemy + allowance; ++own) {
+            bf::SetAreaStrength(Battle(), 0, f, own);
+            if (IsAreaRouteHeld(0, 0, unit, allowance)) return own;
+        }
+        return -1;
+    };
+    for (const int f : {1, 2}) {
+        SCOPED_TRACE(f);
+        const int other = 3 - f;
+        bf::SetAreaStrength(Battle(), 0, other, 0);
+        bf::SetAreaStrength(Battle(), 1, other, 0);
+        const int percent = SeededRandom(40, 1, 10, f, 0, 0, 0) + 60;
+        EXPECT_EQ(least(f, 100, -1, 0), percent);
+        EXPECT_EQ(least(f, 1000, -1, 0), 10 * percent);
+        EXPECT_EQ(least(f, 100, -1, 50), percent) << "the allowance counts only where the unit stands";
+    }
+    // The unit stands in area 1: its 50 are taken from the side's troops there.
+    Join(0, W::kCao, 0, AreaX(1), MidZ());
+    const int percent = SeededRandom(40, 1, 10, 1, 0, 0, 0) + 60;
+    EXPECT_EQ(least(1, 100, 0, 50), percent + 50);
+    // A surplus in an area carries on to the next one.
+    bf::SetAreaStrength(Battle(), 1, 1, 0);
+    bf::SetAreaStrength(Battle(), 0, 1, 30);
+    bf::SetAreaStrength(Battle(), 0, 2, 0);
+    bf::SetAreaStrength(Battle(), 1, 2, 100);
+    const int second = SeededRandom(40, 1, 10, 2, 0, 0, 0) + 60;
+    EXPECT_EQ(IsAreaRouteHeld(0, 0, -1, 0), 30 >= second);
+    bf::SetAreaStrength(Battle(), 0, 1, second);
+    EXPECT_TRUE(IsAreaRouteHeld(0, 0, -1, 0));
+    bf::SetAreaStrength(Battle(), 0, 1, second - 1);
+    EXPECT_FALSE(IsAreaRouteHeld(0, 0, -1, 0));
 }
 
 TEST_F(WarPlannerTest, TheSetUpKeepsItsGroupsForTheBattleAndClearsTheObjectives) {

@@ -127,6 +127,90 @@ TEST_F(WarSiegeStepsTest, AZoneFacingALostZoneIsMannedOnItsWallsAndOtherwiseTheM
     }
 }
 
+// A besieger at work on a wall ramp makes the top of its ramp a site to man when the top lies on
+// a wall front: the member goes there before the plain wall area.
+TEST_F(WarSiegeStepsTest, ARampBuildersWallTopIsASiteToManBeforeTheWallArea) {
+    HoldWallsField();
+    LinkZones(1);
+    Paint(115, 117, 11);   // ramp ground three cells before the wall
+    Paint(115, 120, 7);
+    GetWarHeikiManager()->Reset();
+    CWarUnit& builder = Unit(2, W::kGuan, 1, CentreX(115), CentreZ(117));
+    struct Case {
+        const char* what;
+        int kind;
+        bool building;
+        int cell;
+    };
+    const Case cases[] = {
+        {"a ramp's builder at work", 18, true, CellIndexOf(115, 120)},
+        {"the builder standing by", 18, false, Grid().GetAreaAnchorCell(0)},
+        {"a ram's carrier at work", 19, true, Grid().GetAreaAnchorCell(0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        builder.GetButai()->heikaId2 = static_cast<std::uint8_t>(c.kind);
+        ClearWarUnitOrders(builder.record);
+        if (c.building) battle_order_field::SetKind(*battle_butai_field::GetOrder(*builder.record, 0), kAiBuild);
+        SWarPlanOrder o = Order(0);
+        o.kind = ORDER_NONE;
+        SetWarPlanOrder(GetGameData().battleButais[0], o);
+        StepPlanHoldWalls(0, 0);
+        EXPECT_EQ(Order(0).kind, ORDER_MOVE);
+        EXPECT_EQ(Order(0).cell, c.cell);
+    }
+    GetWarHeikiManager()->Release();
+}
+
+// An exposed zone wants defenders for the attacker's troops that stand in it, and every exposed
+// zone a share of those that stand in no zone; a wall of a zone that still wants men is manned
+// before a nearer wall of a zone that wants none. With both attackers inside zone 0 the third
+// defender goes to zone 0's wall although zone 2's is nearer; with one attacker off the areas
+// zone 2 wants one too, and the third defender takes its wall rather than that attacker.
+TEST_F(WarSiegeStepsTest, TheAttackersInAZoneAndThoseInNoneGiveTheExposedZonesTheirNeedOfDefenders) {
+    Area(0, 0, 110, 120, 129, 139);
+    Area(1, 1, 110, 90, 129, 109);
+    Area(2, 2, 140, 120, 159, 139);
+    Grid().areaHasWallTerrain[0] = 1;
+    Grid().areaHasWallTerrain[2] = 1;
+    for (const int z : {0, 2}) {
+        Grid().zoneLinks[static_cast<std::size_t>(z)][1] = 1;
+        Grid().zoneLinks[1][static_cast<std::size_t>(z)] = 1;
+    }
+    bf::SetZoneKind(GetBattleRecord(), 1, 5);
+    const std::array<int, 4> defenders{0, 2, 3, 4};
+    Unit(0, W::kCao, 0, CentreX(115), CentreZ(135));
+    Unit(2, W::kXun, 0, CentreX(120), CentreZ(135));
+    Unit(3, W::kXiahou, 0, CentreX(150), CentreZ(130));
+    Unit(4, W::kDian, 0, CentreX(155), CentreZ(135));
+    Members(0, {0, 2, 3, 4});
+    Unit(5, W::kLiu, 1, CentreX(112), CentreZ(122));
+    CWarUnit& second = Unit(6, W::kGuan, 1, CentreX(128), CentreZ(122));
+    struct Case {
+        const char* what;
+        int secondX, secondZ;
+        int wallOf3;   // the area whose wall the third defender mans
+    };
+    const Case cases[] = {
+        {"both attackers inside zone 0", 128, 122, 0},
+        {"one attacker inside, one off the areas", 30, 30, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        battle_butai_field::SetPosition(*second.record, CentreX(c.secondX), 0.0f, CentreZ(c.secondZ));
+        for (const int u : defenders) {
+            SWarPlanOrder o = Order(u);
+            o.kind = ORDER_NONE;
+            SetWarPlanOrder(GetGameData().battleButais[static_cast<std::size_t>(u)], o);
+        }
+        StepPlanHoldWalls(0, 0);
+        EXPECT_EQ(Order(0).kind, ORDER_ATTACK);
+        EXPECT_EQ(Order(0).unit, 5);
+        EXPECT_EQ(Order(3).kind, ORDER_MOVE);
+        EXPECT_EQ(Order(3).cell, Grid().GetAreaAnchorCell(c.wallOf3));
+    }
+}
+
 TEST_F(WarSiegeStepsTest, AnEnemyInsideAnOpenZoneIsAttackedBeforeTheWalls) {
     HoldWallsField();
     LinkZones(1);
@@ -338,7 +422,7 @@ TEST_F(WarSiegeStepsTest, ThreeWeaponTasksCanSendThreeDefendersAgainstOneThrower
     GetWarHeikiManager()->Release();
 }
 
-TEST_F(WarSiegeStepsTest, WithoutTheFirstZoneBitTheTargetAreaTakesOneThrowerOnAFiringCell) {
+TEST_F(WarSiegeStepsTest, TheFirstZoneBitOfTheTargetAreaLetsThreeThrowersOnFiringCellsAndWithoutItOne) {
     WarFigureManager figures;
     ASSERT_TRUE(figures.Ok());
     // Target area 1 holds gate part 0; a defence weapon stands in the neighbour area 3.
@@ -353,27 +437,67 @@ TEST_F(WarSiegeStepsTest, WithoutTheFirstZoneBitTheTargetAreaTakesOneThrowerOnAF
     battle_base_field::SetHeikiKind(Base(), 0, 10, 26);   // index 20: side 0, slot 10
     ASSERT_TRUE(GetWarHeikiManager()->PlaceFixedWeapon(26, 20, 110, 135));
     ASSERT_EQ(GetSiegeWeaponTroopKind(20), 26);
-    for (const int u : {0, 2}) {
-        CWarUnit& member = Unit(u, u == 0 ? W::kLiu : W::kGuan, 1, CentreX(100 + 10 * u), CentreZ(105));
+    // Three more defence weapons in the neighbour area give the four throwers five firing cells:
+    // the bit lets three of them man one, without it one.
+    for (const int slot : {11, 12, 13}) {
+        battle_base_field::SetHeikiKind(Base(), 0, static_cast<unsigned>(slot), 26);
+        ASSERT_TRUE(GetWarHeikiManager()->PlaceFixedWeapon(26, 10 + slot, 95 + 10 * (slot - 11), 135)) << slot;
+    }
+    const std::array<int, 4> throwers{0, 2, 3, 4};
+    const std::array<int, 4> officers{W::kLiu, W::kGuan, W::kZhang, W::kXun};
+    for (std::size_t i = 0; i < throwers.size(); ++i) {
+        CWarUnit& member = Unit(throwers[i], officers[i], 1, CentreX(100 + 5 * static_cast<int>(i)), CentreZ(105));
         member.GetButai()->heikaId2 = 21;
     }
-    Members(1, {0, 2});
+    Members(1, {0, 2, 3, 4});
     SetStepCell(1, WorldToCellIndex(CentreX(110), CentreZ(110)));
     struct Case {
         unsigned flags;
         int onCells;
     };
-    for (const Case c : {Case{0u, 1}, Case{1u, 2}}) {
+    for (const Case c : {Case{0u, 1}, Case{1u, 3}, Case{2u, 1}}) {
         Grid().areas[1].zoneFlags = static_cast<std::uint8_t>(c.flags);
-        for (const int u : {0, 2}) {
+        for (const int u : throwers) {
             SWarPlanOrder o = Order(u);
             o.kind = ORDER_NONE;
             SetWarPlanOrder(GetGameData().battleButais[static_cast<std::size_t>(u)], o);
         }
         StepPlanBreach(1, 0);
         int onCells = 0;
-        for (const int u : {0, 2}) onCells += Order(u).kind == ORDER_SIEGE_CELL ? 1 : 0;
+        for (const int u : throwers) onCells += Order(u).kind == ORDER_SIEGE_CELL ? 1 : 0;
         EXPECT_EQ(onCells, c.onCells) << "zone flags " << c.flags;
+    }
+    GetWarHeikiManager()->Release();
+}
+
+// A besieger raising a wall ramp in the breach's area gets a volley weapon's support cell behind
+// it, half that weapon's reach back from the ramp's top on the wall.
+TEST_F(WarSiegeStepsTest, ARampBuilderAtWorkInTheTargetAreaHasAVolleyWeaponSupportItFromBehind) {
+    Area(1, 1, 90, 100, 129, 129);
+    Paint(110, 127, 11);   // ramp ground three cells before the wall
+    Paint(110, 130, 7);
+    GetGameData().heikas[20].attr[6] = 20;   // a reach of 2000
+    GetWarHeikiManager()->Reset();
+    CWarUnit& volley = Unit(0, W::kLiu, 1, CentreX(100), CentreZ(105));
+    volley.GetButai()->heikaId2 = 20;
+    CWarUnit& builder = Unit(2, W::kGuan, 1, CentreX(110), CentreZ(127));
+    builder.GetButai()->heikaId2 = 18;
+    Members(1, {0});
+    SetStepCell(1, WorldToCellIndex(CentreX(110), CentreZ(110)));
+    for (const bool building : {true, false}) {
+        SCOPED_TRACE(building ? "building" : "standing by");
+        ClearWarUnitOrders(builder.record);
+        if (building) battle_order_field::SetKind(*battle_butai_field::GetOrder(*builder.record, 0), kAiBuild);
+        SWarPlanOrder o = Order(0);
+        o.kind = ORDER_NONE;
+        SetWarPlanOrder(GetGameData().battleButais[0], o);
+        StepPlanBreach(1, 0);
+        if (building) {
+            EXPECT_EQ(Order(0).kind, ORDER_SIEGE_CELL);
+            EXPECT_EQ(Order(0).cell, WorldToCellIndex(CentreX(110), CentreZ(127) - 1000.0f));
+        } else {
+            EXPECT_EQ(Order(0).kind, ORDER_TAKE_CAMP);
+        }
     }
     GetWarHeikiManager()->Release();
 }

@@ -83,6 +83,27 @@ TEST_F(WarTacticChoiceTest, AStatusOfTheSameKindLeavesOnlyTheFlagScorers) {
     EXPECT_EQ(c.score, (1600 + 1600) / 2);
 }
 
+// A wounded ally is one with 2000 wounded or more, for the kind that tends the wounded and for the
+// kind that helps an ally in trouble.
+TEST_F(WarTacticChoiceTest, AnAllyCountsAsWoundedFrom2000Wounded) {
+    Shape(kTacticTargetUnit, 0, 1);
+    struct Case {
+        int aiKind;
+        int wounded;
+        bool chosen;
+    };
+    for (const Case c : {Case{6, 1999, false}, Case{6, 2000, true}, Case{7, 1999, false}, Case{7, 2000, true}}) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.aiKind << ", " << c.wounded << " wounded");
+        T().valueE = static_cast<std::uint16_t>(c.aiKind);
+        ally_->record->GetButai()->wounded = static_cast<std::uint16_t>(c.wounded);
+        STacticChoice choice;
+        EXPECT_EQ(EvaluateTacticChoice(choice, user_, kUseTactic), c.chosen);
+        if (c.chosen) {
+            EXPECT_EQ(choice.targetUnit, Index(ally_));
+        }
+    }
+}
+
 TEST_F(WarTacticChoiceTest, TheFireScoreIsTheWeightTheUsersSideHasMoreNearTheTarget) {
     T().valueE = 11;
     STacticChoice c;
