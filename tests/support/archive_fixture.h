@@ -73,9 +73,10 @@ protected:
     void* region_ = nullptr;
     // The game heap's size; a test base may set another before SetUp.
     std::size_t heapRegionSize_ = kHeapRegion;
-    // The game heap's region is mapped from the system rather than allocated and cleared; a test
-    // base may set it before SetUp for a large heap of which a test touches only a part.
-    bool lazyHeap_ = false;
+    // The game heap's region is mapped from the system, reading as zero, rather than allocated and
+    // cleared: a test touches only the pages it uses. A test base may clear it before SetUp for a
+    // region allocated from the C heap.
+    bool lazyHeap_ = true;
     std::size_t startFree_ = 0;
     std::string folder_;
 };

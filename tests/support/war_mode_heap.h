@@ -3,8 +3,9 @@
 // torn down before the region goes.
 #pragma once
 
+#include <sys/mman.h>
+
 #include <cstddef>
-#include <cstdlib>
 
 #include "app/game_heap.h"
 #include "battle/war_mode.h"
@@ -16,15 +17,18 @@ class WarModeHeap {
 public:
     static constexpr std::size_t kRegion = 64u << 20;
 
+    // The region is mapped fresh, so that it reads as zero without being cleared: a case touches
+    // the few pages its battle takes, not all 64 MB (clearing them was most of a battle case's time).
     WarModeHeap() {
-        region_ = std::aligned_alloc(4096, kRegion);
-        ok_ = region_ != nullptr && GetGameHeap().Init(region_, kRegion);
+        region_ = ::mmap(nullptr, kRegion, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (region_ == MAP_FAILED) region_ = nullptr;
+        ok_ = region_ != nullptr && GetGameHeap().Init(region_, kRegion, true);
     }
     ~WarModeHeap() {
         ResetWarModeState();
         ForgetControlsInTheRegion();
         GetGameHeap().Detach();
-        std::free(region_);
+        if (region_ != nullptr) ::munmap(region_, kRegion);
     }
     WarModeHeap(const WarModeHeap&) = delete;
     WarModeHeap& operator=(const WarModeHeap&) = delete;
