@@ -9,6 +9,7 @@
 
 #include "app/app_main.h"
 #include "battle/battle_camps.h"
+#include "battle/battle_records.h"
 #include "battle/order_queue.h"
 #include "battle/unit_commands.h"
 #include "battle/war_field.h"
@@ -34,13 +35,17 @@ constexpr float kOrdersGateHalfWidth = 375.0f;
 constexpr float kOrdersGateHeight = 750.0f;
 constexpr float kOrdersGateFar = 1000000.0f;
 
+// A tactic on the unit that blocks its orders or holds it where it stands: a unit selected
+// before the tactic struck it takes no order until the tactic ends.
+bool OrdersHeldByTactic(const CWarUnit* unit) { return unit->record != nullptr && HasOrderBlockingTactic(*unit->record); }
+
 // The selected units that may take commands, in selection order.
 int OrdersActing(const CWarField& root, WarUnitList& acting) {
     CWarField::EmptyList(acting);
     int n = 0;
     for (CWarUnit* unit : root.selection) {
         if (unit == nullptr) break;
-        if (CanWarUnitTakeCommands(unit)) acting[static_cast<std::size_t>(n++)] = unit;
+        if (CanWarUnitTakeCommands(unit) && !OrdersHeldByTactic(unit)) acting[static_cast<std::size_t>(n++)] = unit;
     }
     return n;
 }
@@ -173,6 +178,7 @@ void CWarField::IssueWaypoints() {
         const int cell = WorldToCellIndex(p[0], p[2]);
         for (CWarUnit* unit : selection) {
             if (unit == nullptr) break;
+            if (OrdersHeldByTactic(unit)) continue;
             (void)ExecuteWarCommand(unit, kind, kWarTargetCell, cell, -1, nullptr, false, w == 0);
         }
     }
@@ -213,7 +219,7 @@ void CWarField::IssueMoveOrder() {
     int n = 0;
     for (CWarUnit* unit : selection) {
         if (unit == nullptr) break;
-        if (unit->record == nullptr || (IsBattleStageKind27() && HasUnitCountdown(unit))) continue;
+        if (unit->record == nullptr || (IsBattleStageKind27() && HasUnitCountdown(unit)) || OrdersHeldByTactic(unit)) continue;
         acting[static_cast<std::size_t>(n++)] = unit;
     }
     if (n > 0) {
