@@ -268,6 +268,29 @@ TEST_F(SiegeTest, APassGateKeepsOneDurabilityForEveryPart) {
     EXPECT_EQ(gate.GetDurability(), 1000) << "a part above 3";
 }
 
+// A city of one wall on a stage with more gates: its further gates stand and fall with that wall
+// instead of lying open from the battle's start.
+TEST_F(SiegeTest, AOneWallCitysSecondGateStandsWithItsWall) {
+    PaintCastle();
+    CWarGateManager& gates = Gates();
+    world_.Game().battleStages[BattleStages::kCity].stageByte[2] = 1;
+    SetGateDurability(world_.Game(), gates, 0, 800);
+    for (const int part : {0, 2}) {
+        EXPECT_EQ(gates.GetDurability(part), 800) << part;
+        EXPECT_FALSE(gates.IsPartDown(part)) << part;
+    }
+    gates.Damage(2, 300);
+    EXPECT_EQ(world_.Game().cities[kSiegeCity].taikyuu[0], 500) << "the wall takes the blow";
+    EXPECT_EQ(gates.GetDurability(0), 500);
+    gates.Damage(2, 5000);
+    EXPECT_TRUE(gates.IsPartDown(0));
+    EXPECT_TRUE(gates.IsPartDown(2));
+    // A city with a part for each gate keeps them apart.
+    world_.Game().battleStages[BattleStages::kCity].stageByte[2] = 4;
+    SetGateDurability(world_.Game(), gates, 0, 800);
+    EXPECT_EQ(gates.GetDurability(2), 2000) << "its own part, untouched by the blows on the wall";
+}
+
 TEST_F(SiegeTest, TheDefendersPayForTheBreachOnceWhenTheWayOpens) {
     PaintCastle();
     CWarGateManager& gates = Gates();
