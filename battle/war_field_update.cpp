@@ -26,12 +26,15 @@
 #include "march/battle_record_fields.h"
 #include "render/view.h"
 #include "render/view_set.h"
+#include "sound/sound_entry.h"
 #include "ui/system/fade_filter.h"
 #include "ui/toolkit/input_state.h"
 
 namespace {
 
 constexpr float kWarVolumeStep = 0.1f;
+// A gate part breaking.
+constexpr int kWarGateBreakSound = 783;
 constexpr std::uint32_t kWarFieldFade = 60;
 constexpr int kWarBaseLimit = 500;
 constexpr int kWarTacticLimit = 300;
@@ -416,7 +419,7 @@ void CWarField::ApplyPendingDamage() {
         SWarVec4 at{};
         if (HasGatePartPosition(j, &at)) {
             (void)effectAnimeUi.StartOnGate(-d, j);
-            if (broken) RecordCall("PlaySe3D 783");
+            if (broken) (void)PlaySe3D(kWarGateBreakSound, at.x, at.y, at.z);
         }
         if (!broken || GetBattleSceneWin() == nullptr) continue;
         SWarVec4 from{};

@@ -291,6 +291,49 @@ TEST_F(SiegeTest, AOneWallCitysSecondGateStandsWithItsWall) {
     EXPECT_EQ(gates.GetDurability(2), 2000) << "its own part, untouched by the blows on the wall";
 }
 
+// The blows gathered in a frame break a gate part with its sound where the part stands; a blow
+// that leaves it standing is silent.
+TEST_F(SiegeTest, AGatePartBrokenByTheFramesBlowsSoundsWhereItStands) {
+    PaintCastle();
+    CWarGateManager& gates = Gates();
+    Build();
+    SWarVec4 at{};
+    ASSERT_TRUE(HasGatePartPosition(0, &at));
+    const struct {
+        int blow;
+        long sounds;
+    } cases[] = {{500, 0}, {5000, 1}};
+    for (const auto& c : cases) {
+        SetGateDurability(world_.Game(), gates, 0, 2000);
+        GetWarField()->pendingDamage = {};
+        GetWarField()->pendingDamage.gates[0] = c.blow;
+        StartSoundLog();
+        GetWarField()->ApplyPendingDamage();
+        const std::vector<std::string> log = TakeSoundLog();
+        StopSoundLog();
+        EXPECT_EQ(CountLines(log, SoundAt(783, at.x, at.z)), c.sounds) << c.blow;
+        EXPECT_EQ(GetWarField()->pendingDamage.gates[0], 0);
+    }
+}
+
+// A battle's windows closing fade every category of its sound effects.
+TEST_F(SiegeTest, ClosingTheBattleFadesEverySoundCategory) {
+    CWarField& root = *GetWarField();
+    root.windowsOpen = 1;
+    StartSoundLog();
+    root.CloseBattle();
+    const std::vector<std::string> log = TakeSoundLog();
+    StopSoundLog();
+    for (int category = 0; category < 10; ++category)
+        EXPECT_EQ(CountLines(log, "StopSeCategory " + std::to_string(category) + " 2 500"), 1) << category;
+    EXPECT_EQ(root.windowsOpen, 1) << "no winner: the windows stay";
+    root.windowsOpen = 0;
+    StartSoundLog();
+    root.CloseBattle();
+    EXPECT_TRUE(TakeSoundLog().empty()) << "closed already";
+    StopSoundLog();
+}
+
 TEST_F(SiegeTest, TheDefendersPayForTheBreachOnceWhenTheWayOpens) {
     PaintCastle();
     CWarGateManager& gates = Gates();
