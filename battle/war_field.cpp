@@ -313,10 +313,6 @@ void CWarField::CloseBattleWindows() {
     if (unitCmdWin.IsOpen()) CloseUnitCmdWindow(true, false);
 }
 
-void CWarField::UpdateDeploymentScreen() {
-    RecordCall("CWarField::UpdateDeploymentScreen");
-    ShowCommandGuide();
-}
 void CWarField::EndDeployment() {
     butaiSetWin.Close();
     deployPhase = 0;

@@ -188,6 +188,8 @@ public:
     void RunUntargetedCommand(int kind);
     // The deployment phase's step of the battle screen.
     void UpdateDeploymentScreen();
+    // The deployment phase's selection rings: stopped on every unit, started again on the picked.
+    void ShowSelectionRings();
     // The player confirmed the end of his deployment: the set-up window closes, the units standing
     // in a camp step to a free place near where they stand, and the battle clock runs again.
     void EndDeployment();

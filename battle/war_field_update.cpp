@@ -359,6 +359,25 @@ bool UpdateWarField(std::uint32_t elapsed) {
     return result;
 }
 
+void CWarField::UpdateDeploymentScreen() {
+    if (deployPhase == 0) return;
+    MarkUnitsInDragBox();
+    // The pointed unit's balloon; none while the battle is held or Shift is down.
+    const CWarUnit* hovered = GetHoveredWarUnit();
+    if (IsBattlePaused() || IsShiftKeyDown() || hovered == nullptr || hovered->record == nullptr) {
+        butaiBalloon.Reset();
+    } else {
+        butaiBalloon.SetTarget(hovered->record);
+        butaiBalloon.Open();
+    }
+    ShowSelectionRings();
+    GetActiveFrame().layers.cursorKind = ChooseCursorKind(*this);
+    if (CApplication* app = GetApplication()) app->UpdateCursor();
+    // The weapons stand where the set-up put them while the units are placed.
+    if (CWarHeikiManager* weapons = GetWarHeikiManager()) weapons->Update(0);
+    ShowCommandGuide();
+}
+
 void CWarField::UpdateCursorGuide() {
     const bool ctrl = IsControlKeyDown();
     const bool shift = IsShiftKeyDown();
