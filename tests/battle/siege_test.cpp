@@ -38,6 +38,7 @@
 #include "battle/war_heiki.h"
 #include "battle/war_field.h"
 #include "battle/war_objects.h"
+#include "battle/war_reach.h"
 #include "battle/war_projectiles.h"
 #include "battle/war_unit.h"
 #include "data/battle_butai.h"
@@ -371,6 +372,35 @@ TEST_F(SiegeTest, OnlyTheAttackersReachAGatePart) {
     const SWarVec4 inside{CentreX(121), 0.0f, CentreZ(105), 1.0f};
     EXPECT_TRUE(IsAcrossGatePart(outside, inside, 0));
     EXPECT_FALSE(IsAcrossGatePart(outside, outside, 0));
+}
+
+// A besieger beside the gate reaches the part and a weapon of the defenders beside it; a defender
+// reaches no gate part and no weapon of its own side, and a besieger far off reaches neither.
+TEST_F(SiegeTest, ABesiegerBesideTheGateReachesThePartAndAnEnemyWeaponThere) {
+    PaintCastle();
+    (void)Gates();
+    Weapons().Reset();
+    ASSERT_TRUE(Weapons().PlaceFixedWeapon(kHeikiFixedStriker, 20, 123, 98));
+    CWarUnit& attacker = Unit(0, 0, 1, CentreX(121), CentreZ(98));
+    CWarUnit& defender = Unit(1, 1, 0, CentreX(122), CentreZ(97));
+    CWarUnit& far = Unit(2, 2, 1, CentreX(121), CentreZ(60));
+    for (CWarUnit* u : {&attacker, &defender, &far}) u->radius = 600.0f;
+    const struct {
+        const char* name;
+        const CWarUnit* unit;
+        bool part;
+        bool weapon;
+    } cases[] = {{"the besieger beside them", &attacker, true, true},
+                 {"a defender", &defender, false, false},
+                 {"a besieger far off", &far, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CanReachGatePart(c.unit, 0), c.part);
+        EXPECT_EQ(CanReachSiegeWeapon(c.unit, 20), c.weapon);
+        EXPECT_EQ(IsSiegeWeaponInContact(c.unit, 20), c.weapon);
+    }
+    EXPECT_FALSE(CanReachGatePart(&attacker, 5)) << "no such part";
+    EXPECT_FALSE(CanReachSiegeWeapon(&attacker, 21)) << "a free row";
 }
 
 // The castle's gate objects stand over their parts: the stage hands each part's object to its
