@@ -26,6 +26,7 @@
 #include "battle/battle_random.h"
 #include "battle/order_queue.h"
 #include "battle/siege_queries.h"
+#include "battle/war_advice.h"
 #include "battle/war_block_areas.h"
 #include "battle/war_field_grid.h"
 #include "battle/figures/figure_resources.h"
@@ -44,6 +45,7 @@
 #include "data/battle_butai.h"
 #include "data/butai.h"
 #include "data/heika.h"
+#include "data/story_fields.h"
 #include "render/render_manager.h"
 #include "sound/sound_entry.h"
 #include "stage/core/stage.h"
@@ -531,6 +533,26 @@ TEST_F(SiegeRampTest, AWeaponSlotKeepsItsSideAndItsIndexIsFreedWhenItFalls) {
     EXPECT_EQ(GetBattleRecord().entries[11].owner, 0xFF);
     EXPECT_TRUE(PlaceThrowerAt(CentreX(40), CentreZ(60), nullptr, 1, 0.0f));
     EXPECT_TRUE(Weapons().IsInUse(11)) << "the freed index is the lowest free one";
+}
+
+// In the guided siege a ram set at the gate brings its advice once; a placement that fails
+// brings none.
+TEST_F(SiegeRampTest, ARamSetAtTheGateOfTheGuidedSiegeBringsItsAdvice) {
+    PaintCastle();
+    (void)Gates();
+    Weapons().Reset();
+    world_.Game().state.scenarioNo = 53;
+    SetBattleGuidance(world_.Game().state, 2);
+    CWarAdvice& advice = *GetWarAdvice();
+    advice.Reset();
+    auto queued = [&advice] { return std::count(advice.queue.begin(), advice.queue.end(), 22); };
+    EXPECT_FALSE(PlaceGateRamAt(CentreX(60), CentreZ(60), nullptr, 1, 0.0f));
+    EXPECT_EQ(queued(), 0) << "no ram, no advice";
+    ASSERT_TRUE(PlaceGateRamAt(CentreX(120), CentreZ(99), nullptr, 1, 0.0f));
+    EXPECT_EQ(queued(), 1);
+    world_.Game().state.scenarioNo = 0;
+    SetBattleGuidance(world_.Game().state, 0);
+    advice.Reset();
 }
 
 TEST_F(SiegeRampTest, ARamFacesTheGateAndASideWithTenWeaponsBuildsNoMore) {
