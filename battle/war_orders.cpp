@@ -11,6 +11,7 @@
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
 #include "battle/order_queue.h"
+#include "battle/siege_queries.h"
 #include "battle/unit_commands.h"
 #include "battle/war_field.h"
 #include "battle/war_field_grid.h"
@@ -30,6 +31,11 @@ namespace {
 constexpr int kOrdersAcceptSound = 0;
 constexpr int kOrdersRefuseSound = 3;
 constexpr int kOrdersWaypoints = 5;
+// The weapons a construct order sets up, by the builder's second troop kind.
+constexpr int kOrdersBuildRamp = 18;
+constexpr int kOrdersBuildRam = 19;
+constexpr int kOrdersBuildVolley = 20;
+constexpr int kOrdersBuildThrower = 21;
 constexpr float kOrdersParallel = 0.0000119f;
 constexpr float kOrdersGateHalfWidth = 375.0f;
 constexpr float kOrdersGateHeight = 750.0f;
@@ -237,6 +243,21 @@ void CWarField::IssueMoveOrder() {
     FinishIssuedOrder();
 }
 
+bool CWarField::IsConstructSpotInvalid() const {
+    float ground[4] = {};
+    if (!GetCursorGroundPoint(ground)) return false;
+    if (IsBlockedAt(ground[0], ground[2])) return true;
+    const CWarUnit* first = selection[0];
+    if (command != kWarCommandConstruct || first == nullptr || first->record == nullptr) return false;
+    switch (first->record->GetKindId2()) {
+    case kOrdersBuildRamp: return !IsWallRampSiteAt(ground[0], ground[2], first->side);
+    case kOrdersBuildRam: return !HasGateRamFacingAt(ground[0], ground[2], first->side);
+    case kOrdersBuildVolley:
+    case kOrdersBuildThrower: return !CanPlaceSiegeWeaponAt(ground[0], ground[2], first->side);
+    default: return false;
+    }
+}
+
 void CWarField::IssueCommand() {
     const int c = command;
     if (c < 0 || c >= kWarCommandCount) return;
@@ -304,10 +325,20 @@ void CWarField::IssueCommand() {
         IssueToPlace(kWarTargetCamp, camp);
         return;
     }
+    // 5. A siege weapon: one's own to work it (the general order and the move), else the enemy's.
+    int weapon = -1;
+    if ((target.mask & kWarTargetHeiki) != 0 && first != nullptr && PickWeapon(weapon)) {
+        const CWarHeikiManager* weapons = GetWarHeikiManager();
+        const bool own = c == kWarCommandOrder || c == kWarCommandMove;
+        if (weapons != nullptr && (own ? weapons->IsFriendOf(first, weapon) : weapons->IsEnemyOf(first, weapon))) {
+            IssueToPlace(kWarTargetHeiki, weapon);
+            return;
+        }
+    }
     // 6. A cell.
     if ((target.mask & kWarTargetCell) != 0) {
         if (!onGround) return;
-        if (IsBlockedAt(ground[0], ground[2])) {
+        if (IsBlockedAt(ground[0], ground[2]) || (c == kWarCommandConstruct && IsConstructSpotInvalid())) {
             PlayWarOrderSound(kOrdersRefuseSound);
             return;
         }

@@ -405,6 +405,54 @@ TEST_F(SiegeTest, ABesiegerBesideTheGateReachesThePartAndAnEnemyWeaponThere) {
     EXPECT_FALSE(CanReachSiegeWeapon(&attacker, 21)) << "a free row";
 }
 
+// The pointer's ray straight down onto the point the test aims at.
+float g_rayAt[2] = {0.0f, 0.0f};
+void RayDownAt(int /*x*/, int /*y*/, float origin[3], float direction[3]) {
+    origin[0] = g_rayAt[0];
+    origin[1] = 5000.0f;
+    origin[2] = g_rayAt[1];
+    direction[0] = 0.0f;
+    direction[1] = -1.0f;
+    direction[2] = 0.0f;
+}
+bool NoGround(int /*x*/, int /*y*/, float /*ground*/[4]) { return false; }
+bool NoScreen(const float /*world*/[3], float /*screen*/[2]) { return false; }
+const SWarTestCamera kRayDown{&NoScreen, &NoGround, &RayDownAt};
+
+// The player's attack picked on an enemy weapon sends his unit at it; on a weapon of his own side
+// it gives no order.
+TEST_F(SiegeTest, TheAttackPickedOnAnEnemyWeaponSendsTheUnitAtIt) {
+    PaintCastle();
+    (void)Gates();
+    Weapons().Reset();
+    ASSERT_TRUE(Weapons().PlaceFixedWeapon(kHeikiFixedStriker, 20, 123, 90));
+    world_.SetPlayer(W::kCao);
+    SetWarTestCamera(&kRayDown);
+    SWarVec4 at{};
+    ASSERT_TRUE(Weapons().GetPosition(20, &at));
+    g_rayAt[0] = at.x;
+    g_rayAt[1] = at.z;
+    const struct {
+        int side;
+        bool sent;
+    } cases[] = {{1, true}, {0, false}};
+    CWarUnit& unit = Unit(0, W::kCao, 1, CentreX(121), CentreZ(80));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.side);
+        unit.side = c.side;
+        ResetOrdersKeepingKind24(unit.record);
+        CWarField& root = *GetWarField();
+        root.AddToSelection(&unit, true);
+        root.command = kWarCommandAttack;
+        root.IssueCommand();
+        const bool sent = GetOrderKind(&unit, 0) == kOrderKindSiegeWeapon &&
+                          battle_order_field::GetTargetSiegeRow(*battle_butai_field::GetOrder(*unit.record, 0)) == 20;
+        EXPECT_EQ(sent, c.sent);
+        root.CancelCommand(false);
+    }
+    SetWarTestCamera(nullptr);
+}
+
 // The castle's gate objects stand over their parts: the stage hands each part's object to its
 // door slot (8 + part), and the gate opens that door while the part is down, for good once it
 // has fallen, and for a defender standing in it only while he stands there.
