@@ -14,6 +14,7 @@
 #include "battle/battle_setup.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_formations.h"
+#include "battle/war_heiki.h"
 #include "battle/war_objects.h"
 #include "battle/war_unit.h"
 #include "data/battle.h"
@@ -300,8 +301,13 @@ int PlaceEnemyAtCamp(const SWarStartState& start) {
 }
 
 void MarkWallRampUnits() {
-    // The wall ramps are the siege weapons'; without them no unit stands on one.
-    LayoutForEachUnit([](CWarUnit* unit) { unit->onRamp = 0; });
+    const CWarHeikiManager* weapons = GetWarHeikiManager();
+    LayoutForEachUnit([weapons](CWarUnit* unit) {
+        float p[3];
+        GetWarUnitRecordPosition(unit, p);
+        const SWarCellXZ c = WorldToCell(p[0], p[2]);
+        unit->onRamp = weapons != nullptr && weapons->FindWallRampByFootprint(c.x, c.z, unit->side) >= 0 ? 1 : 0;
+    });
 }
 
 void SetupStage(SWarStartState& start, int stageIndex, bool resume) {

@@ -23,6 +23,7 @@
 #include "battle/ai/war_planner.h"
 #include "battle/ai/war_plan_order.h"
 #include "battle/ai/war_siege_steps.h"
+#include "battle/battle_layout_setup.h"
 #include "battle/battle_random.h"
 #include "battle/order_queue.h"
 #include "battle/siege_queries.h"
@@ -601,6 +602,20 @@ TEST_F(SiegeRampTest, ARamSetAtTheGateOfTheGuidedSiegeBringsItsAdvice) {
     world_.Game().state.scenarioNo = 0;
     SetBattleGuidance(world_.Game().state, 0);
     advice.Reset();
+}
+
+// At the start the units standing on a wall ramp of their own side are marked, the others not.
+TEST_F(SiegeRampTest, TheUnitsOnARampOfTheirSideAreMarkedAtTheStart) {
+    PaintRampGround();
+    Weapons().Reset();
+    ASSERT_TRUE(PlaceWallRampAt(CentreX(105), CentreZ(127), nullptr, 1, 0.0f));
+    CWarUnit& climber = Unit(0, 0, 1, CentreX(105), CentreZ(129));
+    CWarUnit& defender = Unit(1, 1, 0, CentreX(105), CentreZ(129));
+    CWarUnit& away = Unit(2, 2, 1, CentreX(60), CentreZ(60));
+    MarkWallRampUnits();
+    EXPECT_EQ(climber.onRamp, 1);
+    EXPECT_EQ(defender.onRamp, 0) << "the other side's ramp";
+    EXPECT_EQ(away.onRamp, 0);
 }
 
 TEST_F(SiegeRampTest, ARamFacesTheGateAndASideWithTenWeaponsBuildsNoMore) {
