@@ -170,6 +170,36 @@ TEST_F(SiegeSetupTest, AnEngineWithoutGroundBeforeTheGateStandsByAWornFixedWeapo
     GetWarHeikiManager()->Release();
 }
 
+// A new battle puts the enemy at an outer camp of his that the area grid marks as a start, else
+// at his main camp.
+TEST_F(SiegeSetupTest, TheEnemyStartsAtAMarkedOuterCampOfHisElseAtHisMainCamp) {
+    world_.SetPlayer(W::kCao);
+    (void)Unit(0, W::kCao, 0, CentreX(120), CentreZ(135));
+    CWarUnit& enemy = Unit(1, W::kLiu, 1, CentreX(60), CentreZ(60));
+    PlaceCamp(1, CentreX(125), CentreZ(90), 2);
+    PlaceCamp(4, CentreX(110), CentreZ(110), 2);
+    PlaceCamp(5, CentreX(130), CentreZ(110), 1);
+    CWarAreaGrid& grid = *GetWarAreaGrid();
+    auto mark = [&grid](int cx, int cz, int flag) {
+        grid.cells[static_cast<std::size_t>(cx - kWarAreaFirstCell)][static_cast<std::size_t>(cz - kWarAreaFirstCell)][1] =
+            static_cast<std::uint8_t>(flag);
+    };
+    mark(130, 110, 2);  // the player's own camp: never the enemy's start
+    const struct {
+        int flag;
+        int camp;
+        float x;
+    } cases[] = {{0, 1, CentreX(125)}, {1, 1, CentreX(125)}, {2, 4, CentreX(110)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flag);
+        mark(110, 110, c.flag);
+        EXPECT_EQ(PlaceEnemyAtCamp(start_), c.camp);
+        float p[3];
+        GetWarUnitRecordPosition(&enemy, p);
+        EXPECT_FLOAT_EQ(p[0], c.x);
+    }
+}
+
 TEST_F(SiegeSetupTest, AWallRampNeedsARampCellOfAnOpenZone) {
     Weapon(1, 0, kHeikiWallRamp, 900);
     BuildWarField(start_);
