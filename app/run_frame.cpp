@@ -99,7 +99,10 @@ void SetScreenViewport() {
 void PaceFrame(FramePacing& record, int frames) {
     const std::uint64_t frequency = vhgl::GetSystemTickFrequency();
     std::uint64_t now = vhgl::GetSystemTicks();
-    if (record.paced && frames > 0) {
+    // A clock that stands behind the last frame's end is another clock than the one that timed it
+    // (a clock source replaced between frames): the frame starts its pacing afresh instead of
+    // waiting for the old clock's time to come round.
+    if (record.paced && frames > 0 && now >= record.lastTick) {
         const auto delta = static_cast<std::uint64_t>(static_cast<double>(frequency) * frames / 60.0);
         const std::uint64_t target = record.lastTick + delta;
         // A clock that the frames themselves move (the headless one) is moved to the target.

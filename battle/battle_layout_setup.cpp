@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "battle/ai/unit_paths.h"
+#include "battle/ai/war_ai_objects.h"
+#include "battle/ai/war_area_grid.h"
 #include "battle/ai/war_grid.h"
 #include "battle/ai/war_planner.h"
 #include "battle/battle_camps.h"
@@ -14,6 +16,7 @@
 #include "battle/battle_setup.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_formations.h"
+#include "battle/war_heiki.h"
 #include "battle/war_objects.h"
 #include "battle/war_unit.h"
 #include "data/battle.h"
@@ -26,6 +29,7 @@
 #include "march/battlefield.h"
 #include "render/view.h"
 #include "render/view_set.h"
+#include "rules/random.h"
 
 namespace {
 
@@ -34,6 +38,10 @@ constexpr float kLayoutCameraAhead = 2000.0f;
 constexpr float kLayoutCameraBack = 11700.0f;
 constexpr float kLayoutCameraHeight = 2666.0f;
 constexpr float kLayoutCameraFar = 240000.0f;
+constexpr int kLayoutCamps = 8;
+// The area grid's mark of a camp the enemy may start from, and the key of the draw among them.
+constexpr int kLayoutStartCampFlag = 2;
+constexpr int kLayoutStartCampKey = 41191;
 
 SWarStartCamera gStartCamera;
 
@@ -288,9 +296,22 @@ int PlaceEnemyAtCamp(const SWarStartState& start) {
     const CWarUnit* player = FindPlayerWarUnit();
     if (player == nullptr || (player->side != 0 && player->side != 1)) return -1;
     const int other = 1 - player->side;
-    // Candidate camps need the area grid's flag; without an area grid there is none, and the
-    // enemy stands at his main camp.
-    const int camp = GetEnemyMainCamp(player->side);
+    // The outer camps the enemy holds whose ground the area grid marks as a start; without one
+    // the enemy stands at his main camp.
+    const bool hasBase = GetCurrentBattleBase() != nullptr;
+    std::vector<int> candidates;
+    for (int c = 0; c < kLayoutCamps; ++c) {
+        if (hasBase && (c == 0 || c == 1)) continue;
+        SWarVec4 p;
+        if (GetCampState(c) != other + 1 || !GetBattleCampPosition(c, &p)) continue;
+        const SWarCellXZ cell = WorldToCell(p.x, p.z);
+        if ((GetWarAreaCellFlags(cell.x - kWarAreaFirstCell, cell.z - kWarAreaFirstCell) & kLayoutStartCampFlag) != 0) candidates.push_back(c);
+    }
+    int camp = GetEnemyMainCamp(player->side);
+    if (!candidates.empty()) {
+        const int t = battle_field::GetBattleTime(GetBattleRecord());
+        camp = candidates[static_cast<std::size_t>(SeededRandom(static_cast<int>(candidates.size()), 1, t, 1, kLayoutStartCampKey, t, 0))];
+    }
     SWarVec4 at;
     if (!GetBattleCampPosition(camp, &at)) return -1;
     LayoutForEachUnit([&](CWarUnit* unit) {
@@ -300,8 +321,13 @@ int PlaceEnemyAtCamp(const SWarStartState& start) {
 }
 
 void MarkWallRampUnits() {
-    // The wall ramps are the siege weapons'; without them no unit stands on one.
-    LayoutForEachUnit([](CWarUnit* unit) { unit->onRamp = 0; });
+    const CWarHeikiManager* weapons = GetWarHeikiManager();
+    LayoutForEachUnit([weapons](CWarUnit* unit) {
+        float p[3];
+        GetWarUnitRecordPosition(unit, p);
+        const SWarCellXZ c = WorldToCell(p[0], p[2]);
+        unit->onRamp = weapons != nullptr && weapons->FindWallRampByFootprint(c.x, c.z, unit->side) >= 0 ? 1 : 0;
+    });
 }
 
 void SetupStage(SWarStartState& start, int stageIndex, bool resume) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "battle/battle_camps.h"
+#include "battle/war_advice.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_gates.h"
 #include "battle/war_heiki.h"
@@ -307,7 +308,10 @@ bool PlaceWallRampAt(float x, float z, const CWarUnit* unit, int side, float ang
     return SiegePlaceAt(&CWarHeikiManager::PlaceWallRamp, x, z, unit, side, angle);
 }
 bool PlaceGateRamAt(float x, float z, const CWarUnit* unit, int side, float angle) {
-    return SiegePlaceAt(&CWarHeikiManager::PlaceGateRam, x, z, unit, side, angle);
+    if (!SiegePlaceAt(&CWarHeikiManager::PlaceGateRam, x, z, unit, side, angle)) return false;
+    // The guided siege tells the player what a ram at the gate does.
+    if (CWarAdvice* advice = GetWarAdvice()) advice->OnConstructionPlaced();
+    return true;
 }
 bool PlaceVolleyWeaponAt(float x, float z, const CWarUnit* unit, int side, float angle) {
     return SiegePlaceAt(&CWarHeikiManager::PlaceVolleyWeapon, x, z, unit, side, angle);

@@ -195,6 +195,28 @@ int GetPeriodicAmount(int window, float amount, float period) {
     return static_cast<int>(std::trunc(e * amount / period)) - static_cast<int>(std::trunc((e - w) * amount / period));
 }
 
+namespace {
+
+// A unit with troops among the unit's nearby units, friend or enemy, touches it on the ground
+// and carries a flag-A effect.
+bool TouchesFlagANeighbour(const CWarUnit* unit, const float p[3]) {
+    for (const auto* list : {&unit->friendsNear, &unit->enemiesNear}) {
+        for (const SWarContact* c : *list) {
+            if (c == nullptr) break;
+            const CWarUnit* other = c->unit;
+            if (c->used == 0 || other == nullptr || other->record == nullptr || other->GetButai() == nullptr ||
+                other->GetButai()->troops == 0 || !HasEffectFlagA(other->record))
+                continue;
+            float q[3];
+            GetWarUnitRecordPosition(other, q);
+            if (GetGroundDistance(p[0], p[2], q[0], q[2]) < unit->radius + other->radius + 0.01f) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 float GetWarUnitMoveDistance(const CWarUnit* unit) {
     if (unit == nullptr || unit->record == nullptr) return 0.0f;
     const CBattleButai& record = *unit->record;
@@ -230,6 +252,7 @@ float GetWarUnitMoveDistance(const CWarUnit* unit) {
     const float skill = s > 0 ? static_cast<float>(3 * s + 116) * 0.01f : 1.0f;
     const CWarField* root = GetWarField();
     float d = w * u * skill * 0.1f * static_cast<float>(root != nullptr ? root->UpdateSteps() : 0);
+    if (TouchesFlagANeighbour(unit, p)) d *= 0.2f;
     if (HasEffectFlagA(&record)) {
         // Slowed while it touches a contact on about its own height.
         const int level = GetHeightLevel(p[0], p[2]);

@@ -27,6 +27,7 @@
 #include "data/game.h"
 #include "march/battle_record_fields.h"
 #include "sound/library/se_player.h"
+#include "sound/sound_entry.h"
 #include "ui/system/fade_filter.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window.h"
@@ -38,6 +39,9 @@ constexpr int kWaterTerrainId = 7;
 constexpr int kCentralFirst = 96;
 constexpr int kCentralEnd = 176;
 constexpr std::uint32_t kSideSlots = 10;
+constexpr int kCloseSoundCategories = 10;
+constexpr int kCloseSoundFadeMode = 2;
+constexpr int kCloseSoundFadeMs = 500;
 // The order arrows are drawn with the stage's shader of lines and markers.
 constexpr SArrowRenderSettings kWarArrowSettings{12};
 constexpr int kWarKeyGuideLeft = 440;
@@ -221,7 +225,8 @@ void CWarField::CloseBattle() {
             if (unit >= 0 && unit < CButai::kCount) RecordCall("CloseBattle: unit encounter");
         }
     }
-    RecordCall("CloseBattle: sound categories fade");
+    // The battle's sound effects fade out with it, every category over half a second.
+    for (int category = 0; category < kCloseSoundCategories; ++category) StopSeCategory(category, kCloseSoundFadeMode, kCloseSoundFadeMs);
 }
 
 void CWarField::Draw() {
@@ -308,10 +313,6 @@ void CWarField::CloseBattleWindows() {
     if (unitCmdWin.IsOpen()) CloseUnitCmdWindow(true, false);
 }
 
-void CWarField::UpdateDeploymentScreen() {
-    RecordCall("CWarField::UpdateDeploymentScreen");
-    ShowCommandGuide();
-}
 void CWarField::EndDeployment() {
     butaiSetWin.Close();
     deployPhase = 0;

@@ -166,6 +166,8 @@ public:
     // The siege weapon (0-24) whose pick cylinder the cursor ray meets first, the lower one on a
     // tie; false (entry -1) for none.
     bool PickWeapon(int& entry) const;
+    // The construct order's spot under the cursor does not take the builder's weapon.
+    [[nodiscard]] bool IsConstructSpotInvalid() const;
     // ---- the tactic command (war_tactic_targeting.cpp) ----
     // The player chose the tactic from the unit's list: one without a target is used at once and
     // ends the command; one with a target shows its range and waits for the pick.
@@ -188,6 +190,8 @@ public:
     void RunUntargetedCommand(int kind);
     // The deployment phase's step of the battle screen.
     void UpdateDeploymentScreen();
+    // The deployment phase's selection rings: stopped on every unit, started again on the picked.
+    void ShowSelectionRings();
     // The player confirmed the end of his deployment: the set-up window closes, the units standing
     // in a camp step to a free place near where they stand, and the battle clock runs again.
     void EndDeployment();

@@ -26,12 +26,15 @@
 #include "march/battle_record_fields.h"
 #include "render/view.h"
 #include "render/view_set.h"
+#include "sound/sound_entry.h"
 #include "ui/system/fade_filter.h"
 #include "ui/toolkit/input_state.h"
 
 namespace {
 
 constexpr float kWarVolumeStep = 0.1f;
+// A gate part breaking.
+constexpr int kWarGateBreakSound = 783;
 constexpr std::uint32_t kWarFieldFade = 60;
 constexpr int kWarBaseLimit = 500;
 constexpr int kWarTacticLimit = 300;
@@ -356,6 +359,25 @@ bool UpdateWarField(std::uint32_t elapsed) {
     return result;
 }
 
+void CWarField::UpdateDeploymentScreen() {
+    if (deployPhase == 0) return;
+    MarkUnitsInDragBox();
+    // The pointed unit's balloon; none while the battle is held or Shift is down.
+    const CWarUnit* hovered = GetHoveredWarUnit();
+    if (IsBattlePaused() || IsShiftKeyDown() || hovered == nullptr || hovered->record == nullptr) {
+        butaiBalloon.Reset();
+    } else {
+        butaiBalloon.SetTarget(hovered->record);
+        butaiBalloon.Open();
+    }
+    ShowSelectionRings();
+    GetActiveFrame().layers.cursorKind = ChooseCursorKind(*this);
+    if (CApplication* app = GetApplication()) app->UpdateCursor();
+    // The weapons stand where the set-up put them while the units are placed.
+    if (CWarHeikiManager* weapons = GetWarHeikiManager()) weapons->Update(0);
+    ShowCommandGuide();
+}
+
 void CWarField::UpdateCursorGuide() {
     const bool ctrl = IsControlKeyDown();
     const bool shift = IsShiftKeyDown();
@@ -416,7 +438,7 @@ void CWarField::ApplyPendingDamage() {
         SWarVec4 at{};
         if (HasGatePartPosition(j, &at)) {
             (void)effectAnimeUi.StartOnGate(-d, j);
-            if (broken) RecordCall("PlaySe3D 783");
+            if (broken) (void)PlaySe3D(kWarGateBreakSound, at.x, at.y, at.z);
         }
         if (!broken || GetBattleSceneWin() == nullptr) continue;
         SWarVec4 from{};

@@ -137,9 +137,10 @@ bool HasWarGroupLooseMembers(int side, int group) {
     if ((side != 0 && side != 1) || group < 0 || group >= 25) return false;
     const CWarUnit* leader = FindWarUnitByIndex(GroupMember(side, group, 0));
     if (leader == nullptr) return false;
-    // The leader's list of nearby units is the computer side's; until it keeps one nothing is near.
-    constexpr float kNearestListed = 100000.0f;
-    if (kNearestListed < kLooseDistance) return false;
+    // An enemy near the leader keeps the group together.
+    float nearest = 0.0f;
+    (void)FindNearestEnemyEntry(leader, &nearest);
+    if (nearest < kLooseDistance) return false;
     int a = 0;
     int b = 0;
     bool markA = false;

@@ -130,10 +130,22 @@ void CWarGateManager::Update() {
     }
 }
 
+namespace {
+
+// The city's walls-and-gates part that a gate of the stage stands for: a city with fewer parts
+// than the stage has gates holds its further gates with its last part, so that a one-wall city's
+// second gate stands and falls with its wall instead of lying open from the start.
+unsigned CityGatePart(int cityIndex, int part) {
+    const int count = GetCityTaikyuuCountById(cityIndex);
+    return static_cast<unsigned>(count > 0 ? std::min(part, count - 1) : part);
+}
+
+}  // namespace
+
 int CWarGateManager::GetDurability(int part) const {
     if (!GatePartIndexOk(part)) return 0;
     if (cityIndex >= 0 && cityIndex < CCity::kCount) {
-        return GetGameData().cities[static_cast<std::size_t>(cityIndex)].GetTaikyuu(static_cast<unsigned>(part));
+        return GetGameData().cities[static_cast<std::size_t>(cityIndex)].GetTaikyuu(CityGatePart(cityIndex, part));
     }
     if (const CGate* gate = GateRecord(gateId)) return part == 0 ? gate->GetDurability() : 0;
     return 0;
@@ -155,8 +167,9 @@ void CWarGateManager::Damage(int part, int amount) {
         (void)gate.ReduceDurability(amount);
     } else {
         CCity& city = GetGameData().cities[static_cast<std::size_t>(cityIndex)];
-        if (city.GetTaikyuu(static_cast<unsigned>(part)) == 0) return;
-        (void)city.SubTaikyuu(static_cast<unsigned>(part), amount);
+        const unsigned held = CityGatePart(cityIndex, part);
+        if (city.GetTaikyuu(held) == 0) return;
+        (void)city.SubTaikyuu(held, amount);
     }
     if (GetDurability(part) == 0) OnPartBroken();
 }

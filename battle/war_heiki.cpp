@@ -227,6 +227,24 @@ void CWarHeikiManager::PlaceFromBattleBase() {
     }
 }
 
+void CWarHeikiManager::PlaceStageFixedWeapons() {
+    const CBattleBase* base = HeikiBase();
+    if (base == nullptr || !(IsBattleStageKindBelow16() || IsBattleStageKind28())) return;
+    const int stageId = battle_field::GetStageId(GetBattleRecord());
+    if (stageId < 0 || stageId >= kHeikiStageCount) return;
+    const CBattleStage& stage = GetGameData().battleStages[static_cast<std::size_t>(stageId)];
+    for (int index = kHeikiFixedFirst; index < kEntries; ++index) {
+        const auto slot = static_cast<unsigned>(index - kHeikiIndexesPerSide);
+        const int kind = battle_base_field::GetHeikiKind(*base, 0, slot);
+        if (kind != kHeikiFixedThrower && kind != kHeikiFixedCatapult && kind != kHeikiFixedStriker) continue;
+        const int cell = battle_stage_field::GetFixedWeaponCell(stage, static_cast<unsigned>(index - kHeikiFixedFirst));
+        if (cell < 0 || battle_base_field::GetHeikiDurability(*base, 0, slot) <= 0) continue;
+        const SWarVec4 at = CellIndexToWorld(std::min(cell, kHeikiCellIndexCap));
+        const SWarCellXZ c = WorldToCell(at.x, at.z);
+        (void)PlaceFixedWeapon(kind, index, c.x, c.z);
+    }
+}
+
 void CWarHeikiManager::Update(std::uint32_t elapsed) {
     for (int i = 0; i < kEntries; ++i) {
         SWarHeikiEntry& e = entries[static_cast<std::size_t>(i)];

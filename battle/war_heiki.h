@@ -89,6 +89,10 @@ public:
     void Reset();
     // Battle begin, after the battle root is built: the battle base's weapons.
     void PlaceFromBattleBase();
+    // Battle begin, before the siege engines are ranked: the stage's fixed weapons (indexes
+    // 20-24) alone, so that an engine without a gate to stand before can take its place by one.
+    // The later call of PlaceFromBattleBase finds their entries taken and leaves them.
+    void PlaceStageFixedWeapons();
     // Every battle frame (0 elapsed while the units deploy).
     void Update(std::uint32_t elapsed);
     // Battle end: every figure and sound let go.

@@ -143,6 +143,19 @@ void CWarField::UpdateUnitMarker(CWarEffectSlots& slots) {
     slots.ShowUnitMarker(unit, n != 0, {-v[0], -v[1], -v[2], 0.0f});
 }
 
+void CWarField::ShowSelectionRings() {
+    CWarEffectSlots* slots = GetWarEffectSlots();
+    if (slots == nullptr) return;
+    const CWarUnit* hovered = GetHoveredWarUnit();
+    for (CWarUnit* unit : units) {
+        if (unit == nullptr) break;
+        slots->StopUnitEffect(kMarkerRing, unit, false);
+        if (unit->selected == 0) continue;
+        const float s = MarkerScale(unit) * (unit == hovered ? kMarkerHoverScale : 1.0f);
+        slots->StartUnitEffect(kMarkerHeight, kMarkerRing, unit, s, true);
+    }
+}
+
 void CWarField::UpdateBattleMarkers() {
     CWarEffectSlots* slots = GetWarEffectSlots();
     if (slots == nullptr) return;

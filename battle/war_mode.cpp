@@ -214,6 +214,9 @@ void BeginWarMode(int stageIndex) {
     }
     if (CWarGrid* grid = GetWarGrid()) (void)grid->Build(&GetGameHeap());
     if (CWarAreaGrid* area = GetWarAreaGrid()) area->BuildAreaOrders();
+    // The engines that find no gate to stand before take their place by a fixed weapon, so
+    // those stand first.
+    if (CWarHeikiManager* weapons = GetWarHeikiManager()) weapons->PlaceStageFixedWeapons();
     BuildWarField(resume);
     if (CWarHeikiManager* weapons = GetWarHeikiManager()) {
         weapons->PlaceFromBattleBase();

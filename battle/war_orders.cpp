@@ -9,7 +9,9 @@
 
 #include "app/app_main.h"
 #include "battle/battle_camps.h"
+#include "battle/battle_records.h"
 #include "battle/order_queue.h"
+#include "battle/siege_queries.h"
 #include "battle/unit_commands.h"
 #include "battle/war_field.h"
 #include "battle/war_field_grid.h"
@@ -29,10 +31,19 @@ namespace {
 constexpr int kOrdersAcceptSound = 0;
 constexpr int kOrdersRefuseSound = 3;
 constexpr int kOrdersWaypoints = 5;
+// The weapons a construct order sets up, by the builder's second troop kind.
+constexpr int kOrdersBuildRamp = 18;
+constexpr int kOrdersBuildRam = 19;
+constexpr int kOrdersBuildVolley = 20;
+constexpr int kOrdersBuildThrower = 21;
 constexpr float kOrdersParallel = 0.0000119f;
 constexpr float kOrdersGateHalfWidth = 375.0f;
 constexpr float kOrdersGateHeight = 750.0f;
 constexpr float kOrdersGateFar = 1000000.0f;
+
+// A tactic on the unit that blocks its orders or holds it where it stands: a unit selected
+// before the tactic struck it takes no order until the tactic ends.
+bool OrdersHeldByTactic(const CWarUnit* unit) { return unit->record != nullptr && HasOrderBlockingTactic(*unit->record); }
 
 // The selected units that may take commands, in selection order.
 int OrdersActing(const CWarField& root, WarUnitList& acting) {
@@ -40,7 +51,7 @@ int OrdersActing(const CWarField& root, WarUnitList& acting) {
     int n = 0;
     for (CWarUnit* unit : root.selection) {
         if (unit == nullptr) break;
-        if (CanWarUnitTakeCommands(unit)) acting[static_cast<std::size_t>(n++)] = unit;
+        if (CanWarUnitTakeCommands(unit) && !OrdersHeldByTactic(unit)) acting[static_cast<std::size_t>(n++)] = unit;
     }
     return n;
 }
@@ -173,6 +184,7 @@ void CWarField::IssueWaypoints() {
         const int cell = WorldToCellIndex(p[0], p[2]);
         for (CWarUnit* unit : selection) {
             if (unit == nullptr) break;
+            if (OrdersHeldByTactic(unit)) continue;
             (void)ExecuteWarCommand(unit, kind, kWarTargetCell, cell, -1, nullptr, false, w == 0);
         }
     }
@@ -213,7 +225,7 @@ void CWarField::IssueMoveOrder() {
     int n = 0;
     for (CWarUnit* unit : selection) {
         if (unit == nullptr) break;
-        if (unit->record == nullptr || (IsBattleStageKind27() && HasUnitCountdown(unit))) continue;
+        if (unit->record == nullptr || (IsBattleStageKind27() && HasUnitCountdown(unit)) || OrdersHeldByTactic(unit)) continue;
         acting[static_cast<std::size_t>(n++)] = unit;
     }
     if (n > 0) {
@@ -229,6 +241,21 @@ void CWarField::IssueMoveOrder() {
         }
     }
     FinishIssuedOrder();
+}
+
+bool CWarField::IsConstructSpotInvalid() const {
+    float ground[4] = {};
+    if (!GetCursorGroundPoint(ground)) return false;
+    if (IsBlockedAt(ground[0], ground[2])) return true;
+    const CWarUnit* first = selection[0];
+    if (command != kWarCommandConstruct || first == nullptr || first->record == nullptr) return false;
+    switch (first->record->GetKindId2()) {
+    case kOrdersBuildRamp: return !IsWallRampSiteAt(ground[0], ground[2], first->side);
+    case kOrdersBuildRam: return !HasGateRamFacingAt(ground[0], ground[2], first->side);
+    case kOrdersBuildVolley:
+    case kOrdersBuildThrower: return !CanPlaceSiegeWeaponAt(ground[0], ground[2], first->side);
+    default: return false;
+    }
 }
 
 void CWarField::IssueCommand() {
@@ -298,10 +325,20 @@ void CWarField::IssueCommand() {
         IssueToPlace(kWarTargetCamp, camp);
         return;
     }
+    // 5. A siege weapon: one's own to work it (the general order and the move), else the enemy's.
+    int weapon = -1;
+    if ((target.mask & kWarTargetHeiki) != 0 && first != nullptr && PickWeapon(weapon)) {
+        const CWarHeikiManager* weapons = GetWarHeikiManager();
+        const bool own = c == kWarCommandOrder || c == kWarCommandMove;
+        if (weapons != nullptr && (own ? weapons->IsFriendOf(first, weapon) : weapons->IsEnemyOf(first, weapon))) {
+            IssueToPlace(kWarTargetHeiki, weapon);
+            return;
+        }
+    }
     // 6. A cell.
     if ((target.mask & kWarTargetCell) != 0) {
         if (!onGround) return;
-        if (IsBlockedAt(ground[0], ground[2])) {
+        if (IsBlockedAt(ground[0], ground[2]) || (c == kWarCommandConstruct && IsConstructSpotInvalid())) {
             PlayWarOrderSound(kOrdersRefuseSound);
             return;
         }

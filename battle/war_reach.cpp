@@ -153,11 +153,7 @@ bool CanEngageUnit(const CWarUnit* attacker, const CWarUnit* target, bool contac
 
 // ---- gates and siege weapons ----
 
-bool CanReachGatePart(const CWarUnit* unit, int part) { return CanReachGatePartWith(unit, false, 0.0f, part); }
-bool CanReachGatePartWith(const CWarUnit* /*unit*/, bool /*contactOnly*/, float /*range*/, int /*part*/) { return false; }
-bool CanReachSiegeWeapon(const CWarUnit* unit, int row) { return CanReachSiegeWeaponWith(unit, false, 0.0f, row); }
-bool CanReachSiegeWeaponWith(const CWarUnit* /*unit*/, bool /*contactOnly*/, float /*range*/, int /*row*/) { return false; }
-bool IsSiegeWeaponInContact(const CWarUnit* /*unit*/, int /*row*/) { return false; }
+// The gate parts and siege weapons within reach are in war_reach_places.cpp.
 
 // ---- line tests ----
 

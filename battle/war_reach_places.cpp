@@ -2,12 +2,16 @@
 // a camp (see war_reach.h).
 #include "battle/war_reach.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
 #include "battle/ai/unit_contacts.h"
 #include "battle/ai/war_grid.h"
 #include "battle/battle_camps.h"
+#include "battle/siege_queries.h"
+#include "battle/war_gates.h"
+#include "battle/war_heiki.h"
 #include "battle/war_helpers.h"
 #include "battle/war_unit.h"
 
@@ -24,7 +28,50 @@ SWarVec4 PlacePositionOf(const CWarUnit* unit) {
 
 bool IsRangedPlace(const CWarUnit* unit, float range) { return std::fabs(range - unit->radius) > kWarEpsilon; }
 
+constexpr int kPlaceWallRamp = 18;
+
+// An enemy weapon in use at its row, with its position; null without the manager.
+const CWarHeikiManager* EnemyWeaponAt(const CWarUnit* unit, int row, SWarVec4* at) {
+    const CWarHeikiManager* weapons = GetWarHeikiManager();
+    if (unit == nullptr || weapons == nullptr || row < 0 || row >= CWarHeikiManager::kEntries || !weapons->IsInUse(row) ||
+        !weapons->IsEnemyOf(unit, row) || !weapons->GetPosition(row, at))
+        return nullptr;
+    return weapons;
+}
+
 }  // namespace
+
+bool CanReachGatePart(const CWarUnit* unit, int part) { return CanReachGatePartWith(unit, false, GetWarUnitReach(unit), part); }
+
+bool CanReachGatePartWith(const CWarUnit* unit, bool contactOnly, float range, int part) {
+    const CWarGateManager* gates = GetWarGateManager();
+    std::array<float, 4> p{};
+    if (unit == nullptr || gates == nullptr || unit->side != 1 || !gates->GetPartBounds(part, &p, nullptr) ||
+        !IsWarUnitAtGatePart(unit, part))
+        return false;
+    const SWarVec4 at{p[0], p[1], p[2], 1.0f};
+    if (!contactOnly && IsRangedPlace(unit, range)) return !IsWarUnitEngaged(unit) && CanCrossLine(true, true, PlacePositionOf(unit), at, false, range);
+    return IsHeightReachableFrom(at.x, at.z, unit);
+}
+
+bool CanReachSiegeWeapon(const CWarUnit* unit, int row) { return CanReachSiegeWeaponWith(unit, false, GetWarUnitReach(unit), row); }
+
+bool CanReachSiegeWeaponWith(const CWarUnit* unit, bool contactOnly, float range, int row) {
+    SWarVec4 at{};
+    const CWarHeikiManager* weapons = EnemyWeaponAt(unit, row, &at);
+    if (weapons == nullptr || !weapons->IsUnitInReach(unit, row)) return false;
+    if (!contactOnly && IsRangedPlace(unit, range)) return !IsWarUnitEngaged(unit) && CanCrossLine(true, false, PlacePositionOf(unit), at, false, range);
+    return weapons->GetKind(row) == kPlaceWallRamp || IsHeightReachableFrom(at.x, at.z, unit);
+}
+
+bool IsSiegeWeaponInContact(const CWarUnit* unit, int row) {
+    SWarVec4 at{};
+    const CWarHeikiManager* weapons = EnemyWeaponAt(unit, row, &at);
+    if (weapons == nullptr) return false;
+    const SWarVec4 p = PlacePositionOf(unit);
+    if (!weapons->IsPointInReach(row, p.x, p.z, unit->radius)) return false;
+    return weapons->GetKind(row) == kPlaceWallRamp || IsHeightReachableFrom(at.x, at.z, unit);
+}
 
 bool CanReachCamp(const CWarUnit* unit, int camp) { return CanReachCampWith(unit, false, GetWarUnitReach(unit), camp); }
 

@@ -1,6 +1,8 @@
 // The battle records' fields by meaning (see battle_record_fields.h).
 #include "march/battle_record_fields.h"
 
+#include <cstdint>
+
 #include <algorithm>
 #include <bit>
 #include <cstddef>
@@ -163,7 +165,8 @@ void SetCampTimer(CBattle& battle, unsigned n, int v) {
 }
 int GetFlags(const CBattle& battle) { return battle.headerBytes[5]; }
 void SetFlags(CBattle& battle, int flags) { battle.headerBytes[5] = static_cast<std::uint8_t>(flags); }
-int GetZoneKind(const CBattle& battle, unsigned n) { return n < kZoneKinds ? battle.headerBytes2[n] : -1; }
+// The zone levels are signed bytes: a level below 0 stays below every level the planner tests.
+int GetZoneKind(const CBattle& battle, unsigned n) { return n < kZoneKinds ? static_cast<std::int8_t>(battle.headerBytes2[n]) : -1; }
 void SetZoneKind(CBattle& battle, unsigned n, int kind) {
     if (n < kZoneKinds) battle.headerBytes2[n] = static_cast<std::uint8_t>(kind);
 }

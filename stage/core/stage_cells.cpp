@@ -349,6 +349,8 @@ void CStage::FinishBattleCells() {
             object.gridX = static_cast<std::uint16_t>((16 * w / kStepsPerCell) * kStepsPerCell + object.gridX);
             object.gridZ = static_cast<std::uint16_t>((16 * d / kStepsPerCell) * kStepsPerCell + object.gridZ);
             object.Place();
+            // On the ground at its footprint's centre, as every other structure of the stage.
+            SeatObject(object);
             SCellRect r = ObjectCellRect(object);
             ++r.x1;
             ++r.z1;

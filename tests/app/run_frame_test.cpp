@@ -263,6 +263,24 @@ INSTANTIATE_TEST_SUITE_P(Clocks, PacingTest,
                                            PacingCase{"Milliseconds", 1000, 77}),
                          [](const ::testing::TestParamInfo<PacingCase>& info) { return std::string(info.param.name); });
 
+// A frame paced on one clock and run next on a clock that stands behind it does not wait for the
+// first clock's time to come round.
+TEST_F(FrameStepTest, AFrameRunOnAClockBehindTheLastOneDoesNotWaitForIt) {
+    LoggingFrame frame("frame");
+    ASSERT_EQ(PushFrame(&frame), 0);
+    {
+        ScopedManualClock late(1'000'000'000, 5'000'000'000'000);
+        EXPECT_EQ(RunFrame(), 0);
+        EXPECT_EQ(RunFrame(), 0);
+    }
+    ScopedManualClock early(1'000'000'000, 1'000'000);
+    EXPECT_EQ(RunFrame(), 0);
+    EXPECT_LE(early->SleptMs(), 34) << "at most one frame's wait, not the hours between the two clocks";
+    EXPECT_EQ(RunFrame(), 0);
+    EXPECT_GT(early->SleptMs(), 0) << "and the frames after it are paced on the new clock";
+    PopFrame(&frame);
+}
+
 // On the headless programs' frame clock a paced frame moves the clock by exactly its ticks instead
 // of sleeping: ten seconds of frames never sleep at all.
 class FrameClockPacingTest : public FrameFixture {};

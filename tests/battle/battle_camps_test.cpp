@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "battle/order_queue.h"
 #include "battle/side_score.h"
 #include "battle/war_field_grid.h"
@@ -122,6 +124,38 @@ TEST_F(BattleCampsTest, GarrisonsDefendTheirCampAndLeaveWhenOrderedOut) {
     EXPECT_TRUE(IsGarrisonLeaving(&unit)) << "the order's cell lies outside the camp";
     cbf::SetCampState(Base(), 2, 2);
     EXPECT_FALSE(HasGarrisonInCamp(2)) << "the camp no longer held by its side";
+}
+
+// The garrison's bonus steps by each hundred of its strength: a unit's share is the lower of its
+// third count and its side score, in hundreds.
+TEST_F(BattleCampsTest, TheGarrisonBonusStepsByEachHundredOfStrength) {
+    PlaceCamp(2, kCampX, kCampZ, 1);
+    const struct {
+        std::array<int, 3> thirds;  // 0: no such unit
+        int strength;
+        int bonus;
+    } cases[] = {{{9999, 0, 0}, 99, 100},
+                 {{10000, 0, 0}, 100, 115},
+                 {{10000, 9999, 0}, 199, 115},
+                 {{10000, 10000, 0}, 200, 130},
+                 {{10000, 10000, 10000}, 300, 140},
+                 {{20000, 20000, 20000}, 300, 140}};
+    static constexpr int kOfficers[] = {W::kCao, W::kXun, W::kXiahou};
+    for (int n = 0; n < 3; ++n) {
+        CWarUnit& unit = Join(n, kOfficers[n], 0, kCampX, kCampZ, 20000);
+        world_.Game().butais[static_cast<std::size_t>(100 + n)].counter = 30;  // fed: the side score is 10000
+        GarrisonWarUnit(&unit, 2);
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.strength);
+        for (int n = 0; n < 3; ++n) {
+            CWarUnit* unit = GetWarUnitObject(n);
+            world_.Game().butais[static_cast<std::size_t>(100 + n)].thirdCount = static_cast<std::uint16_t>(c.thirds[static_cast<std::size_t>(n)]);
+            battle_butai_field::SetFieldState(*unit->record, c.thirds[static_cast<std::size_t>(n)] > 0 ? kGarrisonedState : 0);
+        }
+        EXPECT_EQ(GetCampGarrisonStrength(2), c.strength);
+        EXPECT_EQ(GetCampGarrisonBonus(2), c.bonus);
+    }
 }
 
 TEST_F(BattleCampsTest, TheExitRingSearchSkipsBlockedCells) {

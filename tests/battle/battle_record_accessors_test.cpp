@@ -33,6 +33,17 @@ TEST(BattleRecordAccessors, MissionsReadTheirBytesSignedAndBadIndexesTheFixedAns
     }
 }
 
+TEST(BattleRecordAccessors, ZoneLevelsAreSignedBytes) {
+    CBattle battle;
+    for (const int level : {-1, 0, 5, 127, -128}) {
+        battle_field::SetZoneKind(battle, 2, level);
+        EXPECT_EQ(battle_field::GetZoneKind(battle, 2), level);
+    }
+    battle_field::SetZoneKind(battle, 2, -1);
+    EXPECT_LT(battle_field::GetZoneKind(battle, 2), 5) << "a level below 0 is not an engine zone";
+    EXPECT_EQ(battle_field::GetZoneKind(battle, 5), -1) << "zones 0-4 only";
+}
+
 TEST(BattleRecordAccessors, PlacementEntriesAndPointPairs) {
     CBattle battle;
     battle.SetWarGroupPosition(24, 1.0f, 2.0f, 3.0f);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 #include "battle/ai/war_ai_objects.h"
 #include "battle/ai/war_area_grid.h"
@@ -22,6 +23,7 @@
 #include "march/battle_record_fields.h"
 #include "tests/battle/siege_fixture.h"
 #include "tests/battle/war_grid_fixture.h"
+#include "tests/support/war_figure_manager.h"
 
 namespace zorel::test {
 namespace {
@@ -128,6 +130,74 @@ TEST_F(SiegeSetupTest, AVolleyWeaponStandsAFewCellsBeforeTheWeakestPartOnEngineG
     Weapon(1, 0, kHeikiVolley, 900);
     BuildWarField(start_);
     EXPECT_EQ(KindOf(1, 0), 39);
+}
+
+// A volley weapon with no ground before any gate part falls back on a worn fixed weapon of the
+// defenders: it stands within five cells of it, but only when the stage's fixed weapons stand
+// before the engines are ranked.
+TEST_F(SiegeSetupTest, AnEngineWithoutGroundBeforeTheGateStandsByAWornFixedWeaponPlacedFirst) {
+    WarFigureManager figures;
+    ASSERT_TRUE(figures.Ok());
+    CGame& game = world_.Game();
+    game.heikas[kHeikiFixedThrower].valueA = 2000;
+    bf::SetZoneKind(GetBattleRecord(), 0, 5);
+    for (int x = 100; x <= 139; ++x)
+        for (int z = 110; z <= 119; ++z) Paint(x, z, BattleTerrain::kGround1);
+    game.battleStages[BattleStages::kCity].stageValue[0] = 112 + 105 * kCells;
+    for (const bool fixedFirst : {false, true}) {
+        GetWarHeikiManager()->Release();
+        GetWarHeikiManager()->Reset();
+        Weapon(0, 10, kHeikiFixedThrower, 600);
+        Weapon(1, 0, kHeikiVolley, 900);
+        if (fixedFirst) {
+            GetWarHeikiManager()->PlaceStageFixedWeapons();
+            ASSERT_TRUE(GetWarHeikiManager()->IsInUse(20));
+            EXPECT_EQ(GetWarHeikiManager()->GetDurability(20), 600);
+        }
+        BuildWarField(start_);
+        if (!fixedFirst) {
+            EXPECT_EQ(KindOf(1, 0), 39) << "no fixed weapon stands yet: the slot is cleared";
+            continue;
+        }
+        ASSERT_EQ(KindOf(1, 0), kHeikiVolley);
+        const SWarCellXZ c = CellOf(10);
+        EXPECT_LE(std::abs(c.x - 112) + std::abs(c.z - 105), 5) << c.x << ", " << c.z;
+        // The later placement of the battle base's weapons leaves the fixed one as it stands.
+        GetWarHeikiManager()->PlaceFromBattleBase();
+        EXPECT_TRUE(GetWarHeikiManager()->IsInUse(10));
+        EXPECT_EQ(GetWarHeikiManager()->GetDurability(20), 600);
+    }
+    GetWarHeikiManager()->Release();
+}
+
+// A new battle puts the enemy at an outer camp of his that the area grid marks as a start, else
+// at his main camp.
+TEST_F(SiegeSetupTest, TheEnemyStartsAtAMarkedOuterCampOfHisElseAtHisMainCamp) {
+    world_.SetPlayer(W::kCao);
+    (void)Unit(0, W::kCao, 0, CentreX(120), CentreZ(135));
+    CWarUnit& enemy = Unit(1, W::kLiu, 1, CentreX(60), CentreZ(60));
+    PlaceCamp(1, CentreX(125), CentreZ(90), 2);
+    PlaceCamp(4, CentreX(110), CentreZ(110), 2);
+    PlaceCamp(5, CentreX(130), CentreZ(110), 1);
+    CWarAreaGrid& grid = *GetWarAreaGrid();
+    auto mark = [&grid](int cx, int cz, int flag) {
+        grid.cells[static_cast<std::size_t>(cx - kWarAreaFirstCell)][static_cast<std::size_t>(cz - kWarAreaFirstCell)][1] =
+            static_cast<std::uint8_t>(flag);
+    };
+    mark(130, 110, 2);  // the player's own camp: never the enemy's start
+    const struct {
+        int flag;
+        int camp;
+        float x;
+    } cases[] = {{0, 1, CentreX(125)}, {1, 1, CentreX(125)}, {2, 4, CentreX(110)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flag);
+        mark(110, 110, c.flag);
+        EXPECT_EQ(PlaceEnemyAtCamp(start_), c.camp);
+        float p[3];
+        GetWarUnitRecordPosition(&enemy, p);
+        EXPECT_FLOAT_EQ(p[0], c.x);
+    }
 }
 
 TEST_F(SiegeSetupTest, AWallRampNeedsARampCellOfAnOpenZone) {

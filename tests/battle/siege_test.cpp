@@ -23,9 +23,11 @@
 #include "battle/ai/war_planner.h"
 #include "battle/ai/war_plan_order.h"
 #include "battle/ai/war_siege_steps.h"
+#include "battle/battle_layout_setup.h"
 #include "battle/battle_random.h"
 #include "battle/order_queue.h"
 #include "battle/siege_queries.h"
+#include "battle/war_advice.h"
 #include "battle/war_block_areas.h"
 #include "battle/war_field_grid.h"
 #include "battle/figures/figure_resources.h"
@@ -38,11 +40,13 @@
 #include "battle/war_heiki.h"
 #include "battle/war_field.h"
 #include "battle/war_objects.h"
+#include "battle/war_reach.h"
 #include "battle/war_projectiles.h"
 #include "battle/war_unit.h"
 #include "data/battle_butai.h"
 #include "data/butai.h"
 #include "data/heika.h"
+#include "data/story_fields.h"
 #include "render/render_manager.h"
 #include "sound/sound_entry.h"
 #include "stage/core/stage.h"
@@ -268,6 +272,72 @@ TEST_F(SiegeTest, APassGateKeepsOneDurabilityForEveryPart) {
     EXPECT_EQ(gate.GetDurability(), 1000) << "a part above 3";
 }
 
+// A city of one wall on a stage with more gates: its further gates stand and fall with that wall
+// instead of lying open from the battle's start.
+TEST_F(SiegeTest, AOneWallCitysSecondGateStandsWithItsWall) {
+    PaintCastle();
+    CWarGateManager& gates = Gates();
+    world_.Game().battleStages[BattleStages::kCity].stageByte[2] = 1;
+    SetGateDurability(world_.Game(), gates, 0, 800);
+    for (const int part : {0, 2}) {
+        EXPECT_EQ(gates.GetDurability(part), 800) << part;
+        EXPECT_FALSE(gates.IsPartDown(part)) << part;
+    }
+    gates.Damage(2, 300);
+    EXPECT_EQ(world_.Game().cities[kSiegeCity].taikyuu[0], 500) << "the wall takes the blow";
+    EXPECT_EQ(gates.GetDurability(0), 500);
+    gates.Damage(2, 5000);
+    EXPECT_TRUE(gates.IsPartDown(0));
+    EXPECT_TRUE(gates.IsPartDown(2));
+    // A city with a part for each gate keeps them apart.
+    world_.Game().battleStages[BattleStages::kCity].stageByte[2] = 4;
+    SetGateDurability(world_.Game(), gates, 0, 800);
+    EXPECT_EQ(gates.GetDurability(2), 2000) << "its own part, untouched by the blows on the wall";
+}
+
+// The blows gathered in a frame break a gate part with its sound where the part stands; a blow
+// that leaves it standing is silent.
+TEST_F(SiegeTest, AGatePartBrokenByTheFramesBlowsSoundsWhereItStands) {
+    PaintCastle();
+    CWarGateManager& gates = Gates();
+    Build();
+    SWarVec4 at{};
+    ASSERT_TRUE(HasGatePartPosition(0, &at));
+    const struct {
+        int blow;
+        long sounds;
+    } cases[] = {{500, 0}, {5000, 1}};
+    for (const auto& c : cases) {
+        SetGateDurability(world_.Game(), gates, 0, 2000);
+        GetWarField()->pendingDamage = {};
+        GetWarField()->pendingDamage.gates[0] = c.blow;
+        StartSoundLog();
+        GetWarField()->ApplyPendingDamage();
+        const std::vector<std::string> log = TakeSoundLog();
+        StopSoundLog();
+        EXPECT_EQ(CountLines(log, SoundAt(783, at.x, at.z)), c.sounds) << c.blow;
+        EXPECT_EQ(GetWarField()->pendingDamage.gates[0], 0);
+    }
+}
+
+// A battle's windows closing fade every category of its sound effects.
+TEST_F(SiegeTest, ClosingTheBattleFadesEverySoundCategory) {
+    CWarField& root = *GetWarField();
+    root.windowsOpen = 1;
+    StartSoundLog();
+    root.CloseBattle();
+    const std::vector<std::string> log = TakeSoundLog();
+    StopSoundLog();
+    for (int category = 0; category < 10; ++category)
+        EXPECT_EQ(CountLines(log, "StopSeCategory " + std::to_string(category) + " 2 500"), 1) << category;
+    EXPECT_EQ(root.windowsOpen, 1) << "no winner: the windows stay";
+    root.windowsOpen = 0;
+    StartSoundLog();
+    root.CloseBattle();
+    EXPECT_TRUE(TakeSoundLog().empty()) << "closed already";
+    StopSoundLog();
+}
+
 TEST_F(SiegeTest, TheDefendersPayForTheBreachOnceWhenTheWayOpens) {
     PaintCastle();
     CWarGateManager& gates = Gates();
@@ -305,6 +375,83 @@ TEST_F(SiegeTest, OnlyTheAttackersReachAGatePart) {
     const SWarVec4 inside{CentreX(121), 0.0f, CentreZ(105), 1.0f};
     EXPECT_TRUE(IsAcrossGatePart(outside, inside, 0));
     EXPECT_FALSE(IsAcrossGatePart(outside, outside, 0));
+}
+
+// A besieger beside the gate reaches the part and a weapon of the defenders beside it; a defender
+// reaches no gate part and no weapon of its own side, and a besieger far off reaches neither.
+TEST_F(SiegeTest, ABesiegerBesideTheGateReachesThePartAndAnEnemyWeaponThere) {
+    PaintCastle();
+    (void)Gates();
+    Weapons().Reset();
+    ASSERT_TRUE(Weapons().PlaceFixedWeapon(kHeikiFixedStriker, 20, 123, 98));
+    CWarUnit& attacker = Unit(0, 0, 1, CentreX(121), CentreZ(98));
+    CWarUnit& defender = Unit(1, 1, 0, CentreX(122), CentreZ(97));
+    CWarUnit& far = Unit(2, 2, 1, CentreX(121), CentreZ(60));
+    for (CWarUnit* u : {&attacker, &defender, &far}) u->radius = 600.0f;
+    const struct {
+        const char* name;
+        const CWarUnit* unit;
+        bool part;
+        bool weapon;
+    } cases[] = {{"the besieger beside them", &attacker, true, true},
+                 {"a defender", &defender, false, false},
+                 {"a besieger far off", &far, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CanReachGatePart(c.unit, 0), c.part);
+        EXPECT_EQ(CanReachSiegeWeapon(c.unit, 20), c.weapon);
+        EXPECT_EQ(IsSiegeWeaponInContact(c.unit, 20), c.weapon);
+    }
+    EXPECT_FALSE(CanReachGatePart(&attacker, 5)) << "no such part";
+    EXPECT_FALSE(CanReachSiegeWeapon(&attacker, 21)) << "a free row";
+}
+
+// The pointer's ray straight down onto the point the test aims at.
+float g_rayAt[2] = {0.0f, 0.0f};
+void RayDownAt(int /*x*/, int /*y*/, float origin[3], float direction[3]) {
+    origin[0] = g_rayAt[0];
+    origin[1] = 5000.0f;
+    origin[2] = g_rayAt[1];
+    direction[0] = 0.0f;
+    direction[1] = -1.0f;
+    direction[2] = 0.0f;
+}
+bool NoGround(int /*x*/, int /*y*/, float /*ground*/[4]) { return false; }
+bool NoScreen(const float /*world*/[3], float /*screen*/[2]) { return false; }
+const SWarTestCamera kRayDown{&NoScreen, &NoGround, &RayDownAt};
+
+// The player's attack picked on an enemy weapon sends his unit at it; on a weapon of his own side
+// it gives no order.
+TEST_F(SiegeTest, TheAttackPickedOnAnEnemyWeaponSendsTheUnitAtIt) {
+    PaintCastle();
+    (void)Gates();
+    Weapons().Reset();
+    ASSERT_TRUE(Weapons().PlaceFixedWeapon(kHeikiFixedStriker, 20, 123, 90));
+    world_.SetPlayer(W::kCao);
+    SetWarTestCamera(&kRayDown);
+    SWarVec4 at{};
+    ASSERT_TRUE(Weapons().GetPosition(20, &at));
+    g_rayAt[0] = at.x;
+    g_rayAt[1] = at.z;
+    const struct {
+        int side;
+        bool sent;
+    } cases[] = {{1, true}, {0, false}};
+    CWarUnit& unit = Unit(0, W::kCao, 1, CentreX(121), CentreZ(80));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.side);
+        unit.side = c.side;
+        ResetOrdersKeepingKind24(unit.record);
+        CWarField& root = *GetWarField();
+        root.AddToSelection(&unit, true);
+        root.command = kWarCommandAttack;
+        root.IssueCommand();
+        const bool sent = GetOrderKind(&unit, 0) == kOrderKindSiegeWeapon &&
+                          battle_order_field::GetTargetSiegeRow(*battle_butai_field::GetOrder(*unit.record, 0)) == 20;
+        EXPECT_EQ(sent, c.sent);
+        root.CancelCommand(false);
+    }
+    SetWarTestCamera(nullptr);
 }
 
 // The castle's gate objects stand over their parts: the stage hands each part's object to its
@@ -435,6 +582,40 @@ TEST_F(SiegeRampTest, AWeaponSlotKeepsItsSideAndItsIndexIsFreedWhenItFalls) {
     EXPECT_EQ(GetBattleRecord().entries[11].owner, 0xFF);
     EXPECT_TRUE(PlaceThrowerAt(CentreX(40), CentreZ(60), nullptr, 1, 0.0f));
     EXPECT_TRUE(Weapons().IsInUse(11)) << "the freed index is the lowest free one";
+}
+
+// In the guided siege a ram set at the gate brings its advice once; a placement that fails
+// brings none.
+TEST_F(SiegeRampTest, ARamSetAtTheGateOfTheGuidedSiegeBringsItsAdvice) {
+    PaintCastle();
+    (void)Gates();
+    Weapons().Reset();
+    world_.Game().state.scenarioNo = 53;
+    SetBattleGuidance(world_.Game().state, 2);
+    CWarAdvice& advice = *GetWarAdvice();
+    advice.Reset();
+    auto queued = [&advice] { return std::count(advice.queue.begin(), advice.queue.end(), 22); };
+    EXPECT_FALSE(PlaceGateRamAt(CentreX(60), CentreZ(60), nullptr, 1, 0.0f));
+    EXPECT_EQ(queued(), 0) << "no ram, no advice";
+    ASSERT_TRUE(PlaceGateRamAt(CentreX(120), CentreZ(99), nullptr, 1, 0.0f));
+    EXPECT_EQ(queued(), 1);
+    world_.Game().state.scenarioNo = 0;
+    SetBattleGuidance(world_.Game().state, 0);
+    advice.Reset();
+}
+
+// At the start the units standing on a wall ramp of their own side are marked, the others not.
+TEST_F(SiegeRampTest, TheUnitsOnARampOfTheirSideAreMarkedAtTheStart) {
+    PaintRampGround();
+    Weapons().Reset();
+    ASSERT_TRUE(PlaceWallRampAt(CentreX(105), CentreZ(127), nullptr, 1, 0.0f));
+    CWarUnit& climber = Unit(0, 0, 1, CentreX(105), CentreZ(129));
+    CWarUnit& defender = Unit(1, 1, 0, CentreX(105), CentreZ(129));
+    CWarUnit& away = Unit(2, 2, 1, CentreX(60), CentreZ(60));
+    MarkWallRampUnits();
+    EXPECT_EQ(climber.onRamp, 1);
+    EXPECT_EQ(defender.onRamp, 0) << "the other side's ramp";
+    EXPECT_EQ(away.onRamp, 0);
 }
 
 TEST_F(SiegeRampTest, ARamFacesTheGateAndASideWithTenWeaponsBuildsNoMore) {

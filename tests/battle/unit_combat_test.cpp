@@ -165,7 +165,8 @@ TEST_F(UnitCombatTest, AUnitThatBreaksWithItsCuesGetsOneBannerOfItsLeaderWhereIt
     CWarUnit& liu = Unit(1, W::kLiu, 1, 14000.0f, 12000.0f, 1000);
     CWarUnit& guan = Unit(2, W::kGuan, 1, 16000.0f, 12000.0f, 1000);
     SetBattleSideCommander(0, W::kCao);
-    ASSERT_EQ(GetBattleSideCommander(0), W::kCao);
+    // A scene window of its own: one left by an earlier battle keeps the effects it placed.
+    DestroyBattleSceneWin();
     ASSERT_NE(CreateBattleSceneWin(), nullptr);
     InstallBattleSceneHooks({&RoutBannerFrame, nullptr});
     g_routBanners.clear();

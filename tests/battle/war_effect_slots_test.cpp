@@ -386,5 +386,25 @@ TEST_F(WarEffectSlotsTest, TheUnitMarkerStandsOverTheUnitPointedBesideAndSkipsAF
     EXPECT_EQ(marker(), -1) << "nothing hovered";
 }
 
+// While the player deploys, the picked units wear their selection rings and the others none,
+// and a ring goes with its pick.
+TEST_F(WarEffectSlotsTest, TheDeploymentScreenRingsThePickedUnits) {
+    CWarField& root = *GetWarField();
+    root.deployPhase = 1;
+    a_->selected = 1;
+    root.UpdateDeploymentScreen();
+    EXPECT_GE(slots_->FindUnitEffect(71, a_), 0) << "the picked unit";
+    EXPECT_LT(slots_->FindUnitEffect(71, b_), 0);
+    a_->selected = 0;
+    b_->selected = 1;
+    root.UpdateDeploymentScreen();
+    EXPECT_LT(slots_->FindUnitEffect(71, a_), 0) << "the ring goes with the pick";
+    EXPECT_GE(slots_->FindUnitEffect(71, b_), 0);
+    root.deployPhase = 0;
+    b_->selected = 0;
+    root.UpdateDeploymentScreen();
+    EXPECT_GE(slots_->FindUnitEffect(71, b_), 0) << "outside the deployment the step does nothing";
+}
+
 }  // namespace
 }  // namespace zorel::test

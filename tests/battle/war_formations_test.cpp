@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/ai/unit_contacts.h"
 #include "battle/war_field_grid.h"
+#include "data/butai.h"
 #include "march/battle_record_fields.h"
 #include "tests/battle/battle_stage_fixture.h"
 #include "tests/battle/test_path_cells.h"
@@ -102,6 +104,29 @@ TEST_F(WarFormationsTest, GroupsAndTheDirectionOfMovement) {
     path.Set({});
     u.facing = 0.0f;
     EXPECT_FLOAT_EQ(GetWarUnitMoveDirection(&u).z, 1.0f) << "the heading, 0 facing +z";
+}
+
+// Two ships of one kind group without a formation are loose members, unless an enemy stands
+// within 5000 of the group's leader.
+TEST_F(WarFormationsTest, AGroupsShipsAreLooseUnlessAnEnemyIsNearItsLeader) {
+    CGame& game = world_.Game();
+    CWarUnit& leader = Member(0, 10000.0f, -1, 0);
+    CWarUnit& other = Member(1, 11600.0f, -1, 0);
+    for (CWarUnit* u : {&leader, &other}) u->record->GetButai()->kindId3 = 22;
+    battle_field::SetGroupMember(game.battle, 0, 3, 0, 0);
+    battle_field::SetGroupMember(game.battle, 0, 3, 1, 1);
+    const struct {
+        float enemyX;
+        bool loose;
+    } cases[] = {{10000.0f + 5000.0f, true}, {10000.0f + 4999.0f, false}};
+    CWarUnit& enemy = Join(2, W::kLiu, 1, 0.0f, 10000.0f);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.enemyX);
+        wbf::SetPosition(*enemy.record, c.enemyX, 0.0f, 10000.0f);
+        ClearWarUnitContacts(&leader);
+        BuildWarUnitContacts(&leader);
+        EXPECT_EQ(HasWarGroupLooseMembers(0, 3), c.loose);
+    }
 }
 
 }  // namespace

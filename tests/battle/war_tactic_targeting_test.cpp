@@ -309,6 +309,43 @@ TEST_F(WarTacticTargetingTest, APickedEnemyTakesTheTacticAndTheOrderAsTheCompute
     EXPECT_EQ(GetOrderTargetIndex(user_, 0), target);
 }
 
+// A unit selected before a tactic took hold of it takes no order while the tactic lasts: neither
+// the attack on a picked enemy nor a move to a picked cell.
+TEST_F(WarTacticTargetingTest, AnOrderOnAUnitWhoseTacticHoldsItIsRefused) {
+    constexpr int kHold = kUseTactic + 1;
+    const struct {
+        const char* name;
+        tactic_field::Byte flag;
+        bool ordered;
+    } cases[] = {
+        {"no holding effect", tactic_field::kFlagD, true},
+        {"holds the unit", tactic_field::kHoldsUnit, false},
+        {"blocks its orders", tactic_field::kBlocksOrders, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        T(kHold).param[tactic_field::kHoldsUnit] = 0;
+        T(kHold).param[tactic_field::kBlocksOrders] = 0;
+        T(kHold).param[tactic_field::kFlagD] = 0;
+        T(kHold).param[c.flag] = 1;
+        for (const int command : {kWarCommandAttack, kWarCommandMove}) {
+            ResetOrdersKeepingKind24(user_->record);
+            root_->AddToSelection(user_, true);
+            battle_butai_field::SetTactic(*user_->record, 0, kHold, 1);
+            root_->command = command;
+            root_->commandParam = 0;
+            Hover(command == kWarCommandAttack ? enemy_ : nullptr);
+            Cursor(CentreX(100), CentreZ(110));
+            root_->IssueCommand();
+            const bool given = command == kWarCommandAttack ? GetOrderTargetIndex(user_, 0) == Index(enemy_)
+                                                            : GetCurrentOrderCellIndex(user_) == WorldToCellIndex(CentreX(100), CentreZ(110));
+            EXPECT_EQ(given, c.ordered) << "command " << command;
+            battle_butai_field::SetTactic(*user_->record, 0, -1, 0);
+            root_->CancelCommand(false);
+        }
+    }
+}
+
 TEST_F(WarTacticTargetingTest, ACellPickThatWouldHitNoUnitIsRefusedAndTheCommandStays) {
     Shape(kTacticTargetCell, 1, 2, 500);
     Cursor(CentreX(100), CentreZ(106));

@@ -357,6 +357,20 @@ TEST_F(StageCellsBattleTest, TheTerrainsStructuresExceptInBattleStyleTwo) {
     EXPECT_EQ(stage.battleStructures[1], kept) << "type 24 has no slot";
 }
 
+TEST_F(StageCellsBattleTest, AStructureOfTheTerrainStandsOnTheGroundOfItsFootprint) {
+    CStage& stage = GetStage();
+    for (std::uint32_t i = 80; i <= 110; ++i)
+        for (std::uint32_t j = 80; j <= 110; ++j) terrain_.Point(i, j).height = 40;
+    terrain_.Cell(90, 90).kind = 16;
+    stage.battleStyleA = 0;
+    stage.FinishBattleCells();
+    ASSERT_NE(stage.battleStructures[0], nullptr);
+    const vhgl::S_MATRIX& m = stage.battleStructures[0]->GetMatrix(0);
+    const float ground = terrain_.Desc().GetTerrainHeightAt(m.m[3][0], m.m[3][2]);
+    EXPECT_GT(ground, 0.0f);
+    EXPECT_FLOAT_EQ(m.m[3][1], ground) << "a camp from a marked cell stands on the ground, not at height 0";
+}
+
 TEST_F(StageCellsBattleTest, APlacedStructureNeedsAFreeObject) {
     CStage& stage = GetStage();
     CBattleObject* gate = stage.PlaceBattleObject(5, 40, 40);
