@@ -2,6 +2,7 @@
 #include "battle/ai/unit_ai.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "battle/ai/joint_formations.h"
 #include "battle/ai/unit_combat.h"
@@ -13,6 +14,7 @@
 #include "battle/battle_records.h"
 #include "battle/order_queue.h"
 #include "battle/siege_queries.h"
+#include "battle/tactic_use.h"
 #include "battle/war_effect_slots.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_formations.h"
@@ -21,6 +23,7 @@
 #include "battle/war_objects.h"
 #include "battle/war_reach.h"
 #include "battle/war_unit.h"
+#include "battle/ai/war_grid.h"
 #include "data/battle_butai.h"
 #include "data/butai.h"
 #include "march/battle_record_fields.h"
@@ -34,6 +37,12 @@ namespace ai_order = battle_order_field;
 constexpr int kAiConcealed = 1;
 constexpr int kAiHoldingCamp = 3;
 constexpr int kAiCamps = 8;
+// The searches for an enemy in the way: the troops they start above, the bearing either side of
+// the heading that is ahead, the levels a touching enemy may stand apart, and the touch margin.
+constexpr int kAiFewestStart = 50000;
+constexpr float kAiAheadDegrees = 75.0f;
+constexpr int kAiTouchLevels = 2;
+constexpr float kAiTouchMargin = 0.01f;
 // While a unit keeps fighting its special strikes' cooldown runs.
 constexpr int kAiFightFrames = 300;
 // The sound of a construction set up on the field.
@@ -141,24 +150,64 @@ CWarUnit* FindEnemyAhead(const CWarUnit* unit, const float* origin) {
         from[2] = origin[2];
     }
     CWarUnit* best = nullptr;
-    int fewest = 50000;
+    int fewest = kAiFewestStart;
     for (const SWarContact* c : unit->enemiesNear) {
         if (c == nullptr) break;
         CWarUnit* e = c->unit;
-        if (e == nullptr || IsWarUnitWithoutTroops(e) || !AreUnitsTouching(unit, e)) continue;
+        if (c->used == 0 || IsWarUnitWithoutTroops(e) || !AreUnitsTouching(unit, e)) continue;
         float at[4];
         GetWarUnitPosition(e, at);
         float bearing = (std::atan2(at[0] - from[0], at[2] - from[2]) - unit->heading) * 57.29578f;
         while (bearing > 180.0f) bearing -= 360.0f;
         while (bearing <= -180.0f) bearing += 360.0f;
-        if (bearing < -75.0f || bearing > 75.0f) continue;
-        const int troops = e->record->GetTroops();
+        if (bearing < -kAiAheadDegrees || bearing > kAiAheadDegrees) continue;
+        const int troops = GetWarUnitTroops(e);
         if (troops < fewest) {
             fewest = troops;
             best = e;
         }
     }
     return best;
+}
+
+CWarUnit* FindWeakestTouchingEnemy(const CWarUnit* unit) {
+    if (unit == nullptr || unit->record == nullptr) return nullptr;
+    float own[4];
+    GetWarUnitPosition(unit, own);
+    const int level = GetCellLevel(own[0], own[2]);
+    CWarUnit* best = nullptr;
+    int fewest = kAiFewestStart;
+    for (const SWarContact* c : unit->enemiesNear) {
+        if (c == nullptr) break;
+        CWarUnit* e = c->unit;
+        if (c->used == 0 || IsWarUnitWithoutTroops(e)) continue;
+        float at[4];
+        GetWarUnitPosition(e, at);
+        if (std::abs(GetCellLevel(at[0], at[2]) - level) > kAiTouchLevels) continue;
+        if (!(GetWarUnitDistance(unit, e) < unit->radius + e->radius + kAiTouchMargin)) continue;
+        const int troops = GetWarUnitTroops(e);
+        if (troops < fewest) {
+            fewest = troops;
+            best = e;
+        }
+    }
+    return best;
+}
+
+CWarUnit* FindTouchingMovingEnemy(const CWarUnit* unit) {
+    if (unit == nullptr || unit->record == nullptr) return nullptr;
+    float own[4];
+    GetWarUnitPosition(unit, own);
+    for (const SWarContact* c : unit->enemiesNear) {
+        if (c == nullptr) break;
+        CWarUnit* e = c->unit;
+        if (c->used == 0 || IsWarUnitWithoutTroops(e)) continue;
+        float at[4];
+        GetWarUnitPosition(e, at);
+        if (!(GetGroundDistance(own[0], own[2], at[0], at[2]) < unit->radius + e->radius + kAiTouchMargin)) continue;
+        if (IsUnderMovingTactic(e)) return e;
+    }
+    return nullptr;
 }
 
 // ---- end tests ----

@@ -61,6 +61,11 @@ void ScheduleAiReplan(CWarUnit* unit, float elapsed);
 // Of the enemies near that touch the unit, within 75 degrees either side of its heading as seen
 // from the origin (null: the unit's own position), the one with the fewest troops; null none.
 [[nodiscard]] CWarUnit* FindEnemyAhead(const CWarUnit* unit, const float* origin);
+// Of the enemies near with troops that touch the unit (closer than both radii and 0.01) on a
+// cell within two levels of the unit's own, the one with the fewest troops; null none.
+[[nodiscard]] CWarUnit* FindWeakestTouchingEnemy(const CWarUnit* unit);
+// The first enemy near with troops that touches the unit and charges under a moving tactic.
+[[nodiscard]] CWarUnit* FindTouchingMovingEnemy(const CWarUnit* unit);
 
 // ---- end tests ----
 bool AiPass1Idle(CWarUnit* unit);

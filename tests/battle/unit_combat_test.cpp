@@ -166,6 +166,8 @@ TEST_F(UnitCombatTest, AUnitThatBreaksWithItsCuesGetsOneBannerOfItsLeaderWhereIt
     CWarUnit& guan = Unit(2, W::kGuan, 1, 16000.0f, 12000.0f, 1000);
     SetBattleSideCommander(0, W::kCao);
     ASSERT_EQ(GetBattleSideCommander(0), W::kCao);
+    // A scene window of its own, not one an earlier test left with its effects.
+    DestroyBattleSceneWin();
     ASSERT_NE(CreateBattleSceneWin(), nullptr);
     InstallBattleSceneHooks({&RoutBannerFrame, nullptr});
     g_routBanners.clear();

@@ -44,6 +44,8 @@ protected:
         CWarUnit& unit = Join(index, index % 2 == 0 ? W::kCao : W::kLiu, side, x, z);
         ClearWarUnitOrders(unit.record);
         unit.radius = 450.0f;
+        // On the field: a unit moves only once its soldiers have appeared.
+        unit.subUnitCount = 1;
         return unit;
     }
     static std::array<float, 3> At(const CWarUnit& unit) {
