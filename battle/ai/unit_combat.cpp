@@ -16,6 +16,9 @@
 #include "battle/battle_records.h"
 #include "battle/battle_rewards.h"
 #include "battle/order_queue.h"
+#include "battle/siege_queries.h"
+#include "battle/war_gates.h"
+#include "battle/war_heiki.h"
 #include "battle/side_score.h"
 #include "battle/unit_strength.h"
 #include "battle/war_field_grid.h"
@@ -38,6 +41,8 @@ namespace {
 namespace combat_field = battle_butai_field;
 
 constexpr int kCombatListMax = 20;
+// The most a unit standing in a gate part's cells takes off it in one strike.
+constexpr int kCombatGateWhole = 5000;
 constexpr int kCombatStatusConcealed = 1;
 constexpr int kCombatBlockSkill = 19;
 constexpr int kCombatStrikeSkill = 18;
@@ -336,8 +341,6 @@ void CWarUnit::StrikeUnit(CWarUnit* target, int shares, int kind) {
 }
 
 void CWarUnit::ResolveAttacks(std::array<int, 8>& campDamage, std::array<int, 4>& gateDamage, std::array<int, 25>& weaponDamage) {
-    (void)gateDamage;
-    (void)weaponDamage;
     if (subUnitCount == 0 || !CombatHasTroops(this) || detourActive != 0) return;
     CWarUnit* first = nullptr;
     const int strike = ChooseStrike(&first, 0);
@@ -390,24 +393,55 @@ void CWarUnit::ResolveAttacks(std::array<int, 8>& campDamage, std::array<int, 4>
         }
     }
     for (int n = 0; n < holderCount; ++n) StrikeUnit(holders[static_cast<std::size_t>(n)], holderCount, 0);
-    // The camp itself, when no unit holds it.
+    // The places the unit strikes: its order's camp when no unit holds it, its order's gate
+    // part while the gate stands, and its order's siege weapon of the other side, each within
+    // reach.
     if (!strikeOnly && placeStance) {
         const int place = GetCurrentOrderCamp(this);
-        if (place >= 0 && place < kBattleCamps && !HasGarrisonInCamp(place) && GetCampDurability(place) > 0 && CanReachCamp(this, place)) {
+        const BattleButaiTrack* order = battle_butai_field::GetOrder(*record, 0);
+        const int weapon = order != nullptr ? battle_order_field::GetTargetSiegeRow(*order) : -1;
+        CWarGateManager* gates = GetWarGateManager();
+        const CWarHeikiManager* weapons = GetWarHeikiManager();
+        const bool campMarked = place >= 0 && place < kBattleCamps && !HasGarrisonInCamp(place) && GetCampDurability(place) > 0 &&
+                                CanReachCamp(this, place);
+        const int part = place - kBattleCamps;
+        const bool gateMarked = gates != nullptr && part >= 0 && part < CWarGateManager::kParts && gates->GetDurability(part) > 0 &&
+                                IsWarUnitAtGatePart(this, part);
+        const bool weaponMarked = weapons != nullptr && weapon >= 0 && weapon < CWarHeikiManager::kEntries && IsSiegeWeaponEnemyOf(this, weapon) &&
+                                  weapons->GetDurability(weapon) > 0 && weapons->IsUnitInReach(this, weapon);
+        if (campMarked || gateMarked || weaponMarked) {
             const int r = SeededRandom(100, 1, GetWarClock(), 7, CombatIndex(this), 0, 0);
-            const int damage = static_cast<int>(static_cast<float>(r) * 0.01f +
-                                                static_cast<float>(GetSiegePower()) / 10000.0f * 667.0f * 0.01f);
-            campDamage[static_cast<std::size_t>(place)] += damage;
-            if (CBattleBase* base = GetCurrentBattleBase(); base != nullptr) {
-                int side = -1;
-                int slot = -1;
-                if (FindBattleBaseSlot(base, CombatButaiId(this), &side, &slot)) RewardStructureDamage(base, side, slot, damage);
+            const int dealt = static_cast<int>(static_cast<float>(r) * 0.01f + static_cast<float>(GetSiegePower()) / 10000.0f * 667.0f * 0.01f);
+            const auto book = [this](int damage) {
+                if (CBattleBase* base = GetCurrentBattleBase(); base != nullptr) {
+                    int side = -1;
+                    int slot = -1;
+                    if (FindBattleBaseSlot(base, CombatButaiId(this), &side, &slot)) RewardStructureDamage(base, side, slot, damage);
+                }
+                placeCuePending = 1;
+            };
+            if (campMarked) {
+                campDamage[static_cast<std::size_t>(place)] += dealt;
+                book(dealt);
+                lastStruckPlace = place;
+                struckPlaces[static_cast<std::size_t>(place)] = 1;
+                NotifyMissionsCampStruck(place, this);
+                if (CWarAdvice* advice = GetWarAdvice()) advice->OnCampStruck(place);
             }
-            lastStruckPlace = place;
-            struckPlaces[static_cast<std::size_t>(place)] = 1;
-            placeCuePending = 1;
-            NotifyMissionsCampStruck(place, this);
-            if (CWarAdvice* advice = GetWarAdvice()) advice->OnCampStruck(place);
+            if (gateMarked) {
+                // A unit standing in the gate's own cells breaks what is left of it at once.
+                const int damage = IsUnitOnGatePart(this, part) ? std::min(gates->GetDurability(part), kCombatGateWhole) : dealt;
+                gateDamage[static_cast<std::size_t>(part)] += damage;
+                book(damage);
+                lastStruckPlace = place;
+                struckPlaces[static_cast<std::size_t>(place)] = 1;
+                if (CWarAdvice* advice = GetWarAdvice()) advice->OnGateStruck();
+            }
+            if (weaponMarked) {
+                weaponDamage[static_cast<std::size_t>(weapon)] += dealt;
+                book(dealt);
+                struckWeapons[static_cast<std::size_t>(weapon)] = 1;
+            }
         }
     }
     engagedTicks = unitStance ? engagedTicks + 1 : 0;

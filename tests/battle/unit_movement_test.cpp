@@ -208,7 +208,7 @@ TEST_F(UnitMovementTest, AUnitSentBehindTheWallGoesRoundTheMoatAndInThroughAPart
         bool arrives;
         int inAt;  // the first gate cell (z) of the part it comes in by
     } cases[] = {
-        {"both parts stand: the attacker waits outside", 1, 3000, 3000, false, 0},
+        {"both parts stand: the attacker strikes the gate", 1, 3000, 3000, false, 0},
         {"part 0 down", 1, 0, 3000, true, 120},
         // The strip between moat and wall is rough ground (16 a step): the way on to part 1 costs
         // more than the 8 of standing part 0, so the first search goes through part 0.
@@ -237,12 +237,16 @@ TEST_F(UnitMovementTest, AUnitSentBehindTheWallGoesRoundTheMoatAndInThroughAPart
             ASSERT_FALSE(cell.x == 78 && cell.z >= 95 && cell.z <= 150) << "never in the moat, frame " << frames;
             if (before < face && at[0] >= face) crossedZ = at[2];
         }
-        EXPECT_EQ(frames < 6000, c.arrives) << "frames " << frames;
+        ASSERT_LT(frames, 6000);
         if (!c.arrives) {
+            // Kept outside, the attacker meets the standing part 0 face on and strikes it.
+            EXPECT_EQ(GetOrderKind(&unit, 0), kAiAssaultPlace);
+            EXPECT_EQ(GetCurrentOrderCamp(&unit), 8);
             EXPECT_LT(At(unit)[0], face) << "kept outside the gate";
-            EXPECT_GT(At(unit)[0], CentreX(78)) << "it waits at the gate, past the moat";
+            EXPECT_GT(At(unit)[0], CentreX(78)) << "at the gate, past the moat";
             continue;
         }
+        EXPECT_EQ(GetOrderKind(&unit, 0), kOrderKindIdle);
         EXPECT_LT(GetGroundDistance(At(unit)[0], At(unit)[2], CentreX(90), CentreZ(110)), 300.0f);
         const SWarCellXZ in = WorldToCell(face, crossedZ);
         EXPECT_TRUE(in.z == c.inAt || in.z == c.inAt + 1) << "came in at z cell " << in.z;
