@@ -284,6 +284,38 @@ TEST_F(UnitCombatTest, TheGuardSkillTurnsASpecialStrikeAsideBelowItsChance) {
 
 // The strikes of a tick are gathered first and applied after: the order of the table does not
 // change what the tick leaves.
+// A charging unit strikes every enemy it touches, whatever its order, and a unit standing idle
+// beside the same enemies strikes none of them.
+TEST_F(UnitCombatTest, AChargeStrikesEveryEnemyItTouchesAndNoOther) {
+    ScopedNamedTactics tactics(world_.Game());
+    constexpr int kCharge = 40;
+    world_.Game().tactics[kCharge].param[tactic_field::kFacingFlag] = 1;
+    CWarUnit& charging = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 1000);
+    CWarUnit& ahead = Unit(1, W::kLiu, 1, 10000.0f, 10850.0f, 1000);
+    CWarUnit& beside = Unit(2, W::kGuan, 1, 10850.0f, 10000.0f, 1000);
+    CWarUnit& apart = Unit(3, W::kZhang, 1, 8900.0f, 10000.0f, 1000);
+    for (CWarUnit* u : {&charging, &ahead, &beside, &apart}) {
+        ClearWarUnitOrders(u->record);
+        PushOrder(u->record, kAiIdle);
+        ClearWarUnitContacts(u);
+        BuildWarUnitContacts(u);
+    }
+    std::array<int, 8> camps{};
+    std::array<int, 4> gates{};
+    std::array<int, 25> weapons{};
+    charging.ResolveAttacks(camps, gates, weapons);
+    EXPECT_EQ(ahead.wasStruck, 0) << "an idle unit strikes nobody";
+    battle_butai_field::SetTactic(*charging.record, 3, kCharge, 0);
+    battle_butai_field::SetTacticRemaining(*charging.record, 3, 50);
+    ASSERT_TRUE(IsUnderMovingTactic(&charging));
+    charging.ResolveAttacks(camps, gates, weapons);
+    EXPECT_EQ(ahead.wasStruck, 1);
+    EXPECT_EQ(beside.wasStruck, 1);
+    EXPECT_EQ(apart.wasStruck, 0) << "1100 away: out of touch";
+    EXPECT_EQ(ahead.attackers[0].close, 1);
+    EXPECT_EQ(charging.engagedTicks, 1) << "a charge fights in the unit-attack stance";
+}
+
 TEST_F(UnitCombatTest, TheTableInAnotherOrderLeavesTheSameRecords) {
     CWarUnit& a = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
     CWarUnit& b = Unit(1, W::kLiu, 1, 10250.0f, 10000.0f, 40);
