@@ -14,6 +14,7 @@
 #include "battle/battle_records.h"
 #include "battle/order_queue.h"
 #include "battle/siege_queries.h"
+#include "battle/tactic_fields.h"
 #include "battle/tactic_use.h"
 #include "battle/war_effect_slots.h"
 #include "battle/war_field_grid.h"
@@ -175,6 +176,15 @@ bool AiWeaponWithinRadius(const CWarUnit* unit, int weapon) {
     GetWarUnitPosition(unit, p);
     return weapons->IsPointInReach(weapon, p[0], p[2], unit->radius);
 }
+// A status of a provoking tactic still runs on the unit.
+bool AiIsProvoked(const CWarUnit* unit) {
+    for (unsigned n = 0; n < ai_field::kTactics; ++n) {
+        const CTactics* t = GetUsableTacticRecord(ai_field::GetTacticId(*unit->record, n));
+        if (t != nullptr && tactic_field::GetFlag(*t, tactic_field::kProvokeFlag) && ai_field::GetTacticRemaining(*unit->record, n) > 0) return true;
+    }
+    return false;
+}
+
 // A side-1 unit within reach of a standing gate part; one that strikes from its own circle only
 // while no attacker holds it from close by.
 bool AiCanStrikeGatePart(const CWarUnit* unit, int part) {
@@ -366,7 +376,7 @@ bool AiNeverEnds(CWarUnit*) { return false; }
 bool AiEndTacticTarget(CWarUnit* unit) {
     const CWarUnit* target = AiTarget(unit);
     const bool present = AiIsPresent(target);
-    if (present && HasProvokeStatus(unit) && target->side != unit->side) return false;
+    if (present && AiIsProvoked(unit) && target->side != unit->side) return false;
     // Drawn no more: the provoking unit's mark goes with the order.
     if (target != nullptr) {
         if (CWarEffectSlots* slots = GetWarEffectSlots()) slots->StopUnitEffect(kAiProvokedEffect, target, true);

@@ -17,6 +17,8 @@
 #include "battle/war_reach.h"
 #include "battle/war_unit.h"
 #include "march/battle_record_fields.h"
+#include "battle/tactic_fields.h"
+#include "tests/battle/named_tactics.h"
 #include "tests/battle/battle_stage_fixture.h"
 #include "tests/battle/war_grid_fixture.h"
 
@@ -242,6 +244,66 @@ TEST_F(UnitAiTest, AConcealedStandingUnitNeverSkirmishesAndOneHoldingACampDoes) 
         EXPECT_EQ(GetOrderKind(&u, 0), c.skirmishes ? kAiSkirmish : kAiIdle);
     }
     battle_butai_field::SetFieldState(*u.record, 0);
+}
+
+TEST_F(UnitAiTest, AProvokedUnitKeepsOnItsProvokerOnlyWhileItsProvokingStatusLasts) {
+    ScopedNamedTactics tactics(world_.Game());
+    constexpr int kProvoke = 41;
+    world_.Game().tactics[kProvoke].param[tactic_field::kProvokeFlag] = 1;
+    CWarUnit& u = Unit(0, W::kCao, 0, 10000.0f, 10000.0f);
+    CWarUnit& enemy = Unit(1, W::kLiu, 1, 14000.0f, 10000.0f);
+    CWarUnit& friendly = Unit(2, W::kGuan, 0, 6000.0f, 10000.0f);
+    const struct {
+        const char* name;
+        int target;
+        int remaining;
+        bool ends;
+    } cases[] = {
+        {"provoked by an enemy", 1, 50, false},
+        {"the status has run out", 1, 0, true},
+        {"provoked toward a friend", 2, 50, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearWarUnitOrders(u.record);
+        PushOrder(u.record, kAiTacticTarget);
+        battle_order_field::SetTargetUnit(*battle_butai_field::GetOrder(*u.record, 0), c.target);
+        battle_butai_field::SetTactic(*u.record, 2, kProvoke, 0);
+        battle_butai_field::SetTacticRemaining(*u.record, 2, c.remaining);
+        EXPECT_EQ(AiEndTacticTarget(&u), c.ends);
+        EXPECT_EQ(GetOrderKind(&u, 0), c.ends ? kAiIdle : kAiTacticTarget);
+    }
+    (void)enemy;
+    (void)friendly;
+}
+
+TEST_F(UnitAiTest, AUnitTakingAPlaceAnswersTheFirstAttackerThatStruckItFromCloseBy) {
+    EnemyCamp(14000.0f);
+    CWarUnit& u = Unit(0, W::kCao, 0, 10000.0f, 10000.0f);
+    CWarUnit& attacker = Unit(1, W::kLiu, 1, 10800.0f, 10000.0f);
+    const struct {
+        const char* name;
+        int close;
+        int status;
+        bool engages;
+    } cases[] = {
+        {"struck from close by", 1, 0, true},
+        {"struck from afar", 0, 0, false},
+        {"by a unit holding a camp", 1, 3, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearWarUnitOrders(u.record);
+        PushCampOrder(&u, kAiTakePlace, 2);
+        u.attackers[0] = {&attacker, 10, static_cast<std::uint8_t>(c.close)};
+        battle_butai_field::SetFieldState(*attacker.record, c.status);
+        EXPECT_EQ(AiEngageInReach(&u), c.engages);
+        EXPECT_EQ(GetOrderKind(&u, 0), c.engages ? kAiEngage : kAiTakePlace);
+        if (c.engages) {
+            EXPECT_EQ(GetCurrentOrderTargetIndex(&u), 1);
+        }
+    }
+    battle_butai_field::SetFieldState(*attacker.record, 0);
 }
 
 TEST_F(UnitAiTest, AUnitOnItsWayStrikesAnEnemyCampItFacesUnlessItBuilds) {
