@@ -674,7 +674,7 @@ TEST_F(UnitMovementTest, JoinedUnitsStandAbreastAndAreCalledUpWhenTheyTrail) {
         const char* name;
         float behind;
         float after;  // the member's distance behind afterwards
-    } cases[] = {{"1761 away", 1761.0f, kJointSlotSpacing}, {"1759 away", 1759.0f, 1759.0f}};
+    } cases[] = {{"1761 away", 1761.0f, kJointSlotSpacing}, {"1760 away", 1760.0f, 1760.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         battle_butai_field::SetPosition(*member.record, CentreX(100), 0.0f, CentreZ(100) - c.behind);
