@@ -244,6 +244,11 @@ TEST_F(UnitMovementTest, AUnitSentBehindTheWallGoesRoundTheMoatAndInThroughAPart
             EXPECT_EQ(GetCurrentOrderCamp(&unit), 8);
             EXPECT_LT(At(unit)[0], face) << "kept outside the gate";
             EXPECT_GT(At(unit)[0], CentreX(78)) << "at the gate, past the moat";
+            // The strikes go on while the part stands, and end with it.
+            EXPECT_FALSE(AiEndAssaultPlace(&unit));
+            SetGateDurability(world_.Game(), *gates, 0, 0);
+            EXPECT_TRUE(AiEndAssaultPlace(&unit));
+            EXPECT_EQ(GetOrderKind(&unit, 0), kOrderKindCell) << "back on its walk";
             continue;
         }
         EXPECT_EQ(GetOrderKind(&unit, 0), kOrderKindIdle);
