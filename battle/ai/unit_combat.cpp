@@ -352,10 +352,8 @@ void CWarUnit::ResolveAttacks(std::array<int, 8>& campDamage, std::array<int, 4>
     UpdateStrikeReadiness(strike);
     bool strikeOnly = false;
     if (attackInterval != 0) {
-        if (strike == 0) {
-            engagedTicks = 0;
-            return;
-        }
+        // Waiting to strike again, the unit keeps its count of ticks in the fight.
+        if (strike == 0) return;
         strikeOnly = true;
     }
     const int state = GetOrderKind(this, 0);

@@ -314,6 +314,17 @@ TEST_F(UnitCombatTest, AChargeStrikesEveryEnemyItTouchesAndNoOther) {
     EXPECT_EQ(apart.wasStruck, 0) << "1100 away: out of touch";
     EXPECT_EQ(ahead.attackers[0].close, 1);
     EXPECT_EQ(charging.engagedTicks, 1) << "a charge fights in the unit-attack stance";
+    // Between its strikes the unit keeps its count of ticks in the fight; a tick out of the
+    // fight ends it.
+    charging.attackInterval = 1;
+    charging.ResolveAttacks(camps, gates, weapons);
+    EXPECT_EQ(charging.engagedTicks, 1) << "waiting to strike again";
+    charging.attackInterval = 0;
+    charging.ResolveAttacks(camps, gates, weapons);
+    EXPECT_EQ(charging.engagedTicks, 2);
+    battle_butai_field::SetTactic(*charging.record, 3, -1, 0);
+    charging.ResolveAttacks(camps, gates, weapons);
+    EXPECT_EQ(charging.engagedTicks, 0) << "standing idle, out of the fight";
 }
 
 TEST_F(UnitCombatTest, TheTableInAnotherOrderLeavesTheSameRecords) {
