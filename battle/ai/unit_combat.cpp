@@ -414,6 +414,9 @@ void CWarUnit::ResolveAttacks(std::array<int, 8>& campDamage, std::array<int, 4>
         }
     }
     for (int n = 0; n < holderCount; ++n) StrikeUnit(holders[static_cast<std::size_t>(n)], holderCount, 0);
+    if (holderCount > 0) {
+        if (CWarAdvice* advice = GetWarAdvice()) advice->OnCampStruck(camp);
+    }
     // The places the unit strikes: its order's camp when no unit holds it, its order's gate
     // part while the gate stands, and its order's siege weapon of the other side, each within
     // reach.
