@@ -650,6 +650,40 @@ TEST_F(UnitMovementTest, OverlappingUnitsArePushedApart) {
     unit.onWeaponCell = 0;
 }
 
+// On a battle of ships the members of one joint formation, its leader among them, never push
+// each other apart; a ship of no formation, or of another, does.
+TEST_F(UnitMovementTest, OnABattleOfShipsAFormationsShipsDoNotPushEachOther) {
+    UseStage(BattleStages::kKind27);
+    Build();
+    CWarUnit& leader = Unit(0, 0, CentreX(100), CentreZ(100));
+    CWarUnit& member = Unit(2, 0, CentreX(100) + 300.0f, CentreZ(100));
+    const struct {
+        const char* name;
+        int leaderOfLeader;  // formation leader indexes, -1 none
+        int leaderOfMember;
+        int pushes;
+    } cases[] = {
+        {"no formation", -1, -1, 1},
+        {"the leader and its member", 0, 0, 0},
+        {"two members of another leader's formation", 4, 4, 0},
+        {"the member of another formation", -1, 4, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        battle_butai_field::SetFormationLeader(*leader.record, c.leaderOfLeader);
+        battle_butai_field::SetFormationLeader(*member.record, c.leaderOfMember);
+        for (CWarUnit* u : {&leader, &member}) {
+            u->pushVector = {};
+            u->pushCount = 0;
+        }
+        SeparateWarUnitFromNeighbours(&leader, true, false);
+        SeparateWarUnitFromNeighbours(&member, true, false);
+        EXPECT_EQ(leader.pushCount + member.pushCount, 2 * c.pushes);
+    }
+    battle_butai_field::SetFormationLeader(*leader.record, -1);
+    battle_butai_field::SetFormationLeader(*member.record, -1);
+}
+
 }  // namespace
 }  // namespace zorel::test
 
