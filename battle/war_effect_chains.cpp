@@ -107,8 +107,19 @@ int GetPointLinks(int d, int p, std::array<int, 16>& out, int* parents) {
     } else if (p >= 19 && p <= 23) {
         ChainFirstFanParents(d, p, l);
     } else if (p >= 24) {
-        l.Add(p - 5);
-        if (p != 26 && p != 31) l.Add(p - 4);
+        // A point of the second or third fan follows the points of the fan before it that lie
+        // in its line: its own, and the one on its side of the middle (the middle has only its
+        // own), as the neighbour lists join them.
+        const int j = (p - 24) % 5;
+        if (j < 2) {
+            l.Add(p - 5);
+            l.Add(p - 4);
+        } else if (j == 2) {
+            l.Add(p - 5);
+        } else {
+            l.Add(p - 6);
+            l.Add(p - 5);
+        }
     }
     if (parents != nullptr) *parents = l.count;
     // The other neighbours.
@@ -131,7 +142,7 @@ int GetPointLinks(int d, int p, std::array<int, 16>& out, int* parents) {
             {20, 22, 25, 26, 27},
             {21, 23, 27, 28, -1},
             {22, 28, -1, -1, -1},
-            {25, 28, -1, -1, -1},
+            {25, 29, -1, -1, -1},
             {24, 26, 29, 30, -1},
             {25, 27, 30, 31, 32},
             {26, 28, 32, 33, -1},

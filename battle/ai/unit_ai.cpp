@@ -2,6 +2,7 @@
 #include "battle/ai/unit_ai.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "battle/ai/joint_formations.h"
 #include "battle/ai/unit_combat.h"
@@ -13,18 +14,23 @@
 #include "battle/battle_records.h"
 #include "battle/order_queue.h"
 #include "battle/siege_queries.h"
+#include "battle/tactic_fields.h"
+#include "battle/tactic_use.h"
 #include "battle/war_effect_slots.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_formations.h"
+#include "battle/war_gates.h"
 #include "battle/war_heiki.h"
 #include "battle/war_helpers.h"
 #include "battle/war_objects.h"
 #include "battle/war_reach.h"
 #include "battle/war_unit.h"
+#include "battle/ai/war_grid.h"
 #include "data/battle_butai.h"
 #include "data/butai.h"
 #include "march/battle_record_fields.h"
 #include "sound/sound_entry.h"
+#include "stage/terrain/stage_desc.h"
 
 namespace {
 
@@ -34,6 +40,24 @@ namespace ai_order = battle_order_field;
 constexpr int kAiConcealed = 1;
 constexpr int kAiHoldingCamp = 3;
 constexpr int kAiCamps = 8;
+// The searches for an enemy in the way: the troops they start above, the bearing either side of
+// the heading that is ahead, the levels a touching enemy may stand apart, and the touch margin.
+constexpr int kAiFewestStart = 50000;
+constexpr float kAiEpsilon = 1.1920929e-05f;
+// A camp whose durability is this or more is no place to strike on the way.
+constexpr int kAiPlaceAheadDurability = 50000;
+// A gate part met on the way is struck when the unit stands before its face, within its radius
+// and this much beyond either end.
+constexpr float kAiGateFaceMargin = 375.0f;
+// A builder (its last command was to build) strikes nothing it meets on the way.
+constexpr int kAiBuilderMark = 5;
+// The effect on a unit drawn to a provoking one.
+constexpr int kAiProvokedEffect = 56;
+// An idle attacker takes a gate part only this near.
+constexpr float kAiGateRange = 1000.0f;
+constexpr float kAiAheadDegrees = 75.0f;
+constexpr int kAiTouchLevels = 2;
+constexpr float kAiTouchMargin = 0.01f;
 // While a unit keeps fighting its special strikes' cooldown runs.
 constexpr int kAiFightFrames = 300;
 // The sound of a construction set up on the field.
@@ -130,6 +154,45 @@ bool AiCheckFormationAlive(CWarUnit* unit, bool splitting) {
     return true;
 }
 
+// The order's siege weapon (0-24), -1 none.
+int AiWeapon(CWarUnit* unit) {
+    const BattleButaiTrack* e = AiFront(unit);
+    return e != nullptr ? ai_order::GetTargetSiegeRow(*e) : -1;
+}
+int AiCommandMark(const CWarUnit* unit) { return unit->record != nullptr ? ai_field::GetCommand(*unit->record) : 0; }
+bool AiIsGatePlace(int place) { return place >= kAiCamps && place < kAiCamps + CWarGateManager::kParts; }
+
+// A weapon of the other side that the unit may strike from where it stands (its reach, or the
+// weapon's own footprint for a ramp).
+bool AiWeaponInReach(const CWarUnit* unit, int weapon) {
+    const CWarHeikiManager* weapons = GetWarHeikiManager();
+    return weapons != nullptr && weapon >= 0 && IsSiegeWeaponEnemyOf(unit, weapon) && weapons->IsUnitInReach(unit, weapon);
+}
+// The same within the unit's own circle.
+bool AiWeaponWithinRadius(const CWarUnit* unit, int weapon) {
+    const CWarHeikiManager* weapons = GetWarHeikiManager();
+    if (weapons == nullptr || weapon < 0 || !IsSiegeWeaponEnemyOf(unit, weapon)) return false;
+    float p[4];
+    GetWarUnitPosition(unit, p);
+    return weapons->IsPointInReach(weapon, p[0], p[2], unit->radius);
+}
+// A status of a provoking tactic still runs on the unit.
+bool AiIsProvoked(const CWarUnit* unit) {
+    for (unsigned n = 0; n < ai_field::kTactics; ++n) {
+        const CTactics* t = GetUsableTacticRecord(ai_field::GetTacticId(*unit->record, n));
+        if (t != nullptr && tactic_field::GetFlag(*t, tactic_field::kProvokeFlag) && ai_field::GetTacticRemaining(*unit->record, n) > 0) return true;
+    }
+    return false;
+}
+
+// A side-1 unit within reach of a standing gate part; one that strikes from its own circle only
+// while no attacker holds it from close by.
+bool AiCanStrikeGatePart(const CWarUnit* unit, int part) {
+    if (unit->side != 1 || IsGatePartDown(part) || !IsWarUnitAtGatePart(unit, part)) return false;
+    const bool ranged = std::fabs(GetWarUnitReach(unit) - unit->radius) > kAiEpsilon;
+    return ranged || !HasCloseAttacker(unit);
+}
+
 }  // namespace
 
 CWarUnit* FindEnemyAhead(const CWarUnit* unit, const float* origin) {
@@ -141,24 +204,101 @@ CWarUnit* FindEnemyAhead(const CWarUnit* unit, const float* origin) {
         from[2] = origin[2];
     }
     CWarUnit* best = nullptr;
-    int fewest = 50000;
+    int fewest = kAiFewestStart;
     for (const SWarContact* c : unit->enemiesNear) {
         if (c == nullptr) break;
         CWarUnit* e = c->unit;
-        if (e == nullptr || IsWarUnitWithoutTroops(e) || !AreUnitsTouching(unit, e)) continue;
+        if (c->used == 0 || IsWarUnitWithoutTroops(e) || !AreUnitsTouching(unit, e)) continue;
         float at[4];
         GetWarUnitPosition(e, at);
         float bearing = (std::atan2(at[0] - from[0], at[2] - from[2]) - unit->heading) * 57.29578f;
         while (bearing > 180.0f) bearing -= 360.0f;
         while (bearing <= -180.0f) bearing += 360.0f;
-        if (bearing < -75.0f || bearing > 75.0f) continue;
-        const int troops = e->record->GetTroops();
+        if (bearing < -kAiAheadDegrees || bearing > kAiAheadDegrees) continue;
+        const int troops = GetWarUnitTroops(e);
         if (troops < fewest) {
             fewest = troops;
             best = e;
         }
     }
     return best;
+}
+
+CWarUnit* FindWeakestTouchingEnemy(const CWarUnit* unit) {
+    if (unit == nullptr || unit->record == nullptr) return nullptr;
+    float own[4];
+    GetWarUnitPosition(unit, own);
+    const int level = GetCellLevel(own[0], own[2]);
+    CWarUnit* best = nullptr;
+    int fewest = kAiFewestStart;
+    for (const SWarContact* c : unit->enemiesNear) {
+        if (c == nullptr) break;
+        CWarUnit* e = c->unit;
+        if (c->used == 0 || IsWarUnitWithoutTroops(e)) continue;
+        float at[4];
+        GetWarUnitPosition(e, at);
+        if (std::abs(GetCellLevel(at[0], at[2]) - level) > kAiTouchLevels) continue;
+        if (!(GetWarUnitDistance(unit, e) < unit->radius + e->radius + kAiTouchMargin)) continue;
+        const int troops = GetWarUnitTroops(e);
+        if (troops < fewest) {
+            fewest = troops;
+            best = e;
+        }
+    }
+    return best;
+}
+
+CWarUnit* FindTouchingMovingEnemy(const CWarUnit* unit) {
+    if (unit == nullptr || unit->record == nullptr) return nullptr;
+    float own[4];
+    GetWarUnitPosition(unit, own);
+    for (const SWarContact* c : unit->enemiesNear) {
+        if (c == nullptr) break;
+        CWarUnit* e = c->unit;
+        if (c->used == 0 || IsWarUnitWithoutTroops(e)) continue;
+        float at[4];
+        GetWarUnitPosition(e, at);
+        if (!(GetGroundDistance(own[0], own[2], at[0], at[2]) < unit->radius + e->radius + kAiTouchMargin)) continue;
+        if (IsUnderMovingTactic(e)) return e;
+    }
+    return nullptr;
+}
+
+int FindPlaceAhead(const CWarUnit* unit) {
+    if (unit == nullptr || unit->record == nullptr) return -1;
+    float p[4];
+    GetWarUnitPosition(unit, p);
+    const float fx = std::sin(unit->heading);
+    const float fz = std::cos(unit->heading);
+    const CStageDesc& desc = GetStageDesc();
+    for (int camp = 0; camp < kAiCamps; ++camp) {
+        SWarVec4 c{};
+        if (!GetBattleCampPosition(camp, &c)) continue;
+        const int state = GetCampState(camp);
+        if (state == 3 || (unit->side == 0 && state == 1) || (unit->side == 1 && state == 2)) continue;
+        const float size = static_cast<float>(GetCampSize(camp));
+        const float hx = size * desc.cellWidth / 2.0f;
+        const float hz = size * desc.cellDepth / 2.0f;
+        const float dx = p[0] - c.x;
+        const float dz = p[2] - c.z;
+        if (std::fabs(dx) > hx + unit->radius || std::fabs(dz) > hz + unit->radius) continue;
+        const bool inX = std::fabs(dx) <= hx;
+        const bool inZ = std::fabs(dz) <= hz;
+        if (!inX && !inZ) continue;
+        // The unit faces the camp across the side it stands at.
+        if (inX && dz * fz >= 0.0f) continue;
+        if (inZ && dx * fx >= 0.0f) continue;
+        if (GetCampDurability(camp) < kAiPlaceAheadDurability) return camp;
+    }
+    const CWarGateManager* gates = GetWarGateManager();
+    if (unit->side != 1 || gates == nullptr) return -1;
+    for (int part = 0; part < CWarGateManager::kParts; ++part) {
+        std::array<float, 4> front{};
+        std::array<float, 4> normal{};
+        if (!gates->GetPartBounds(part, &front, &normal) || gates->GetDurability(part) <= 0 || !IsWarUnitTouchingGatePart(unit, part)) continue;
+        if ((front[0] - p[0]) * fx + (front[2] - p[2]) * fz > 0.0f) return kAiCamps + part;
+    }
+    return -1;
 }
 
 // ---- end tests ----
@@ -175,10 +315,14 @@ bool AiEndAttackWhenTargetGone(CWarUnit* unit) { return !AiIsPresent(AiTarget(un
 bool AiEndTakePlace(CWarUnit* unit) {
     const int p = GetCurrentOrderCamp(unit);
     bool finished = false;
-    if (p < 0)
-        finished = ai_order::GetTargetSiegeRow(*AiFront(unit)) < 0;
-    else if (p < kAiCamps)
+    if (p < 0) {
+        const int w = AiWeapon(unit);
+        finished = w < 0 || !IsSiegeWeaponEnemyOf(unit, w);
+    } else if (p < kAiCamps) {
         finished = !CanTakeCamp(unit, true, p);
+    } else if (AiIsGatePlace(p)) {
+        finished = GetWarGateManager() != nullptr && IsGatePartDown(p - kAiCamps);
+    }
     return finished && AiOrderDone(unit);
 }
 
@@ -215,16 +359,29 @@ bool AiEndEngage(CWarUnit* unit) {
 
 bool AiEndAssaultPlace(CWarUnit* unit) {
     const int p = GetCurrentOrderCamp(unit);
-    if (p < 0 || p >= kAiCamps) return false;
-    if (GetCampDurability(p) != 0 && CanReachCamp(unit, p)) return false;
-    return AiOrderDone(unit);
+    bool finished = false;
+    if (p < 0) {
+        const int w = AiWeapon(unit);
+        if (w < 0) return false;
+        finished = GetSiegeWeaponDurability(w) < 1 || !AiWeaponInReach(unit, w);
+    } else if (p < kAiCamps) {
+        finished = GetCampDurability(p) == 0 || !CanReachCamp(unit, p);
+    } else if (AiIsGatePlace(p)) {
+        finished = IsGatePartDown(p - kAiCamps) || !IsWarUnitAtGatePart(unit, p - kAiCamps);
+    }
+    return finished && AiOrderDone(unit);
 }
 bool AiNeverEnds(CWarUnit*) { return false; }
 
 bool AiEndTacticTarget(CWarUnit* unit) {
     const CWarUnit* target = AiTarget(unit);
-    if (!AiIsPresent(target) || !AiIsEnemy(unit, target)) return AiOrderDone(unit);
-    return false;
+    const bool present = AiIsPresent(target);
+    if (present && AiIsProvoked(unit) && target->side != unit->side) return false;
+    // Drawn no more: the provoking unit's mark goes with the order.
+    if (target != nullptr) {
+        if (CWarEffectSlots* slots = GetWarEffectSlots()) slots->StopUnitEffect(kAiProvokedEffect, target, true);
+    }
+    return AiOrderDone(unit);
 }
 
 // Frames a builder works at its cell before its construction stands, by the carried kind.
@@ -386,15 +543,30 @@ bool AiSeizeNearbyObjective(CWarUnit* unit) {
     const int kind = AiKind(unit);
     if (FindOrderOfKind14(unit->record) >= 0) return false;
     int place = -1;
+    int weapon = -1;
     if (kind == kAiIdle) {
         if (AiStatus(unit) == kAiConcealed) return false;
-        float dc = 0.0f;
-        const int c = FindNearestEnemyCamp(unit, false, &dc);
-        SWarVec4 at{};
         float from[4];
         GetWarUnitPosition(unit, from);
-        if (c >= 0 && dc < kAiInitiativeRange && GetBattleCampPosition(c, &at) && CanWalkStraight(from[0], from[2], at.x, at.z))
-            place = c;
+        float dc = 0.0f;
+        float dg = 0.0f;
+        const int c = FindNearestEnemyCamp(unit, false, &dc);
+        const int g = FindNearestGatePart(unit, &dg);
+        // Of a camp and a gate part only the nearer is tried.
+        const bool tryCamp = c >= 0 && (g < 0 || dg > dc);
+        SWarVec4 at{};
+        if (tryCamp) {
+            if (dc < kAiInitiativeRange && GetBattleCampPosition(c, &at) && CanWalkStraight(from[0], from[2], at.x, at.z)) place = c;
+        } else if (g >= 0) {
+            if (dg < kAiGateRange && HasGatePartPosition(g, &at) && GetGatePartDurability(g) > 0 && CanWalkStraight(from[0], from[2], at.x, at.z))
+                place = kAiCamps + g;
+        }
+        if (place < 0) {
+            float dw = 0.0f;
+            const int w = FindNearestEnemySiegeWeapon(unit, &dw);
+            if (w >= 0 && dw < kAiInitiativeRange && GetPlacedSiegeWeaponPosition(w, &at) && CanWalkStraight(from[0], from[2], at.x, at.z))
+                weapon = w;
+        }
     } else if (kind == kAiEngage) {
         const CWarUnit* target = AiTarget(unit);
         if (target != nullptr && target->record != nullptr && AiStatus(target) == kAiHoldingCamp) {
@@ -404,8 +576,13 @@ bool AiSeizeNearbyObjective(CWarUnit* unit) {
     } else {
         return false;
     }
-    if (place < 0) return false;
-    InsertCampOrder(unit, kAiTakePlace, place);
+    if (place >= 0) {
+        InsertCampOrder(unit, kAiTakePlace, place);
+    } else if (weapon >= 0) {
+        InsertSiegeWeaponOrder(weapon, unit, kAiTakePlace);
+    } else {
+        return false;
+    }
     return true;
 }
 
@@ -428,17 +605,28 @@ bool AiCounterNearestEnemy(CWarUnit* unit) {
 bool AiGotoTargetPlace(CWarUnit* unit) {
     const int kind = AiKind(unit);
     const int cell = GetCurrentOrderCellIndex(unit);
+    const BattleButaiTrack* e = AiFront(unit);
+    int place = e != nullptr ? ai_order::GetTargetCamp(*e) : -1;
+    int weapon = -1;
     if (kind == kAiMove) {
         if (cell < 0) return false;
+        if (place < 0) weapon = AiWeapon(unit);
     } else if (kind == kAiTakePlace) {
         const int p = GetCurrentOrderCamp(unit);
-        if (p < 0 || p >= kAiCamps || !CanTakeCamp(unit, true, p)) return false;
-    } else if (kind != kAiTacticPlace) {
+        if (p < 0) {
+            weapon = AiWeapon(unit);
+            if (weapon < 0 || !IsSiegeWeaponEnemyOf(unit, weapon)) return false;
+        } else if (p < kAiCamps) {
+            if (!CanTakeCamp(unit, true, p)) return false;
+        } else if (!AiIsGatePlace(p)) {
+            return false;
+        }
+        place = p;
+    } else if (kind == kAiTacticPlace) {
+        place = GetCurrentOrderCamp(unit);
+    } else {
         return false;
     }
-    const BattleButaiTrack* e = AiFront(unit);
-    const int place = ai_order::GetTargetCamp(*e);
-    const int weapon = kind == kAiMove ? ai_order::GetTargetSiegeRow(*e) : -1;
     InsertCellOrder(unit, cell);
     BattleButaiTrack* front = AiFront(unit);
     if (place >= 0)
@@ -482,6 +670,11 @@ bool AiEngageInReach(CWarUnit* unit) {
     if (kind == kAiAttack || kind == kAiChase || kind == kAiTacticTarget || kind == kAiFollow) {
         const CWarUnit* target = AiTarget(unit);
         if (target != nullptr && AiIsEnemy(unit, target) && AiInReach(unit, target)) candidate = target;
+    } else if (kind == kAiTakePlace || kind == kAiAssaultPlace) {
+        // Taking or striking a place, the unit answers the first attacker that struck it from
+        // close by (unless that one holds a camp).
+        const SWarAttacker& first = unit->attackers[0];
+        if (first.unit != nullptr && first.close != 0 && AiStatus(first.unit) != kAiHoldingCamp) candidate = first.unit;
     }
     if (candidate == nullptr || candidate->record == nullptr) return false;
     const float v = AiParam(unit);
@@ -492,18 +685,80 @@ bool AiEngageInReach(CWarUnit* unit) {
 
 bool AiAssaultInReach(CWarUnit* unit) {
     const int kind = AiKind(unit);
-    if ((kind != kAiTakePlace && kind != kAiGotoCell) || FindOrderOfKind14(unit->record) >= 0) return false;
-    const int p = GetCurrentOrderCamp(unit);
-    if (p < 0 || p >= kAiCamps || GetCampDurability(p) == 0 || !CanReachCamp(unit, p)) return false;
-    if (kind == kAiGotoCell) {
-        // On the way, only an enemy camp ahead of the unit.
+    if ((kind != kAiTakePlace && kind != kAiGotoCell && kind != kAiChase) || FindOrderOfKind14(unit->record) >= 0) return false;
+    int place = -1;
+    int weapon = -1;
+    bool onTheWay = kind == kAiChase;
+    if (kind == kAiTakePlace) {
+        const int p = GetCurrentOrderCamp(unit);
+        if (p >= 0 && p < kAiCamps) {
+            if (GetCampDurability(p) != 0 && CanReachCamp(unit, p)) place = p;
+        } else if (AiIsGatePlace(p)) {
+            if (AiCanStrikeGatePart(unit, p - kAiCamps)) place = p;
+        }
+        const int w = AiWeapon(unit);
+        if (w >= 0 && AiWeaponInReach(unit, w) && GetSiegeWeaponDurability(w) > 0) weapon = w;
+    } else if (kind == kAiGotoCell) {
+        const int p = GetCurrentOrderCamp(unit);
         SWarVec4 at{};
         float from[4];
         GetWarUnitPosition(unit, from);
-        if (!CanTakeCamp(unit, false, p) || !GetBattleCampPosition(p, &at)) return false;
-        if ((at.x - from[0]) * std::sin(unit->heading) + (at.z - from[2]) * std::cos(unit->heading) <= 0.0f) return false;
+        if (p >= 0 && p < kAiCamps) {
+            // On the way, an enemy camp ahead of the unit.
+            if (CanTakeCamp(unit, false, p) && GetBattleCampPosition(p, &at) &&
+                (at.x - from[0]) * std::sin(unit->heading) + (at.z - from[2]) * std::cos(unit->heading) > 0.0f && GetCampDurability(p) != 0 &&
+                CanReachCamp(unit, p))
+                place = p;
+        } else if (AiIsGatePlace(p)) {
+            if (AiCanStrikeGatePart(unit, p - kAiCamps)) place = p;
+        }
+        onTheWay = place < 0;
     }
-    InsertCampOrder(unit, kAiAssaultPlace, p);
+    if (onTheWay) {
+        const bool builder = AiCommandMark(unit) == kAiBuilderMark;
+        const int ahead = FindPlaceAhead(unit);
+        if (ahead >= 0 && ahead < kAiCamps && !builder) place = ahead;
+        // A gate part met face on replaces a camp ahead.
+        float d = 0.0f;
+        const int g = FindNearestGatePart(unit, &d);
+        const CWarGateManager* gates = GetWarGateManager();
+        std::array<float, 4> c{};
+        std::array<float, 4> n{};
+        if (g >= 0 && gates != nullptr && gates->GetPartBounds(g, &c, &n) && gates->GetDurability(g) > 0 && !builder &&
+            IsWarUnitTouchingGatePart(unit, g)) {
+            float pos[4];
+            GetWarUnitPosition(unit, pos);
+            const float m = unit->radius + kAiGateFaceMargin;
+            bool beside = false;
+            if (std::fabs(n[0]) <= kAiEpsilon) {
+                beside = std::fabs(n[2]) > kAiEpsilon && pos[0] >= c[0] - m && pos[0] <= c[0] + m;
+            } else {
+                beside = pos[2] >= c[2] - m && pos[2] <= c[2] + m;
+            }
+            if (beside) {
+                float nx = n[0];
+                float nz = n[2];
+                if ((pos[0] - c[0]) * nx + (pos[2] - c[2]) * nz < -kAiEpsilon) {
+                    nx = -nx;
+                    nz = -nz;
+                }
+                if (std::sin(unit->heading) * nx + std::cos(unit->heading) * nz < 0.0f) place = kAiCamps + g;
+            }
+        }
+        if (place < 0) {
+            float dw = 0.0f;
+            SWarVec4 at{};
+            const int w = FindNearestEnemySiegeWeapon(unit, &dw);
+            if (w >= 0 && GetPlacedSiegeWeaponPosition(w, &at) && AiWeaponWithinRadius(unit, w)) weapon = w;
+        }
+    }
+    if (place >= 0) {
+        InsertCampOrder(unit, kAiAssaultPlace, place);
+    } else if (weapon >= 0) {
+        InsertSiegeWeaponOrder(weapon, unit, kAiAssaultPlace);
+    } else {
+        return false;
+    }
     return true;
 }
 bool AiClashOnWay(CWarUnit* unit) {

@@ -61,6 +61,15 @@ void ScheduleAiReplan(CWarUnit* unit, float elapsed);
 // Of the enemies near that touch the unit, within 75 degrees either side of its heading as seen
 // from the origin (null: the unit's own position), the one with the fewest troops; null none.
 [[nodiscard]] CWarUnit* FindEnemyAhead(const CWarUnit* unit, const float* origin);
+// Of the enemies near with troops that touch the unit (closer than both radii and 0.01) on a
+// cell within two levels of the unit's own, the one with the fewest troops; null none.
+[[nodiscard]] CWarUnit* FindWeakestTouchingEnemy(const CWarUnit* unit);
+// The place the unit faces across its edge as it walks: an enemy or free camp (0-7, its
+// durability below 50000) whose area, widened by the unit's radius, holds the unit, or for a
+// side-1 unit a standing gate part (8-11) within its radius whose face lies ahead; -1 none.
+[[nodiscard]] int FindPlaceAhead(const CWarUnit* unit);
+// The first enemy near with troops that touches the unit and charges under a moving tactic.
+[[nodiscard]] CWarUnit* FindTouchingMovingEnemy(const CWarUnit* unit);
 
 // ---- end tests ----
 bool AiPass1Idle(CWarUnit* unit);

@@ -16,7 +16,11 @@
 #include "battle/battle_records.h"
 #include "battle/battle_rewards.h"
 #include "battle/order_queue.h"
+#include "battle/siege_queries.h"
+#include "battle/war_gates.h"
+#include "battle/war_heiki.h"
 #include "battle/side_score.h"
+#include "battle/tactic_use.h"
 #include "battle/unit_strength.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_helpers.h"
@@ -38,6 +42,12 @@ namespace {
 namespace combat_field = battle_butai_field;
 
 constexpr int kCombatListMax = 20;
+// The most a unit standing in a gate part's cells takes off it in one strike.
+constexpr int kCombatGateWhole = 5000;
+// A charge's attack point reaches just past the unit's own circle; the state whose unit fights
+// whatever lies in its reach.
+constexpr float kCombatTouch = 0.01f;
+constexpr int kCombatPointState = 18;
 constexpr int kCombatStatusConcealed = 1;
 constexpr int kCombatBlockSkill = 19;
 constexpr int kCombatStrikeSkill = 18;
@@ -336,23 +346,31 @@ void CWarUnit::StrikeUnit(CWarUnit* target, int shares, int kind) {
 }
 
 void CWarUnit::ResolveAttacks(std::array<int, 8>& campDamage, std::array<int, 4>& gateDamage, std::array<int, 25>& weaponDamage) {
-    (void)gateDamage;
-    (void)weaponDamage;
     if (subUnitCount == 0 || !CombatHasTroops(this) || detourActive != 0) return;
     CWarUnit* first = nullptr;
     const int strike = ChooseStrike(&first, 0);
     UpdateStrikeReadiness(strike);
     bool strikeOnly = false;
     if (attackInterval != 0) {
-        if (strike == 0) {
-            engagedTicks = 0;
-            return;
-        }
+        // Waiting to strike again, the unit keeps its count of ticks in the fight.
+        if (strike == 0) return;
         strikeOnly = true;
     }
     const int state = GetOrderKind(this, 0);
-    const bool unitStance = CombatUnitStance(state);
-    const bool placeStance = CombatPlaceStance(state);
+    bool unitStance = CombatUnitStance(state);
+    bool placeStance = CombatPlaceStance(state);
+    const float reach = GetWarUnitReach(this);
+    // The attack points of the unit's statuses: a charge strikes whatever it touches, a unit in
+    // state 18 whatever lies within its reach; either fights units and places alike.
+    struct SAttackPoint {
+        float reach;
+        bool close;
+    };
+    std::array<SAttackPoint, 2> points{};
+    int pointCount = 0;
+    if (IsUnderMovingTactic(this)) points[static_cast<std::size_t>(pointCount++)] = {radius + kCombatTouch, true};
+    if (state == kCombatPointState) points[static_cast<std::size_t>(pointCount++)] = {reach, false};
+    if (pointCount > 0) unitStance = placeStance = true;
     // The camp whose holders the unit fights.
     int camp = -1;
     if (!strikeOnly && (state < 16 || state > 22)) {
@@ -369,12 +387,18 @@ void CWarUnit::ResolveAttacks(std::array<int, 8>& campDamage, std::array<int, 4>
     int strikeCount = 0;
     int holderCount = 0;
     const CWarUnit* target = GetCurrentOrderTargetUnit(this);
-    const float reach = GetWarUnitReach(this);
     for (SWarContact* c : enemiesNear) {
         if (c == nullptr) break;
         CWarUnit* e = c->unit;
         if (e == nullptr || !CombatHasTroops(e) || (strikeOnly && e != first)) continue;
-        if (!CombatHoldsCamp(e)) {
+        if (!CombatHoldsCamp(e) && pointCount > 0) {
+            // Struck once for every attack point that reaches it.
+            for (int k = 0; k < pointCount; ++k) {
+                const SAttackPoint& point = points[static_cast<std::size_t>(k)];
+                if (CanEngageUnit(this, e, point.close, point.reach) && strikeCount < kCombatListMax)
+                    strikes[static_cast<std::size_t>(strikeCount++)] = e;
+            }
+        } else if (!CombatHoldsCamp(e)) {
             const bool inReach = CanEngageUnit(this, e, false, reach) || IsNearWithClearLine(this, e);
             if ((e == target || (strikeOnly && e == first)) && inReach && strikeCount < kCombatListMax)
                 strikes[static_cast<std::size_t>(strikeCount++)] = e;
@@ -390,24 +414,91 @@ void CWarUnit::ResolveAttacks(std::array<int, 8>& campDamage, std::array<int, 4>
         }
     }
     for (int n = 0; n < holderCount; ++n) StrikeUnit(holders[static_cast<std::size_t>(n)], holderCount, 0);
-    // The camp itself, when no unit holds it.
+    if (holderCount > 0) {
+        if (CWarAdvice* advice = GetWarAdvice()) advice->OnCampStruck(camp);
+    }
+    // The places the unit strikes: its order's camp when no unit holds it, its order's gate
+    // part while the gate stands, and its order's siege weapon of the other side, each within
+    // reach.
     if (!strikeOnly && placeStance) {
         const int place = GetCurrentOrderCamp(this);
-        if (place >= 0 && place < kBattleCamps && !HasGarrisonInCamp(place) && GetCampDurability(place) > 0 && CanReachCamp(this, place)) {
-            const int r = SeededRandom(100, 1, GetWarClock(), 7, CombatIndex(this), 0, 0);
-            const int damage = static_cast<int>(static_cast<float>(r) * 0.01f +
-                                                static_cast<float>(GetSiegePower()) / 10000.0f * 667.0f * 0.01f);
-            campDamage[static_cast<std::size_t>(place)] += damage;
-            if (CBattleBase* base = GetCurrentBattleBase(); base != nullptr) {
-                int side = -1;
-                int slot = -1;
-                if (FindBattleBaseSlot(base, CombatButaiId(this), &side, &slot)) RewardStructureDamage(base, side, slot, damage);
+        const BattleButaiTrack* order = battle_butai_field::GetOrder(*record, 0);
+        const int weapon = order != nullptr ? battle_order_field::GetTargetSiegeRow(*order) : -1;
+        CWarGateManager* gates = GetWarGateManager();
+        const CWarHeikiManager* weapons = GetWarHeikiManager();
+        std::array<bool, kBattleCamps> camps{};
+        std::array<bool, CWarGateManager::kParts> parts{};
+        std::array<bool, CWarHeikiManager::kEntries> rows{};
+        const auto standing = [](int c) { return !HasGarrisonInCamp(c) && GetCampDurability(c) > 0; };
+        if (pointCount == 0) {
+            if (place >= 0 && place < kBattleCamps) camps[static_cast<std::size_t>(place)] = standing(place) && CanReachCamp(this, place);
+            const int part = place - kBattleCamps;
+            if (gates != nullptr && part >= 0 && part < CWarGateManager::kParts)
+                parts[static_cast<std::size_t>(part)] = gates->GetDurability(part) > 0 && IsWarUnitAtGatePart(this, part);
+            if (weapons != nullptr && weapon >= 0 && weapon < CWarHeikiManager::kEntries)
+                rows[static_cast<std::size_t>(weapon)] = IsSiegeWeaponEnemyOf(this, weapon) && weapons->GetDurability(weapon) > 0 && weapons->IsUnitInReach(this, weapon);
+        } else {
+            // Every place of the other side within any point's reach: camps not the unit's side's
+            // own, the gate for the besiegers, the other side's weapons.
+            float at[3];
+            GetWarUnitRecordPosition(this, at);
+            for (int k = 0; k < pointCount; ++k) {
+                const SAttackPoint& point = points[static_cast<std::size_t>(k)];
+                for (int c = 0; c < kBattleCamps; ++c) {
+                    const int campState = GetCampState(c);
+                    const bool own = (side == 0 && campState == 1) || (side == 1 && campState == 2) || campState == 3;
+                    if (!own && standing(c) && CanReachCampWith(this, point.close, point.reach, c)) camps[static_cast<std::size_t>(c)] = true;
+                }
+                for (int j = 0; gates != nullptr && side == 1 && j < CWarGateManager::kParts; ++j) {
+                    const bool within = point.close ? IsWarUnitTouchingGatePart(this, j) : IsWarUnitAtGatePart(this, j);
+                    if (gates->GetDurability(j) > 0 && within) parts[static_cast<std::size_t>(j)] = true;
+                }
+                for (int w = 0; weapons != nullptr && w < CWarHeikiManager::kEntries; ++w) {
+                    if (IsSiegeWeaponEnemyOf(this, w) && weapons->GetDurability(w) > 0 && weapons->IsPointInReach(w, at[0], at[2], point.reach))
+                        rows[static_cast<std::size_t>(w)] = true;
+                }
             }
-            lastStruckPlace = place;
-            struckPlaces[static_cast<std::size_t>(place)] = 1;
-            placeCuePending = 1;
-            NotifyMissionsCampStruck(place, this);
-            if (CWarAdvice* advice = GetWarAdvice()) advice->OnCampStruck(place);
+        }
+        const auto any = [](const auto& marks) { return std::find(marks.begin(), marks.end(), true) != marks.end(); };
+        const bool campMarked = any(camps);
+        const bool gateMarked = any(parts);
+        const bool weaponMarked = any(rows);
+        if (campMarked || gateMarked || weaponMarked) {
+            const int r = SeededRandom(100, 1, GetWarClock(), 7, CombatIndex(this), 0, 0);
+            const int dealt = static_cast<int>(static_cast<float>(r) * 0.01f + static_cast<float>(GetSiegePower()) / 10000.0f * 667.0f * 0.01f);
+            const auto book = [this](int damage) {
+                if (CBattleBase* base = GetCurrentBattleBase(); base != nullptr) {
+                    int side = -1;
+                    int slot = -1;
+                    if (FindBattleBaseSlot(base, CombatButaiId(this), &side, &slot)) RewardStructureDamage(base, side, slot, damage);
+                }
+                placeCuePending = 1;
+            };
+            for (int c = 0; c < kBattleCamps; ++c) {
+                if (!camps[static_cast<std::size_t>(c)]) continue;
+                campDamage[static_cast<std::size_t>(c)] += dealt;
+                book(dealt);
+                lastStruckPlace = c;
+                struckPlaces[static_cast<std::size_t>(c)] = 1;
+                NotifyMissionsCampStruck(c, this);
+                if (CWarAdvice* advice = GetWarAdvice()) advice->OnCampStruck(c);
+            }
+            for (int j = 0; j < CWarGateManager::kParts; ++j) {
+                if (!parts[static_cast<std::size_t>(j)]) continue;
+                // A unit standing in the gate's own cells breaks what is left of it at once.
+                const int damage = IsUnitOnGatePart(this, j) ? std::min(gates->GetDurability(j), kCombatGateWhole) : dealt;
+                gateDamage[static_cast<std::size_t>(j)] += damage;
+                book(damage);
+                lastStruckPlace = kBattleCamps + j;
+                struckPlaces[static_cast<std::size_t>(kBattleCamps + j)] = 1;
+                if (CWarAdvice* advice = GetWarAdvice()) advice->OnGateStruck();
+            }
+            for (int w = 0; w < CWarHeikiManager::kEntries; ++w) {
+                if (!rows[static_cast<std::size_t>(w)]) continue;
+                weaponDamage[static_cast<std::size_t>(w)] += dealt;
+                book(dealt);
+                struckWeapons[static_cast<std::size_t>(w)] = 1;
+            }
         }
     }
     engagedTicks = unitStance ? engagedTicks + 1 : 0;

@@ -2,13 +2,20 @@
 #include "battle/ai/unit_contacts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
+#include "battle/battle_camps.h"
+#include "battle/battle_records.h"
+#include "battle/order_queue.h"
+#include "battle/side_score.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_helpers.h"
 #include "battle/war_reach.h"
 #include "data/battle_butai.h"
 #include "data/butai.h"
+#include "march/battle_record_fields.h"
+#include "rules/player.h"
 
 namespace {
 
@@ -164,4 +171,123 @@ bool IsInGoalArea(const CWarUnit* unit) {
     if (c.x < kContactGoalFirstCell || c.x > kContactGoalLastCell || c.z < kContactGoalFirstCell || c.z > kContactGoalLastCell)
         return false;
     return GetCellMark(c.x, c.z) == kContactGoalMark;
+}
+
+namespace {
+
+constexpr float kContactShortSum = 0.0000119f;
+constexpr int kContactMoraleCap = 20000;
+
+bool ContactListed(const WarUnitList& list, int n, const CWarUnit* unit) {
+    for (int i = 0; i < n; ++i)
+        if (list[static_cast<std::size_t>(i)] == unit) return true;
+    return false;
+}
+
+}  // namespace
+
+int ListCombatPartners(const CWarUnit* unit, WarUnitList& out) {
+    out.fill(nullptr);
+    if (unit == nullptr) return 0;
+    int n = 0;
+    for (CWarUnit* s : unit->struckUnits) {
+        if (s == nullptr || n >= kWarUnitCount) break;
+        out[static_cast<std::size_t>(n++)] = s;
+    }
+    for (const SWarAttacker& a : unit->attackers) {
+        if (a.unit == nullptr || n >= kWarUnitCount || ContactListed(out, n, a.unit)) continue;
+        out[static_cast<std::size_t>(n++)] = a.unit;
+    }
+    return n;
+}
+
+bool HasCloseAttacker(const CWarUnit* unit) { return IsWarUnitEngaged(unit); }
+
+int ListPressingAttackers(const CWarUnit* unit, WarUnitList& out) {
+    out.fill(nullptr);
+    if (unit == nullptr || unit->encircled != 0) return 0;
+    int n = 0;
+    for (const SWarAttacker& a : unit->attackers) {
+        if (a.unit == nullptr || n >= kWarUnitCount) continue;
+        if (IsHeikaType2(GetWarUnitTroopKind(a.unit)) || a.unit->encircled != 0 || IsWarUnitHoldingCamp(a.unit)) continue;
+        out[static_cast<std::size_t>(n++)] = a.unit;
+    }
+    return n;
+}
+
+bool IsWarUnitPressedFrom(const CWarUnit* unit, float dx, float dz) {
+    WarUnitList pressing{};
+    const int n = ListPressingAttackers(unit, pressing);
+    if (n == 0) return false;
+    float u[3];
+    GetWarUnitRecordPosition(unit, u);
+    for (int i = 0; i < n; ++i) {
+        float a[3];
+        GetWarUnitRecordPosition(pressing[static_cast<std::size_t>(i)], a);
+        if (dx * (a[0] - u[0]) + dz * (a[2] - u[2]) <= 0.0f) return true;
+    }
+    return false;
+}
+
+bool GetWarUnitPushAwayDirection(const CWarUnit* unit, float out[4]) {
+    out[0] = out[1] = out[2] = out[3] = 0.0f;
+    WarUnitList pressing{};
+    const int n = ListPressingAttackers(unit, pressing);
+    if (n == 0) return false;
+    float u[4];
+    GetWarUnitPosition(unit, u);
+    float sum[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    for (int i = 0; i < n; ++i) {
+        float a[4];
+        GetWarUnitPosition(pressing[static_cast<std::size_t>(i)], a);
+        for (std::size_t k = 0; k < 4; ++k) sum[k] += a[k] - u[k];
+    }
+    const float len = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
+    if (len < kContactShortSum) return false;
+    out[0] = -sum[0] / len;
+    out[1] = -sum[1] / len;
+    out[2] = -sum[2] / len;
+    out[3] = sum[3];
+    return true;
+}
+
+bool IsWarUnitRouting(const CWarUnit* unit) { return unit == nullptr || unit->record == nullptr || unit->routTimer != 0; }
+
+bool IsWarUnitHoldingCamp(const CWarUnit* unit) {
+    return unit != nullptr && unit->record != nullptr && battle_butai_field::GetFieldState(*unit->record) == kGarrisonedState;
+}
+
+bool HasPlayerOfficer(const CWarUnit* unit) {
+    const int player = GetPlayerBushouId();
+    if (unit == nullptr || unit->record == nullptr || player < 0) return false;
+    for (unsigned n = 0; n < battle_butai_field::kOfficers; ++n)
+        if (unit->record->GetBushouId(n) == player) return true;
+    return false;
+}
+
+int GetWarUnitCappedMorale(const CWarUnit* unit) {
+    if (unit == nullptr || unit->record == nullptr || unit->GetButai() == nullptr) return 0;
+    return std::min(std::min(unit->record->GetThirdCount(), kContactMoraleCap), ScoreWarUnit(unit));
+}
+
+void GetWarUnitFacingVector(const CWarUnit* unit, float out[4]) {
+    const float h = unit != nullptr ? unit->heading : 0.0f;
+    out[0] = std::sin(h);
+    out[1] = 0.0f;
+    out[2] = std::cos(h);
+    out[3] = 0.0f;
+}
+
+void GetWarUnitHeadingVector(const CWarUnit* unit, float out[4]) {
+    const float h = GetWarUnitHeading(unit);
+    out[0] = std::sin(h);
+    out[1] = 0.0f;
+    out[2] = std::cos(h);
+    out[3] = 0.0f;
+}
+
+float GetWarUnitHeading(const CWarUnit* unit) { return unit != nullptr && unit->record != nullptr ? unit->facing : 0.0f; }
+
+void SetWarUnitHeading(CWarUnit* unit, float angle) {
+    if (unit != nullptr && unit->record != nullptr) unit->facing = angle;
 }

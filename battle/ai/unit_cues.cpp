@@ -375,7 +375,7 @@ void CWarUnit::PlayCombatCues() {
     CWarField* root = GetWarField();
     if (shownLoss != 0 && root != nullptr) {
         // A unit whose morale is all but gone shows its loss on the second plate.
-        if (GetWarUnitMorale(this) < kCuesMoraleSpent) {
+        if (GetWarUnitCappedMorale(this) < kCuesMoraleSpent) {
             root->effectAnimeUi.StartOnUnit2(-static_cast<int>(shownLoss), this);
         } else {
             root->effectAnimeUi.StartOnUnit(-static_cast<int>(shownLoss), this);

@@ -101,8 +101,8 @@ void CWarUnit::UpdateMoraleRecovery(unsigned elapsed) {
 }
 
 float GetWarUnitMoralePenalty(const CWarUnit* unit) {
-    // The unit's own morale (its record's third count), within its side's ceiling.
-    const int m = unit != nullptr && unit->record != nullptr ? std::min(unit->record->GetThirdCount(), ScoreWarUnit(unit)) : 0;
+    // The unit's own morale, within its side's ceiling.
+    const int m = GetWarUnitCappedMorale(unit);
     if (m < 3333) return 80.0f;
     if (m < 6666) return static_cast<float>(6666 - m) / 3333.0f * 80.0f;
     return 0.0f;

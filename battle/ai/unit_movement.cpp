@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <numbers>
 
+#include "battle/ai/joint_formations.h"
 #include "battle/ai/unit_ai.h"
 #include "battle/ai/unit_contacts.h"
 #include "battle/ai/unit_paths.h"
@@ -15,6 +16,7 @@
 #include "battle/tactic_use.h"
 #include "battle/unit_strength.h"
 #include "battle/war_field_grid.h"
+#include "battle/war_helpers.h"
 #include "battle/war_reach.h"
 #include "battle/war_unit.h"
 #include "data/battle_butai.h"
@@ -33,6 +35,18 @@ constexpr int kMoveDetourTries = 8;
 constexpr float kMoveWeaponPace = 0.1f;
 constexpr float kMoveShipsLeftward = 0.79999995f;
 constexpr int kMoveShipsSkill = 16;
+
+// The frames over which a unit's soldiers speed up after it sets off and slow down before its
+// goal, and the sub-unit motions for the two.
+constexpr float kMoveEaseFrames = 60.0f;
+constexpr int kMoveAccelerate = 4;
+constexpr int kMoveDecelerate = 5;
+
+void SetWarUnitSubUnitsMotion(CWarUnit& unit, int mode) {
+    for (int i = 0; i < unit.subUnitCount && i < CWarUnit::kSubUnits; ++i) SetWarSubUnitTarget(unit.subUnits[static_cast<std::size_t>(i)], mode);
+    SetWarSubUnitTarget(unit.leaderFigure, mode);
+    for (SWarSubUnit& e : unit.extraFigures) SetWarSubUnitTarget(e, mode);
+}
 
 struct SMoveVec {
     float x = 0.0f;
@@ -174,44 +188,6 @@ void MoveChooseDetourPoint(CWarUnit& unit) {
             return;
         }
     }
-}
-
-// A touching enemy whose bearing from the origin against the unit's heading lies within 75
-// degrees; the one with the fewest troops.
-CWarUnit* MoveFindEnemyAhead(const CWarUnit& unit, SMoveVec origin) {
-    CWarUnit* found = nullptr;
-    int fewest = 50000;
-    for (const SWarContact* e : unit.enemiesNear) {
-        if (e == nullptr) break;
-        if (IsWarUnitWithoutTroops(e->unit) || !AreUnitsTouching(&unit, e->unit)) continue;
-        const std::array<float, 3> p = MovePosition(*e->unit);
-        float bearing = (std::atan2(p[0] - origin.x, p[2] - origin.z) - unit.facing) * kMoveDegrees;
-        while (bearing > 180.0f) bearing -= 360.0f;
-        while (bearing <= -180.0f) bearing += 360.0f;
-        if (bearing < -75.0f || bearing > 75.0f) continue;
-        const int troops = GetWarUnitTroops(e->unit);
-        if (troops < fewest) {
-            fewest = troops;
-            found = e->unit;
-        }
-    }
-    return found;
-}
-
-// A touching enemy within two cell levels; the one with the fewest troops.
-CWarUnit* MoveFindWeakestTouchingEnemy(const CWarUnit& unit) {
-    CWarUnit* found = nullptr;
-    int fewest = 50000;
-    for (const SWarContact* e : unit.enemiesNear) {
-        if (e == nullptr) break;
-        if (IsWarUnitWithoutTroops(e->unit) || !AreUnitsTouching(&unit, e->unit)) continue;
-        const int troops = GetWarUnitTroops(e->unit);
-        if (troops < fewest) {
-            fewest = troops;
-            found = e->unit;
-        }
-    }
-    return found;
 }
 
 float MoveWrap(float a) {
@@ -387,7 +363,7 @@ void StepWarUnitMovement(CWarUnit* unit, unsigned elapsed) {
     unit->moveGoal = {};
     unit->stepDistance = 0.0f;
     unit->movingFrames = 0;
-    if (battle_butai_field::GetFieldState(*unit->record) == kGarrisonedState) return;
+    if (unit->subUnitCount == 0 || battle_butai_field::GetFieldState(*unit->record) == kGarrisonedState) return;
     const std::array<float, 3> start = MovePosition(*unit);
     const SMoveVec pos{start[0], start[2]};
     SMoveVec target = pos;
@@ -438,9 +414,17 @@ void StepWarUnitMovement(CWarUnit* unit, unsigned elapsed) {
     } else if (mode == 2) {
         const bool hold = param <= -kMoveEpsilon && unit->detourActive == 0;
         if (kind27) {
+            // A ship closes on its target only in a formation; the light ships (22 and 25) keep
+            // on round their target whatever the hold, unless their formation's leader is gone,
+            // and the heavy ones (23 and 24) never close.
+            const int leaderIndex = GetJointFormationLeaderIndex(unit);
+            if (leaderIndex < 0 || leaderIndex >= kWarUnitCount) return;
             const int kind3 = unit->record->GetKindId3();
+            const bool light = kind3 == 22 || kind3 == 25;
+            const CWarUnit* leader = FindWarUnitByIndex(leaderIndex);
+            if (light && (leader == nullptr || IsWarUnitWithoutTroops(leader))) return;
             if (kind3 == 23 || kind3 == 24) return;
-            if (hold && kind3 != 22 && kind3 != 25) return;
+            if (hold && !light) return;
         } else if (hold) {
             return;
         }
@@ -488,15 +472,12 @@ void StepWarUnitMovement(CWarUnit* unit, unsigned elapsed) {
         SMoveVec d = MoveNormalised({target.x - pos.x, target.z - pos.z});
         const float dy = targetY - start[1];
         s = std::fmin(s, std::sqrt((target.x - pos.x) * (target.x - pos.x) + dy * dy + (target.z - pos.z) * (target.z - pos.z)));
-        bool charged = false;
-        for (const SWarContact* e : unit->enemiesTouching) {
-            if (e == nullptr) break;
-            if (!IsWarUnitWithoutTroops(e->unit) && IsUnderMovingTactic(e->unit)) charged = true;
-        }
+        const bool charged = FindTouchingMovingEnemy(unit) != nullptr;
         if (!isForced && !steered && unit->onWeaponCell == 0 && !charged) {
-            CWarUnit* b = MoveFindEnemyAhead(*unit, target);
+            const float origin[3] = {target.x, 0.0f, target.z};
+            CWarUnit* b = FindEnemyAhead(unit, origin);
             const bool ahead = b != nullptr;
-            if (b == nullptr) b = MoveFindWeakestTouchingEnemy(*unit);
+            if (b == nullptr) b = FindWeakestTouchingEnemy(unit);
             if (b != nullptr) {
                 const std::array<float, 3> bp = MovePosition(*b);
                 if (ahead || b == u) {
@@ -548,6 +529,20 @@ void StepWarUnitMovement(CWarUnit* unit, unsigned elapsed) {
     unit->stepDistance =
         std::sqrt(unit->frameStep[0] * unit->frameStep[0] + unit->frameStep[1] * unit->frameStep[1] + unit->frameStep[2] * unit->frameStep[2]);
     unit->movingFrames = moving + elapsed;
+    // The soldiers speed up over the first second of a march and slow down over the last second
+    // before the goal.
+    if (unit->movingFrames != 0 && elapsed > 0 && s > 0.0f) {
+        const float r = std::sqrt((next[0] - unit->moveGoal[0]) * (next[0] - unit->moveGoal[0]) +
+                                  (next[1] - unit->moveGoal[1]) * (next[1] - unit->moveGoal[1]) +
+                                  (next[2] - unit->moveGoal[2]) * (next[2] - unit->moveGoal[2]));
+        int mode = 0;
+        if (std::fabs(r) > kMoveEpsilon && r / (s / static_cast<float>(elapsed)) < kMoveEaseFrames) {
+            mode = kMoveDecelerate;
+        } else if (unit->movingFrames < static_cast<std::uint32_t>(kMoveEaseFrames)) {
+            mode = kMoveAccelerate;
+        }
+        if (mode != 0) SetWarUnitSubUnitsMotion(*unit, mode);
+    }
 }
 
 void ApplyWarUnitPushes(CWarUnit* unit, bool sameSide, bool enemies) {

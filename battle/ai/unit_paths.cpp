@@ -139,6 +139,8 @@ void CWarUnit::Release() {
     heading = 0.0f;
     side = kSideNone;
     record = nullptr;
+    lastAttacker = nullptr;
+    struckFollowTarget = 0;
 }
 
 void CWarUnit::FaceNextWaypoint() {

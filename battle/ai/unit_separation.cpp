@@ -81,9 +81,10 @@ bool CanSeparateWarUnits(const CWarUnit* unit, const CWarUnit* other) {
         battle_butai_field::GetFieldState(*other->record) == kGarrisonedState)
         return false;
     if (!IsBattleStageKind27()) return unit->detourActive == 0 && other->detourActive == 0 && GetOrderKind(unit, 0) != kSeparateBuildState;
-    // Members of one joint formation do not push each other.
-    const CWarUnit* centre = GetJointFormationCentre(unit);
-    return centre == unit || (centre != other && centre != GetJointFormationCentre(other));
+    // Members of one joint formation, its leader among them, do not push each other.
+    const int leader = GetJointFormationLeaderIndex(unit);
+    if (leader < 0 || leader >= kWarUnitCount) return true;
+    return leader != SeparateIndex(*other) && leader != GetJointFormationLeaderIndex(other);
 }
 
 void SeparateWarUnitFromNeighbours(CWarUnit* unit, bool friendly, bool enemy) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <numbers>
 
+#include "battle/ai/unit_ai.h"
 #include "battle/ai/unit_contacts.h"
 #include "battle/ai/unit_cues.h"
 #include "battle/battle_camps.h"
@@ -34,15 +35,6 @@ vhgl::S_VECTOR4 SubUnitsRecordPosition(const CWarUnit& unit) {
     float p[3];
     GetWarUnitRecordPosition(&unit, p);
     return {p[0], p[1], p[2], 1.0f};
-}
-
-// The touching enemy that charges under a tactic with the moving flag; null when none.
-const CWarUnit* SubUnitsChargingEnemy(const CWarUnit& unit) {
-    for (const SWarContact* e : unit.enemiesTouching) {
-        if (e == nullptr) break;
-        if (!IsWarUnitWithoutTroops(e->unit) && IsUnderMovingTactic(e->unit)) return e->unit;
-    }
-    return nullptr;
 }
 
 void SubUnitsSetMotion(SWarSubUnit& s, int mode) {
@@ -200,7 +192,7 @@ void CWarUnit::BuildSubUnitsStage27(bool mode, const float position[3]) {
 void CWarUnit::StepSubUnits() {
     if (GetFigureBudget() <= 0) return;
     const vhgl::S_VECTOR4 me = SubUnitsRecordPosition(*this);
-    const CWarUnit* charger = SubUnitsChargingEnemy(*this);
+    const CWarUnit* charger = FindTouchingMovingEnemy(this);
     vhgl::S_VECTOR4 b{};
     float bs = 0.0f;
     float bc = 0.0f;

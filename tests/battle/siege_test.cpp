@@ -26,6 +26,8 @@
 #include "battle/battle_layout_setup.h"
 #include "battle/battle_random.h"
 #include "battle/order_queue.h"
+#include "battle/war_unit.h"
+#include "march/battle_record_fields.h"
 #include "battle/siege_queries.h"
 #include "battle/war_advice.h"
 #include "battle/war_block_areas.h"
@@ -243,6 +245,51 @@ TEST_F(SiegeTest, TheGatePartsComeFromTheCentralCellsAndFaceAwayFromTheDefenders
     EXPECT_TRUE(IsGatePartDown(0));
     EXPECT_TRUE(IsGatePartDown(5));
     EXPECT_FALSE(IsGatePartDown(2));
+}
+
+// A standing unit goes for an enemy siege weapon within 2400 when the way is open, turns on it
+// once within reach, strikes it in the combat pass, and lets its orders go once it has fallen.
+TEST_F(SiegeTest, AStandingUnitTakesOnAnEnemyWeaponNearByAndLetsItGoOnceItFalls) {
+    Build();
+    Weapons().Reset();
+    ASSERT_TRUE(PlaceThrowerAt(CentreX(60), CentreZ(60), nullptr, 1, 0.0f));
+    int weapon = -1;
+    for (int e = 0; e < CWarHeikiManager::kEntries && weapon < 0; ++e)
+        if (Weapons().IsInUse(e) && IsSiegeWeaponOfSide(e, 1)) weapon = e;
+    ASSERT_GE(weapon, 10);
+    battle_base_field::SetHeikiDurability(Base(), 1, static_cast<unsigned>(weapon - 10), 1500);
+    CWarUnit& u = Unit(0, W::kCao, 0, CentreX(60) - 2500.0f, CentreZ(60));
+    const auto orderWeapon = [&u] { return battle_order_field::GetTargetSiegeRow(*battle_butai_field::GetOrder(*u.record, 0)); };
+    for (const float away : {2500.0f, 2300.0f}) {
+        SCOPED_TRACE(away);
+        battle_butai_field::SetPosition(*u.record, CentreX(60) - away, 0.0f, CentreZ(60));
+        ClearWarUnitOrders(u.record);
+        PushOrder(u.record, kAiIdle);
+        EXPECT_EQ(AiSeizeNearbyObjective(&u), away < 2400.0f);
+    }
+    ASSERT_EQ(GetOrderKind(&u, 0), kAiTakePlace);
+    EXPECT_EQ(orderWeapon(), weapon);
+    EXPECT_FALSE(AiEndTakePlace(&u)) << "the weapon stands";
+    // Beside it the take turns into strikes on it.
+    battle_butai_field::SetPosition(*u.record, CentreX(60) - 300.0f, 0.0f, CentreZ(60));
+    ASSERT_GT(GetSiegeWeaponDurability(weapon), 0);
+    ASSERT_TRUE(Weapons().IsUnitInReach(&u, weapon));
+    ASSERT_TRUE(AiAssaultInReach(&u));
+    ASSERT_EQ(GetOrderKind(&u, 0), kAiAssaultPlace);
+    EXPECT_EQ(orderWeapon(), weapon);
+    std::array<int, 8> camps{};
+    std::array<int, 4> gates{};
+    std::array<int, 25> weapons{};
+    u.ResolveAttacks(camps, gates, weapons);
+    EXPECT_EQ(u.struckWeapons[static_cast<std::size_t>(weapon)], 1);
+    EXPECT_EQ(u.placeCuePending, 1);
+    EXPECT_FALSE(AiEndAssaultPlace(&u));
+    Weapons().Damage(weapon, 1 << 20);
+    ASSERT_FALSE(Weapons().IsInUse(weapon));
+    EXPECT_TRUE(AiEndAssaultPlace(&u));
+    EXPECT_EQ(GetOrderKind(&u, 0), kAiTakePlace);
+    EXPECT_TRUE(AiEndTakePlace(&u));
+    EXPECT_EQ(GetOrderKind(&u, 0), kAiIdle);
 }
 
 TEST_F(SiegeTest, AStageWithoutGateCellsHasNoParts) {

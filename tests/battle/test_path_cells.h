@@ -42,6 +42,9 @@ public:
         unit_.waypoint = list.First();
     }
 
+    // The node of the n-th cell given.
+    [[nodiscard]] SWarGridNode* Node(std::size_t n) { return &nodes_[n]; }
+
 private:
     void Forget() {
         unit_.path.cells.Init();

@@ -17,6 +17,8 @@
 #include "battle/war_reach.h"
 #include "battle/war_unit.h"
 #include "march/battle_record_fields.h"
+#include "battle/tactic_fields.h"
+#include "tests/battle/named_tactics.h"
 #include "tests/battle/battle_stage_fixture.h"
 #include "tests/battle/war_grid_fixture.h"
 
@@ -199,6 +201,137 @@ TEST_F(UnitAiTest, AChaseRenewsItsPathWhenItsPhasePassesAMultipleOf60) {
         u.aiStateTime = 9;
         ScheduleAiReplan(&u, c.elapsed);
         EXPECT_EQ(u.aiStateTime, c.renews ? 0 : 9);
+    }
+}
+
+TEST_F(UnitAiTest, AClashRenewsItsPathWhenItsPhasePassesAMultipleOf120) {
+    // Unit 3's phase is 6 frames: the clock's step from 125 to 126 passes 120, from 126 to 127
+    // passes nothing, and a chase's 60 would not do for a clash.
+    CWarUnit& u = Unit(3, W::kCao, 0, 10000.0f, 10000.0f);
+    Unit(1, W::kLiu, 1, 10800.0f, 10000.0f);
+    ClearWarUnitOrders(u.record);
+    PushOrder(u.record, kAiClash);
+    battle_order_field::SetTargetUnit(*battle_butai_field::GetOrder(*u.record, 0), 1);
+    struct Case {
+        int clock;
+        float elapsed;
+        bool renews;
+    };
+    for (const Case c : {Case{126, 1.0f, true}, Case{127, 1.0f, false}, Case{66, 1.0f, false}, Case{246, 1.0f, true}}) {
+        SCOPED_TRACE(c.clock);
+        SetTime(c.clock);
+        u.aiStateTime = 9;
+        ScheduleAiReplan(&u, c.elapsed);
+        EXPECT_EQ(u.aiStateTime, c.renews ? 0 : 9);
+    }
+}
+
+TEST_F(UnitAiTest, AConcealedStandingUnitNeverSkirmishesAndOneHoldingACampDoes) {
+    CWarUnit& u = Unit(0, W::kCao, 0, 10000.0f, 10000.0f);
+    CWarUnit& e = Unit(1, W::kLiu, 1, 10800.0f, 10000.0f);
+    Contacts({&u, &e});
+    ASSERT_EQ(FindWeakestEnemyInReach(&u), &e);
+    const struct {
+        int status;
+        bool skirmishes;
+    } cases[] = {{0, true}, {1, false}, {3, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        ClearWarUnitOrders(u.record);
+        PushOrder(u.record, kAiIdle);
+        battle_butai_field::SetFieldState(*u.record, c.status);
+        EXPECT_EQ(AiSkirmishInReach(&u), c.skirmishes);
+        EXPECT_EQ(GetOrderKind(&u, 0), c.skirmishes ? kAiSkirmish : kAiIdle);
+    }
+    battle_butai_field::SetFieldState(*u.record, 0);
+}
+
+TEST_F(UnitAiTest, AProvokedUnitKeepsOnItsProvokerOnlyWhileItsProvokingStatusLasts) {
+    ScopedNamedTactics tactics(world_.Game());
+    constexpr int kProvoke = 41;
+    world_.Game().tactics[kProvoke].param[tactic_field::kProvokeFlag] = 1;
+    CWarUnit& u = Unit(0, W::kCao, 0, 10000.0f, 10000.0f);
+    CWarUnit& enemy = Unit(1, W::kLiu, 1, 14000.0f, 10000.0f);
+    CWarUnit& friendly = Unit(2, W::kGuan, 0, 6000.0f, 10000.0f);
+    const struct {
+        const char* name;
+        int target;
+        int remaining;
+        bool ends;
+    } cases[] = {
+        {"provoked by an enemy", 1, 50, false},
+        {"the status has run out", 1, 0, true},
+        {"provoked toward a friend", 2, 50, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearWarUnitOrders(u.record);
+        PushOrder(u.record, kAiTacticTarget);
+        battle_order_field::SetTargetUnit(*battle_butai_field::GetOrder(*u.record, 0), c.target);
+        battle_butai_field::SetTactic(*u.record, 2, kProvoke, 0);
+        battle_butai_field::SetTacticRemaining(*u.record, 2, c.remaining);
+        EXPECT_EQ(AiEndTacticTarget(&u), c.ends);
+        EXPECT_EQ(GetOrderKind(&u, 0), c.ends ? kAiIdle : kAiTacticTarget);
+    }
+    (void)enemy;
+    (void)friendly;
+}
+
+TEST_F(UnitAiTest, AUnitTakingAPlaceAnswersTheFirstAttackerThatStruckItFromCloseBy) {
+    EnemyCamp(14000.0f);
+    CWarUnit& u = Unit(0, W::kCao, 0, 10000.0f, 10000.0f);
+    CWarUnit& attacker = Unit(1, W::kLiu, 1, 10800.0f, 10000.0f);
+    const struct {
+        const char* name;
+        int close;
+        int status;
+        bool engages;
+    } cases[] = {
+        {"struck from close by", 1, 0, true},
+        {"struck from afar", 0, 0, false},
+        {"by a unit holding a camp", 1, 3, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearWarUnitOrders(u.record);
+        PushCampOrder(&u, kAiTakePlace, 2);
+        u.attackers[0] = {&attacker, 10, static_cast<std::uint8_t>(c.close)};
+        battle_butai_field::SetFieldState(*attacker.record, c.status);
+        EXPECT_EQ(AiEngageInReach(&u), c.engages);
+        EXPECT_EQ(GetOrderKind(&u, 0), c.engages ? kAiEngage : kAiTakePlace);
+        if (c.engages) {
+            EXPECT_EQ(GetCurrentOrderTargetIndex(&u), 1);
+        }
+    }
+    battle_butai_field::SetFieldState(*attacker.record, 0);
+}
+
+TEST_F(UnitAiTest, AUnitOnItsWayStrikesAnEnemyCampItFacesUnlessItBuilds) {
+    EnemyCamp(12000.0f);
+    // The unit stands at the camp's west edge (camp size in cells by 250, centred at 12000).
+    const float half = static_cast<float>(GetCampSize(2)) * 250.0f / 2.0f;
+    CWarUnit& u = Unit(0, W::kCao, 0, 12000.0f - half - 200.0f, 10000.0f);
+    const struct {
+        const char* name;
+        float heading;
+        int command;
+        bool strikes;
+    } cases[] = {
+        {"facing the camp", 1.5707964f, 0, true},
+        {"facing away", -1.5707964f, 0, false},
+        {"a builder facing it", 1.5707964f, 5, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearWarUnitOrders(u.record);
+        PushCellOrder(&u, kAiGotoCell, 100, 100);
+        u.heading = c.heading;
+        battle_butai_field::SetCommand(*u.record, c.command);
+        EXPECT_EQ(AiAssaultInReach(&u), c.strikes);
+        EXPECT_EQ(GetOrderKind(&u, 0), c.strikes ? kAiAssaultPlace : kAiGotoCell);
+        if (c.strikes) {
+            EXPECT_EQ(GetCurrentOrderCamp(&u), 2);
+        }
     }
 }
 

@@ -165,6 +165,7 @@ TEST_F(UnitCombatTest, AUnitThatBreaksWithItsCuesGetsOneBannerOfItsLeaderWhereIt
     CWarUnit& liu = Unit(1, W::kLiu, 1, 14000.0f, 12000.0f, 1000);
     CWarUnit& guan = Unit(2, W::kGuan, 1, 16000.0f, 12000.0f, 1000);
     SetBattleSideCommander(0, W::kCao);
+    ASSERT_EQ(GetBattleSideCommander(0), W::kCao);
     // A scene window of its own: one left by an earlier battle keeps the effects it placed.
     DestroyBattleSceneWin();
     ASSERT_NE(CreateBattleSceneWin(), nullptr);
@@ -283,6 +284,49 @@ TEST_F(UnitCombatTest, TheGuardSkillTurnsASpecialStrikeAsideBelowItsChance) {
 
 // The strikes of a tick are gathered first and applied after: the order of the table does not
 // change what the tick leaves.
+// A charging unit strikes every enemy it touches, whatever its order, and a unit standing idle
+// beside the same enemies strikes none of them.
+TEST_F(UnitCombatTest, AChargeStrikesEveryEnemyItTouchesAndNoOther) {
+    ScopedNamedTactics tactics(world_.Game());
+    constexpr int kCharge = 40;
+    world_.Game().tactics[kCharge].param[tactic_field::kFacingFlag] = 1;
+    CWarUnit& charging = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 1000);
+    CWarUnit& ahead = Unit(1, W::kLiu, 1, 10000.0f, 10850.0f, 1000);
+    CWarUnit& beside = Unit(2, W::kGuan, 1, 10850.0f, 10000.0f, 1000);
+    CWarUnit& apart = Unit(3, W::kZhang, 1, 8900.0f, 10000.0f, 1000);
+    for (CWarUnit* u : {&charging, &ahead, &beside, &apart}) {
+        ClearWarUnitOrders(u->record);
+        PushOrder(u->record, kAiIdle);
+        ClearWarUnitContacts(u);
+        BuildWarUnitContacts(u);
+    }
+    std::array<int, 8> camps{};
+    std::array<int, 4> gates{};
+    std::array<int, 25> weapons{};
+    charging.ResolveAttacks(camps, gates, weapons);
+    EXPECT_EQ(ahead.wasStruck, 0) << "an idle unit strikes nobody";
+    battle_butai_field::SetTactic(*charging.record, 3, kCharge, 0);
+    battle_butai_field::SetTacticRemaining(*charging.record, 3, 50);
+    ASSERT_TRUE(IsUnderMovingTactic(&charging));
+    charging.ResolveAttacks(camps, gates, weapons);
+    EXPECT_EQ(ahead.wasStruck, 1);
+    EXPECT_EQ(beside.wasStruck, 1);
+    EXPECT_EQ(apart.wasStruck, 0) << "1100 away: out of touch";
+    EXPECT_EQ(ahead.attackers[0].close, 1);
+    EXPECT_EQ(charging.engagedTicks, 1) << "a charge fights in the unit-attack stance";
+    // Between its strikes the unit keeps its count of ticks in the fight; a tick out of the
+    // fight ends it.
+    charging.attackInterval = 1;
+    charging.ResolveAttacks(camps, gates, weapons);
+    EXPECT_EQ(charging.engagedTicks, 1) << "waiting to strike again";
+    charging.attackInterval = 0;
+    charging.ResolveAttacks(camps, gates, weapons);
+    EXPECT_EQ(charging.engagedTicks, 2);
+    battle_butai_field::SetTactic(*charging.record, 3, -1, 0);
+    charging.ResolveAttacks(camps, gates, weapons);
+    EXPECT_EQ(charging.engagedTicks, 0) << "standing idle, out of the fight";
+}
+
 TEST_F(UnitCombatTest, TheTableInAnotherOrderLeavesTheSameRecords) {
     CWarUnit& a = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
     CWarUnit& b = Unit(1, W::kLiu, 1, 10250.0f, 10000.0f, 40);

@@ -45,6 +45,8 @@ protected:
         CWarUnit& unit = Join(index, index % 2 == 0 ? W::kCao : W::kLiu, side, x, z);
         ClearWarUnitOrders(unit.record);
         unit.radius = 450.0f;
+        // On the field: a unit moves only once its soldiers have appeared.
+        unit.subUnitCount = 1;
         return unit;
     }
     static std::array<float, 3> At(const CWarUnit& unit) {
@@ -207,7 +209,7 @@ TEST_F(UnitMovementTest, AUnitSentBehindTheWallGoesRoundTheMoatAndInThroughAPart
         bool arrives;
         int inAt;  // the first gate cell (z) of the part it comes in by
     } cases[] = {
-        {"both parts stand: the attacker waits outside", 1, 3000, 3000, false, 0},
+        {"both parts stand: the attacker strikes the gate", 1, 3000, 3000, false, 0},
         {"part 0 down", 1, 0, 3000, true, 120},
         // The strip between moat and wall is rough ground (16 a step): the way on to part 1 costs
         // more than the 8 of standing part 0, so the first search goes through part 0.
@@ -236,12 +238,21 @@ TEST_F(UnitMovementTest, AUnitSentBehindTheWallGoesRoundTheMoatAndInThroughAPart
             ASSERT_FALSE(cell.x == 78 && cell.z >= 95 && cell.z <= 150) << "never in the moat, frame " << frames;
             if (before < face && at[0] >= face) crossedZ = at[2];
         }
-        EXPECT_EQ(frames < 6000, c.arrives) << "frames " << frames;
+        ASSERT_LT(frames, 6000);
         if (!c.arrives) {
+            // Kept outside, the attacker meets the standing part 0 face on and strikes it.
+            EXPECT_EQ(GetOrderKind(&unit, 0), kAiAssaultPlace);
+            EXPECT_EQ(GetCurrentOrderCamp(&unit), 8);
             EXPECT_LT(At(unit)[0], face) << "kept outside the gate";
-            EXPECT_GT(At(unit)[0], CentreX(78)) << "it waits at the gate, past the moat";
+            EXPECT_GT(At(unit)[0], CentreX(78)) << "at the gate, past the moat";
+            // The strikes go on while the part stands, and end with it.
+            EXPECT_FALSE(AiEndAssaultPlace(&unit));
+            SetGateDurability(world_.Game(), *gates, 0, 0);
+            EXPECT_TRUE(AiEndAssaultPlace(&unit));
+            EXPECT_EQ(GetOrderKind(&unit, 0), kOrderKindCell) << "back on its walk";
             continue;
         }
+        EXPECT_EQ(GetOrderKind(&unit, 0), kOrderKindIdle);
         EXPECT_LT(GetGroundDistance(At(unit)[0], At(unit)[2], CentreX(90), CentreZ(110)), 300.0f);
         const SWarCellXZ in = WorldToCell(face, crossedZ);
         EXPECT_TRUE(in.z == c.inAt || in.z == c.inAt + 1) << "came in at z cell " << in.z;
@@ -338,6 +349,140 @@ TEST_F(UnitMovementTest, OnABattleOfShipsALeftwardStepIsCutWithoutTheSkill) {
     StepWarUnitMovement(&unit, 1);
     EXPECT_NEAR(At(unit)[0] - w[0], step * 0.1f, 0.05f);
     unit.onWeaponCell = 0;
+}
+
+// A unit's soldiers speed up over their first 60 frames on the march and slow down when the
+// goal is less than 60 frames' steps away.
+TEST_F(UnitMovementTest, TheSoldiersSpeedUpOnSettingOffAndSlowDownSixtyStepsBeforeTheGoal) {
+    Build();
+    CWarUnit& unit = Unit(0, 0, CentreX(100), CentreZ(40));
+    PushCellOrder(&unit, kOrderKindCell, 100, 120);
+    TestPathCells path(unit, {{100, 40}, {100, 80}, {100, 120}});
+    unit.waypoint = path.Node(2);
+    const float step = GetWarUnitMoveDistance(&unit);
+    ASSERT_GT(step, 1.0f);
+    const float goalZ = CentreZ(120);
+    const struct {
+        const char* name;
+        std::uint32_t movingBefore;
+        float stepsLeftAfter;
+        int mode;
+    } cases[] = {
+        {"the first frame", 0, 200.0f, 4},
+        {"the 59th frame", 58, 200.0f, 4},
+        {"the 60th frame", 59, 200.0f, 0},
+        {"59.5 steps before the goal", 500, 59.5f, 5},
+        {"60.5 steps before the goal", 500, 60.5f, 0},
+        {"slowing wins over speeding up", 0, 59.5f, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        battle_butai_field::SetPosition(*unit.record, CentreX(100), 0.0f, goalZ - (c.stepsLeftAfter + 1.0f) * step);
+        unit.positionAverage = {};
+        unit.lookaheadWaypoint = nullptr;
+        unit.movingFrames = c.movingBefore;
+        unit.subUnits[0].motionMode = 0;
+        unit.leaderFigure.motionMode = 0;
+        for (SWarSubUnit& e : unit.extraFigures) e.motionMode = 0;
+        StepWarUnitMovement(&unit, 1);
+        ASSERT_NEAR(unit.stepDistance, step, 0.01f);
+        EXPECT_EQ(unit.subUnits[0].motionMode, c.mode);
+        EXPECT_EQ(unit.leaderFigure.motionMode, c.mode);
+        EXPECT_EQ(unit.extraFigures[3].motionMode, c.mode);
+    }
+    // A unit whose soldiers have not appeared does not move.
+    unit.subUnitCount = 0;
+    const std::array<float, 3> before = At(unit);
+    StepWarUnitMovement(&unit, 1);
+    EXPECT_EQ(At(unit), before);
+    EXPECT_EQ(unit.movingFrames, 0u);
+}
+
+// A fighting unit with a friend already striking beside it steps round its target: the detour
+// point lies on the target's circle 15 degrees on from where the unit stands, on the first side
+// that is free.
+TEST_F(UnitMovementTest, AUnitBehindAFightingFriendTakesADetourPointFifteenDegreesRound) {
+    Build();
+    CWarUnit& unit = Unit(0, 0, 10000.0f, 10000.0f);
+    CWarUnit& target = Unit(1, 1, 10000.0f, 10900.0f);
+    CWarUnit& friendly = Unit(2, 0, 10880.0f, 10000.0f);
+    PushUnitOrder(&unit, kAiEngage, 1, &target);
+    friendly.struckUnits[0] = &target;
+    friendly.engagedTicks = 3;
+    unit.engagedTicks = 3;
+    ClearWarUnitContacts(&unit);
+    BuildWarUnitContacts(&unit);
+    BeginWarUnitMovePass(&unit);
+    ASSERT_EQ(unit.detourActive, 1);
+    // The offset (0, -900) from the target turned by +15 degrees (the side away from the friend).
+    const float a = 15.0f / 57.29578f;
+    EXPECT_NEAR(unit.detourPoint[0], 10000.0f - 900.0f * std::sin(a), 0.5f);
+    EXPECT_NEAR(unit.detourPoint[2], 10900.0f - 900.0f * std::cos(a), 0.5f);
+    // A unit that has fought longer than its friend keeps to its place.
+    unit.engagedTicks = 4;
+    BeginWarUnitMovePass(&unit);
+    EXPECT_EQ(unit.detourActive, 0) << "the stored point is free: the detour ends";
+    BeginWarUnitMovePass(&unit);
+    EXPECT_EQ(unit.detourActive, 0);
+}
+
+// An engaging unit far from its target makes for its approach angle straight when it stands
+// within 0.7953982 radians of it round the target, and for a flank point 45 degrees off beyond.
+TEST_F(UnitMovementTest, AnApproachGoesStraightForItsAngleOnlyWithinItsThreshold) {
+    Build();
+    CWarUnit& unit = Unit(0, 0, 0.0f, 0.0f);
+    CWarUnit& target = Unit(1, 1, 20000.0f, 20000.0f);
+    const float theta = 0.01f;
+    const float c = unit.radius + target.radius;
+    for (const float off : {0.7953982f - 0.004f, 0.7953982f + 0.004f}) {
+        SCOPED_TRACE(off);
+        ClearWarUnitOrders(unit.record);
+        PushUnitOrder(&unit, kAiEngage, 1, &target);
+        battle_order_field::SetValue(*battle_butai_field::GetOrder(*unit.record, 0), theta);
+        const float a = theta + off;
+        const float from[2] = {20000.0f + 6000.0f * std::sin(a), 20000.0f + 6000.0f * std::cos(a)};
+        battle_butai_field::SetPosition(*unit.record, from[0], 0.0f, from[1]);
+        StepWarUnitMovement(&unit, 1);
+        const std::array<float, 3> p = At(unit);
+        const float step[2] = {p[0] - from[0], p[2] - from[1]};
+        // The straight point lies on the target's circle at theta; the flank ones 1.5 C out at
+        // theta +- 45 degrees (the nearer of the two).
+        const bool straight = off < 0.7953982f;
+        const float goalAngle = straight ? theta : theta + 0.7853982f;
+        const float r = straight ? c : 1.5f * c;
+        const float goal[2] = {20000.0f + r * std::sin(goalAngle), 20000.0f + r * std::cos(goalAngle)};
+        const float want = std::atan2(goal[0] - from[0], goal[1] - from[1]);
+        EXPECT_NEAR(std::atan2(step[0], step[1]), want, 0.002f);
+    }
+}
+
+// A unit on its way that touches an enemy on its flank steps away from it while the enemy lies
+// less than 90 degrees off its way, and walks on past one just behind that.
+TEST_F(UnitMovementTest, AnEnemyTouchingTheFlankTurnsTheStepOnlyWithinNinetyDegreesOfTheWay) {
+    Build();
+    CWarUnit& unit = Unit(0, 0, CentreX(100), CentreZ(60));
+    CWarUnit& enemy = Unit(1, 1, 0.0f, 0.0f);
+    PushCellOrder(&unit, kOrderKindCell, 100, 120);
+    TestPathCells path(unit, {{100, 60}, {100, 90}, {100, 120}});
+    for (const float degrees : {89.0f, 91.0f}) {
+        SCOPED_TRACE(degrees);
+        battle_butai_field::SetPosition(*unit.record, CentreX(100), 0.0f, CentreZ(60));
+        const float a = degrees / 57.29578f;
+        battle_butai_field::SetPosition(*enemy.record, CentreX(100) + 880.0f * std::sin(a), 0.0f, CentreZ(60) + 880.0f * std::cos(a));
+        unit.heading = 0.0f;
+        unit.waypoint = path.Node(1);
+        unit.lookaheadWaypoint = nullptr;
+        unit.positionAverage = {};
+        ClearWarUnitContacts(&unit);
+        BuildWarUnitContacts(&unit);
+        StepWarUnitMovement(&unit, 1);
+        const float dx = At(unit)[0] - CentreX(100);
+        if (degrees < 90.0f) {
+            EXPECT_LT(dx, -0.5f * unit.stepDistance) << "away from the enemy at +x";
+        } else {
+            EXPECT_NEAR(dx, 0.0f, 0.01f) << "straight on";
+        }
+    }
 }
 
 }  // namespace
@@ -535,6 +680,40 @@ TEST_F(UnitMovementTest, OverlappingUnitsArePushedApart) {
     unit.onWeaponCell = 0;
 }
 
+// On a battle of ships the members of one joint formation, its leader among them, never push
+// each other apart; a ship of no formation, or of another, does.
+TEST_F(UnitMovementTest, OnABattleOfShipsAFormationsShipsDoNotPushEachOther) {
+    UseStage(BattleStages::kKind27);
+    Build();
+    CWarUnit& leader = Unit(0, 0, CentreX(100), CentreZ(100));
+    CWarUnit& member = Unit(2, 0, CentreX(100) + 300.0f, CentreZ(100));
+    const struct {
+        const char* name;
+        int leaderOfLeader;  // formation leader indexes, -1 none
+        int leaderOfMember;
+        int pushes;
+    } cases[] = {
+        {"no formation", -1, -1, 1},
+        {"the leader and its member", 0, 0, 0},
+        {"two members of another leader's formation", 4, 4, 0},
+        {"the member of another formation", -1, 4, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        battle_butai_field::SetFormationLeader(*leader.record, c.leaderOfLeader);
+        battle_butai_field::SetFormationLeader(*member.record, c.leaderOfMember);
+        for (CWarUnit* u : {&leader, &member}) {
+            u->pushVector = {};
+            u->pushCount = 0;
+        }
+        SeparateWarUnitFromNeighbours(&leader, true, false);
+        SeparateWarUnitFromNeighbours(&member, true, false);
+        EXPECT_EQ(leader.pushCount + member.pushCount, 2 * c.pushes);
+    }
+    battle_butai_field::SetFormationLeader(*leader.record, -1);
+    battle_butai_field::SetFormationLeader(*member.record, -1);
+}
+
 }  // namespace
 }  // namespace zorel::test
 
@@ -564,7 +743,7 @@ TEST_F(UnitMovementTest, JoinedUnitsStandAbreastAndAreCalledUpWhenTheyTrail) {
         const char* name;
         float behind;
         float after;  // the member's distance behind afterwards
-    } cases[] = {{"1761 away", 1761.0f, kJointSlotSpacing}, {"1759 away", 1759.0f, 1759.0f}};
+    } cases[] = {{"1761 away", 1761.0f, kJointSlotSpacing}, {"1760 away", 1760.0f, 1760.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         battle_butai_field::SetPosition(*member.record, CentreX(100), 0.0f, CentreZ(100) - c.behind);

@@ -202,6 +202,23 @@ TEST_F(UnitStateTest, AUnitWithTroopsAppearsOnceOnTheGroundAndOneWithoutNever) {
     EXPECT_EQ(empty.subUnitCount, 0);
 }
 
+TEST_F(UnitStateTest, AReleasedUnitLetsGoOfItsRecordItsSideItsFacingAndWhoBeatItDown) {
+    CWarUnit& unit = Unit(0, 1, 2000.0f, 2000.0f);
+    CWarUnit& other = Unit(1, 0, 2800.0f, 2000.0f);
+    ASSERT_TRUE(unit.Setup(unit.record, 1));
+    EXPECT_FLOAT_EQ(unit.facing, 3.14159265f) << "side 1 starts facing pi";
+    unit.lastAttacker = &other;
+    unit.struckFollowTarget = 1;
+    unit.Release();
+    EXPECT_EQ(unit.record, nullptr);
+    EXPECT_EQ(unit.side, SWarUnitState::kSideNone);
+    EXPECT_FLOAT_EQ(unit.facing, 0.0f);
+    EXPECT_FLOAT_EQ(unit.heading, 0.0f);
+    EXPECT_EQ(unit.lastAttacker, nullptr);
+    EXPECT_EQ(unit.struckFollowTarget, 0);
+    EXPECT_EQ(unit.waypoint, nullptr);
+}
+
 TEST_F(UnitStateTest, TheShipKindGivesTheFormationOnlyOnABattleOfShips) {
     CWarUnit& unit = Unit(0, 0, 2000.0f, 2000.0f);
     const struct {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -63,9 +64,12 @@ TEST(EffectChainTables, EachPointsParentsComeFirstThenItsNeighbours) {
         // Wind 1 (s 1): the first fan has no parents.
         {1, 19, 0, {20, 24}},
         {0, 26, 1, {21, 25, 27, 30, 31, 32}},
-        {0, 28, 2, {23, 24, 27, 33}},
+        {0, 27, 2, {21, 22, 26, 28, 32, 33}},
+        {0, 28, 2, {22, 23, 27, 33}},
+        {0, 24, 2, {19, 20, 25, 29}},
         {0, 31, 1, {26}},
-        {0, 33, 2, {28, 29}},
+        {0, 32, 2, {26, 27}},
+        {0, 33, 2, {27, 28}},
     };
     for (const Case& c : cases) {
         int parents = -1;
@@ -74,6 +78,23 @@ TEST(EffectChainTables, EachPointsParentsComeFirstThenItsNeighbours) {
     }
     EXPECT_TRUE(Links(16, 0).empty());
     EXPECT_TRUE(Links(0, 34).empty());
+}
+
+TEST(EffectChainTables, EveryParentOfALaterFansPointListsThePointAmongItsLinks) {
+    // In the second and third fans a fire spreads from a lit parent of the fan before: a parent
+    // that does not link back to the point would light it without ever counting it as its
+    // neighbour.
+    for (int d = 0; d < 16; ++d) {
+        for (int p = 24; p < ec::kPoints; ++p) {
+            int parents = 0;
+            const std::vector<int> links = Links(d, p, &parents);
+            for (int i = 0; i < parents; ++i) {
+                const std::vector<int> back = Links(d, links[static_cast<std::size_t>(i)]);
+                EXPECT_NE(std::find(back.begin(), back.end(), p), back.end())
+                    << "wind " << d << ": point " << p << " has parent " << links[static_cast<std::size_t>(i)] << " which does not link to it";
+            }
+        }
+    }
 }
 
 TEST(EffectChainTables, ThePointsLieOnTwoRingsAndThreeFansDownWind) {
