@@ -89,6 +89,23 @@ void CloseBattleResult(CWarMode& mode) {
 }
 bool IsBattleResultInProgress() { return gResultInProgress; }
 
+void RecordBeatenOfficer(const SBeatenOfficerFate& fate) {
+    CWarMode* mode = GetWarMode();
+    if (mode == nullptr || fate.officer < 0 || fate.fate == kBeatenOfficerEscaped) return;
+    mode->endSequence.beatenOfficers.push_back(fate);
+}
+
+void ForgetBeatenOfficers() {
+    if (CWarMode* mode = GetWarMode()) mode->endSequence.beatenOfficers.clear();
+}
+
+std::vector<int> CBattleResult::ListBeatenOfficers(int fate) const {
+    std::vector<int> officers;
+    for (const SBeatenOfficerFate& f : beatenOfficers)
+        if (f.fate == fate) officers.push_back(f.officer);
+    return officers;
+}
+
 void CBattleResult::Init() {
     *this = CBattleResult{};
 }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "rules/field_battle_capture.h"
+
 class CButai;
 class CWarMode;
 
@@ -85,6 +87,11 @@ public:
     int waitCounter = 0;
     bool inProgress = false;
 
+    // The officers of beaten units whom the capture rule took or who fell, in the order the
+    // units were beaten (an officer who escaped is not kept). Emptied when a battle begins.
+    std::vector<SBeatenOfficerFate> beatenOfficers;
+    [[nodiscard]] std::vector<int> ListBeatenOfficers(int fate) const;
+
     // The windows as far as the sequence drives them.
     bool rankingOpen = false;
     bool rankingButtonsEnabled = false;
@@ -119,5 +126,9 @@ void ArmBattleResult(CWarMode& mode);
 void StartBattleResult(CWarMode& mode);
 void StepBattleResult(CWarMode& mode);
 void CloseBattleResult(CWarMode& mode);
+// The capture rule decided the fate of a beaten unit's officer: the result keeps those taken or
+// fallen. Forget them when a new battle begins.
+void RecordBeatenOfficer(const SBeatenOfficerFate& fate);
+void ForgetBeatenOfficers();
 // A result is armed and not closed yet (the strategy loop does not finish the battle then).
 [[nodiscard]] bool IsBattleResultInProgress();

@@ -19,6 +19,7 @@
 #include "battle/war_objects.h"
 #include "battle/ai/unit_combat.h"
 #include "battle/battle_camps.h"
+#include "battle/battle_result.h"
 #include "battle/battle_records.h"
 #include "battle/order_queue.h"
 #include "battle/side_score.h"
@@ -280,7 +281,9 @@ void CWarUnit::Defeat(bool cues) {
     if (leader >= 0 && leader < kMoraleLeaderLimit) {
         CButai* killer = lastAttacker != nullptr ? lastAttacker->GetButai() : nullptr;
         const int base = battle_field::GetBattleBaseId(GetBattleRecord());
-        (void)RunBattleCaptureRule(killer, GetButai(), 0, base);
+        SBeatenOfficerFate fate;
+        (void)RunBattleCaptureRule(killer, GetButai(), 0, base, &fate);
+        RecordBeatenOfficer(fate);
     }
 }
 
