@@ -215,6 +215,10 @@ void CBattleResult::Close(int maxFrames) {
 }
 
 int CBattleResult::GetWinningSide() {
+    // The battle's end wrote its winner: a side whose units were all beaten still lists them in
+    // the battle base, so the camps and the lists alone would give the beaten side the ranking.
+    const int recorded = battle_field::GetWinnerSide(GetBattleRecord());
+    if (recorded == 0 || recorded == 1) return recorded;
     const CBattleBase* base = GetCurrentBattleBase();
     if (base == nullptr) return 0;
     if (base->GetTaikyuu(0) == 0) return 1;

@@ -413,6 +413,35 @@ TEST_F(BattleResultTest, MeritRankingAndRewards) {
     EXPECT_TRUE(result.IsPlayerSecondOrThird());
 }
 
+// The ranking goes to the side the battle's end named the winner; only a battle without one falls
+// back to the camps and the rosters (side 0's beaten units stay listed in its roster).
+TEST_F(BattleResultTest, TheWinningSideIsTheBattlesWinnerAndWithoutOneTheCampsAndRostersDecide) {
+    const struct {
+        const char* name;
+        int recorded;
+        int camp0;
+        int camp1;
+        bool side0Listed;
+        int winner;
+    } cases[] = {
+        {"side 1 beat every unit of side 0", 1, 100, 100, true, 1},
+        {"side 0 named the winner", 0, 0, 100, false, 0},
+        {"no winner: side 0's main camp fell", -1, 0, 100, true, 1},
+        {"no winner: side 0 has no unit", -1, 100, 100, false, 1},
+        {"no winner: both stand", -1, 100, 100, true, 0},
+        {"no winner: side 1's camp fell", -1, 100, 0, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        battle_field::SetWinnerSide(world_.Game().battle, c.recorded);
+        Base().SetTaikyuu(0, c.camp0);
+        Base().SetTaikyuu(1, c.camp1);
+        for (auto& id : Base().butaiId[0]) id = -1;
+        if (c.side0Listed) Slot(0, 200, W::kXun, -1, 100);
+        EXPECT_EQ(CBattleResult::GetWinningSide(), c.winner);
+    }
+}
+
 TEST_F(BattleResultTest, TheRewardBaseIsAtMost1000) {
     world_.SetPlayer(W::kCao);
     Base().SetTaikyuu(0, 100);
