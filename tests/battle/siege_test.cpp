@@ -815,6 +815,27 @@ TEST_F(SiegeCombatTest, AShotThatFindsNoFlightLeavesNoRowAndASavedShotLandsAfter
     EXPECT_GT(GetWarField()->pendingDamage.gates[0], 0) << "it lands on the gate";
 }
 
+// While its stone flies the thrower keeps its target and counts its 540 frames' reload down, so it
+// throws once a reload and not on the first frame after the stone has landed.
+TEST_F(SiegeCombatTest, AThrowerCountsItsReloadDownWhileItsStoneFlies) {
+    ASSERT_TRUE(PlaceThrowerAt(CentreX(120), CentreZ(92), nullptr, 1, 0.0f));
+    SWarVec4 gate{};
+    ASSERT_TRUE(HasGatePartPosition(0, &gate));
+    SWarHeikiEntry& e = Weapons().entries[10];
+    e.state = 1;
+    e.targetKind = HEIKI_TARGET_PLACE;
+    e.targetIndex = 8;
+    std::uint16_t& reload = GetBattleRecord().entries[10].word;
+    reload = 540;
+    ASSERT_TRUE(Weapons().LaunchShot(10, Weapons().GetLaunchPoint(10), gate));
+    for (int step = 1; step <= 5; ++step) {
+        Weapons().StepWeapon(10, 8);
+        EXPECT_EQ(reload, 540 - 8 * step) << "step " << step;
+        EXPECT_EQ(e.state, 1);
+        EXPECT_EQ(e.targetIndex, 8) << "the stone's target is kept";
+    }
+}
+
 // A shot sounds where it leaves (one of its kind's two launch sounds, as the battle's draw falls),
 // flies with its kind's effect of the weapon's grade, and where it lands sounds again (one of two)
 // and shows its impact of that grade once, however long it lingers.
