@@ -32,6 +32,7 @@
 #include "data/heika.h"
 #include "data/battle.h"
 #include "data/battle_butai.h"
+#include "lists/info_horyo_list.h"
 #include "march/battle_record_fields.h"
 #include "rules/butai_values.h"
 #include "rules/bushou_capture.h"
@@ -384,6 +385,36 @@ TEST_F(UnitCombatTest, ABeatenUnitsOfficerIsTakenOrFallsByTheCaptureAndDeathTest
     const std::size_t listed = result.beatenOfficers.size();
     GetWarUnitObject(1)->Defeat(true);
     EXPECT_EQ(result.beatenOfficers.size(), listed) << "a unit is beaten once";
+}
+
+// A captured ruler's fate waits for the player while the battle is held, so that the frames the
+// captive's window runs do not step the battle in the middle of its own step.
+bool gHeldWhileJudged = false;
+int gJudged = -1;
+bool JudgeCaptiveWhileHeld(int captive) {
+    gJudged = captive;
+    gHeldWhileJudged = IsBattlePaused();
+    return true;
+}
+
+TEST_F(UnitCombatTest, ACapturedRulersFateIsDecidedWhileTheBattleIsHeld) {
+    world_.SetPlayer(W::kCao);
+    const CaptiveTreatmentDouble saved = GetCaptiveTreatmentDouble();
+    InstallCaptiveTreatmentDouble(&JudgeCaptiveWhileHeld);
+    gJudged = -1;
+    gHeldWhileJudged = false;
+    CWarUnit& a = Unit(0, W::kXun, 0, 10000.0f, 10000.0f, 3000);
+    CWarUnit& t = Unit(1, W::kLiu, 1, 10200.0f, 10000.0f, 3000);
+    t.lastAttacker = &a;
+    const int capture = GetCaptureChance(&world_.Officer(W::kLiu), false);
+    int time = 1;
+    while (SeededRandom(100, 1, time, 2, W::kLiu, time, 0) >= capture) ++time;
+    battle_field::SetBattleTime(world_.Game().battle, time);
+    t.Defeat(true);
+    InstallCaptiveTreatmentDouble(saved);
+    EXPECT_EQ(gJudged, W::kLiu) << "the player's ruler judges the captured ruler";
+    EXPECT_TRUE(gHeldWhileJudged);
+    EXPECT_FALSE(IsBattlePaused()) << "and the battle goes on afterwards";
 }
 
 // The player's unit keeps its last soldier when no other unit has troops left; any other unit is
