@@ -741,6 +741,20 @@ TEST_F(SiegeCombatTest, AVolleyDividesItsDamageAndAHitStaysWithinTheUnit) {
     EXPECT_EQ(small.pendingTroopLoss, 1) << "a unit with troops loses at least one";
 }
 
+// The castle's parts 1 and 3 have durability but no cells: a volley of the attackers near the
+// grid's origin, where a part without cells would stand, finds no gate part to hit.
+TEST_F(SiegeCombatTest, AVolleyHitsNoGatePartThatHasNoCells) {
+    ASSERT_EQ(GetWarGateManager()->parts[1].active, 0);
+    ASSERT_GT(GetWarGateManager()->GetDurability(1), 0);
+    ASSERT_TRUE(PlaceVolleyWeaponAt(CentreX(4), CentreZ(4), nullptr, 1, 0.0f));
+    (void)Unit(0, 0, 0, CentreX(6), CentreZ(4), 3000);
+    int index = -1;
+    EXPECT_EQ(Target(10, &index), HEIKI_TARGET_UNIT) << "no gate part is within its reach";
+    Weapons().StepWeapon(10, 1);
+    EXPECT_EQ(GetWarField()->pendingDamage.gates, (std::array<int, 4>{})) << "no gate part is struck";
+    EXPECT_EQ(GetBattleRecord().entries[10].word, 60) << "it fired at the unit";
+}
+
 // The stone thrower strikes directly, without a projectile: once it has turned to its target the
 // blow lands at once, its strike effect of the weapon's grade shows at the weapon pointing at the
 // target and its sound plays there; it strikes again after its 30 frames' reload.
