@@ -138,9 +138,16 @@ bool CBattleResult::PlayerUnitOnPlayerSide() const {
     return base->FindButaiSide(GetButaiRecordId(butai)) == unit->side;
 }
 
+bool CBattleResult::PlayerUnitWon() const {
+    // Only a player whose side won sees the ranking: a beaten side would hear the victory jingle
+    // over an empty ranking of the winners' officers of his force.
+    const CWarUnit* unit = FindPlayerWarUnit();
+    return PlayerUnitOnPlayerSide() && unit->side == GetWinningSide();
+}
+
 void CBattleResult::Start() {
     if (endState != kResultArmed) return;
-    if (PlayerUnitOnPlayerSide()) {
+    if (PlayerUnitWon()) {
         // The result's screen: faded to the still background, the result music, the dimming
         // filter with its guide and both caption parts sliding in.
         for (int k = 0; k < 2; ++k) captionFramesLeft[k] = captionAnimates[k] ? kResultCaptionFrames : 0;
@@ -162,7 +169,7 @@ void CBattleResult::Step(const SResultInput& input) {
     if (jinglePlaying && jingleHandle == 0) StopJingle();
     switch (endState) {
     case kResultStart:
-        if (PlayerUnitOnPlayerSide()) {
+        if (PlayerUnitWon()) {
             BuildMeritRanking();
             FindLeadingOfficer();
             rankingOpen = true;
@@ -194,7 +201,7 @@ void CBattleResult::Step(const SResultInput& input) {
 
 void CBattleResult::Close(int maxFrames) {
     endState = endNextState = kResultIdle;
-    if (PlayerUnitOnPlayerSide()) {
+    if (PlayerUnitWon()) {
         if (jinglePlaying) StopJingle();
         // The caption parts slide out; frames are pumped until both have finished, a part that
         // does not animate counting as finished, and never longer than maxFrames.

@@ -114,6 +114,8 @@ private:
     void ShowMessage(int kind, int a, int b, int value = 0);
     void EnableRankingButtons();
     [[nodiscard]] bool PlayerUnitOnPlayerSide() const;
+    // The player's unit stands on his side and that side won the battle.
+    [[nodiscard]] bool PlayerUnitWon() const;
     void StopJingle();
 };
 

@@ -469,6 +469,25 @@ TEST_F(BattleResultTest, WithoutThePlayersUnitTheResultGoesStraightToDone) {
     EXPECT_EQ(result.GetEndState(), kResultIdle);
 }
 
+// The ranking is shown to a player whose side won; a beaten player's result goes straight to done.
+TEST_F(BattleResultTest, OnlyAPlayerWhoseSideWonSeesTheRanking) {
+    PlaceThePlayersUnit();
+    ASSERT_FALSE(HasFatalFailure());
+    for (const int winner : {0, 1}) {
+        SCOPED_TRACE(winner);
+        battle_field::SetWinnerSide(world_.Game().battle, winner);
+        CBattleResult result;
+        result.Init();
+        result.Arm();
+        result.Step();
+        result.Start();
+        result.Step();
+        EXPECT_EQ(result.GetEndState(), winner == 0 ? kResultStart : kResultDone);
+        EXPECT_EQ(result.rankingOpen, winner == 0);
+        result.Close();
+    }
+}
+
 TEST_F(BattleResultTest, TheSequenceShowsItsMessagesAndClosesBounded) {
     PlaceThePlayersUnit();
     ASSERT_FALSE(HasFatalFailure());
