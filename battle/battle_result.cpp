@@ -5,6 +5,7 @@
 
 #include "battle/battle_layout_setup.h"
 #include "battle/battle_records.h"
+#include "battle/battle_rewards.h"
 #include "battle/screen/result_message_win.h"
 #include "battle/screen/result_ranking_win.h"
 #include "battle/war_mode.h"
@@ -119,6 +120,7 @@ void CBattleResult::Destroy() {
 
 void CBattleResult::Arm() {
     inProgress = true;
+    baseSettled = false;
     endState = kResultIdle;
     endNextState = kResultArmed;
     const int p = GetPlayerBushouId();
@@ -145,8 +147,26 @@ bool CBattleResult::PlayerUnitWon() const {
     return PlayerUnitOnPlayerSide() && unit->side == GetWinningSide();
 }
 
+void FinishBattleBase() {
+    CBattleBase* base = GetCurrentBattleBase();
+    if (base == nullptr) return;
+    // The side the battle's end named pays its victory to every unit of its roster; a battle
+    // without a recorded winner is settled by its camps and rosters.
+    const int winner = battle_field::GetWinnerSide(GetBattleRecord());
+    if (winner != 0 && winner != 1) {
+        RewardBattleWinners(base);
+        return;
+    }
+    for (unsigned n = 0; n < CBattleBase::kUnitSlots; ++n)
+        if (ResultIsButai(base->GetSideButaiId(winner, n))) RewardBattleVictory(base, winner, static_cast<int>(n));
+}
+
 void CBattleResult::Start() {
     if (endState != kResultArmed) return;
+    // The battle base is settled once, before anything is ranked, also when the player sees no
+    // ranking (the battle input asks every frame until the sequence has moved on).
+    if (!baseSettled) FinishBattleBase();
+    baseSettled = true;
     if (PlayerUnitWon()) {
         // The result's screen: faded to the still background, the result music, the dimming
         // filter with its guide and both caption parts sliding in.

@@ -86,6 +86,8 @@ public:
     int jingleHandle = 0;
     int waitCounter = 0;
     bool inProgress = false;
+    // The battle base has been settled for this result.
+    bool baseSettled = false;
 
     // The officers of beaten units whom the capture rule took or who fell, in the order the
     // units were beaten (an officer who escaped is not kept). Emptied when a battle begins.
@@ -132,5 +134,8 @@ void CloseBattleResult(CWarMode& mode);
 // fallen. Forget them when a new battle begins.
 void RecordBeatenOfficer(const SBeatenOfficerFate& fate);
 void ForgetBeatenOfficers();
+// The battle base's settlement at the battle's end: the winning side's units are paid their
+// victory (`RewardBattleVictory`), a unit without a leader leaving its slot.
+void FinishBattleBase();
 // A result is armed and not closed yet (the strategy loop does not finish the battle then).
 [[nodiscard]] bool IsBattleResultInProgress();

@@ -469,6 +469,33 @@ TEST_F(BattleResultTest, WithoutThePlayersUnitTheResultGoesStraightToDone) {
     EXPECT_EQ(result.GetEndState(), kResultIdle);
 }
 
+// The result settles the battle base first: the winner's units are paid their victory (10 merit
+// each to the slot and the leader), once, whether or not the player sees a ranking.
+TEST_F(BattleResultTest, TheResultPaysTheWinnersVictoryBeforeItRanks) {
+    world_.SetPlayer(W::kCao);
+    Slot(0, 200, W::kXun, -1, 0);
+    Base().butaiId[1][0] = 201;
+    world_.AddArmy(201, W::kLiu, 1000);
+    for (const int winner : {0, 1}) {
+        SCOPED_TRACE(winner);
+        battle_field::SetWinnerSide(world_.Game().battle, winner);
+        battle_base_field::SetMerit(Base(), 0, 0, 0);
+        battle_base_field::SetMerit(Base(), 1, 0, 0);
+        const int leader = winner == 0 ? W::kXun : W::kLiu;
+        const int merit = world_.Officer(leader).GetMerit();
+        CBattleResult result;
+        result.Init();
+        result.Arm();
+        result.Step();
+        result.Start();
+        result.Start();
+        EXPECT_EQ(battle_base_field::GetMerit(Base(), winner, 0), 10);
+        EXPECT_EQ(battle_base_field::GetMerit(Base(), 1 - winner, 0), 0);
+        EXPECT_EQ(world_.Officer(leader).GetMerit(), merit + 10);
+        result.Close();
+    }
+}
+
 // The ranking is shown to a player whose side won; a beaten player's result goes straight to done.
 TEST_F(BattleResultTest, OnlyAPlayerWhoseSideWonSeesTheRanking) {
     PlaceThePlayersUnit();
