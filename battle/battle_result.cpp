@@ -23,7 +23,11 @@
 #include "rules/bushou_getters.h"
 #include "rules/player.h"
 #include "rules/player_record.h"
+#include "sound/jingle.h"
+#include "sound/situation_music.h"
 #include "sound/sound_entry.h"
+#include "ui/system/fade_filter.h"
+#include "ui/system/still_bg_win_mgr.h"
 #include "ui/toolkit/input_state.h"
 
 namespace {
@@ -34,6 +38,11 @@ constexpr int kResultPauseClick = 30;
 constexpr int kNoResultPlace = 2500;
 constexpr int kResultJingle = 148;
 constexpr int kResultCaptionFrames = 20;
+// The still background behind the ranking, and the music situation of the result.
+constexpr int kResultBackground = 20;
+constexpr int kResultMusicSituation = 30;
+constexpr float kResultMusicVolume = 0.5f;
+constexpr int kResultMusicStopMs = 1000;
 
 [[nodiscard]] bool ResultIsOfficer(int id) { return id >= 0 && id < CBushou::kCount; }
 [[nodiscard]] bool ResultIsButai(int id) { return id >= 0 && id < CButai::kCount; }
@@ -161,8 +170,20 @@ void FinishBattleBase() {
         if (ResultIsButai(base->GetSideButaiId(winner, n))) RewardBattleVictory(base, winner, static_cast<int>(n));
 }
 
+// While the result's own fades, jingle and messages run frames, those frames find it busy.
+class SResultBusy {
+public:
+    SResultBusy() : was_(gResultMessageRunning) { gResultMessageRunning = true; }
+    ~SResultBusy() { gResultMessageRunning = was_; }
+    SResultBusy(const SResultBusy&) = delete;
+    SResultBusy& operator=(const SResultBusy&) = delete;
+
+private:
+    bool was_;
+};
+
 void CBattleResult::Start() {
-    if (endState != kResultArmed) return;
+    if (endState != kResultArmed || gResultMessageRunning) return;
     // The battle base is settled once, before anything is ranked, also when the player sees no
     // ranking (the battle input asks every frame until the sequence has moved on).
     if (!baseSettled) FinishBattleBase();
@@ -170,15 +191,26 @@ void CBattleResult::Start() {
     if (PlayerUnitWon()) {
         // The result's screen: faded to the still background, the result music, the dimming
         // filter with its guide and both caption parts sliding in.
+        {
+            const SResultBusy busy;
+            FadeOutScreenAndWait(kResultFade);
+            if (CStillBgWinMgr* stills = GetStillBgWinMgr()) {
+                (void)stills->PushBackground(kResultBackground, 0);
+                backgroundShown = true;
+            }
+            PlayBgm(GetSituationTrack(kResultMusicSituation), kResultMusicVolume);
+            FadeInScreenAndWait(kResultFade);
+        }
         for (int k = 0; k < 2; ++k) captionFramesLeft[k] = captionAnimates[k] ? kResultCaptionFrames : 0;
         endNextState = kResultStart;
     } else {
         endNextState = kResultDone;
     }
-    (void)kResultFade;
 }
 
 void CBattleResult::StopJingle() {
+    // The jingle ends and the music it interrupted comes back.
+    if (jinglePlaying) EndJingle(false, true);
     jinglePlaying = false;
     jingleHandle = 0;
 }
@@ -186,7 +218,7 @@ void CBattleResult::StopJingle() {
 void CBattleResult::Step(const SResultInput& input) {
     if (gResultMessageRunning) return;
     if (endState != endNextState) endState = endNextState;
-    if (jinglePlaying && jingleHandle == 0) StopJingle();
+    if (jinglePlaying && !IsJingleSounding()) StopJingle();
     switch (endState) {
     case kResultStart:
         if (PlayerUnitWon()) {
@@ -200,13 +232,17 @@ void CBattleResult::Step(const SResultInput& input) {
                 const CPlaceFunc* place = field != nullptr ? field->GetPlace() : nullptr;
                 window.Fill(rankingList, place != nullptr ? place->GetIndex() : kNoResultPlace, playerOfficer);
                 window.Open();
-                (void)PlaySe(kResultJingle, 1.0f);
             }
             endNextState = kResultMessages;
             resultStep = 0;
             waitCounter = 0;
+            {
+                // The jingle fades the music out first, over frames of its own.
+                const SResultBusy busy;
+                PlayJingle(kResultJingle);
+            }
             jinglePlaying = true;
-            jingleHandle = 148;
+            jingleHandle = kResultJingle;
         } else {
             endNextState = kResultDone;
         }
@@ -234,8 +270,16 @@ void CBattleResult::Close(int maxFrames) {
             ++closeFrames;
         }
         captionFramesLeft[0] = captionFramesLeft[1] = 0;
+        StopBgm(kResultMusicStopMs);
     }
     if (rankingOpen) GetBattleResultRankingWin().Close();
+    // Back from the still background, through black, to the map the strategy loop fades in.
+    if (backgroundShown) {
+        const SResultBusy busy;
+        FadeOutScreenAndWait(kResultFade);
+        if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PopBackground();
+        backgroundShown = false;
+    }
     rankingOpen = false;
     messageOpen = false;
     inProgress = false;

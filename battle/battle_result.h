@@ -88,6 +88,8 @@ public:
     bool inProgress = false;
     // The battle base has been settled for this result.
     bool baseSettled = false;
+    // The still background was pushed for the ranking (popped when the result closes).
+    bool backgroundShown = false;
 
     // The officers of beaten units whom the capture rule took or who fell, in the order the
     // units were beaten (an officer who escaped is not kept). Emptied when a battle begins.

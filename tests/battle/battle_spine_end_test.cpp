@@ -29,6 +29,7 @@
 #include "rules/player_record.h"
 #include "tests/battle/battle_stage_fixture.h"
 #include "ui/system/message_win.h"
+#include "ui/system/still_bg_win_mgr.h"
 
 namespace zorel::test {
 namespace {
@@ -494,6 +495,38 @@ TEST_F(BattleResultTest, TheResultPaysTheWinnersVictoryBeforeItRanks) {
         EXPECT_EQ(world_.Officer(leader).GetMerit(), merit + 10);
         result.Close();
     }
+}
+
+// A winning player's result stands on still background 20 with the result's music, plays its
+// jingle as the ranking opens, and on closing lets the music go and takes the background down.
+TEST_F(BattleResultTest, AWinnersResultStandsOnItsStillBackgroundWithItsMusicAndJingle) {
+    PlaceThePlayersUnit();
+    ASSERT_FALSE(HasFatalFailure());
+    ResetStillBgWinMgr();
+    struct ReleaseStills {
+        ~ReleaseStills() { ReleaseStillBgWinMgr(); }
+    } release;
+    CStillBgWinMgr* stills = GetStillBgWinMgr();
+    ASSERT_NE(stills, nullptr);
+    ASSERT_FALSE(stills->HasSceneBackground());
+    GetJingleLog().clear();
+    StartSoundLog();
+    CBattleResult result;
+    result.Init();
+    result.Arm();
+    result.Step();
+    result.Start();
+    ASSERT_TRUE(stills->HasSceneBackground());
+    EXPECT_EQ(stills->stack.back().id, 20);
+    result.Step();
+    EXPECT_TRUE(result.rankingOpen);
+    EXPECT_EQ(std::count(GetJingleLog().begin(), GetJingleLog().end(), "Jingle 148"), 1);
+    result.Close();
+    const std::vector<std::string> sounds = TakeSoundLog();
+    StopSoundLog();
+    EXPECT_FALSE(stills->HasSceneBackground()) << "the still background is taken down";
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "Bgm 30"), 1) << "the result's music";
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "StopBgm 1000"), 1) << "and its end";
 }
 
 // The ranking is shown to a player whose side won; a beaten player's result goes straight to done.
