@@ -26,7 +26,9 @@
 #include "sound/jingle.h"
 #include "sound/situation_music.h"
 #include "sound/sound_entry.h"
+#include "app/run_frame.h"
 #include "ui/system/fade_filter.h"
+#include "ui/system/filter_win_mgr.h"
 #include "ui/system/still_bg_win_mgr.h"
 #include "ui/toolkit/input_state.h"
 
@@ -43,6 +45,7 @@ constexpr int kResultBackground = 20;
 constexpr int kResultMusicSituation = 30;
 constexpr float kResultMusicVolume = 0.5f;
 constexpr int kResultMusicStopMs = 1000;
+constexpr int kResultGuide = 100;
 
 [[nodiscard]] bool ResultIsOfficer(int id) { return id >= 0 && id < CBushou::kCount; }
 [[nodiscard]] bool ResultIsButai(int id) { return id >= 0 && id < CButai::kCount; }
@@ -201,6 +204,13 @@ void CBattleResult::Start() {
             PlayBgm(GetSituationTrack(kResultMusicSituation), kResultMusicVolume);
             FadeInScreenAndWait(kResultFade);
         }
+        // The caption bar slides in with the result's guide; the dimming filter stays off.
+        if (CFilterWinMgr* filter = GetFilterWinMgr()) {
+            filter->SetCaptionText("");
+            SlideFilterCaption(filter, kResultGuide, true);
+            filter->SetFilterOn(false);
+            captionShown = true;
+        }
         for (int k = 0; k < 2; ++k) captionFramesLeft[k] = captionAnimates[k] ? kResultCaptionFrames : 0;
         endNextState = kResultStart;
     } else {
@@ -271,6 +281,19 @@ void CBattleResult::Close(int maxFrames) {
         }
         captionFramesLeft[0] = captionFramesLeft[1] = 0;
         StopBgm(kResultMusicStopMs);
+    }
+    // The caption bar slides out, frames pumped until it has (at most maxFrames), and the filter
+    // manager is left as the result found it: hidden, its filter on, no guide.
+    if (captionShown) {
+        if (CFilterWinMgr* filter = GetFilterWinMgr()) {
+            const SResultBusy busy;
+            SlideFilterCaption(filter, -1, false);
+            for (int frame = 0; frame < maxFrames && IsFilterCaptionSliding(filter); ++frame)
+                if (RunFrame() != 0) break;
+            HideFilterCaption(filter);
+            filter->SetFilterOn(true);
+        }
+        captionShown = false;
     }
     if (rankingOpen) GetBattleResultRankingWin().Close();
     // Back from the still background, through black, to the map the strategy loop fades in.

@@ -90,6 +90,8 @@ public:
     bool baseSettled = false;
     // The still background was pushed for the ranking (popped when the result closes).
     bool backgroundShown = false;
+    // The filter manager's caption bar was slid in for the result.
+    bool captionShown = false;
 
     // The officers of beaten units whom the capture rule took or who fell, in the order the
     // units were beaten (an officer who escaped is not kept). Emptied when a battle begins.
