@@ -214,7 +214,10 @@ void CBattleResult::Start() {
         for (int k = 0; k < 2; ++k) captionFramesLeft[k] = captionAnimates[k] ? kResultCaptionFrames : 0;
         endNextState = kResultStart;
     } else {
+        // No ranking: the screen goes dark for the strategy loop to fade the map in.
         endNextState = kResultDone;
+        const SResultBusy busy;
+        FadeOutScreenAndWait(kResultFade);
     }
 }
 

@@ -28,6 +28,7 @@
 #include <vector>
 #include "rules/player_record.h"
 #include "tests/battle/battle_stage_fixture.h"
+#include "ui/system/fade_filter.h"
 #include "ui/system/message_win.h"
 #include "ui/system/still_bg_win_mgr.h"
 
@@ -544,6 +545,9 @@ TEST_F(BattleResultTest, OnlyAPlayerWhoseSideWonSeesTheRanking) {
         result.Step();
         EXPECT_EQ(result.GetEndState(), winner == 0 ? kResultStart : kResultDone);
         EXPECT_EQ(result.rankingOpen, winner == 0);
+        if (winner == 1) {
+            EXPECT_TRUE(IsScreenFadedOut()) << "dark for the map to come back";
+        }
         result.Close();
     }
 }
