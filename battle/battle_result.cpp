@@ -19,6 +19,7 @@
 #include "march/battle_record_fields.h"
 #include "march/battlefield.h"
 #include "march/target_func.h"
+#include "rules/achievement.h"
 #include "rules/army_command.h"
 #include "rules/bushou_getters.h"
 #include "rules/player.h"
@@ -46,6 +47,7 @@ constexpr int kResultMusicSituation = 30;
 constexpr float kResultMusicVolume = 0.5f;
 constexpr int kResultMusicStopMs = 1000;
 constexpr int kResultGuide = 100;
+constexpr int kTopRankedUnlock = 24;
 
 [[nodiscard]] bool ResultIsOfficer(int id) { return id >= 0 && id < CBushou::kCount; }
 [[nodiscard]] bool ResultIsButai(int id) { return id >= 0 && id < CButai::kCount; }
@@ -520,6 +522,8 @@ bool CBattleResult::StepResultMessages(const SResultInput& input) {
         resultStep = 3;
         return false;
     case 3: {
+        // The player's officer at the top of a ranking is a record of his own.
+        if (top >= 0 && top == p) (void)SetPlayRecordUnlock(kTopRankedUnlock);
         const int praising = FindPraisingOfficer();
         if (praising >= 0) {
             ShowMessage(2, praising, top);

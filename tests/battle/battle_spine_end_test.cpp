@@ -22,10 +22,13 @@
 #include "battle/unit_passes.h"
 #include "data/game.h"
 #include "data/story_fields.h"
+#include "data/play_record.h"
+#include "data/system_data.h"
 #include "march/battlefield.h"
 #include "march/gunzei_func.h"
 #include "march/battle_mode_helpers.h"
 #include <vector>
+#include "rules/achievement.h"
 #include "rules/player_record.h"
 #include "tests/battle/battle_stage_fixture.h"
 #include "ui/system/fade_filter.h"
@@ -566,11 +569,15 @@ TEST_F(BattleResultTest, TheSequenceShowsItsMessagesAndClosesBounded) {
     SResultInput none;
     for (int frame = 0; frame < 100 && result.resultStep <= 1; ++frame) result.Step(none);
     EXPECT_EQ(result.resultStep, 3) << "the first message: kind 1";
+    GetPlayRecord().Clear();
     for (int frame = 0; frame < 10 && result.resultStep != 9; ++frame) {
         result.messageDone = true;
         result.Step(none);
     }
     EXPECT_EQ(result.resultStep, 9);
+    EXPECT_NE(GetPlayRecord().GetUnlocked(24), 0) << "the player's officer tops the ranking";
+    GetPlayRecord().Clear();
+    ResetAchievementAnnouncer();
     EXPECT_TRUE(result.rankingButtonsEnabled);
     ASSERT_FALSE(result.shownKinds.empty());
     EXPECT_EQ(result.shownKinds.front(), 1);
