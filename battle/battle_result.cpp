@@ -18,6 +18,8 @@
 #include "data/kizuna.h"
 #include "march/battle_record_fields.h"
 #include "march/battlefield.h"
+#include "lists/bushou_list.h"
+#include "lists/list_window.h"
 #include "march/target_func.h"
 #include "rules/achievement.h"
 #include "rules/army_command.h"
@@ -175,6 +177,8 @@ void FinishBattleBase() {
         if (ResultIsButai(base->GetSideButaiId(winner, n))) RewardBattleVictory(base, winner, static_cast<int>(n));
 }
 
+namespace {
+
 // While the result's own fades, jingle and messages run frames, those frames find it busy.
 class SResultBusy {
 public:
@@ -186,6 +190,8 @@ public:
 private:
     bool was_;
 };
+
+}  // namespace
 
 void CBattleResult::Start() {
     if (endState != kResultArmed || gResultMessageRunning) return;
@@ -485,6 +491,33 @@ void CBattleResult::ShowMessage(int kind, int a, int b, int value) {
     messageDone = true;
 }
 
+std::vector<CBushou*> CBattleResult::ListResultOfficers() const {
+    std::vector<CBushou*> officers;
+    auto add = [&officers](int id) {
+        CBushou* officer = ResultOfficer(id);
+        if (officer != nullptr && std::find(officers.begin(), officers.end(), officer) == officers.end()) officers.push_back(officer);
+    };
+    // The winning units' member slots (the captives they took among them), then the ranked.
+    for (const CButai* unit : winnerUnitList)
+        if (unit != nullptr)
+            for (const std::int16_t id : unit->memberId) add(id);
+    for (const SMeritEntry& e : rankingList) add(e.officer);
+    return officers;
+}
+
+void CBattleResult::ShowResultOfficerList() {
+    SBushouListRequest request;
+    request.officers = ListResultOfficers();
+    request.mode = kIchiranModeView;
+    CFilterWinMgr* filter = GetFilterWinMgr();
+    if (filter != nullptr) filter->SystemButtons().ShowButtons(false);
+    {
+        const SResultBusy busy;
+        (void)RunBushouList(request, nullptr);
+    }
+    if (filter != nullptr) filter->SystemButtons().ShowButtons(true);
+}
+
 void CBattleResult::EnableRankingButtons() {
     rankingButtonsEnabled = true;
     if (rankingOpen) GetBattleResultRankingWin().ShowButtons();
@@ -570,6 +603,8 @@ bool CBattleResult::StepResultMessages(const SResultInput& input) {
         }
         if (input.button == kResultListButton) {
             // The officer list runs as its own modal loop; the ranking stays open.
+            endNextState = kResultOfficerList;
+            ShowResultOfficerList();
             endNextState = kResultMessages;
         }
         return false;

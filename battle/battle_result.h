@@ -10,6 +10,7 @@
 
 #include "rules/field_battle_capture.h"
 
+class CBushou;
 class CButai;
 class CWarMode;
 
@@ -72,6 +73,9 @@ public:
     [[nodiscard]] bool IsPlayerInTopThree() const;
     bool WaitResultPause(const SResultInput& input);
     [[nodiscard]] bool IsOfPlayerForce(int officer) const;
+    // The officers the ranking's list shows: those in the winning units' member slots (the
+    // captives they took) and the ranked officers, each once.
+    [[nodiscard]] std::vector<CBushou*> ListResultOfficers() const;
 
     int endState = kResultIdle;
     int endNextState = kResultIdle;
@@ -117,6 +121,7 @@ public:
 
 private:
     bool StepResultMessages(const SResultInput& input);
+    void ShowResultOfficerList();
     void ShowMessage(int kind, int a, int b, int value = 0);
     void EnableRankingButtons();
     [[nodiscard]] bool PlayerUnitOnPlayerSide() const;

@@ -24,6 +24,7 @@
 #include "data/story_fields.h"
 #include "data/play_record.h"
 #include "data/system_data.h"
+#include "lists/bushou_list.h"
 #include "march/battlefield.h"
 #include "march/gunzei_func.h"
 #include "march/battle_mode_helpers.h"
@@ -593,6 +594,47 @@ TEST_F(BattleResultTest, TheSequenceShowsItsMessagesAndClosesBounded) {
     result.captionAnimates[1] = true;
     result.Close();
     EXPECT_EQ(result.closeFrames, 20);
+}
+
+// The ranking's list button shows the winning units' captives among the ranked officers, while the
+// ranking waits, and the sequence goes back to its ranking afterwards.
+std::vector<int> gListedOfficers;
+int gListRuns = 0;
+bool ListResultOfficersAsShown(const SBushouListRequest& request, std::vector<CBushou*>* /*chosen*/) {
+    ++gListRuns;
+    gListedOfficers.clear();
+    for (const CBushou* b : request.officers) gListedOfficers.push_back(b->id);
+    return false;
+}
+
+TEST_F(BattleResultTest, TheRankingsListShowsTheWinnersCaptivesAndTheRankedOfficers) {
+    PlaceThePlayersUnit();
+    ASSERT_FALSE(HasFatalFailure());
+    world_.Game().butais[200].memberId[0] = static_cast<std::int16_t>(W::kLiu);
+    const BushouListDouble saved = GetBushouListDouble();
+    InstallBushouListDouble(&ListResultOfficersAsShown);
+    gListRuns = 0;
+    CBattleResult result;
+    result.Init();
+    result.Arm();
+    result.Step();
+    result.Start();
+    for (int frame = 0; frame < 200 && result.resultStep != 9; ++frame) {
+        result.messageDone = true;
+        result.Step();
+    }
+    ASSERT_EQ(result.resultStep, 9);
+    SResultInput list;
+    list.button = kResultListButton;
+    result.Step(list);
+    InstallBushouListDouble(saved);
+    EXPECT_EQ(gListRuns, 1);
+    EXPECT_EQ(gListedOfficers, (std::vector<int>{W::kLiu, W::kCao, W::kXun})) << "the captive, then the ranked";
+    result.Step();
+    EXPECT_EQ(result.GetEndState(), kResultMessages) << "back at the ranking";
+    EXPECT_EQ(result.resultStep, 9);
+    result.Close();
+    world_.Game().butais[200].memberId[0] = -1;
 }
 
 // The players without a person close the ranking once its buttons show; a person's window waits.
