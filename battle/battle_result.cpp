@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "app/run_frame.h"
 #include "battle/battle_layout_setup.h"
 #include "battle/battle_records.h"
 #include "battle/battle_rewards.h"
@@ -16,10 +17,10 @@
 #include "data/butai.h"
 #include "data/game.h"
 #include "data/kizuna.h"
-#include "march/battle_record_fields.h"
-#include "march/battlefield.h"
 #include "lists/bushou_list.h"
 #include "lists/list_window.h"
+#include "march/battle_record_fields.h"
+#include "march/battlefield.h"
 #include "march/target_func.h"
 #include "rules/achievement.h"
 #include "rules/army_command.h"
@@ -29,7 +30,6 @@
 #include "sound/jingle.h"
 #include "sound/situation_music.h"
 #include "sound/sound_entry.h"
-#include "app/run_frame.h"
 #include "ui/system/fade_filter.h"
 #include "ui/system/filter_win_mgr.h"
 #include "ui/system/still_bg_win_mgr.h"
