@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "app/run_frame.h"
 #include "battle/battle_layout_setup.h"
 #include "battle/battle_records.h"
+#include "battle/battle_rewards.h"
 #include "battle/screen/result_message_win.h"
 #include "battle/screen/result_ranking_win.h"
 #include "battle/war_mode.h"
@@ -15,14 +17,22 @@
 #include "data/butai.h"
 #include "data/game.h"
 #include "data/kizuna.h"
+#include "lists/bushou_list.h"
+#include "lists/list_window.h"
 #include "march/battle_record_fields.h"
 #include "march/battlefield.h"
 #include "march/target_func.h"
+#include "rules/achievement.h"
 #include "rules/army_command.h"
 #include "rules/bushou_getters.h"
 #include "rules/player.h"
 #include "rules/player_record.h"
+#include "sound/jingle.h"
+#include "sound/situation_music.h"
 #include "sound/sound_entry.h"
+#include "ui/system/fade_filter.h"
+#include "ui/system/filter_win_mgr.h"
+#include "ui/system/still_bg_win_mgr.h"
 #include "ui/toolkit/input_state.h"
 
 namespace {
@@ -33,6 +43,13 @@ constexpr int kResultPauseClick = 30;
 constexpr int kNoResultPlace = 2500;
 constexpr int kResultJingle = 148;
 constexpr int kResultCaptionFrames = 20;
+// The still background behind the ranking, and the music situation of the result.
+constexpr int kResultBackground = 20;
+constexpr int kResultMusicSituation = 30;
+constexpr float kResultMusicVolume = 0.5f;
+constexpr int kResultMusicStopMs = 1000;
+constexpr int kResultGuide = 100;
+constexpr int kTopRankedUnlock = 24;
 
 [[nodiscard]] bool ResultIsOfficer(int id) { return id >= 0 && id < CBushou::kCount; }
 [[nodiscard]] bool ResultIsButai(int id) { return id >= 0 && id < CButai::kCount; }
@@ -89,6 +106,23 @@ void CloseBattleResult(CWarMode& mode) {
 }
 bool IsBattleResultInProgress() { return gResultInProgress; }
 
+void RecordBeatenOfficer(const SBeatenOfficerFate& fate) {
+    CWarMode* mode = GetWarMode();
+    if (mode == nullptr || fate.officer < 0 || fate.fate == kBeatenOfficerEscaped) return;
+    mode->endSequence.beatenOfficers.push_back(fate);
+}
+
+void ForgetBeatenOfficers() {
+    if (CWarMode* mode = GetWarMode()) mode->endSequence.beatenOfficers.clear();
+}
+
+std::vector<int> CBattleResult::ListBeatenOfficers(int fate) const {
+    std::vector<int> officers;
+    for (const SBeatenOfficerFate& f : beatenOfficers)
+        if (f.fate == fate) officers.push_back(f.officer);
+    return officers;
+}
+
 void CBattleResult::Init() {
     *this = CBattleResult{};
 }
@@ -102,6 +136,7 @@ void CBattleResult::Destroy() {
 
 void CBattleResult::Arm() {
     inProgress = true;
+    baseSettled = false;
     endState = kResultIdle;
     endNextState = kResultArmed;
     const int p = GetPlayerBushouId();
@@ -121,20 +156,82 @@ bool CBattleResult::PlayerUnitOnPlayerSide() const {
     return base->FindButaiSide(GetButaiRecordId(butai)) == unit->side;
 }
 
+bool CBattleResult::PlayerUnitWon() const {
+    // Only a player whose side won sees the ranking: a beaten side would hear the victory jingle
+    // over an empty ranking of the winners' officers of his force.
+    const CWarUnit* unit = FindPlayerWarUnit();
+    return PlayerUnitOnPlayerSide() && unit->side == GetWinningSide();
+}
+
+void FinishBattleBase() {
+    CBattleBase* base = GetCurrentBattleBase();
+    if (base == nullptr) return;
+    // The side the battle's end named pays its victory to every unit of its roster; a battle
+    // without a recorded winner is settled by its camps and rosters.
+    const int winner = battle_field::GetWinnerSide(GetBattleRecord());
+    if (winner != 0 && winner != 1) {
+        RewardBattleWinners(base);
+        return;
+    }
+    for (unsigned n = 0; n < CBattleBase::kUnitSlots; ++n)
+        if (ResultIsButai(base->GetSideButaiId(winner, n))) RewardBattleVictory(base, winner, static_cast<int>(n));
+}
+
+namespace {
+
+// While the result's own fades, jingle and messages run frames, those frames find it busy.
+class SResultBusy {
+public:
+    SResultBusy() : was_(gResultMessageRunning) { gResultMessageRunning = true; }
+    ~SResultBusy() { gResultMessageRunning = was_; }
+    SResultBusy(const SResultBusy&) = delete;
+    SResultBusy& operator=(const SResultBusy&) = delete;
+
+private:
+    bool was_;
+};
+
+}  // namespace
+
 void CBattleResult::Start() {
-    if (endState != kResultArmed) return;
-    if (PlayerUnitOnPlayerSide()) {
+    if (endState != kResultArmed || gResultMessageRunning) return;
+    // The battle base is settled once, before anything is ranked, also when the player sees no
+    // ranking (the battle input asks every frame until the sequence has moved on).
+    if (!baseSettled) FinishBattleBase();
+    baseSettled = true;
+    if (PlayerUnitWon()) {
         // The result's screen: faded to the still background, the result music, the dimming
         // filter with its guide and both caption parts sliding in.
+        {
+            const SResultBusy busy;
+            FadeOutScreenAndWait(kResultFade);
+            if (CStillBgWinMgr* stills = GetStillBgWinMgr()) {
+                (void)stills->PushBackground(kResultBackground, 0);
+                backgroundShown = true;
+            }
+            PlayBgm(GetSituationTrack(kResultMusicSituation), kResultMusicVolume);
+            FadeInScreenAndWait(kResultFade);
+        }
+        // The caption bar slides in with the result's guide; the dimming filter stays off.
+        if (CFilterWinMgr* filter = GetFilterWinMgr()) {
+            filter->SetCaptionText("");
+            SlideFilterCaption(filter, kResultGuide, true);
+            filter->SetFilterOn(false);
+            captionShown = true;
+        }
         for (int k = 0; k < 2; ++k) captionFramesLeft[k] = captionAnimates[k] ? kResultCaptionFrames : 0;
         endNextState = kResultStart;
     } else {
+        // No ranking: the screen goes dark for the strategy loop to fade the map in.
         endNextState = kResultDone;
+        const SResultBusy busy;
+        FadeOutScreenAndWait(kResultFade);
     }
-    (void)kResultFade;
 }
 
 void CBattleResult::StopJingle() {
+    // The jingle ends and the music it interrupted comes back.
+    if (jinglePlaying) EndJingle(false, true);
     jinglePlaying = false;
     jingleHandle = 0;
 }
@@ -142,10 +239,10 @@ void CBattleResult::StopJingle() {
 void CBattleResult::Step(const SResultInput& input) {
     if (gResultMessageRunning) return;
     if (endState != endNextState) endState = endNextState;
-    if (jinglePlaying && jingleHandle == 0) StopJingle();
+    if (jinglePlaying && !IsJingleSounding()) StopJingle();
     switch (endState) {
     case kResultStart:
-        if (PlayerUnitOnPlayerSide()) {
+        if (PlayerUnitWon()) {
             BuildMeritRanking();
             FindLeadingOfficer();
             rankingOpen = true;
@@ -156,13 +253,17 @@ void CBattleResult::Step(const SResultInput& input) {
                 const CPlaceFunc* place = field != nullptr ? field->GetPlace() : nullptr;
                 window.Fill(rankingList, place != nullptr ? place->GetIndex() : kNoResultPlace, playerOfficer);
                 window.Open();
-                (void)PlaySe(kResultJingle, 1.0f);
             }
             endNextState = kResultMessages;
             resultStep = 0;
             waitCounter = 0;
+            {
+                // The jingle fades the music out first, over frames of its own.
+                const SResultBusy busy;
+                PlayJingle(kResultJingle);
+            }
             jinglePlaying = true;
-            jingleHandle = 148;
+            jingleHandle = kResultJingle;
         } else {
             endNextState = kResultDone;
         }
@@ -177,7 +278,7 @@ void CBattleResult::Step(const SResultInput& input) {
 
 void CBattleResult::Close(int maxFrames) {
     endState = endNextState = kResultIdle;
-    if (PlayerUnitOnPlayerSide()) {
+    if (PlayerUnitWon()) {
         if (jinglePlaying) StopJingle();
         // The caption parts slide out; frames are pumped until both have finished, a part that
         // does not animate counting as finished, and never longer than maxFrames.
@@ -190,14 +291,39 @@ void CBattleResult::Close(int maxFrames) {
             ++closeFrames;
         }
         captionFramesLeft[0] = captionFramesLeft[1] = 0;
+        StopBgm(kResultMusicStopMs);
+    }
+    // The caption bar slides out, frames pumped until it has (at most maxFrames), and the filter
+    // manager is left as the result found it: hidden, its filter on, no guide.
+    if (captionShown) {
+        if (CFilterWinMgr* filter = GetFilterWinMgr()) {
+            const SResultBusy busy;
+            SlideFilterCaption(filter, -1, false);
+            for (int frame = 0; frame < maxFrames && IsFilterCaptionSliding(filter); ++frame)
+                if (RunFrame() != 0) break;
+            HideFilterCaption(filter);
+            filter->SetFilterOn(true);
+        }
+        captionShown = false;
     }
     if (rankingOpen) GetBattleResultRankingWin().Close();
+    // Back from the still background, through black, to the map the strategy loop fades in.
+    if (backgroundShown) {
+        const SResultBusy busy;
+        FadeOutScreenAndWait(kResultFade);
+        if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PopBackground();
+        backgroundShown = false;
+    }
     rankingOpen = false;
     messageOpen = false;
     inProgress = false;
 }
 
 int CBattleResult::GetWinningSide() {
+    // The battle's end wrote its winner: a side whose units were all beaten still lists them in
+    // the battle base, so the camps and the lists alone would give the beaten side the ranking.
+    const int recorded = battle_field::GetWinnerSide(GetBattleRecord());
+    if (recorded == 0 || recorded == 1) return recorded;
     const CBattleBase* base = GetCurrentBattleBase();
     if (base == nullptr) return 0;
     if (base->GetTaikyuu(0) == 0) return 1;
@@ -365,6 +491,33 @@ void CBattleResult::ShowMessage(int kind, int a, int b, int value) {
     messageDone = true;
 }
 
+std::vector<CBushou*> CBattleResult::ListResultOfficers() const {
+    std::vector<CBushou*> officers;
+    auto add = [&officers](int id) {
+        CBushou* officer = ResultOfficer(id);
+        if (officer != nullptr && std::find(officers.begin(), officers.end(), officer) == officers.end()) officers.push_back(officer);
+    };
+    // The winning units' member slots (the captives they took among them), then the ranked.
+    for (const CButai* unit : winnerUnitList)
+        if (unit != nullptr)
+            for (const std::int16_t id : unit->memberId) add(id);
+    for (const SMeritEntry& e : rankingList) add(e.officer);
+    return officers;
+}
+
+void CBattleResult::ShowResultOfficerList() {
+    SBushouListRequest request;
+    request.officers = ListResultOfficers();
+    request.mode = kIchiranModeView;
+    CFilterWinMgr* filter = GetFilterWinMgr();
+    if (filter != nullptr) filter->SystemButtons().ShowButtons(false);
+    {
+        const SResultBusy busy;
+        (void)RunBushouList(request, nullptr);
+    }
+    if (filter != nullptr) filter->SystemButtons().ShowButtons(true);
+}
+
 void CBattleResult::EnableRankingButtons() {
     rankingButtonsEnabled = true;
     if (rankingOpen) GetBattleResultRankingWin().ShowButtons();
@@ -402,6 +555,8 @@ bool CBattleResult::StepResultMessages(const SResultInput& input) {
         resultStep = 3;
         return false;
     case 3: {
+        // The player's officer at the top of a ranking is a record of his own.
+        if (top >= 0 && top == p) (void)SetPlayRecordUnlock(kTopRankedUnlock);
         const int praising = FindPraisingOfficer();
         if (praising >= 0) {
             ShowMessage(2, praising, top);
@@ -448,6 +603,8 @@ bool CBattleResult::StepResultMessages(const SResultInput& input) {
         }
         if (input.button == kResultListButton) {
             // The officer list runs as its own modal loop; the ranking stays open.
+            endNextState = kResultOfficerList;
+            ShowResultOfficerList();
             endNextState = kResultMessages;
         }
         return false;

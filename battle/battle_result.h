@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "rules/field_battle_capture.h"
+
+class CBushou;
 class CButai;
 class CWarMode;
 
@@ -70,6 +73,9 @@ public:
     [[nodiscard]] bool IsPlayerInTopThree() const;
     bool WaitResultPause(const SResultInput& input);
     [[nodiscard]] bool IsOfPlayerForce(int officer) const;
+    // The officers the ranking's list shows: those in the winning units' member slots (the
+    // captives they took) and the ranked officers, each once.
+    [[nodiscard]] std::vector<CBushou*> ListResultOfficers() const;
 
     int endState = kResultIdle;
     int endNextState = kResultIdle;
@@ -84,6 +90,17 @@ public:
     int jingleHandle = 0;
     int waitCounter = 0;
     bool inProgress = false;
+    // The battle base has been settled for this result.
+    bool baseSettled = false;
+    // The still background was pushed for the ranking (popped when the result closes).
+    bool backgroundShown = false;
+    // The filter manager's caption bar was slid in for the result.
+    bool captionShown = false;
+
+    // The officers of beaten units whom the capture rule took or who fell, in the order the
+    // units were beaten (an officer who escaped is not kept). Emptied when a battle begins.
+    std::vector<SBeatenOfficerFate> beatenOfficers;
+    [[nodiscard]] std::vector<int> ListBeatenOfficers(int fate) const;
 
     // The windows as far as the sequence drives them.
     bool rankingOpen = false;
@@ -104,9 +121,12 @@ public:
 
 private:
     bool StepResultMessages(const SResultInput& input);
+    void ShowResultOfficerList();
     void ShowMessage(int kind, int a, int b, int value = 0);
     void EnableRankingButtons();
     [[nodiscard]] bool PlayerUnitOnPlayerSide() const;
+    // The player's unit stands on his side and that side won the battle.
+    [[nodiscard]] bool PlayerUnitWon() const;
     void StopJingle();
 };
 
@@ -119,5 +139,12 @@ void ArmBattleResult(CWarMode& mode);
 void StartBattleResult(CWarMode& mode);
 void StepBattleResult(CWarMode& mode);
 void CloseBattleResult(CWarMode& mode);
+// The capture rule decided the fate of a beaten unit's officer: the result keeps those taken or
+// fallen. Forget them when a new battle begins.
+void RecordBeatenOfficer(const SBeatenOfficerFate& fate);
+void ForgetBeatenOfficers();
+// The battle base's settlement at the battle's end: the winning side's units are paid their
+// victory (`RewardBattleVictory`), a unit without a leader leaving its slot.
+void FinishBattleBase();
 // A result is armed and not closed yet (the strategy loop does not finish the battle then).
 [[nodiscard]] bool IsBattleResultInProgress();

@@ -120,7 +120,7 @@ void ApplyDefectionToSide(CWarUnit* target, int force) {
         }
     } else if (leader != GetBattleSideCommander(0) && leader != GetBattleSideCommander(1)) {
         unit->thirdCount = static_cast<std::uint16_t>(std::max(0, static_cast<int>(unit->thirdCount) - kCommanderLossCount));
-        if (CWarField* root = GetWarField()) (void)root->effectAnimeUi.StartNumber(-kCommanderLossCount, target);
+        if (CWarField* root = GetWarField()) (void)root->effectAnimeUi.StartOnUnit(-kCommanderLossCount, target);
     }
 }
 

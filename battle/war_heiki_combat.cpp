@@ -198,6 +198,9 @@ void CWarHeikiManager::StepWeapon(int entry, std::uint32_t elapsed) {
                             figures::GetFigureMotionFrame(e.figure) < static_cast<float>(kCombatMotionRest)))
         e.shotDone = 0;
     if (silenced) return;
+    // While its shot flies the weapon keeps its target and its reload runs on: it chooses no new
+    // target then, and losing none is not losing its target.
+    if (CombatShotInFlight(entry)) return;
     // 5. The target and the kind's behaviour.
     int targetKind = 0;
     int targetIndex = -1;

@@ -99,7 +99,7 @@ void InputRunDuel(CWarField& root) {
                 if (unit == nullptr) continue;
                 const int change = InputSpirit(unit) - before[static_cast<std::size_t>(side)][n];
                 const CWarUnit* shown = change != 0 ? FindWarUnitByButaiId(unit->id) : nullptr;
-                if (shown != nullptr && shown->record != nullptr) root.effectAnimeUi.StartNumber(change, shown);
+                if (shown != nullptr && shown->record != nullptr) root.effectAnimeUi.StartOnUnit(change, shown);
             }
     }
     request.flags[kWarDuelPending] = 0;
@@ -142,7 +142,7 @@ void InputGoalReached(CWarField& root) {
         if (unit == nullptr) break;
         if (unit->side != 0 || unit->record == nullptr) continue;
         (void)SubWarUnitMorale(unit, kInputGoalSpiritLoss);
-        root.effectAnimeUi.StartNumber(-kInputGoalSpiritLoss, unit);
+        root.effectAnimeUi.StartOnUnit(-kInputGoalSpiritLoss, unit);
     }
     CWarUnit* unit = FindWarUnitByIndex(goal);
     const CButai* butai = unit != nullptr ? unit->GetButai() : nullptr;

@@ -197,6 +197,7 @@ void BeginWarMode(int stageIndex) {
         planner->ResetGroups();
     }
     if (CWarStatusTimers* timers = GetWarStatusTimers()) timers->Reset();
+    if (!resume) ForgetBeatenOfficers();
     (void)root->Prepare(resume);
     root->SetupStage(stageIndex, resume);
     if (CWarAreaGrid* area = GetWarAreaGrid()) (void)area->Load(stageIndex);

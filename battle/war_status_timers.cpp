@@ -95,8 +95,10 @@ void HideStruckEffect(int c) {
     if (slots != nullptr && StruckShowsEffect(c)) slots->StopUnitEffect(kStruckEffect, FindWarUnitByIndex(c), true);
 }
 
+// The loss rises over the unit as the number taken (20 troops, 3000 of the third count), not as
+// the hundredths of the morale readings, which would show the troops' 20 as nothing.
 void StruckShowLoss(int c, int amount) {
-    if (CWarField* root = GetWarField()) root->effectAnimeUi.StartNumber(-amount, FindWarUnitByIndex(c));
+    if (CWarField* root = GetWarField()) root->effectAnimeUi.StartOnUnit(-amount, FindWarUnitByIndex(c));
 }
 
 template <typename F>

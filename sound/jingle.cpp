@@ -143,6 +143,7 @@ void PlayMusicJingle() {
 int GetJingleSavedTrack() { return g_remembered; }
 void ClearJingleSavedTrack() { g_remembered = -1; }
 bool IsJingleActive() { return g_active; }
+bool IsJingleSounding() { return g_active && g_handle != 0 && IsSePlaying(g_handle); }
 int GetCurrentBgmTrack() { return GetCurrentBgm(); }
 
 void SetBgmVolume(float factor, int fadeMs) {

@@ -20,6 +20,8 @@ void PlayMusicJingle();
 [[nodiscard]] int GetJingleSavedTrack();
 void ClearJingleSavedTrack();
 [[nodiscard]] bool IsJingleActive();
+// A jingle's sound effect still plays: false without one, for the music jingle, and once it ended.
+[[nodiscard]] bool IsJingleSounding();
 // The music track now playing, -1 when none.
 [[nodiscard]] int GetCurrentBgmTrack();
 // The music's volume factor over the time.

@@ -19,6 +19,7 @@
 #include "battle/war_objects.h"
 #include "battle/ai/unit_combat.h"
 #include "battle/battle_camps.h"
+#include "battle/battle_result.h"
 #include "battle/battle_records.h"
 #include "battle/order_queue.h"
 #include "battle/side_score.h"
@@ -26,6 +27,7 @@
 #include "battle/tactic_fields.h"
 #include "battle/tactic_use.h"
 #include "battle/war_effect_slots.h"
+#include "battle/war_mode.h"
 #include "battle/war_unit.h"
 #include "data/battle_base.h"
 #include "data/battle_butai.h"
@@ -280,7 +282,14 @@ void CWarUnit::Defeat(bool cues) {
     if (leader >= 0 && leader < kMoraleLeaderLimit) {
         CButai* killer = lastAttacker != nullptr ? lastAttacker->GetButai() : nullptr;
         const int base = battle_field::GetBattleBaseId(GetBattleRecord());
-        (void)RunBattleCaptureRule(killer, GetButai(), 0, base);
+        // The battle is held while the rule runs: a captured ruler's fate or a death notice may
+        // wait for the player, and the frames they run must not step the battle again.
+        const bool held = IsBattlePaused();
+        SetBattleScreenBusy(true);
+        SBeatenOfficerFate fate;
+        (void)RunBattleCaptureRule(killer, GetButai(), 0, base, &fate);
+        SetBattleScreenBusy(held);
+        RecordBeatenOfficer(fate);
     }
 }
 

@@ -22,13 +22,19 @@
 #include "battle/unit_passes.h"
 #include "data/game.h"
 #include "data/story_fields.h"
+#include "data/play_record.h"
+#include "data/system_data.h"
+#include "lists/bushou_list.h"
 #include "march/battlefield.h"
 #include "march/gunzei_func.h"
 #include "march/battle_mode_helpers.h"
 #include <vector>
+#include "rules/achievement.h"
 #include "rules/player_record.h"
 #include "tests/battle/battle_stage_fixture.h"
+#include "ui/system/fade_filter.h"
 #include "ui/system/message_win.h"
+#include "ui/system/still_bg_win_mgr.h"
 
 namespace zorel::test {
 namespace {
@@ -414,6 +420,35 @@ TEST_F(BattleResultTest, MeritRankingAndRewards) {
     EXPECT_TRUE(result.IsPlayerSecondOrThird());
 }
 
+// The ranking goes to the side the battle's end named the winner; only a battle without one falls
+// back to the camps and the rosters (side 0's beaten units stay listed in its roster).
+TEST_F(BattleResultTest, TheWinningSideIsTheBattlesWinnerAndWithoutOneTheCampsAndRostersDecide) {
+    const struct {
+        const char* name;
+        int recorded;
+        int camp0;
+        int camp1;
+        bool side0Listed;
+        int winner;
+    } cases[] = {
+        {"side 1 beat every unit of side 0", 1, 100, 100, true, 1},
+        {"side 0 named the winner", 0, 0, 100, false, 0},
+        {"no winner: side 0's main camp fell", -1, 0, 100, true, 1},
+        {"no winner: side 0 has no unit", -1, 100, 100, false, 1},
+        {"no winner: both stand", -1, 100, 100, true, 0},
+        {"no winner: side 1's camp fell", -1, 100, 0, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        battle_field::SetWinnerSide(world_.Game().battle, c.recorded);
+        Base().SetTaikyuu(0, c.camp0);
+        Base().SetTaikyuu(1, c.camp1);
+        for (auto& id : Base().butaiId[0]) id = -1;
+        if (c.side0Listed) Slot(0, 200, W::kXun, -1, 100);
+        EXPECT_EQ(CBattleResult::GetWinningSide(), c.winner);
+    }
+}
+
 TEST_F(BattleResultTest, TheRewardBaseIsAtMost1000) {
     world_.SetPlayer(W::kCao);
     Base().SetTaikyuu(0, 100);
@@ -441,6 +476,87 @@ TEST_F(BattleResultTest, WithoutThePlayersUnitTheResultGoesStraightToDone) {
     EXPECT_EQ(result.GetEndState(), kResultIdle);
 }
 
+// The result settles the battle base first: the winner's units are paid their victory (10 merit
+// each to the slot and the leader), once, whether or not the player sees a ranking.
+TEST_F(BattleResultTest, TheResultPaysTheWinnersVictoryBeforeItRanks) {
+    world_.SetPlayer(W::kCao);
+    Slot(0, 200, W::kXun, -1, 0);
+    Base().butaiId[1][0] = 201;
+    world_.AddArmy(201, W::kLiu, 1000);
+    for (const int winner : {0, 1}) {
+        SCOPED_TRACE(winner);
+        battle_field::SetWinnerSide(world_.Game().battle, winner);
+        battle_base_field::SetMerit(Base(), 0, 0, 0);
+        battle_base_field::SetMerit(Base(), 1, 0, 0);
+        const int leader = winner == 0 ? W::kXun : W::kLiu;
+        const int merit = world_.Officer(leader).GetMerit();
+        CBattleResult result;
+        result.Init();
+        result.Arm();
+        result.Step();
+        result.Start();
+        result.Start();
+        EXPECT_EQ(battle_base_field::GetMerit(Base(), winner, 0), 10);
+        EXPECT_EQ(battle_base_field::GetMerit(Base(), 1 - winner, 0), 0);
+        EXPECT_EQ(world_.Officer(leader).GetMerit(), merit + 10);
+        result.Close();
+    }
+}
+
+// A winning player's result stands on still background 20 with the result's music, plays its
+// jingle as the ranking opens, and on closing lets the music go and takes the background down.
+TEST_F(BattleResultTest, AWinnersResultStandsOnItsStillBackgroundWithItsMusicAndJingle) {
+    PlaceThePlayersUnit();
+    ASSERT_FALSE(HasFatalFailure());
+    ResetStillBgWinMgr();
+    struct ReleaseStills {
+        ~ReleaseStills() { ReleaseStillBgWinMgr(); }
+    } release;
+    CStillBgWinMgr* stills = GetStillBgWinMgr();
+    ASSERT_NE(stills, nullptr);
+    ASSERT_FALSE(stills->HasSceneBackground());
+    GetJingleLog().clear();
+    StartSoundLog();
+    CBattleResult result;
+    result.Init();
+    result.Arm();
+    result.Step();
+    result.Start();
+    ASSERT_TRUE(stills->HasSceneBackground());
+    EXPECT_EQ(stills->stack.back().id, 20);
+    result.Step();
+    EXPECT_TRUE(result.rankingOpen);
+    EXPECT_EQ(std::count(GetJingleLog().begin(), GetJingleLog().end(), "Jingle 148"), 1);
+    result.Close();
+    const std::vector<std::string> sounds = TakeSoundLog();
+    StopSoundLog();
+    EXPECT_FALSE(stills->HasSceneBackground()) << "the still background is taken down";
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "Bgm 30"), 1) << "the result's music";
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "StopBgm 1000"), 1) << "and its end";
+}
+
+// The ranking is shown to a player whose side won; a beaten player's result goes straight to done.
+TEST_F(BattleResultTest, OnlyAPlayerWhoseSideWonSeesTheRanking) {
+    PlaceThePlayersUnit();
+    ASSERT_FALSE(HasFatalFailure());
+    for (const int winner : {0, 1}) {
+        SCOPED_TRACE(winner);
+        battle_field::SetWinnerSide(world_.Game().battle, winner);
+        CBattleResult result;
+        result.Init();
+        result.Arm();
+        result.Step();
+        result.Start();
+        result.Step();
+        EXPECT_EQ(result.GetEndState(), winner == 0 ? kResultStart : kResultDone);
+        EXPECT_EQ(result.rankingOpen, winner == 0);
+        if (winner == 1) {
+            EXPECT_TRUE(IsScreenFadedOut()) << "dark for the map to come back";
+        }
+        result.Close();
+    }
+}
+
 TEST_F(BattleResultTest, TheSequenceShowsItsMessagesAndClosesBounded) {
     PlaceThePlayersUnit();
     ASSERT_FALSE(HasFatalFailure());
@@ -455,11 +571,15 @@ TEST_F(BattleResultTest, TheSequenceShowsItsMessagesAndClosesBounded) {
     SResultInput none;
     for (int frame = 0; frame < 100 && result.resultStep <= 1; ++frame) result.Step(none);
     EXPECT_EQ(result.resultStep, 3) << "the first message: kind 1";
+    GetPlayRecord().Clear();
     for (int frame = 0; frame < 10 && result.resultStep != 9; ++frame) {
         result.messageDone = true;
         result.Step(none);
     }
     EXPECT_EQ(result.resultStep, 9);
+    EXPECT_NE(GetPlayRecord().GetUnlocked(24), 0) << "the player's officer tops the ranking";
+    GetPlayRecord().Clear();
+    ResetAchievementAnnouncer();
     EXPECT_TRUE(result.rankingButtonsEnabled);
     ASSERT_FALSE(result.shownKinds.empty());
     EXPECT_EQ(result.shownKinds.front(), 1);
@@ -475,6 +595,47 @@ TEST_F(BattleResultTest, TheSequenceShowsItsMessagesAndClosesBounded) {
     result.captionAnimates[1] = true;
     result.Close();
     EXPECT_EQ(result.closeFrames, 20);
+}
+
+// The ranking's list button shows the winning units' captives among the ranked officers, while the
+// ranking waits, and the sequence goes back to its ranking afterwards.
+std::vector<int> gListedOfficers;
+int gListRuns = 0;
+bool ListResultOfficersAsShown(const SBushouListRequest& request, std::vector<CBushou*>* /*chosen*/) {
+    ++gListRuns;
+    gListedOfficers.clear();
+    for (const CBushou* b : request.officers) gListedOfficers.push_back(b->id);
+    return false;
+}
+
+TEST_F(BattleResultTest, TheRankingsListShowsTheWinnersCaptivesAndTheRankedOfficers) {
+    PlaceThePlayersUnit();
+    ASSERT_FALSE(HasFatalFailure());
+    world_.Game().butais[200].memberId[0] = static_cast<std::int16_t>(W::kLiu);
+    const BushouListDouble saved = GetBushouListDouble();
+    InstallBushouListDouble(&ListResultOfficersAsShown);
+    gListRuns = 0;
+    CBattleResult result;
+    result.Init();
+    result.Arm();
+    result.Step();
+    result.Start();
+    for (int frame = 0; frame < 200 && result.resultStep != 9; ++frame) {
+        result.messageDone = true;
+        result.Step();
+    }
+    ASSERT_EQ(result.resultStep, 9);
+    SResultInput list;
+    list.button = kResultListButton;
+    result.Step(list);
+    InstallBushouListDouble(saved);
+    EXPECT_EQ(gListRuns, 1);
+    EXPECT_EQ(gListedOfficers, (std::vector<int>{W::kLiu, W::kCao, W::kXun})) << "the captive, then the ranked";
+    result.Step();
+    EXPECT_EQ(result.GetEndState(), kResultMessages) << "back at the ranking";
+    EXPECT_EQ(result.resultStep, 9);
+    result.Close();
+    world_.Game().butais[200].memberId[0] = -1;
 }
 
 // The players without a person close the ranking once its buttons show; a person's window waits.

@@ -1043,6 +1043,20 @@ TEST_F(SiegeCombatTest, AVolleyDividesItsDamageAndAHitStaysWithinTheUnit) {
     EXPECT_EQ(small.pendingTroopLoss, 1) << "a unit with troops loses at least one";
 }
 
+// The castle's parts 1 and 3 have durability but no cells: a volley of the attackers near the
+// grid's origin, where a part without cells would stand, finds no gate part to hit.
+TEST_F(SiegeCombatTest, AVolleyHitsNoGatePartThatHasNoCells) {
+    ASSERT_EQ(GetWarGateManager()->parts[1].active, 0);
+    ASSERT_GT(GetWarGateManager()->GetDurability(1), 0);
+    ASSERT_TRUE(PlaceVolleyWeaponAt(CentreX(4), CentreZ(4), nullptr, 1, 0.0f));
+    (void)Unit(0, 0, 0, CentreX(6), CentreZ(4), 3000);
+    int index = -1;
+    EXPECT_EQ(Target(10, &index), HEIKI_TARGET_UNIT) << "no gate part is within its reach";
+    Weapons().StepWeapon(10, 1);
+    EXPECT_EQ(GetWarField()->pendingDamage.gates, (std::array<int, 4>{})) << "no gate part is struck";
+    EXPECT_EQ(GetBattleRecord().entries[10].word, 60) << "it fired at the unit";
+}
+
 // The stone thrower strikes directly, without a projectile: once it has turned to its target the
 // blow lands at once, its strike effect of the weapon's grade shows at the weapon pointing at the
 // target and its sound plays there; it strikes again after its 30 frames' reload.
@@ -1115,6 +1129,27 @@ TEST_F(SiegeCombatTest, AShotThatFindsNoFlightLeavesNoRowAndASavedShotLandsAfter
     EXPECT_EQ(flights.flights[0].startTime, 40 * CWarProjectileManager::kMsPerStep);
     for (int f = 0; f < 400 && GetWarField()->pendingDamage.gates[0] == 0; ++f) flights.Step(1);
     EXPECT_GT(GetWarField()->pendingDamage.gates[0], 0) << "it lands on the gate";
+}
+
+// While its stone flies the thrower keeps its target and counts its 540 frames' reload down, so it
+// throws once a reload and not on the first frame after the stone has landed.
+TEST_F(SiegeCombatTest, AThrowerCountsItsReloadDownWhileItsStoneFlies) {
+    ASSERT_TRUE(PlaceThrowerAt(CentreX(120), CentreZ(92), nullptr, 1, 0.0f));
+    SWarVec4 gate{};
+    ASSERT_TRUE(HasGatePartPosition(0, &gate));
+    SWarHeikiEntry& e = Weapons().entries[10];
+    e.state = 1;
+    e.targetKind = HEIKI_TARGET_PLACE;
+    e.targetIndex = 8;
+    std::uint16_t& reload = GetBattleRecord().entries[10].word;
+    reload = 540;
+    ASSERT_TRUE(Weapons().LaunchShot(10, Weapons().GetLaunchPoint(10), gate));
+    for (int step = 1; step <= 5; ++step) {
+        Weapons().StepWeapon(10, 8);
+        EXPECT_EQ(reload, 540 - 8 * step) << "step " << step;
+        EXPECT_EQ(e.state, 1);
+        EXPECT_EQ(e.targetIndex, 8) << "the stone's target is kept";
+    }
 }
 
 // A shot sounds where it leaves (one of its kind's two launch sounds, as the battle's draw falls),

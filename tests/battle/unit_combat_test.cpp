@@ -15,6 +15,8 @@
 #include "battle/ai/unit_contacts.h"
 #include "battle/ai/unit_morale.h"
 #include "battle/battle_records.h"
+#include "battle/battle_result.h"
+#include "battle/war_mode.h"
 #include "battle/battle_camps.h"
 #include "battle/order_queue.h"
 #include "battle/screen/battle_scene_win.h"
@@ -30,9 +32,13 @@
 #include "data/heika.h"
 #include "data/battle.h"
 #include "data/battle_butai.h"
+#include "lists/info_horyo_list.h"
 #include "march/battle_record_fields.h"
 #include "rules/butai_values.h"
+#include "rules/bushou_capture.h"
+#include "rules/bushou_identity.h"
 #include "rules/field_battle_capture.h"
+#include "rules/random.h"
 #include "tests/battle/battle_stage_fixture.h"
 #include "tests/battle/named_tactics.h"
 #include "tests/battle/war_grid_fixture.h"
@@ -370,22 +376,90 @@ TEST_F(UnitCombatTest, TheTableInAnotherOrderLeavesTheSameRecords) {
     EXPECT_EQ(tick(), first);
 }
 
-TEST_F(UnitCombatTest, ABeatenUnitWithALeaderGoesToTheCaptureRuleWithItsLastAttacker) {
-    ResetBattleCaptureCalls();
-    CWarUnit& a = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
+// A unit beaten in the field battle loses its officer by the rules' own tests: the battle time
+// is the draws' key, so each case picks a time at which the capture draw goes as it wants.
+TEST_F(UnitCombatTest, ABeatenUnitsOfficerIsTakenOrFallsByTheCaptureAndDeathTestsAndTheResultListsHim) {
+    CreateWarMode();
+    ASSERT_NE(GetWarMode(), nullptr);
+    CWarUnit& a = Unit(0, W::kXun, 0, 10000.0f, 10000.0f, 3000);
+    world_.Officer(W::kXun).profileCodeF = 1;  // a killer who strikes down
+    const struct {
+        const char* name;
+        int officer;
+        int condition;  // 1: the death chance is 100
+        bool captureDraws;
+        int fate;
+    } cases[] = {
+        {"taken", W::kGuan, 0, true, kBeatenOfficerTaken},
+        {"not taken, struck down", W::kZhang, 1, false, kBeatenOfficerFell},
+        {"neither taken nor struck down", W::kXiahou, 0, false, kBeatenOfficerEscaped},
+    };
+    int index = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBushou& officer = world_.Officer(c.officer);
+        officer.condition = static_cast<std::uint8_t>(c.condition);
+        CWarUnit& t = Unit(index, c.officer, 1, 10200.0f, 10000.0f * static_cast<float>(index), 3000);
+        t.lastAttacker = &a;
+        const int capture = GetCaptureChance(&officer, false);
+        const int death = GetBattleDeathChance(&world_.Officer(W::kXun), &officer, false);
+        int time = 1;
+        auto draw = [&](int kind) { return SeededRandom(100, 1, time, kind, c.officer, time, 0); };
+        while ((draw(2) < capture) != c.captureDraws || (!c.captureDraws && c.condition == 0 && draw(1) < death)) ++time;
+        battle_field::SetBattleTime(world_.Game().battle, time);
+        t.Defeat(true);
+        EXPECT_EQ(battle_butai_field::GetFieldState(*t.record), 2);
+        EXPECT_EQ(t.defeated, 1);
+        const int state = ReadBushouState(&officer);
+        const bool held = std::find(a.GetButai()->memberId.begin(), a.GetButai()->memberId.end(), c.officer) != a.GetButai()->memberId.end();
+        EXPECT_EQ(state == kBushouCaptive && held, c.fate == kBeatenOfficerTaken);
+        EXPECT_EQ(state == kBushouDead, c.fate == kBeatenOfficerFell);
+        const std::vector<SBeatenOfficerFate>& listed = GetWarMode()->endSequence.beatenOfficers;
+        const auto it = std::find_if(listed.begin(), listed.end(), [&](const SBeatenOfficerFate& f) { return f.officer == c.officer; });
+        ASSERT_EQ(it != listed.end(), c.fate != kBeatenOfficerEscaped) << "the result lists those taken and fallen";
+        if (it != listed.end()) {
+            EXPECT_EQ(it->fate, c.fate);
+            EXPECT_EQ(it->beatenUnit, t.GetButai()->id);
+            EXPECT_EQ(it->captorUnit, c.fate == kBeatenOfficerTaken ? a.GetButai()->id : -1);
+        }
+        ++index;
+    }
+    const CBattleResult& result = GetWarMode()->endSequence;
+    EXPECT_EQ(result.ListBeatenOfficers(kBeatenOfficerTaken), std::vector<int>{W::kGuan});
+    EXPECT_EQ(result.ListBeatenOfficers(kBeatenOfficerFell), std::vector<int>{W::kZhang});
+    const std::size_t listed = result.beatenOfficers.size();
+    GetWarUnitObject(1)->Defeat(true);
+    EXPECT_EQ(result.beatenOfficers.size(), listed) << "a unit is beaten once";
+}
+
+// A captured ruler's fate waits for the player while the battle is held, so that the frames the
+// captive's window runs do not step the battle in the middle of its own step.
+bool gHeldWhileJudged = false;
+int gJudged = -1;
+bool JudgeCaptiveWhileHeld(int captive) {
+    gJudged = captive;
+    gHeldWhileJudged = IsBattlePaused();
+    return true;
+}
+
+TEST_F(UnitCombatTest, ACapturedRulersFateIsDecidedWhileTheBattleIsHeld) {
+    world_.SetPlayer(W::kCao);
+    const CaptiveTreatmentDouble saved = GetCaptiveTreatmentDouble();
+    InstallCaptiveTreatmentDouble(&JudgeCaptiveWhileHeld);
+    gJudged = -1;
+    gHeldWhileJudged = false;
+    CWarUnit& a = Unit(0, W::kXun, 0, 10000.0f, 10000.0f, 3000);
     CWarUnit& t = Unit(1, W::kLiu, 1, 10200.0f, 10000.0f, 3000);
     t.lastAttacker = &a;
+    const int capture = GetCaptureChance(&world_.Officer(W::kLiu), false);
+    int time = 1;
+    while (SeededRandom(100, 1, time, 2, W::kLiu, time, 0) >= capture) ++time;
+    battle_field::SetBattleTime(world_.Game().battle, time);
     t.Defeat(true);
-    const SBattleCaptureCall& call = GetLastBattleCaptureCall();
-    EXPECT_EQ(call.calls, 1);
-    EXPECT_EQ(call.killer, a.GetButai());
-    EXPECT_EQ(call.beaten, t.GetButai());
-    EXPECT_EQ(call.mode, 0);
-    EXPECT_EQ(call.battleBase, battle_field::GetBattleBaseId(world_.Game().battle));
-    EXPECT_EQ(battle_butai_field::GetFieldState(*t.record), 2);
-    EXPECT_EQ(t.defeated, 1);
-    t.Defeat(true);
-    EXPECT_EQ(GetLastBattleCaptureCall().calls, 1) << "beaten once";
+    InstallCaptiveTreatmentDouble(saved);
+    EXPECT_EQ(gJudged, W::kLiu) << "the player's ruler judges the captured ruler";
+    EXPECT_TRUE(gHeldWhileJudged);
+    EXPECT_FALSE(IsBattlePaused()) << "and the battle goes on afterwards";
 }
 
 // The player's unit keeps its last soldier when no other unit has troops left; any other unit is

@@ -11,9 +11,11 @@
 
 #include "battle/ai/unit_ai.h"
 #include "battle/order_queue.h"
+#include "battle/tactic_fields.h"
 #include "battle/war_unit.h"
 #include "data/battle_butai.h"
 #include "data/game.h"
+#include "data/tactics.h"
 #include "march/battle_record_fields.h"
 #include "tests/battle/battle_stage_fixture.h"
 #include "tests/battle/war_grid_fixture.h"
@@ -80,15 +82,40 @@ TEST_F(UnitCommandsTest, TheListNeverHoldsStopTheGeneralOrderOrTheReservedRows) 
     EXPECT_TRUE(list.empty());
 }
 
-TEST_F(UnitCommandsTest, AUnitOffTheFieldIsRefusedEveryCommand) {
-    CWarUnit& u = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
-    bbf::SetFieldState(*u.record, 2);
-    const std::vector<int> before = Orders(u);
-    EXPECT_FALSE(ExecuteWarCommand(&u, kWarCommandMove, kWarTargetCell, 100 + 100 * 256, -1, nullptr, false, false));
-    EXPECT_FALSE(IsWarCommandShown(&u, kWarCommandMove));
-    EXPECT_FALSE(IsWarCommandEnabled(&u, kWarCommandAttack));
-    EXPECT_EQ(Orders(u), before) << "nothing of the record changes";
-    EXPECT_FALSE(ExecuteWarCommand(&u, 25, kWarTargetNone, 0, -1, nullptr, false, false));
+// A unit taken off the field, or held by a tactic that blocks its orders, shows and takes no
+// command, from the player or the computer alike; a tactic without the block leaves it free.
+TEST_F(UnitCommandsTest, AUnitOffTheFieldOrHeldByItsTacticIsRefusedEveryCommand) {
+    constexpr int kHolding = 40;
+    CTactics& holding = world_.Game().tactics[kHolding];
+    holding.id = kHolding;
+    const struct {
+        const char* name;
+        int fieldState;
+        int blocks;
+        bool refused;
+    } cases[] = {
+        {"off the field", 2, 0, true},
+        {"held by its tactic", 0, 1, true},
+        {"under a tactic that does not hold it", 0, 0, false},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CWarUnit& u = Unit(index, W::kCao + index, 0, 10000.0f, 10000.0f + 3000.0f * static_cast<float>(index), 3000);
+        ++index;
+        bbf::SetFieldState(*u.record, c.fieldState);
+        holding.param[tactic_field::kBlocksOrders] = static_cast<std::uint8_t>(c.blocks);
+        bbf::SetTactic(*u.record, 0, kHolding, 0);
+        bbf::SetTacticRemaining(*u.record, 0, 600);
+        const std::vector<int> before = Orders(u);
+        EXPECT_EQ(ExecuteWarCommand(&u, kWarCommandMove, kWarTargetCell, 100 + 100 * 256, -1, nullptr, false, false), !c.refused);
+        EXPECT_EQ(IsWarCommandShown(&u, kWarCommandMove), !c.refused);
+        EXPECT_EQ(IsWarCommandEnabled(&u, kWarCommandAttack), !c.refused);
+        if (c.refused) {
+            EXPECT_EQ(Orders(u), before) << "nothing of the record changes";
+        }
+        EXPECT_FALSE(ExecuteWarCommand(&u, 25, kWarTargetNone, 0, -1, nullptr, false, false));
+    }
 }
 
 // The player's unit and the computer's take the same command to the same records.

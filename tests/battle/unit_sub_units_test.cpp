@@ -256,6 +256,50 @@ TEST_F(UnitSubUnitsTest, TheFiguresFollowTheCentreAFrameASlotAndTurnAtMostFiveDe
     ReleaseSubUnit(s);
 }
 
+// A skirmishing figure whose turn the draw gives sallies 200 ahead of its place (150 while it is
+// out); a jostling one steps 30 ahead. Each goes back to its place once it has arrived.
+TEST_F(UnitSubUnitsTest, ASkirmisherSalliesTwoHundredAheadAndAJostlerThirty) {
+    Scale(2880);
+    CWarUnit& u = Spawn(0, 0, 60);
+    u.ReleaseFigures();
+    const vhgl::S_VECTOR4 fallback{1000.0f, 0.0f, 1000.0f, 1.0f};
+    const struct {
+        const char* name;
+        int mode;
+        float out;
+        float stillOut;
+    } cases[] = {{"skirmish", 1, 200.0f, 150.0f}, {"jostle", 2, 30.0f, 30.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SWarSubUnit s;
+        SetUpSubUnit(s, 0, 60, {1000.0f, 0.0f, 1000.0f, 1.0f}, 0.0f, &u, true, 0, true, kSubUnitNoOfficer, false);
+        s.speed = 5.0f;
+        s.motionMode = c.mode;
+        for (SSubUnitFigure& f : s.figures) f.arrived = true;
+        // A state of the battle's draws that gives slot 0 the first turn.
+        std::uint32_t seed = 0;
+        for (;; ++seed) {
+            CBattleRandom r;
+            r.Seed(seed);
+            if (r.Below(kWarSubUnitSlots) == 0) break;
+        }
+        GetBattleRandom().Seed(seed);
+        const vhgl::S_VECTOR4 place = GetFigureSlotTarget(s, 0);
+        StepSubUnit(s, fallback, false, false, 1);
+        EXPECT_EQ(s.slotStates[0], 1) << "out";
+        EXPECT_NEAR(s.figures[0].target.x, place.x, 0.01f);
+        EXPECT_NEAR(s.figures[0].target.z, place.z + c.out, 0.01f) << "ahead along its heading";
+        s.figures[0].arrived = false;
+        StepSubUnit(s, fallback, false, false, 1);
+        EXPECT_NEAR(s.figures[0].target.z, GetFigureSlotTarget(s, 0).z + c.stillOut, 0.01f) << "still out";
+        s.figures[0].arrived = true;
+        StepSubUnit(s, fallback, false, false, 1);
+        EXPECT_EQ(s.slotStates[0], 2) << "coming back";
+        EXPECT_NEAR(s.figures[0].target.z, GetFigureSlotTarget(s, 0).z, 0.01f);
+        ReleaseSubUnit(s);
+    }
+}
+
 TEST_F(UnitSubUnitsTest, TheCameraModuleReducesTheSoldiersInItsTopAndHighViewsAndLeavesThemWhileItZooms) {
     Scale(2880);
     CWarUnit& u = Spawn(0, 0, 60);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstddef>
 #include <ostream>
 #include <string>
@@ -209,15 +211,16 @@ TEST_F(DefectionCommandTest, OfficersLeaveAUnitWhoseLeaderStaysAtTheCostOfItsTro
     EXPECT_EQ(liu_->side, 1) << "the unit stays where it was";
     EXPECT_EQ(liu_->GetButai()->troops, 2100);
     EXPECT_EQ(liu_->GetButai()->thirdCount, 10000 - 3000);
-    const auto shownOnLiu = [&](int mode) {
-        int n = 0;
-        const CBattleEffectAnimeUIManager& shown = GetWarField()->effectAnimeUi;
-        for (std::size_t i = 0; i < shown.entries.size(); ++i)
-            n += shown.entries[i].inUse != 0 && shown.entries[i].unit == liu_ && shown.popups[i].mode == mode ? 1 : 0;
-        return n;
-    };
-    EXPECT_EQ(shownOnLiu(C2DEffectAnimeUI::kDigits), 1) << "the loss of 900 shown on the unit";
-    EXPECT_EQ(shownOnLiu(C2DEffectAnimeUI::kIconDigits), 1) << "the -3000 of its third count shown on the unit";
+    // Each loss rises over the unit as the number it takes, not as the hundredths the morale
+    // readings show.
+    int shown = 0;
+    const CBattleEffectAnimeUIManager& numbers = GetWarField()->effectAnimeUi;
+    for (std::size_t i = 0; i < numbers.entries.size(); ++i) {
+        if (numbers.entries[i].inUse == 0 || numbers.entries[i].unit != liu_) continue;
+        EXPECT_EQ(numbers.popups[i].mode, C2DEffectAnimeUI::kDigits);
+        ++shown;
+    }
+    EXPECT_EQ(shown, 2) << "-900 of its troops and -3000 of its third count";
     EXPECT_EQ(battle_base_field::GetDefectionCount(Base(), 1), 0);
     EXPECT_EQ(world_.Officer(W::kXiahou).gundanId, world_.Officer(W::kCao).gundanId);
     EXPECT_TRUE(Logged(TakeSoundLog(), "RequestVoice 858")) << "a deputy asks row 2's text as his voice";

@@ -11,6 +11,8 @@
 #include "battle/ai/war_missions.h"
 #include "battle/battle_camps.h"
 #include "battle/order_queue.h"
+#include "battle/screen/damage_numbers.h"
+#include "battle/screen/effect_popups.h"
 #include "battle/war_effect_slots.h"
 #include "battle/unit_commands.h"
 #include "battle/war_field.h"
@@ -724,6 +726,15 @@ TEST_F(WarHandTest, AUnitOfSideOneAtTheGoalCostsSideZeroSpiritAndIsRewardedOnce)
         (void)RunPass({0, 0, 0});
         EXPECT_EQ(root_->goalUnit, -1);
         for (int n = 0; n < 3; ++n) EXPECT_EQ(battle_.Record(n).GetThirdCount(), expected) << n;
+        // The -1500 rises over each unit of side 0 as the number taken.
+        int shown = 0;
+        const CBattleEffectAnimeUIManager& numbers = root_->effectAnimeUi;
+        for (std::size_t i = 0; i < numbers.entries.size(); ++i) {
+            if (numbers.entries[i].inUse == 0 || numbers.entries[i].unit == nullptr) continue;
+            EXPECT_EQ(numbers.popups[i].mode, C2DEffectAnimeUI::kDigits);
+            ++shown;
+        }
+        EXPECT_GE(shown, 3);
         EXPECT_EQ(battle_base_field::GetBreakthrough(base), 1);
         EXPECT_EQ(battle_base_field::GetMerit(base, 1, 0), 10) << "the breakthrough is paid once";
     }

@@ -12,6 +12,9 @@
 #include <string>
 
 #include "battle/battle_records.h"
+#include "battle/screen/damage_numbers.h"
+#include "battle/screen/effect_popups.h"
+#include "battle/war_field.h"
 #include "battle/war_effect_slots.h"
 #include "render/effect_kind_table.h"
 #include "render/render_manager.h"
@@ -122,10 +125,23 @@ TEST_F(WarStatusTimersTest, TheStatusSpreadsThirtyFramesAStepDownTheColumnAndToT
 TEST_F(WarStatusTimersTest, ALongStepTicksOnceAndTheThirdCountTickFollowsTheSecondAbility) {
     CWarUnit& unit = Unit(0, 10000.0f, 10000.0f);
     ASSERT_TRUE(timers_->StrikeUnit(0));
+    // Each loss rises over the unit as the number taken.
+    const auto numbersOn = [&unit] {
+        int n = 0;
+        const CBattleEffectAnimeUIManager& numbers = GetWarField()->effectAnimeUi;
+        for (std::size_t i = 0; i < numbers.entries.size(); ++i) {
+            if (numbers.entries[i].inUse == 0 || numbers.entries[i].unit != &unit) continue;
+            EXPECT_EQ(numbers.popups[i].mode, C2DEffectAnimeUI::kDigits);
+            ++n;
+        }
+        return n;
+    };
     timers_->StrikePending(3000);
+    EXPECT_EQ(numbersOn(), 1) << "-3000";
     const int troops = unit.record->GetTroops();
     const int wounded = unit.record->GetWounded();
     timers_->Step(120);
+    EXPECT_EQ(numbersOn(), 2) << "-3000 and -20";
     EXPECT_EQ(unit.record->GetTroops(), troops - 20) << "one tick however long the step";
     EXPECT_EQ(unit.record->GetWounded(), wounded + 15);
     EXPECT_EQ(EntryOf(0)->troopCounter, 60) << "the rest is kept";
@@ -203,6 +219,7 @@ TEST_F(WarStatusTimersTest, AResumedBattleFindsItsStruckUnitsInTheRecords) {
 }
 
 TEST_F(WarStatusTimersTest, ARollingWeaponReachesAUnitAndStrikesHarderFromBehind) {
+    constexpr float kDegree = 3.14159265f / 180.0f;
     Build();
     const float at[3] = {10000.0f, 0.0f, 10000.0f};
     const float near[3] = {10000.0f, 0.0f, 10699.0f};
@@ -214,12 +231,20 @@ TEST_F(WarStatusTimersTest, ARollingWeaponReachesAUnitAndStrikesHarderFromBehind
         const char* name;
         float facing;
         int drop;
-    } cases[] = {{"facing the weapon", 0.0f, 3000}, {"the weapon behind", 3.14159265f, 4000}, {"at its side", 1.5707964f, 3000}};
+    } cases[] = {{"facing the weapon", 0.0f, 3000},
+                 {"the weapon behind", 3.14159265f, 4000},
+                 {"at its side", 1.5707964f, 3000},
+                 // The window behind runs from 120 to 240 degrees of its facing.
+                 {"119.8 degrees", 119.8f * kDegree, 3000},
+                 {"120.2 degrees", 120.2f * kDegree, 4000},
+                 {"239.8 degrees", 239.8f * kDegree, 4000},
+                 {"240.2 degrees", 240.2f * kDegree, 3000}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         timers_->Reset();
         timers_->rolling[0] = 7;
         unit.facing = c.facing;
+        unit.GetButai()->thirdCount = 10000;
         const int third = unit.record->GetThirdCount();
         timers_->ApplyRollingHit(&unit, 7, at, near);
         EXPECT_EQ(unit.record->GetThirdCount(), third - c.drop);

@@ -84,6 +84,8 @@ bool gBattleSeen = false;
 bool gBattleSaved = false;
 bool gBattleResuming = false;
 std::array<bool, kWarUnitCount> gBeatenSeen{};
+// The officers of beaten units whose fate the battle result has reported so far.
+std::size_t gBeatenOfficersSeen = 0;
 // The side each battle unit index last fought on: a beaten unit is released within its frame.
 std::array<int, kWarUnitCount> gLastSide{};
 // The siege as last reported: each weapon entry's kind (-1 free) and each gate part's standing.
@@ -169,6 +171,18 @@ void ReportBeatenUnits() {
         if (unit == nullptr || unit->defeated == 0 || gBeatenSeen[static_cast<std::size_t>(index)]) continue;
         gBeatenSeen[static_cast<std::size_t>(index)] = true;
         std::printf("battle frame %d: unit %d side %d is beaten\n", gBattleFrames, index, gLastSide[static_cast<std::size_t>(index)]);
+    }
+    // What became of the beaten units' officers, as the battle result lists them.
+    const CWarMode* mode = GetWarMode();
+    if (mode == nullptr) return;
+    const std::vector<SBeatenOfficerFate>& fates = mode->endSequence.beatenOfficers;
+    if (fates.size() < gBeatenOfficersSeen) gBeatenOfficersSeen = 0;
+    for (; gBeatenOfficersSeen < fates.size(); ++gBeatenOfficersSeen) {
+        const SBeatenOfficerFate& f = fates[gBeatenOfficersSeen];
+        if (f.fate == kBeatenOfficerTaken)
+            std::printf("battle frame %d: officer %d of unit record %d is taken by unit record %d\n", gBattleFrames, f.officer, f.beatenUnit, f.captorUnit);
+        else
+            std::printf("battle frame %d: officer %d of unit record %d falls\n", gBattleFrames, f.officer, f.beatenUnit);
     }
 }
 
