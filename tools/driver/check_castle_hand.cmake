@@ -3,7 +3,8 @@
 # court behind that gateway; it walks in through the broken gate and stops inside the wall, at that
 # cell or a cell beside it, or on the way there, where it meets the city's stone thrower standing
 # in its way and strikes it. Before that the city's stone thrower inside the gate (weapon 22) strikes
-# the besiegers' ram until the ram falls. Two runs end with the same digests.
+# the besiegers' ram until the ram falls, and a beaten unit's officer is taken. Two runs end with
+# the same digests.
 include(${CMAKE_CURRENT_LIST_DIR}/battle_check_run.cmake)
 run_battle_check(castle_hand 200 "decided")
 run_battle_check(castle_hand_again 200 "decided")
@@ -34,6 +35,11 @@ if(x LESS 121 OR x GREATER 123 OR z LESS 113 OR z GREATER 119)
   message(FATAL_ERROR "the besiegers' unit stopped at cell ${x} ${z}, not inside the gate on its way to the cell it was sent to")
 endif()
 message("castle_hand: unit 4 stops at cell ${x} ${z} at frame ${frame}")
+# A beaten unit's officer is taken by the unit that beat it, by the rules' own capture test (in
+# the battle without the hand, every beaten officer's draw lets him escape).
+if(NOT castle_hand_out MATCHES "battle frame [0-9]+: officer [0-9]+ of unit record [0-9]+ is taken by unit record [0-9]+\n")
+  message(FATAL_ERROR "no officer of a beaten unit was taken in the castle battle")
+endif()
 if(NOT castle_hand_digests STREQUAL castle_hand_again_digests OR NOT castle_hand_end STREQUAL castle_hand_again_end)
   message(FATAL_ERROR "the same castle battle with the besieger sent in gives another end on its second run")
 endif()

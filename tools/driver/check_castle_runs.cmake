@@ -8,7 +8,7 @@
 # wears the ram down until it falls. Two runs
 # end with the same digests, and so do two resumes of a save made on that walk and build (frame
 # 100), at the gate with a thrower's shot and arrows in flight (frame 1842) and after a gate part
-# broke and the first unit fell (frame 10200). A beaten unit's officer is taken.
+# broke and the first unit fell (frame 10200).
 include(${CMAKE_CURRENT_LIST_DIR}/battle_check_run.cmake)
 function(run_castle name)
   run_battle_check(${name} 200 "decided" ${ARGN})
@@ -88,10 +88,6 @@ endif()
 string(REGEX MATCH "battle frame ([0-9]+): unit [0-9]+ side [01] is beaten" first "${castle_out}")
 if(NOT CMAKE_MATCH_1 GREATER 1842 OR NOT CMAKE_MATCH_1 LESS 10200)
   message(FATAL_ERROR "the first unit fell at frame ${CMAKE_MATCH_1}, not between the saves at 1842 and 10200")
-endif()
-# A beaten unit's officer is taken by the unit that beat it, by the rules' own capture test.
-if(NOT castle_out MATCHES "battle frame [0-9]+: officer [0-9]+ of unit record [0-9]+ is taken by unit record [0-9]+\n")
-  message(FATAL_ERROR "no officer of a beaten unit was taken in the castle battle")
 endif()
 if(NOT castle_digests STREQUAL castle_again_digests OR NOT castle_end STREQUAL castle_again_end)
   message(FATAL_ERROR "the same castle battle gives another end on its second run")
