@@ -17,13 +17,38 @@ std::uint32_t UnitReadBuffer() {
 
 }  // namespace
 
-bool CUnitMainModelObject::PoseAtRest(const vhgl::S_MATRIX& root) {
+bool CUnitMainModelObject::ReserveNodes() {
     const vhgl::CModelData* data = attach.first.modelData;
     const vhgl::S_MODEL_SKELETON_SET* skeleton = data != nullptr ? data->SkeletonSet(attach.first.skeletonSet) : nullptr;
     if (skeleton == nullptr) return false;
     if (nodes.size() != std::size_t{skeleton->nodeCount} + 1) nodes.assign(std::size_t{skeleton->nodeCount} + 1, vhgl::MatrixIdentity());
     nodes[0] = vhgl::MatrixIdentity();
     attach.first.nodeMatrices = nodes.data() + 1;
+    return true;
+}
+
+std::uint32_t CUnitMainModelObject::SkeletonNodeCount() const {
+    const vhgl::CModelData* data = attach.first.modelData;
+    const vhgl::S_MODEL_SKELETON_SET* skeleton = data != nullptr ? data->SkeletonSet(attach.first.skeletonSet) : nullptr;
+    return skeleton != nullptr ? skeleton->nodeCount : 0;
+}
+
+vhgl::S_MODEL_OBJECT_RECORD CUnitMainModelObject::RecordHead() const {
+    vhgl::S_MODEL_OBJECT_RECORD head;
+    head.modelData = attach.first.modelData;
+    head.nodeMatrices = attach.first.nodeMatrices;
+    head.skeletonSet = static_cast<std::uint16_t>(attach.first.skeletonSet);
+    if (attach.second.modelData != nullptr && attach.second.nodeMatrices != nullptr) {
+        head.secondModelData = attach.second.modelData;
+        head.secondNodeMatrices = attach.second.nodeMatrices;
+        head.secondSkeletonSet = static_cast<std::uint16_t>(attach.second.skeletonSet);
+    }
+    head.secondWord = secondWord;
+    return head;
+}
+
+bool CUnitMainModelObject::PoseAtRest(const vhgl::S_MATRIX& root) {
+    if (!ReserveNodes()) return false;
     GetModelNodeMatrices();
     UpdateSkeleton(&root);
     return true;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/channel/channel_records.h"
 #include "render/unit_figure_primitives.h"
 #include "stage/objects/stage_model_object.h"
 
@@ -23,6 +24,13 @@ public:
     // The model's node matrices at rest under the root (its own store, one slot before the nodes
     // for the nodes its map lacks); false without a model or a skeleton.
     bool PoseAtRest(const vhgl::S_MATRIX& root);
+    // The store of the model's node matrices, one slot before them held at the identity (kept
+    // while the model stays); false without a model or a skeleton.
+    bool ReserveNodes();
+    // The skeleton's node count; 0 without a model or a skeleton.
+    [[nodiscard]] std::uint32_t SkeletonNodeCount() const;
+    // The head of the worker channels' records of the object's model work.
+    [[nodiscard]] vhgl::S_MODEL_OBJECT_RECORD RecordHead() const;
     // The node matrix of a posed node; null before the pose or past the nodes.
     [[nodiscard]] const vhgl::S_MATRIX* PosedNode(int node) const;
     [[nodiscard]] int PosedNodeCount() const { return nodes.empty() ? 0 : static_cast<int>(nodes.size()) - 1; }
