@@ -1,5 +1,8 @@
 #include "battle/figures/unit_main_model.h"
 
+#include <new>
+
+#include "app/work_arena.h"
 #include "battle/figures/figure_draw.h"
 #include "battle/figures/unit_model_system.h"
 #include "engine/scene/model_data.h"
@@ -86,15 +89,36 @@ void CUnitMainModelObject::PrepareShader(vhgl::CShader& shader) {
     if (cloth != nullptr && !spriteQuad) cloth->DrawRimColour(shader, *this, static_cast<int>(UnitReadBuffer()));
 }
 
+bool CUnitModelObjectPool::Init(CWorkArena& arena) {
+    Release();
+    const int slots = kUnitModelObjectPoolSize;
+    block_ = arena.ArenaAllocAligned(16, kSlotBytes * static_cast<std::size_t>(slots));
+    if (block_ == nullptr) return false;
+    arena_ = &arena;
+    slots_ = slots;
+    free_.reserve(static_cast<std::size_t>(slots));
+    return true;
+}
+
+void CUnitModelObjectPool::Release() {
+    for (int i = 0; i < made_; ++i) Slot(i)->~CUnitMainModelObject();
+    if (arena_ != nullptr && block_ != nullptr) arena_->ArenaFree(block_);
+    block_ = nullptr;
+    arena_ = nullptr;
+    slots_ = 0;
+    made_ = 0;
+    free_.clear();
+}
+
 CUnitMainModelObject* CUnitModelObjectPool::Take() {
-    if (InUse() >= capacity_) return nullptr;
+    if (block_ == nullptr || InUse() >= capacity_) return nullptr;
     if (!free_.empty()) {
         CUnitMainModelObject* object = free_.back();
         free_.pop_back();
         return object;
     }
-    made_.push_back(std::make_unique<CUnitMainModelObject>());
-    return made_.back().get();
+    if (made_ >= slots_) return nullptr;
+    return ::new (Slot(made_++)) CUnitMainModelObject();
 }
 
 void CUnitModelObjectPool::Give(CUnitMainModelObject* object) {
