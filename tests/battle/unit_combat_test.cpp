@@ -167,6 +167,8 @@ TEST_F(UnitCombatTest, AUnitThatBreaksWithItsCuesGetsOneBannerOfItsLeaderWhereIt
     SetBattleSideCommander(0, W::kCao);
     ASSERT_EQ(GetBattleSideCommander(0), W::kCao);
     ASSERT_NE(CreateBattleSceneWin(), nullptr);
+    // An earlier battle's window keeps the effects its banners left.
+    GetBattleSceneWin()->routedEffects.clear();
     InstallBattleSceneHooks({&RoutBannerFrame, nullptr});
     g_routBanners.clear();
     ClearRoutedBanners();
