@@ -300,6 +300,9 @@ private:
     std::vector<CUnitMdModelBase*> jobs_;
 };
 
+// The deepest chain of attached figures whose order is kept (a rider on a mount on a ship).
+constexpr int kFigureAttachDepth = 3;
+
 CModelDrawList* FrameModels() {
     figures::CUnitModelManager* manager = figures::GetUnitModelManager();
     return manager != nullptr ? &manager->ModelDrawList() : nullptr;
@@ -327,25 +330,35 @@ void DispatchUnitModelJobs() {
         figure->GetBillboardComponent()->TakePoseFrom(position);
     }
     // An attached model follows its parent's channel, so that its parent's nodes are computed
-    // before its own; the others go to the least loaded one.
+    // before its own on the same worker; the others go to the least loaded one. The models are
+    // taken by their depth under their parents, so that a parent always has its channel of this
+    // frame when its children come, wherever it stands in the list.
     queue.loads.fill(0);
     const CModelDrawList& models = manager->ModelDrawList();
-    for (int i = 0; CUnitMdModelBase* model = models.At(i); ++i) {
-        if (!model->DefersModelWork()) {
-            // A crowd sharing its group's object, or a skeleton too large for a channel.
-            if (model->HasBodyObject() && (model->modelFlags & kModelSharesInstance) == 0 && model->status != nullptr) {
-                // Its own position was taken above; the hierarchy is computed here.
-                if (CUnitDataBase* owner = model->status->owner) model->ComputeHierarchyNow(*owner->GetPositionComponent());
+    const auto depth = [](const CUnitMdModelBase* model) {
+        int d = 0;
+        for (const CUnitMdModelBase* p = model->parent; p != nullptr && p->bodyObject != nullptr && d < kFigureAttachDepth; p = p->parent) ++d;
+        return d;
+    };
+    for (int level = 0; level <= kFigureAttachDepth; ++level) {
+        for (int i = 0; CUnitMdModelBase* model = models.At(i); ++i) {
+            if (depth(model) != level) continue;
+            if (!model->DefersModelWork()) {
+                // A crowd sharing its group's object queues nothing; a skeleton too large for a
+                // channel is computed here.
+                if (model->HasBodyObject() && (model->modelFlags & kModelSharesInstance) == 0 && model->status != nullptr) {
+                    if (CUnitDataBase* owner = model->status->owner) model->ComputeHierarchyNow(*owner->GetPositionComponent());
+                }
+                continue;
             }
-            continue;
+            const int least = queue.LeastLoadedChannel();
+            model->SetChannel(least, true);
+            const int channel = model->GetChannel() >= 0 && model->GetChannel() < kUnitModelChannels ? model->GetChannel() : least;
+            model->SetChannel(channel, false);
+            queue.SetChannel(channel);
+            queue.loads[static_cast<std::size_t>(channel)] += model->GetNodeCount();
+            model->EnqueueHierarchy(queue);
         }
-        const int least = queue.LeastLoadedChannel();
-        model->SetChannel(least, true);
-        const int channel = model->GetChannel() >= 0 && model->GetChannel() < kUnitModelChannels ? model->GetChannel() : least;
-        model->SetChannel(channel, false);
-        queue.SetChannel(channel);
-        queue.loads[static_cast<std::size_t>(channel)] += model->GetNodeCount();
-        model->EnqueueHierarchy(queue);
     }
     queue.SetChannel(kUnitModelChannels);
     queue.SubmitAll();

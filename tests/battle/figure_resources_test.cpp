@@ -304,11 +304,17 @@ TEST_F(FigureResourcesDemoTest, TheWorkerChannelsPoseTheBodiesAndWeaponsAsTheFra
         UpdateUnitModels();
         BuildUnitModelDrawLists(GetMainView());
     };
+    // The rider is made before the soldier it hangs on: it comes first in the lists.
+    CUnitDataBase* rider = Near(2, -1, 0.0f);
     CUnitDataBase* spear = Near(0, 11, 0.0f);
     CUnitDataBase* bare = Near(1, -1, 80.0f);
+    ASSERT_NE(rider, nullptr);
     ASSERT_NE(spear, nullptr);
     ASSERT_NE(bare, nullptr);
     spear->GetPositionComponent()->angles = {0.0f, 0.6f, 0.0f, 0.0f};
+    figures::AttachFigure(0, 2, 3);
+    // Two frames: at once the rider takes its parent's nodes of the frame before.
+    Frame();
     Frame();
     const auto nodesOf = [](const CUnitMainModelObject* object) {
         std::vector<vhgl::S_MATRIX> nodes;
@@ -324,18 +330,20 @@ TEST_F(FigureResourcesDemoTest, TheWorkerChannelsPoseTheBodiesAndWeaponsAsTheFra
     const std::vector<vhgl::S_MATRIX> body = nodesOf(model->GetBodyObject());
     const std::vector<vhgl::S_MATRIX> weapon = nodesOf(weaponOf(spear));
     const std::vector<vhgl::S_MATRIX> other = nodesOf(bare->GetModelComponent()->GetBodyObject());
+    const std::vector<vhgl::S_MATRIX> riding = nodesOf(rider->GetModelComponent()->GetBodyObject());
+    ASSERT_FALSE(riding.empty());
     ASSERT_FALSE(body.empty());
     ASSERT_FALSE(weapon.empty());
 
     ASSERT_TRUE(SetupUnitModelOpQueue());
     // The stores wiped, so that only the channels' work can fill them again.
     for (CUnitMainModelObject* object : {model->GetBodyObject(), weaponOf(spear),
-                                         bare->GetModelComponent()->GetBodyObject()})
+                                         bare->GetModelComponent()->GetBodyObject(), rider->GetModelComponent()->GetBodyObject()})
         std::fill(object->nodes.begin(), object->nodes.end(), vhgl::S_MATRIX{});
     vhgl::ResetModelOperationCounts();
     Frame();
-    EXPECT_EQ(vhgl::GetModelOperationCount(vhgl::EModelOperation::UpdateSkeleton), 3u) << "two bodies and a weapon";
-    EXPECT_EQ(vhgl::GetModelOperationCount(vhgl::EModelOperation::CopyRestPoseToPose), 3u);
+    EXPECT_EQ(vhgl::GetModelOperationCount(vhgl::EModelOperation::UpdateSkeleton), 4u) << "three bodies and a weapon";
+    EXPECT_EQ(vhgl::GetModelOperationCount(vhgl::EModelOperation::CopyRestPoseToPose), 4u);
     ASSERT_TRUE(model->NodesReady());
     const auto same = [](const std::vector<vhgl::S_MATRIX>& a, const std::vector<vhgl::S_MATRIX>& b) {
         return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(vhgl::S_MATRIX)) == 0;
@@ -343,6 +351,8 @@ TEST_F(FigureResourcesDemoTest, TheWorkerChannelsPoseTheBodiesAndWeaponsAsTheFra
     EXPECT_TRUE(same(nodesOf(model->GetBodyObject()), body));
     EXPECT_TRUE(same(nodesOf(weaponOf(spear)), weapon)) << "the weapon hangs on the body's hand as before";
     EXPECT_TRUE(same(nodesOf(bare->GetModelComponent()->GetBodyObject()), other));
+    EXPECT_TRUE(same(nodesOf(rider->GetModelComponent()->GetBodyObject()), riding))
+        << "the rider under its parent's node of this frame, though it stands before it in the lists";
     vhgl::S_MATRIX hand{};
     const int last = static_cast<int>(body.size()) - 1;
     ASSERT_TRUE(model->GetNodeMatrix(last, &hand));
