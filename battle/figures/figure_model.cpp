@@ -8,6 +8,7 @@
 #include "battle/figures/figure_resources.h"
 #include "battle/figures/flag_textures.h"
 #include "battle/figures/instanced_crowds.h"
+#include "battle/figures/model_ops.h"
 #include "battle/figures/unit_main_model.h"
 #include "battle/figures/unit_model_manager.h"
 #include "battle/figures/unit_model_system.h"
@@ -254,9 +255,7 @@ void CUnitMdModelBase::Draw(CClothDrawSection& section, CSceneCoordinatorCloth& 
     if (weapon->attach.first.modelData != nullptr) (void)coordinator.AddRecord(weapon, distanceByte, translucent, colour);
 }
 
-void CUnitMdModelBase::ComputeHierarchyNow(const CUnitMdPositionBase& position) {
-    modelFlags &= ~kModelNodesValid;
-    if (bodyObject == nullptr || (modelFlags & kModelSharesInstance) != 0) return;
+void CUnitMdModelBase::TakePose(const CUnitMdPositionBase& position) {
     worldMatrix = AnglesToMatrix(position.angles, position.position);
     // A figure shrunk by its caller (the map's armies near a city) is drawn at that size.
     if (scale != 1.0f) {
@@ -264,10 +263,82 @@ void CUnitMdModelBase::ComputeHierarchyNow(const CUnitMdPositionBase& position) 
             for (int column = 0; column < 3; ++column) worldMatrix.m[row][column] *= scale;
         }
     }
-    const vhgl::S_MATRIX* root = &worldMatrix;
-    if (parent != nullptr && parent->bodyObject != nullptr) {
-        if (const vhgl::S_MATRIX* node = parent->bodyObject->PosedNode(parentNode)) root = node;
+}
+
+namespace {
+
+// Where a figure's body hangs: its parent's node when it is attached to a posed parent, else its
+// own world matrix.
+const vhgl::S_MATRIX* FigureRoot(const CUnitMdModelBase& model) {
+    if (model.parent != nullptr && model.parent->bodyObject != nullptr) {
+        if (const vhgl::S_MATRIX* node = model.parent->bodyObject->PosedNode(model.parentNode)) return node;
     }
+    return &model.worldMatrix;
+}
+
+// The weapon's object when it has a model.
+CUnitMainModelObject* FigureWeapon(const CUnitMdStatusBase* status) {
+    auto* weapon = status != nullptr ? static_cast<CUnitMainModelObject*>(status->weaponObject) : nullptr;
+    return weapon != nullptr && weapon->attach.first.modelData != nullptr ? weapon : nullptr;
+}
+
+// The records of a channel's work area hold this many nodes.
+constexpr std::uint32_t kFigureChannelNodes = 128;
+
+}  // namespace
+
+std::uint32_t CUnitMdModelBase::GetNodeCount() const { return bodyObject != nullptr ? bodyObject->SkeletonNodeCount() : 0; }
+
+bool CUnitMdModelBase::DefersModelWork() const {
+    if (bodyObject == nullptr || (modelFlags & kModelSharesInstance) != 0) return false;
+    const std::uint32_t nodes = bodyObject->SkeletonNodeCount();
+    const CUnitMainModelObject* weapon = FigureWeapon(status);
+    return nodes > 0 && nodes <= kFigureChannelNodes && (weapon == nullptr || weapon->SkeletonNodeCount() <= kFigureChannelNodes);
+}
+
+bool CUnitMdModelBase::ReserveNodeMatrices() {
+    modelFlags &= ~kModelNodesValid;
+    if (bodyObject == nullptr || !bodyObject->ReserveNodes()) return false;
+    if (CUnitMainModelObject* weapon = FigureWeapon(status)) (void)weapon->ReserveNodes();
+    return true;
+}
+
+void CUnitMdModelBase::EnqueueSkeleton(CUnitModelOpQueue& queue) {
+    for (CUnitMainModelObject* object : {bodyObject, FigureWeapon(status)}) {
+        if (object == nullptr || object->attach.first.nodeMatrices == nullptr) continue;
+        queue.SetTarget(object->RecordHead());
+        (void)queue.Append(UnitOpDefaultMotion());
+        (void)queue.Append(UnitOpApplySkeleton());
+        queue.Flush();
+    }
+}
+
+void CUnitMdModelBase::EnqueueHierarchy(CUnitModelOpQueue& queue) {
+    modelFlags &= ~kModelHierarchyPending;
+    if (bodyObject == nullptr || bodyObject->attach.first.nodeMatrices == nullptr) return;
+    queue.SetTarget(bodyObject->RecordHead());
+    (void)queue.Append(UnitOpCalcHierarchy(bodyObject->updatePath, FigureRoot(*this), nullptr));
+    queue.Flush();
+    CUnitMainModelObject* weapon = FigureWeapon(status);
+    if (weapon == nullptr || weapon->attach.first.nodeMatrices == nullptr) return;
+    const vhgl::S_MATRIX* hand = bodyObject->PosedNode(status->weaponNode);
+    queue.SetTarget(weapon->RecordHead());
+    (void)queue.Append(UnitOpCalcHierarchy(weapon->updatePath, hand != nullptr ? hand : FigureRoot(*this), nullptr));
+    queue.Flush();
+}
+
+void CUnitMdModelBase::MarkNodesValid() {
+    if (bodyObject == nullptr || bodyObject->attach.first.nodeMatrices == nullptr) return;
+    nodeMatrices = bodyObject->attach.first.nodeMatrices;
+    nodeCount = bodyObject->PosedNodeCount();
+    modelFlags |= kModelNodesValid;
+}
+
+void CUnitMdModelBase::ComputeHierarchyNow(const CUnitMdPositionBase& position) {
+    modelFlags &= ~kModelNodesValid;
+    if (bodyObject == nullptr || (modelFlags & kModelSharesInstance) != 0) return;
+    TakePose(position);
+    const vhgl::S_MATRIX* root = FigureRoot(*this);
     if (!bodyObject->PoseAtRest(*root)) return;
     nodeMatrices = bodyObject->attach.first.nodeMatrices;
     nodeCount = bodyObject->PosedNodeCount();

@@ -22,6 +22,7 @@ class CUnitMainModelObject;
 class CUnitModelObjectPool;
 class CClothDrawSection;
 class CSceneCoordinatorCloth;
+class CUnitModelOpQueue;
 struct SCrowdGroup;
 class CUnitMdModelBase;
 // The frame's figures drawn as models.
@@ -103,6 +104,28 @@ public:
     // attached), the weapon's under its node of the body; bit 0 set when they are.
     void ComputeHierarchyNow(const CUnitMdPositionBase& position);
     [[nodiscard]] CUnitMainModelObject* GetBodyObject() const { return bodyObject; }
+
+    // ---- the frame's model work on the worker channels (the figure system's update)
+    // The channel the figure's work goes to (0-2; 3 none), or its parent's when asked to follow it.
+    void SetChannel(int n, bool follow) { channel = follow && parent != nullptr ? parent->GetChannel() : n; }
+    [[nodiscard]] int GetChannel() const { return channel; }
+    // The body's skeleton nodes; 0 without a body.
+    [[nodiscard]] std::uint32_t GetNodeCount() const;
+    // Whether the frame's skeleton and hierarchy of the body go to the channels: a body of its
+    // own whose skeleton fits a channel's work area (any other is computed at once).
+    [[nodiscard]] bool DefersModelWork() const;
+    // The body's and the weapon's node stores for the frame; bit 0 cleared. False when the body
+    // has none.
+    bool ReserveNodeMatrices();
+    // The body's and the weapon's pose at rest, each a record of its own on the current channel.
+    void EnqueueSkeleton(CUnitModelOpQueue& queue);
+    // The world matrix from the position component's angles and place, at the figure's size.
+    void TakePose(const CUnitMdPositionBase& position);
+    // The body's hierarchy under the world matrix (or its parent's node when it is attached), the
+    // weapon's under its node of the body, on the current channel.
+    void EnqueueHierarchy(CUnitModelOpQueue& queue);
+    // The nodes the channels computed are the frame's: bit 0 set.
+    void MarkNodesValid();
     // The figure's size against its model's (1 at creation); kept within 0-1, a NaN as 0.
     void SetScale(float value) { scale = value >= 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f; }
     [[nodiscard]] float GetScale() const { return scale; }
@@ -145,6 +168,7 @@ public:
     float scale = 1.0f;
     std::uint8_t optionA = 1;
     std::uint8_t optionB = 1;
+    int channel = 3;
     std::array<vhgl::S_VECTOR4, 2> bounds{vhgl::S_VECTOR4{0.0f, 0.0f, 0.0f, 1.0f}, vhgl::S_VECTOR4{0.0f, 0.0f, 0.0f, 1.0f}};
 
 protected:

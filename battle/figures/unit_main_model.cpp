@@ -1,5 +1,8 @@
 #include "battle/figures/unit_main_model.h"
 
+#include <new>
+
+#include "app/work_arena.h"
 #include "battle/figures/figure_draw.h"
 #include "battle/figures/unit_model_system.h"
 #include "engine/scene/model_data.h"
@@ -17,13 +20,38 @@ std::uint32_t UnitReadBuffer() {
 
 }  // namespace
 
-bool CUnitMainModelObject::PoseAtRest(const vhgl::S_MATRIX& root) {
+bool CUnitMainModelObject::ReserveNodes() {
     const vhgl::CModelData* data = attach.first.modelData;
     const vhgl::S_MODEL_SKELETON_SET* skeleton = data != nullptr ? data->SkeletonSet(attach.first.skeletonSet) : nullptr;
     if (skeleton == nullptr) return false;
     if (nodes.size() != std::size_t{skeleton->nodeCount} + 1) nodes.assign(std::size_t{skeleton->nodeCount} + 1, vhgl::MatrixIdentity());
     nodes[0] = vhgl::MatrixIdentity();
     attach.first.nodeMatrices = nodes.data() + 1;
+    return true;
+}
+
+std::uint32_t CUnitMainModelObject::SkeletonNodeCount() const {
+    const vhgl::CModelData* data = attach.first.modelData;
+    const vhgl::S_MODEL_SKELETON_SET* skeleton = data != nullptr ? data->SkeletonSet(attach.first.skeletonSet) : nullptr;
+    return skeleton != nullptr ? skeleton->nodeCount : 0;
+}
+
+vhgl::S_MODEL_OBJECT_RECORD CUnitMainModelObject::RecordHead() const {
+    vhgl::S_MODEL_OBJECT_RECORD head;
+    head.modelData = attach.first.modelData;
+    head.nodeMatrices = attach.first.nodeMatrices;
+    head.skeletonSet = static_cast<std::uint16_t>(attach.first.skeletonSet);
+    if (attach.second.modelData != nullptr && attach.second.nodeMatrices != nullptr) {
+        head.secondModelData = attach.second.modelData;
+        head.secondNodeMatrices = attach.second.nodeMatrices;
+        head.secondSkeletonSet = static_cast<std::uint16_t>(attach.second.skeletonSet);
+    }
+    head.secondWord = secondWord;
+    return head;
+}
+
+bool CUnitMainModelObject::PoseAtRest(const vhgl::S_MATRIX& root) {
+    if (!ReserveNodes()) return false;
     GetModelNodeMatrices();
     UpdateSkeleton(&root);
     return true;
@@ -61,15 +89,36 @@ void CUnitMainModelObject::PrepareShader(vhgl::CShader& shader) {
     if (cloth != nullptr && !spriteQuad) cloth->DrawRimColour(shader, *this, static_cast<int>(UnitReadBuffer()));
 }
 
+bool CUnitModelObjectPool::Init(CWorkArena& arena) {
+    Release();
+    const int slots = kUnitModelObjectPoolSize;
+    block_ = arena.ArenaAllocAligned(16, kSlotBytes * static_cast<std::size_t>(slots));
+    if (block_ == nullptr) return false;
+    arena_ = &arena;
+    slots_ = slots;
+    free_.reserve(static_cast<std::size_t>(slots));
+    return true;
+}
+
+void CUnitModelObjectPool::Release() {
+    for (int i = 0; i < made_; ++i) Slot(i)->~CUnitMainModelObject();
+    if (arena_ != nullptr && block_ != nullptr) arena_->ArenaFree(block_);
+    block_ = nullptr;
+    arena_ = nullptr;
+    slots_ = 0;
+    made_ = 0;
+    free_.clear();
+}
+
 CUnitMainModelObject* CUnitModelObjectPool::Take() {
-    if (InUse() >= capacity_) return nullptr;
+    if (block_ == nullptr || InUse() >= capacity_) return nullptr;
     if (!free_.empty()) {
         CUnitMainModelObject* object = free_.back();
         free_.pop_back();
         return object;
     }
-    made_.push_back(std::make_unique<CUnitMainModelObject>());
-    return made_.back().get();
+    if (made_ >= slots_) return nullptr;
+    return ::new (Slot(made_++)) CUnitMainModelObject();
 }
 
 void CUnitModelObjectPool::Give(CUnitMainModelObject* object) {

@@ -7,9 +7,10 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
+#include <cstddef>
 #include <vector>
 
+#include "engine/channel/channel_records.h"
 #include "render/unit_figure_primitives.h"
 #include "stage/objects/stage_model_object.h"
 
@@ -23,6 +24,13 @@ public:
     // The model's node matrices at rest under the root (its own store, one slot before the nodes
     // for the nodes its map lacks); false without a model or a skeleton.
     bool PoseAtRest(const vhgl::S_MATRIX& root);
+    // The store of the model's node matrices, one slot before them held at the identity (kept
+    // while the model stays); false without a model or a skeleton.
+    bool ReserveNodes();
+    // The skeleton's node count; 0 without a model or a skeleton.
+    [[nodiscard]] std::uint32_t SkeletonNodeCount() const;
+    // The head of the worker channels' records of the object's model work.
+    [[nodiscard]] vhgl::S_MODEL_OBJECT_RECORD RecordHead() const;
     // The node matrix of a posed node; null before the pose or past the nodes.
     [[nodiscard]] const vhgl::S_MATRIX* PosedNode(int node) const;
     [[nodiscard]] int PosedNodeCount() const { return nodes.empty() ? 0 : static_cast<int>(nodes.size()) - 1; }
@@ -45,20 +53,43 @@ public:
     std::vector<vhgl::S_MATRIX> nodes;
 };
 
+class CWorkArena;
+
+// The figures' model objects: one block of the game heap with a slot for each object, made in
+// its slot on first use and kept for reuse; the free objects wait on a list of their own.
 class CUnitModelObjectPool {
 public:
     explicit CUnitModelObjectPool(int capacity = kUnitModelObjectPoolSize) : capacity_(capacity) {}
-    // A free object (its resources let go); null when all are taken.
+    ~CUnitModelObjectPool() { Release(); }
+    CUnitModelObjectPool(const CUnitModelObjectPool&) = delete;
+    CUnitModelObjectPool& operator=(const CUnitModelObjectPool&) = delete;
+    // The block of the pool's slots from the arena (16-byte aligned); false when it has no room,
+    // and then the pool gives nothing.
+    [[nodiscard]] bool Init(CWorkArena& arena);
+    // Every object made destroyed and the block back to its arena.
+    void Release();
+    [[nodiscard]] bool HasBlock() const { return block_ != nullptr; }
+    // A free object (its resources let go); null when all are taken or the pool has no block.
     [[nodiscard]] CUnitMainModelObject* Take();
     // The object's resources let go and the object free again; nothing for null.
     void Give(CUnitMainModelObject* object);
     [[nodiscard]] int Capacity() const { return capacity_; }
-    [[nodiscard]] int InUse() const { return static_cast<int>(made_.size() - free_.size()); }
+    [[nodiscard]] int InUse() const { return made_ - static_cast<int>(free_.size()); }
     // Fewer objects from now on (for tests of a spent pool); objects in use stay theirs.
     void SetCapacity(int capacity) { capacity_ = capacity; }
+    // The bytes of one slot: the object rounded up to 16.
+    static constexpr std::size_t kSlotBytes = (sizeof(CUnitMainModelObject) + 15u) & ~std::size_t{15};
 
 private:
+    [[nodiscard]] CUnitMainModelObject* Slot(int i) const {
+        return reinterpret_cast<CUnitMainModelObject*>(static_cast<std::uint8_t*>(block_) + kSlotBytes * static_cast<std::size_t>(i));
+    }
+
     int capacity_;
-    std::vector<std::unique_ptr<CUnitMainModelObject>> made_;
+    // The slots the block holds, and how many of them hold an object made.
+    int slots_ = 0;
+    int made_ = 0;
+    void* block_ = nullptr;
+    CWorkArena* arena_ = nullptr;
     std::vector<CUnitMainModelObject*> free_;
 };

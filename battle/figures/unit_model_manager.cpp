@@ -59,6 +59,14 @@ bool CUnitModelManager::InitFigurePool(CWorkArena& arena) {
         return false;
     }
     arena_ = &arena;
+    // The model objects' slots with the figures' (the figures drawn as models take theirs).
+    if (!objectPool_.Init(arena)) {
+        arena.ArenaFree(block_);
+        block_ = nullptr;
+        arena_ = nullptr;
+        slotSize_ = 0;
+        return false;
+    }
     pool_ = static_cast<std::uint8_t*>(block_);
     // Each free slot's first word names the next free slot, in address order.
     for (int i = 0; i < kFigureSlots; ++i) {
@@ -81,6 +89,7 @@ void CUnitModelManager::ReleaseFigurePool() {
     table_.fill(nullptr);
     freeSlotHint_ = 0;
     marked_ = 0;
+    objectPool_.Release();
     if (arena_ != nullptr && block_ != nullptr) arena_->ArenaFree(block_);
     block_ = nullptr;
     arena_ = nullptr;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "app/game_heap.h"
 #include "battle/figures/billboard_sprites.h"
@@ -257,19 +258,120 @@ void UpdateUnitModels() {
         figure->GetModelComponent()->RegisterForDraw(models);
         if (g_unitModelSystem) figure->GetBillboardComponent()->RegisterBillboard(g_unitModelSystem->billboards);
     }
-    // The model work of the frame goes to the worker channels.
-    if (g_unitModelSystem && g_unitModelSystem->opQueue.HasChannels() && g_unitModelSystem->opQueue.QueuedCount() > 0) {
-        g_unitModelSystem->opQueue.Flush();
-        g_unitModelSystem->opQueue.SubmitAll();
-    }
-    manager->AdvanceFigures(UnitModelSpeedFactor(GetGameData().state.speed, manager->IsOneOnOne()));
-    // The bodies' nodes under the figures' new poses, parents before the figures that hang on
-    // them (they were made first).
-    for (int i = 0; CUnitDataBase* figure = manager->ActiveList().At(i); ++i) {
-        CUnitMdModelBase* model = figure->GetModelComponent();
-        if (model->HasBodyObject()) model->ComputeHierarchyNow(*figure->GetPositionComponent());
+    // The model work of the frame: on the worker channels, in three steps that each end with the
+    // work of the step before done; without channels every body's nodes are computed here.
+    if (g_unitModelSystem && g_unitModelSystem->opQueue.HasChannels()) {
+        RunModelJobs();
+        DispatchUnitModelJobs();
+        FlushModelChannels();
+        manager->AdvanceFigures(UnitModelSpeedFactor(GetGameData().state.speed, manager->IsOneOnOne()));
+    } else {
+        manager->AdvanceFigures(UnitModelSpeedFactor(GetGameData().state.speed, manager->IsOneOnOne()));
+        // The bodies' nodes under the figures' new poses, parents before the figures that hang
+        // on them (they were made first).
+        for (int i = 0; CUnitDataBase* figure = manager->ActiveList().At(i); ++i) {
+            CUnitMdModelBase* model = figure->GetModelComponent();
+            if (model->HasBodyObject()) model->ComputeHierarchyNow(*figure->GetPositionComponent());
+        }
     }
     manager->EndFigureFrame();
+}
+
+namespace {
+
+// Step 5: each model's node stores reserved, then its pose at rest on the least loaded channel.
+class CSkeletonJobs final : public IUnitModelJobList {
+public:
+    explicit CSkeletonJobs(const CModelDrawList& list) {
+        for (int i = 0; CUnitMdModelBase* model = list.At(i); ++i) {
+            if (!model->DefersModelWork() || !model->ReserveNodeMatrices()) continue;
+            jobs_.push_back(model);
+        }
+    }
+    [[nodiscard]] int Count() const override { return static_cast<int>(jobs_.size()); }
+    std::uint32_t Enqueue(int i, int channel, CUnitModelOpQueue& queue) override {
+        CUnitMdModelBase* model = jobs_[static_cast<std::size_t>(i)];
+        model->SetChannel(channel, false);
+        model->EnqueueSkeleton(queue);
+        return model->GetNodeCount();
+    }
+
+private:
+    std::vector<CUnitMdModelBase*> jobs_;
+};
+
+// The deepest chain of attached figures whose order is kept (a rider on a mount on a ship).
+constexpr int kFigureAttachDepth = 3;
+
+CModelDrawList* FrameModels() {
+    figures::CUnitModelManager* manager = figures::GetUnitModelManager();
+    return manager != nullptr ? &manager->ModelDrawList() : nullptr;
+}
+
+}  // namespace
+
+void RunModelJobs() {
+    CModelDrawList* models = FrameModels();
+    if (!g_unitModelSystem || models == nullptr) return;
+    CUnitModelOpQueue& queue = g_unitModelSystem->opQueue;
+    CSkeletonJobs jobs(*models);
+    DistributeModelJobs(jobs, queue);
+}
+
+void DispatchUnitModelJobs() {
+    figures::CUnitModelManager* manager = figures::GetUnitModelManager();
+    if (!g_unitModelSystem || manager == nullptr) return;
+    CUnitModelOpQueue& queue = g_unitModelSystem->opQueue;
+    // The skeletons are done once the channels take the next buffer.
+    queue.SubmitAll();
+    for (int i = 0; CUnitDataBase* figure = manager->ActiveList().At(i); ++i) {
+        const CUnitMdPositionBase& position = *figure->GetPositionComponent();
+        figure->GetModelComponent()->TakePose(position);
+        figure->GetBillboardComponent()->TakePoseFrom(position);
+    }
+    // An attached model follows its parent's channel, so that its parent's nodes are computed
+    // before its own on the same worker; the others go to the least loaded one. The models are
+    // taken by their depth under their parents, so that a parent always has its channel of this
+    // frame when its children come, wherever it stands in the list.
+    queue.loads.fill(0);
+    const CModelDrawList& models = manager->ModelDrawList();
+    const auto depth = [](const CUnitMdModelBase* model) {
+        int d = 0;
+        for (const CUnitMdModelBase* p = model->parent; p != nullptr && p->bodyObject != nullptr && d < kFigureAttachDepth; p = p->parent) ++d;
+        return d;
+    };
+    for (int level = 0; level <= kFigureAttachDepth; ++level) {
+        for (int i = 0; CUnitMdModelBase* model = models.At(i); ++i) {
+            if (depth(model) != level) continue;
+            if (!model->DefersModelWork()) {
+                // A crowd sharing its group's object queues nothing; a skeleton too large for a
+                // channel is computed here.
+                if (model->HasBodyObject() && (model->modelFlags & kModelSharesInstance) == 0 && model->status != nullptr) {
+                    if (CUnitDataBase* owner = model->status->owner) model->ComputeHierarchyNow(*owner->GetPositionComponent());
+                }
+                continue;
+            }
+            const int least = queue.LeastLoadedChannel();
+            model->SetChannel(least, true);
+            const int channel = model->GetChannel() >= 0 && model->GetChannel() < kUnitModelChannels ? model->GetChannel() : least;
+            model->SetChannel(channel, false);
+            queue.SetChannel(channel);
+            queue.loads[static_cast<std::size_t>(channel)] += model->GetNodeCount();
+            model->EnqueueHierarchy(queue);
+        }
+    }
+    queue.SetChannel(kUnitModelChannels);
+    queue.SubmitAll();
+}
+
+void FlushModelChannels() {
+    CModelDrawList* models = FrameModels();
+    if (!g_unitModelSystem || models == nullptr) return;
+    CUnitModelOpQueue& queue = g_unitModelSystem->opQueue;
+    queue.SubmitAll();
+    for (int i = 0; CUnitMdModelBase* model = models->At(i); ++i)
+        if (model->DefersModelWork()) model->MarkNodesValid();
+    queue.SubmitAll();
 }
 
 int ComputeViewSector(const vhgl::S_VECTOR4& eye, const vhgl::S_VECTOR4& target) {

@@ -86,6 +86,17 @@ void SetUnitModelBattleDrawing(bool on);
 void ClearUnitBillboards();
 void RebuildUnitBillboards(float scale);
 
+// ---- the frame's model work on the worker channels (steps of the update) ----
+// Every model of the model draw list reserves its node stores and queues its pose at rest on the
+// least loaded channel (the channels are submitted once a fifth are given out, and at the end).
+void RunModelJobs();
+// The skeletons finished; every figure takes its pose; every model of the list queues its
+// hierarchy on the least loaded channel (an attached one on its parent's), and the channels are
+// submitted.
+void DispatchUnitModelJobs();
+// The hierarchies finished; the models' nodes are the frame's.
+void FlushModelChannels();
+
 // ---- the frame's cull, for the update and its tests ----
 // The three cull lists: cavalry first, then the close figures, then the rest (hidden figures
 // and figures without a slot join none).

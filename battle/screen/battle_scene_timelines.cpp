@@ -18,6 +18,7 @@
 #include "render/render_manager.h"
 #include "rules/army_command.h"
 #include "sound/game_sound.h"
+#include "sound/situation_music.h"
 #include "sound/sound_entry.h"
 #include "ui/prims/draw_context.h"
 #include "ui/sprites/battle_painters.h"
@@ -345,9 +346,10 @@ void CBattleSceneWin::PlayReinforcementPresentation(int side) {
 // Victory and defeat (kinds 1 and 2)
 
 void CBattleSceneWin::StartResultMusic() {
-    // Without a music manager the call plays nothing.
+    // The player's choice of victory music when the music holds that track, else track 30;
+    // without a music manager the call plays nothing.
     musicStarted = 1;
-    PlayBgm(kTimelineResultMusic, 0.5f);
+    PlayBgm(GetSituationTrack(kTimelineResultMusic), 0.5f);
 }
 
 void CBattleSceneWin::PlayVictoryPresentation() {

@@ -155,6 +155,11 @@ CBattleSceneWin* CreateBattleSceneWin() {
 void DestroyBattleSceneWin() {
     if (g_sceneWindow == nullptr) return;
     g_sceneWindow->ClearRequest();
+    // No layer of the frame keeps the window or its transforms once they are gone.
+    CWindowLayerSet& layers = GetWindowLayers();
+    layers.RemoveView(&g_sceneWindow->transformEnd);
+    layers.RemoveView(g_sceneWindow);
+    layers.RemoveView(&g_sceneWindow->transform);
     delete g_sceneWindow;
     g_sceneWindow = nullptr;
 }

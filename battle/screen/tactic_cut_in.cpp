@@ -363,8 +363,9 @@ void CBattleTacticsCutIn::Run(int unitIndex, int officer, int tacticId, int assi
         steps.fov = (62.0f - view.fovDegrees) / 10.0f;
         const CWarUnit* player = FindPlayerWarUnit();
         const bool ours = player != nullptr ? player->side == unit->side : unit->side == 0;
+        const int unitEffect = ours ? 215 : 216;
         if (CWarEffectSlots* slots = GetWarEffectSlots())
-            slots->StartUnitEffectDir(ours ? 215 : 216, unit, 1.0f, {std::sin(unit->facing), 0.0f, std::cos(unit->facing), 0.0f},
+            slots->StartUnitEffectDir(unitEffect, unit, 1.0f, {std::sin(unit->facing), 0.0f, std::cos(unit->facing), 0.0f},
                                       kCutInUnitEffectHeight);
         for (int i = 0; i < kCutInCameraSteps / 2 && frame(); ++i) {
             CutInMoveCamera(steps, 1.0f);
@@ -377,6 +378,8 @@ void CBattleTacticsCutIn::Run(int unitIndex, int officer, int tacticId, int assi
             CutInMoveCamera(steps, 1.0f);
             ++approachFrames;
         }
+        // The camera has arrived: the mark on the unit fades.
+        if (CWarEffectSlots* slots = GetWarEffectSlots()) slots->StopUnitEffect(unitEffect, unit, true);
     }
 
     // The cut-in itself; nothing of it starts (no voice, no effect) once quit was asked during

@@ -33,6 +33,7 @@ int g_sceneBusyLeft = 0;
 int g_sceneVoiceEndFrame = 0;
 std::map<int, int> g_sceneNameAlpha;  // clock -> the banner name's alpha
 std::map<int, int> g_scenePulseAlpha;  // clock -> the victory pulse's alpha
+std::map<int, std::pair<int, int>> g_sceneEffects;  // clock of phase 1 -> the effects started, stopped
 std::vector<int> g_sceneFlagSeen;
 
 int SceneTestFrame() {
@@ -46,6 +47,8 @@ int SceneTestFrame() {
         w->voiceHandle = 0;
         g_sceneBusyLeft = g_sceneScript.voiceFrames;
     }
+    // The clock the frame's step began with, when the effects were started or stopped.
+    if (w->phase == 1) g_sceneEffects[w->clock] = {w->effectsStarted, w->effectsStopped};
     GetWindowLayers().UpdateViews();
     w->Draw();
     g_sceneNameAlpha[w->clock] = w->banner.name.alpha;
@@ -65,6 +68,7 @@ protected:
         g_sceneVoiceEndFrame = 0;
         g_sceneNameAlpha.clear();
         g_scenePulseAlpha.clear();
+        g_sceneEffects.clear();
         g_sceneFlagSeen.clear();
         InstallBattleSceneHooks({&SceneTestFrame, &SceneTestVoiceBusy});
         ASSERT_NE(CreateBattleSceneWin(), nullptr);
@@ -383,6 +387,23 @@ TEST_F(BattleSceneTest, VictoryDefeatThePulseFlashesAgain118AfterItsFirst) {
     EXPECT_EQ(g_scenePulseAlpha[150], 0);
     EXPECT_EQ(g_scenePulseAlpha[208], 0);
     EXPECT_GT(g_scenePulseAlpha[210], 200);
+}
+
+TEST_F(BattleSceneTest, VictoryDefeatTheSceneEffectsStartAfterTheirClockAndFadeAfter268) {
+    struct Case {
+        int kind;
+        int lastWithout;  // the last clock of the scene before its effects start
+    };
+    for (const Case c : {Case{1, 30}, Case{2, 70}}) {
+        SCOPED_TRACE(c.kind);
+        g_sceneEffects.clear();
+        (void)Play(c.kind);
+        ASSERT_FALSE(g_sceneEffects.empty());
+        EXPECT_EQ(g_sceneEffects[c.lastWithout].first, 0);
+        EXPECT_EQ(g_sceneEffects[c.lastWithout + 2].first, 1);
+        EXPECT_EQ(g_sceneEffects[268].second, 0);
+        EXPECT_EQ(g_sceneEffects[270].second, 1);
+    }
 }
 
 }  // namespace

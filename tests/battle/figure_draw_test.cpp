@@ -3,9 +3,14 @@
 // that lists the figures drawn as models into the solid and fading coordinators.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
 #include "battle/figures/figure_draw.h"
 #include "battle/figures/figure_model.h"
 #include "battle/figures/instanced_crowds.h"
+#include "battle/figures/unit_main_model.h"
 #include "battle/figures/unit_model_system.h"
 #include "battle/war_figures.h"
 #include "render/view.h"
@@ -65,6 +70,12 @@ TEST_F(FigureDrawTest, AFigureDrawnAsAModelTakesItsBodyAndWeaponAndGivesThemBack
     EXPECT_EQ(bare->GetStatusComponent()->weaponObject, nullptr) << "weapon -1 has none";
     EXPECT_EQ(manager_->ObjectPool().InUse(), 3);
     EXPECT_EQ(manager_->ModelDrawList().CountLeading(), 2);
+    // The objects stand in the pool's one block of 8000 slots from the game heap.
+    ASSERT_TRUE(manager_->ObjectPool().HasBlock());
+    const auto* first = reinterpret_cast<const std::uint8_t*>(model->GetBodyObject());
+    const auto* other = reinterpret_cast<const std::uint8_t*>(bare->GetModelComponent()->GetBodyObject());
+    EXPECT_EQ(std::abs(other - first) % static_cast<std::ptrdiff_t>(CUnitModelObjectPool::kSlotBytes), 0);
+    EXPECT_LT(std::abs(other - first), static_cast<std::ptrdiff_t>(CUnitModelObjectPool::kSlotBytes) * kUnitModelObjectPoolSize);
 
     // Far away the figure is a billboard and its objects go back.
     spear->GetPositionComponent()->position = {0.0f, 0.0f, -20000.0f, 1.0f};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,12 @@
 #include "app/application_services.h"
 #include "battle/figures/billboard_sprites.h"
 #include "battle/figures/figure_draw.h"
+#include "battle/figures/figure_model.h"
+#include "battle/figures/unit_main_model.h"
+#include "battle/figures/unit_model_manager.h"
 #include "battle/figures/unit_model_system.h"
+#include "engine/channel/model_operations.h"
+#include "render/view.h"
 #include "battle/figures/flag_textures.h"
 #include "data/force.h"
 #include "engine/device/texture_context.h"
@@ -273,6 +279,84 @@ TEST_F(FigureResourcesDemoTest, TheSiegeWeaponsMotionsTurnTheirOwnParts) {
             EXPECT_GE(motion->frameCount, 20) << m.what;
         }
     }
+}
+
+// The bodies' node matrices of a frame: with the worker channels the same, byte for byte, as
+// computed at once on the main thread, and ready only once the frame's model work is done.
+TEST_F(FigureResourcesDemoTest, TheWorkerChannelsPoseTheBodiesAndWeaponsAsTheFrameDoesAtOnce) {
+    ASSERT_TRUE(SetUpUnitModelSystem());
+    // First without the channels: every node computed at once.
+    ReleaseUnitModelOpQueue();
+    ResetMainView();
+    GetMainView().SetLookAt({0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, -1.0f, 1.0f}, {0.0f, 1.0f, 0.0f, 0.0f}, 0.0f, 0.7f, 10.0f,
+                            80000.0f, 1.5f, 1.0f);
+    figures::CUnitModelManager& manager = *figures::GetUnitModelManager();
+    const auto Near = [&](int slot, int weapon, float x) {
+        SUnitFigureDesc desc;
+        desc.slot = slot;
+        desc.modelId = 38;
+        desc.textureId = 38;
+        desc.weapon = weapon;
+        desc.position = {x, 0.0f, -500.0f, 1.0f};
+        return manager.CreateFigure(desc);
+    };
+    const auto Frame = [] {
+        UpdateUnitModels();
+        BuildUnitModelDrawLists(GetMainView());
+    };
+    // The rider is made before the soldier it hangs on: it comes first in the lists.
+    CUnitDataBase* rider = Near(2, -1, 0.0f);
+    CUnitDataBase* spear = Near(0, 11, 0.0f);
+    CUnitDataBase* bare = Near(1, -1, 80.0f);
+    ASSERT_NE(rider, nullptr);
+    ASSERT_NE(spear, nullptr);
+    ASSERT_NE(bare, nullptr);
+    spear->GetPositionComponent()->angles = {0.0f, 0.6f, 0.0f, 0.0f};
+    figures::AttachFigure(0, 2, 3);
+    // Two frames: at once the rider takes its parent's nodes of the frame before.
+    Frame();
+    Frame();
+    const auto nodesOf = [](const CUnitMainModelObject* object) {
+        std::vector<vhgl::S_MATRIX> nodes;
+        for (int n = 0; object != nullptr && n < object->PosedNodeCount(); ++n) nodes.push_back(*object->PosedNode(n));
+        return nodes;
+    };
+    const auto weaponOf = [](CUnitDataBase* figure) {
+        return static_cast<CUnitMainModelObject*>(figure->GetStatusComponent()->weaponObject);
+    };
+    CUnitMdModelBase* model = spear->GetModelComponent();
+    ASSERT_TRUE(model->NodesReady());
+    ASSERT_NE(weaponOf(spear), nullptr);
+    const std::vector<vhgl::S_MATRIX> body = nodesOf(model->GetBodyObject());
+    const std::vector<vhgl::S_MATRIX> weapon = nodesOf(weaponOf(spear));
+    const std::vector<vhgl::S_MATRIX> other = nodesOf(bare->GetModelComponent()->GetBodyObject());
+    const std::vector<vhgl::S_MATRIX> riding = nodesOf(rider->GetModelComponent()->GetBodyObject());
+    ASSERT_FALSE(riding.empty());
+    ASSERT_FALSE(body.empty());
+    ASSERT_FALSE(weapon.empty());
+
+    ASSERT_TRUE(SetupUnitModelOpQueue());
+    // The stores wiped, so that only the channels' work can fill them again.
+    for (CUnitMainModelObject* object : {model->GetBodyObject(), weaponOf(spear),
+                                         bare->GetModelComponent()->GetBodyObject(), rider->GetModelComponent()->GetBodyObject()})
+        std::fill(object->nodes.begin(), object->nodes.end(), vhgl::S_MATRIX{});
+    vhgl::ResetModelOperationCounts();
+    Frame();
+    EXPECT_EQ(vhgl::GetModelOperationCount(vhgl::EModelOperation::UpdateSkeleton), 4u) << "three bodies and a weapon";
+    EXPECT_EQ(vhgl::GetModelOperationCount(vhgl::EModelOperation::CopyRestPoseToPose), 4u);
+    ASSERT_TRUE(model->NodesReady());
+    const auto same = [](const std::vector<vhgl::S_MATRIX>& a, const std::vector<vhgl::S_MATRIX>& b) {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(vhgl::S_MATRIX)) == 0;
+    };
+    EXPECT_TRUE(same(nodesOf(model->GetBodyObject()), body));
+    EXPECT_TRUE(same(nodesOf(weaponOf(spear)), weapon)) << "the weapon hangs on the body's hand as before";
+    EXPECT_TRUE(same(nodesOf(bare->GetModelComponent()->GetBodyObject()), other));
+    EXPECT_TRUE(same(nodesOf(rider->GetModelComponent()->GetBodyObject()), riding))
+        << "the rider under its parent's node of this frame, though it stands before it in the lists";
+    vhgl::S_MATRIX hand{};
+    const int last = static_cast<int>(body.size()) - 1;
+    ASSERT_TRUE(model->GetNodeMatrix(last, &hand));
+    EXPECT_EQ(std::memcmp(&hand, &body[static_cast<std::size_t>(last)], sizeof hand), 0);
 }
 
 TEST_F(FigureResourcesDemoTest, TheDemosCommonFiguresLoadThroughTheSetUp) {

@@ -38,6 +38,7 @@
 #include "engine/scene/motion_data.h"
 #include "engine/system/allocator.h"
 #include "tools/databuild/g2a_writer.h"
+#include "battle/screen/damage_numbers.h"
 #include "battle/war_gates.h"
 #include "battle/war_heiki.h"
 #include "battle/war_field.h"
@@ -754,6 +755,33 @@ TEST_F(SiegeRampTest, ASiegeWeaponAtWorkOrAGateHalfDownRaisesAZoneTo3AndABuilder
         UpdateZoneLevels();
         EXPECT_EQ(battle_field::GetZoneKind(GetBattleRecord(), static_cast<unsigned>(c.zone)), c.level);
     }
+}
+
+// A number struck off a siege weapon rises from a height above it that its kind gives: 400 over
+// a gate ram.
+TEST_F(SiegeRampTest, ANumberOverARamStands400AboveItAndTheOtherKindsAtTheirHeights) {
+    PaintCastle();
+    (void)Gates();
+    Weapons().Reset();
+    ASSERT_TRUE(PlaceGateRamAt(CentreX(120), CentreZ(99), nullptr, 1, 0.0f));
+    SWarVec4 ram{};
+    ASSERT_TRUE(Weapons().GetPosition(10, &ram));
+    CBattleEffectAnimeUIManager& popups = GetWarField()->effectAnimeUi;
+    ASSERT_TRUE(popups.StartOnHeiki(-120, 10));
+    const auto& e = popups.entries[0];
+    EXPECT_EQ(e.weapon, 10);
+    EXPECT_FLOAT_EQ(e.anchor[0], ram.x);
+    EXPECT_FLOAT_EQ(e.anchor[1], ram.y + 400.0f);
+    EXPECT_FLOAT_EQ(e.anchor[2], ram.z);
+    EXPECT_FLOAT_EQ(popups.popups[0].world[1], ram.y + 400.0f);
+    struct Case {
+        int kind;
+        float height;
+    };
+    const Case heights[] = {{kHeikiWallRamp, 1200.0f}, {kHeikiGateRam, 400.0f},       {kHeikiVolley, 1250.0f},
+                            {kHeikiThrower, 610.0f},   {kHeikiRolling, 270.0f},       {kHeikiFixedThrower, 330.0f},
+                            {kHeikiFixedCatapult, 400.0f}, {kHeikiFixedStriker, 400.0f}, {17, 330.0f}};
+    for (const Case& c : heights) EXPECT_FLOAT_EQ(GetHeikiAnchorHeight(c.kind), c.height) << c.kind;
 }
 
 // A builder at its cell works for the time of its carried kind, then sets the construction up

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/ai/unit_contacts.h"
 #include "battle/screen/tactic_cut_in.h"
 #include "battle/tactic_fields.h"
 #include "data/game.h"
@@ -23,9 +24,14 @@ int g_cutInFrames = 0;
 int g_cutInClickAt = 0;
 int g_cutInQuitAt = 0;
 CBattleTacticsCutIn* g_cutIn = nullptr;
+// The view's field of view and eye as each frame began.
+std::vector<float> g_cutInFov;
+std::vector<vhgl::S_VECTOR4> g_cutInEye;
 
 int CutInTestFrame() {
     ++g_cutInFrames;
+    g_cutInFov.push_back(GetMainView().fovDegrees);
+    g_cutInEye.push_back(GetMainView().eye);
     if (g_cutInClickAt == g_cutInFrames) g_cutIn->TakeClick();
     GetWindowLayers().UpdateViews();
     return g_cutInQuitAt == g_cutInFrames ? 4 : 0;
@@ -202,6 +208,8 @@ protected:
         g_cutInFrames = 0;
         g_cutInClickAt = 0;
         g_cutInQuitAt = 0;
+        g_cutInFov.clear();
+        g_cutInEye.clear();
         InstallBattleSceneHooks({&CutInTestFrame, nullptr});
         (void)Join(0, W::kCao, 0, 10000.0f, 10000.0f);
         world_.Game().tactics[5].param[tactic_field::kVoiceKind] = 2;
@@ -249,6 +257,37 @@ TEST_F(TacticCutInOnTheFieldTest, AQuitInTheCameraSwingsEndsEveryLoopAtOnce) {
         EXPECT_EQ(cutIn.startedEffects, (std::array<int, 4>{-1, -1, -1, -1}));
         EXPECT_TRUE(Sounds(log).empty());
     }
+}
+
+// The camera closes on the unit in ten steps of a tenth: its field of view to 62 degrees, its
+// eye to 600 before the unit along the way it looked, and back in ten more.
+TEST_F(TacticCutInOnTheFieldTest, TheCameraClosesToSixtyTwoDegreesAndSixHundredBeforeTheUnitAndGoesBack) {
+    CView& view = GetMainView();
+    view.target = vhgl::S_VECTOR4{12000.0f, 0.0f, 10000.0f, 1.0f};
+    view.eye = vhgl::S_VECTOR4{12000.0f, 3000.0f, 14000.0f, 1.0f};
+    view.fovDegrees = 40.0f;
+    view.UpdateMatrices();
+    const vhgl::S_VECTOR4 before = view.eye;
+    float p[4] = {};
+    GetWarUnitPosition(FindWarUnitByIndex(0), p);
+    {
+        CBattleTacticsCutIn cutIn;
+        g_cutIn = &cutIn;
+        cutIn.Run(0, W::kCao, 5, -1);
+    }
+    ASSERT_EQ(g_cutInFov.size(), std::size_t{60 + 91 + 10});
+    EXPECT_FLOAT_EQ(g_cutInFov[0], 40.0f);
+    EXPECT_NEAR(g_cutInFov[5], 51.0f, 1e-3f) << "half-way after the first five steps";
+    EXPECT_NEAR(g_cutInFov[59], 59.8f, 1e-3f);
+    EXPECT_NEAR(g_cutInFov[60], 62.0f, 1e-3f) << "arrived for the cut-in";
+    EXPECT_NEAR(g_cutInFov[150], 62.0f, 1e-3f);
+    const float dy = 3000.0f / 5000.0f;
+    const float dz = 4000.0f / 5000.0f;
+    EXPECT_NEAR(g_cutInEye[60].x, p[0], 0.05f);
+    EXPECT_NEAR(g_cutInEye[60].y, p[1] + 600.0f * dy, 0.05f);
+    EXPECT_NEAR(g_cutInEye[60].z, p[2] + 600.0f * dz, 0.05f);
+    EXPECT_NEAR(g_cutInFov[160], 42.2f, 1e-3f) << "nine steps back in the last frame of the return";
+    EXPECT_NEAR(g_cutInEye[160].z, before.z + (p[2] + 600.0f * dz - before.z) * 0.1f, 0.05f);
 }
 
 }  // namespace

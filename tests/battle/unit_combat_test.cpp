@@ -175,6 +175,8 @@ TEST_F(UnitCombatTest, AUnitThatBreaksWithItsCuesGetsOneBannerOfItsLeaderWhereIt
     // A scene window of its own: one left by an earlier battle keeps the effects it placed.
     DestroyBattleSceneWin();
     ASSERT_NE(CreateBattleSceneWin(), nullptr);
+    // An earlier battle's window keeps the effects its banners left.
+    GetBattleSceneWin()->routedEffects.clear();
     InstallBattleSceneHooks({&RoutBannerFrame, nullptr});
     g_routBanners.clear();
     ClearRoutedBanners();

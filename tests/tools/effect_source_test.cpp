@@ -1,11 +1,13 @@
 // The demo's effect source form: what each line sets, and the lines it refuses with their number.
 #include <cstdint>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/file.h"
 #include "tests/support/demo_folder.h"
 #include "tools/databuild/effect_source.h"
 
@@ -164,6 +166,41 @@ TEST(EffectSource, NamedExpressionsAreAssembledAndChecked) {
     for (const auto& c : refused) {
         EXPECT_FALSE(databuild::ParseEffectSource(c.source, &effects, &error, &expressions)) << c.source;
         EXPECT_EQ(error, c.error) << c.source;
+    }
+}
+
+// The demo's effects pack as its archive list builds it: the strike sparks, the routing and
+// weakened auras, the hits and the march dust that the battle plays on a unit are effects of the
+// pack, not empty items.
+TEST(EffectsPack, TheDemoPackHasAnEffectForTheSparksAurasHitsAndDustOfAUnit) {
+    std::string list;
+    ASSERT_TRUE(platform::ReadWholeFile(platform::JoinPath(zorel::test::DemoFolder(), "archive.txt"), list));
+    std::vector<std::string> args;
+    std::istringstream lines(list);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string entry, how, kind;
+        if (!(words >> entry >> how >> kind) || entry != "1070" || kind != "effects") continue;
+        for (std::string w; words >> w;) args.push_back(w);
+    }
+    ASSERT_FALSE(args.empty()) << "no effects entry in the demo's archive list";
+    std::string pack;
+    std::string error;
+    ASSERT_TRUE(databuild::BuildEffectsEntry(zorel::test::DemoFolder(), args, &pack, &error)) << error;
+    const auto word = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        if (at + 4 <= pack.size()) std::memcpy(&v, pack.data() + at, 4);
+        return v;
+    };
+    const std::uint32_t count = word(0);
+    const struct {
+        int kind;
+        const char* what;
+    } kinds[] = {{10, "strike sparks"}, {124, "heavy strike sparks"}, {3, "weakened"},        {4, "routing"},
+                 {5, "hit, morale held"}, {9, "hit, morale broken"}, {6, "march dust"}};
+    for (const auto& k : kinds) {
+        ASSERT_LT(static_cast<std::uint32_t>(k.kind), count) << k.what;
+        EXPECT_GT(word(8 + 8 * static_cast<std::size_t>(k.kind)), 0u) << k.what << " (" << k.kind << ") is an empty item";
     }
 }
 

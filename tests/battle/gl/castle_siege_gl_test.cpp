@@ -35,6 +35,10 @@
 #include "app/field_operate.h"
 #include "battle/figures/unit_model_manager.h"
 #include "battle/war_field.h"
+#include "battle/ai/unit_contacts.h"
+#include "battle/war_unit.h"
+#include "render/effect_slot.h"
+#include "render/render_manager.h"
 #include "battle/war_field_grid.h"
 #include "battle/siege_queries.h"
 #include "battle/war_gates.h"
@@ -153,7 +157,29 @@ struct CsgGateSeen {
     std::string openPicture;
 };
 
-enum class CsgPhase { ToBattle, Watching, Weapons, Gates, Swinging, Done };
+enum class CsgPhase { ToBattle, Watching, Weapons, Gates, Swinging, Sparks, Done };
+
+// A unit's strike sparks in the demo: yellow flecks thrown round a point 160 above the struck
+// unit's place, up to 240 from it across and 60 up or down, each up to 90 wide.
+constexpr float kCsgSparkHalfWidth = 240.0f + 45.0f;
+constexpr float kCsgSparkLow = 100.0f - 45.0f;
+constexpr float kCsgSparkHigh = 220.0f + 45.0f;
+constexpr float kCsgSparkDistance = 1500.0f;
+constexpr int kCsgSparkGap = 60;
+constexpr int kCsgSparkKind = 10;
+// The sparks are thrown out over their first half second: the frame is read a little into it.
+constexpr int kCsgSparkFrames = 8;
+
+struct CsgSparkSeen {
+    bool found = false;
+    int unit = -1;
+    int on = 0;
+    int off = 0;
+    int area = 0;
+    bool onScreen = false;
+    SViewRect rect{};
+    std::string picture;
+};
 
 struct CsgScene {
     CsgPhase phase = CsgPhase::ToBattle;
@@ -175,6 +201,10 @@ struct CsgScene {
     bool lookAtGates = false;
     std::vector<CsgGateSeen> gates;
     int swingUntil = 0;
+    // The fourth: the sparks of a strike on a fighting unit, the moment they start.
+    bool lookAtSparks = false;
+    std::vector<const CEffectSlot*> sparksBefore;
+    CsgSparkSeen sparks;
 };
 CsgScene g_csg;
 
@@ -542,6 +572,82 @@ void CsgFrameTheArrow(const CBullet& arrow) {
     g_csg.picture = mapgl::KeepFrame(mapgl::ShownFrame(), "castle_siege_volley");
 }
 
+// The spark's yellow: a hue of 42-70 degrees, coloured and bright (the field's grass is green,
+// its earth and wood brown, the soldiers pale, the gate red).
+bool CsgIsSpark(std::uint32_t c) {
+    float h = 0.0f, sat = 0.0f, v = 0.0f;
+    CsgHsv(c, &h, &sat, &v);
+    return h >= 42.0f && h <= 70.0f && sat >= 0.3f && v >= 0.7f;
+}
+
+int CsgSparkIn(const zorel::probes::SPictureProbe& probe, const SViewRect& r) {
+    int n = 0;
+    for (int y = std::max(r.y, 0); y < std::min(r.y + r.height, kCsgHeight); ++y)
+        for (int x = std::max(r.x, 0); x < std::min(r.x + r.width, kCsgWidth); ++x) n += CsgIsSpark(probe.At(x, y)) ? 1 : 0;
+    return n;
+}
+
+// The unit whose place the spark stands on (within its circle); -1 none.
+int CsgUnitUnder(float x, float z) {
+    for (int i = 0; i < 20; ++i) {
+        const CWarUnit* unit = FindWarUnitByIndex(i);
+        if (unit == nullptr || unit->record == nullptr) continue;
+        float p[4] = {};
+        GetWarUnitPosition(unit, p);
+        if (std::hypot(x - p[0], z - p[2]) <= std::max(unit->radius, 1.0f)) return i;
+    }
+    return -1;
+}
+
+// The strike sparks the battle started since the last pass: the first on a unit, framed from the
+// side the moment it starts with the clock stopped, and the frame probed round the sparks' box and
+// as far to either side.
+void CsgWatchSparks() {
+    const CRenderManager* effects = GetRenderManager();
+    if (effects == nullptr) return CsgFail("the battle has no effects");
+    std::vector<const CEffectSlot*> now;
+    const CEffectSlot* fresh = nullptr;
+    for (const CEffectSlot* slot : effects->oneShotRing) {
+        if (slot == nullptr || slot->IsFree() || slot->kind != kCsgSparkKind) continue;
+        now.push_back(slot);
+        const bool seen = std::find(g_csg.sparksBefore.begin(), g_csg.sparksBefore.end(), slot) != g_csg.sparksBefore.end();
+        if (!seen && fresh == nullptr && CsgUnitUnder(slot->worldMatrix.m[3][0], slot->worldMatrix.m[3][2]) >= 0) fresh = slot;
+    }
+    g_csg.sparksBefore = now;
+    if (fresh == nullptr) return;
+    ClockPauseFlag = 1;
+    CsgSparkSeen& seen = g_csg.sparks;
+    seen.found = true;
+    const float x = fresh->worldMatrix.m[3][0];
+    const float y = fresh->worldMatrix.m[3][1];
+    const float z = fresh->worldMatrix.m[3][2];
+    seen.unit = CsgUnitUnder(x, z);
+    auto* camera = dynamic_cast<CViewModuleBattle*>(GetCurrentViewModule());
+    if (camera == nullptr) return CsgFail("the battle's camera is not the battle camera");
+    FocusCameraOnPoint(x, y + (kCsgSparkLow + kCsgSparkHigh) / 2.0f, z);
+    camera->Orbit(kCsgSparkDistance, 0.0f, kCsgCameraPitch, kCsgCameraFov);
+    if (!mapgl::ReadFrameAfter(kCsgSparkFrames)) return CsgFail("the battle's frame was not read");
+    const CView& view = GetMainView();
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (float sx : {-kCsgSparkHalfWidth, kCsgSparkHalfWidth})
+        for (float sz : {-kCsgSparkHalfWidth, kCsgSparkHalfWidth})
+            for (float sy : {kCsgSparkLow, kCsgSparkHigh}) {
+                const vhgl::S_VECTOR4 p = view.WorldToScreen(vhgl::S_VECTOR4{x + sx, y + sy, z + sz, 1.0f});
+                x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+            }
+    const SViewRect r{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0) + 1, static_cast<int>(y1 - y0) + 1};
+    seen.rect = r;
+    seen.area = r.width * r.height;
+    const int shift = r.width + kCsgSparkGap;
+    seen.onScreen = r.x - shift >= 0 && r.x + r.width + shift <= kCsgWidth && r.y >= 0 && r.y + r.height <= kCsgHeight;
+    const zorel::probes::SPictureProbe probe = mapgl::ShownFrame().Probe();
+    seen.on = CsgSparkIn(probe, r);
+    for (int side : {-1, 1}) seen.off += CsgSparkIn(probe, SViewRect{r.x + side * shift, r.y, r.width, r.height});
+    seen.picture = mapgl::KeepFrame(mapgl::ShownFrame(), "castle_siege_sparks");
+    g_csg.phase = CsgPhase::Done;
+    RequestQuit();
+}
+
 void CsgAfterPass() {
     const CWarMode* mode = GetWarMode();
     switch (g_csg.phase) {
@@ -554,6 +660,11 @@ void CsgAfterPass() {
         }
         if (g_csg.lookAtGates) {
             g_csg.phase = CsgPhase::Gates;
+            return;
+        }
+        if (g_csg.lookAtSparks) {
+            ClockPauseFlag = 0;
+            g_csg.phase = CsgPhase::Sparks;
             return;
         }
         // The player starts the battle's clock.
@@ -599,6 +710,10 @@ void CsgAfterPass() {
         g_csg.phase = CsgPhase::Done;
         RequestQuit();
         return;
+    case CsgPhase::Sparks:
+        if (mode == nullptr || mode->state != kWarStateRun) return CsgFail("the battle ended before a strike's sparks showed");
+        CsgWatchSparks();
+        return;
     case CsgPhase::Done:
         return;
     }
@@ -616,6 +731,7 @@ protected:
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         g_csg.lookAtWeapons = name.find("Weapon") != std::string::npos;
         g_csg.lookAtGates = name.find("Gate") != std::string::npos;
+        g_csg.lookAtSparks = name.find("Sparks") != std::string::npos;
         // Without a save given, the driver makes one before the game starts: a game started first
         // would sit through the making with its threads running on.
         if (std::getenv("ZOREL_CASTLE_SAVE_HOME") == nullptr) {
@@ -705,6 +821,21 @@ TEST_F(CastleSiegeGlTest, TheLoadedSiegeShowsEachGateShutAndItsLeavesSwungOnceIt
         EXPECT_LE(3 * g.open, g.shut) << "the leaves have not swung out of the gateway";
     }
     EXPECT_GE(probed, 1) << "no gate stands shut at the save";
+}
+
+TEST_F(CastleSiegeGlTest, TheLoadedSiegeShowsTheSparksOfAStrikeOnAFightingUnit) {
+    mapgl::MapGameRun::Play();
+    ASSERT_TRUE(g_csg.failure.empty()) << g_csg.failure;
+    EXPECT_EQ(g_csg.stageIndex, 0) << "the siege is fought on the castle stage";
+    const CsgSparkSeen& s = g_csg.sparks;
+    ASSERT_TRUE(s.found);
+    SCOPED_TRACE(testing::Message() << "unit " << s.unit << " in " << s.picture << " at " << s.rect.x << ", " << s.rect.y << " size "
+                                    << s.rect.width << " x " << s.rect.height);
+    RecordProperty("sparks_on", s.on);
+    RecordProperty("sparks_off", s.off);
+    ASSERT_TRUE(s.onScreen) << "the sparks or the probe's sides are off the frame";
+    EXPECT_GE(20 * s.on, s.area) << "the sparks' yellow over the struck unit";
+    EXPECT_LE(4 * s.off, s.on) << "their yellow as far to either side";
 }
 
 }  // namespace
