@@ -263,15 +263,16 @@ void CBattleButaiInfoPlateWin::Draw() {
         QueueControlPrims(&back_);
         QueueControlPrims(&face_);
     }
-    if (style != kPlateCompact) {
-        SetBattleHeikaIcon(&icon_, {at.x, at.y + 36.0f}, troopKind, 0xFFFFFFFFu);
-        QueueControlPrims(&icon_);
-    }
     if (cursorShown != 0 && PaintSprite(&cursor_, cursorSelected != 0 ? 886 : 885, {at.x + 5.0f, at.y}))
         QueueControlPrims(&cursor_);
     QueueControlPrims(&numberBase_);
     QueueControlPrims(&digits_);
     QueueControlPrims(&gaugePrims_);
+    // The troop kind's icon stands on the number's base, so it comes after it.
+    if (style != kPlateCompact) {
+        SetBattleHeikaIcon(&icon_, {at.x, at.y + 36.0f}, troopKind, 0xFFFFFFFFu);
+        QueueControlPrims(&icon_);
+    }
     if (mark >= 0) {
         const SPrimPoint on = style == kPlateCompact ? SPrimPoint{at.x + 16.0f, at.y + 33.0f}
                               : style == kPlateMedium ? SPrimPoint{at.x, at.y + 33.0f}
