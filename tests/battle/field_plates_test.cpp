@@ -140,6 +140,43 @@ TEST_F(FieldPlatesOnField, TheNumberBaseNarrowsUnderTheCompactStyle) {
     DestroyViewModule();
 }
 
+// The troop kind's icon stands on the number's base: it is queued after the base (whose centre
+// is translucent), in the medium and the full style alike.
+TEST_F(FieldPlatesOnField, TheTroopKindsIconIsDrawnOverTheNumbersBase) {
+    ScopedBareStations stations;
+    CreateViewModule(kViewModuleBattle);
+    auto* camera = static_cast<CViewModuleBattle*>(GetCurrentViewModule());
+    ASSERT_NE(camera, nullptr);
+    CWarUnit& a = Unit(0, W::kCao, 0, 10000.0f, 10000.0f);
+    CBattleButaiInfoPlateWin& plate = Root().plates.unitPlates[0];
+    plate.Attach(false);
+    plate.SetUnit(&a);
+    plate.SetPoint({100.0f, 200.0f, 0.5f, 1.0f});
+    plate.SetVisible(true);
+    for (const int state : {kBattleLevel2, kBattleLevel0}) {
+        camera->state = state;
+        Prim2DContext list;
+        Prim2DContext* const previous = g_Prim2DContext;
+        g_Prim2DContext = &list;
+        plate.Draw();
+        g_Prim2DContext = previous;
+        int at = 0;
+        int base = -1;
+        int icon = -1;
+        for (int i = 0; i < list.RangeCount(); ++i) {
+            for (CPrim* p = list.Entry(i).first; p != list.Entry(i).end; p = p->Next(), ++at) {
+                if (p == &plate.NumberBase()) base = at;
+                if (p == &plate.TroopKindIcon()) icon = at;
+            }
+        }
+        ASSERT_GE(base, 0) << "camera state " << state;
+        ASSERT_GE(icon, 0) << "camera state " << state;
+        EXPECT_GT(icon, base) << "camera state " << state;
+    }
+    plate.Detach();
+    DestroyViewModule();
+}
+
 // ---------------------------------------------------------------------------------------------
 
 TEST(PlateManager, TheFilterModesSetTheirFlags) {
