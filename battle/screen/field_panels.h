@@ -10,6 +10,7 @@
 
 #include "battle/screen/battle_gauges.h"
 #include "ui/toolkit/bar_controls.h"
+#include "ui/toolkit/icon_controls.h"
 #include "ui/toolkit/text_label.h"
 #include "ui/toolkit/window.h"
 
@@ -79,6 +80,12 @@ public:
     void SetTarget(const CBattleButai* record);
 
     CBattleMenuBackGroundCtrl background;
+    // The bond marks of the two present officers (kind 0 shown, 6 hidden), the troop kind's icon,
+    // the morale gauge and the line above the troop kinds.
+    std::array<CBattleKizunaIcon, 2> bonds{};
+    CBattleHeikaIconWin troopIcon;
+    CBattleShikiGaugeWin moraleGauge;
+    CBattlePrtLineW separator;
     std::array<SPanelText, kTexts> texts{};
     std::array<std::uint8_t, 2> bondShown{};
     std::int32_t troopKind = -1;

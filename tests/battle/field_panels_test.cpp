@@ -8,7 +8,10 @@
 #include <cstring>
 #include <string>
 
+#include "battle/order_queue.h"
 #include "battle/war_field.h"
+#include "battle/war_unit.h"
+#include "data/battle_butai.h"
 #include "tests/battle/plate_fixture.h"
 
 namespace zorel::test {
@@ -103,6 +106,48 @@ TEST_F(FieldPanelsOnField, ACampPointedAtWithOneUnitSelectedShowsTheCampPanel) {
     root.UpdateUnitPanel();
     EXPECT_FALSE(root.butaiBalloon.IsOpen()) << "hidden with the battle windows";
     root.hideBattleWindows = false;
+}
+
+// The unit panel carries its own controls beside its texts: the two bond marks, the troop kind's
+// icon, the morale gauge and the line over the troop kinds, each at its place, fed by the update.
+TEST_F(FieldPanelsOnField, TheUnitPanelShowsItsBondMarksTroopIconAndMoraleGauge) {
+    CWarUnit& a = Unit(0, W::kCao, 0, 10000.0f, 10000.0f);
+    CWarField& root = Root();
+    root.AddToSelection(&a, true);
+    root.UpdateUnitPanel();
+    CBattleButaiBalloonInfoWin& panel = root.butaiBalloon;
+    ASSERT_TRUE(panel.IsOpen());
+    panel.Update();
+    const struct {
+        const char* name;
+        const CCmnControl* control;
+        SViewRect rect;
+    } parts[] = {{"first bond mark", &panel.bonds[0], {67, 26, 32, 32}},
+                 {"second bond mark", &panel.bonds[1], {67, 50, 32, 32}},
+                 {"troop kind's icon", &panel.troopIcon, {78, 216, 16, 16}},
+                 {"morale gauge", &panel.moraleGauge, {58, 99, 120, 8}},
+                 {"line", &panel.separator, {2, 208, 182, 4}}};
+    for (const auto& part : parts) {
+        EXPECT_EQ(part.control->parent, &panel) << part.name;
+        EXPECT_EQ(part.control->layer, panel.layer) << part.name;
+        EXPECT_EQ(part.control->x, part.rect.x) << part.name;
+        EXPECT_EQ(part.control->y, part.rect.y) << part.name;
+        EXPECT_EQ(part.control->width, part.rect.width) << part.name;
+        EXPECT_EQ(part.control->height, part.rect.height) << part.name;
+    }
+    for (std::size_t i = 0; i < panel.bonds.size(); ++i)
+        EXPECT_EQ(panel.bonds[i].kind, panel.bondShown[i] != 0 ? 0 : 6) << "bond mark " << i;
+    EXPECT_EQ(panel.troopIcon.troopKind, GetWarUnitTroopKind(&a));
+    EXPECT_GE(panel.troopIcon.troopKind, 0);
+    EXPECT_FLOAT_EQ(panel.moraleGauge.fill, panel.gaugeBase);
+    EXPECT_FLOAT_EQ(panel.moraleGauge.second, panel.gaugeEffective);
+    EXPECT_FLOAT_EQ(panel.moraleGauge.length, panel.gaugeFull);
+    EXPECT_EQ(panel.moraleGauge.overflow, panel.gaugeOver);
+    // A unit with more morale than its gauge holds bursts over the gauge.
+    a.record->AddThirdCount(15000 - a.record->GetThirdCount());
+    ASSERT_GT(a.record->GetThirdCount(), 10000);
+    panel.Update();
+    EXPECT_EQ(panel.moraleGauge.overflow, 1);
 }
 
 }  // namespace
