@@ -255,7 +255,8 @@ void CBattleButaiInfoPlateWin::Draw() {
         PaintTroopNumberBase(&numberBase_, {at.x, at.y + 33.0f}, {58.0f, 20.0f});
     }
     SetBattleTroopNumber(digits_.data(), {at.x + 17.0f, at.y + 33.0f}, troops, 0xFFFFFFFFu);
-    DrawBattleShikiGauge(&gaugePrims_, {at.x + 16.0f, at.y + 48.0f}, 42.0f, gauge.base);
+    // The gauge's frame runs over the unit's full scale of morale.
+    DrawBattleShikiGauge(&gaugePrims_, {at.x + 16.0f, at.y + 48.0f}, 42.0f * gauge.full, gauge.base);
     if (style == kPlateFull) {
         SetBattleUnitInfoBack(&back_, {at.x + 5.0f, at.y}, backState, highlighted != 0 ? 0 : -1);
         DrawBattleDouinFacePlate(&face_, {at.x + 13.0f, at.y + 8.0f}, {32.0f, 32.0f}, faceId, progress, tint,
