@@ -27,6 +27,10 @@
 #include "text/font_layout.h"
 #include "text/text_getters.h"
 #include "text/text_tables.h"
+#include "ui/toolkit/icon_controls.h"
+#include "ui/sprites/painter_common.h"
+#include "ui/sprites/battle_painters.h"
+#include "ui/sprites/frame_painters.h"
 
 namespace {
 
@@ -416,6 +420,29 @@ void CBattleObjectPanelWin::Detach() {
 }
 
 void CBattleObjectPanelWin::Close() { SetVisible(false); }
+
+void CBattleObjectPanelWin::Draw() {
+    if (!IsVisible()) return;
+    const SPrimPoint at = ControlOrigin(*this);
+    SetBalloonFrame(&frame, at, {static_cast<float>(kPanelWidth), static_cast<float>(height)});
+    const int sprite = IconSprite();
+    const SPrimPoint place = IconPlace();
+    if (sprite < 0 || !PaintSprite(&icon, static_cast<RSC_SPRITE_ID>(sprite), {at.x + place.x, at.y + place.y})) icon.SetHidden(true);
+    QueueControlPrims(&frame);
+    QueueControlPrims(&icon);
+}
+
+int CBattleGateBalloonInfoWin::IconSprite() const {
+    const CWarUnit* player = FindPlayerWarUnit();
+    return player != nullptr && player->side == 0 ? 1729 : 1730;
+}
+
+int CBattleHeikiBalloonInfoWin::IconSprite() const {
+    const CWarHeikiManager* weapons = GetWarHeikiManager();
+    if (weapons == nullptr || target < 0 || target >= 25 || !weapons->IsPlaced(target)) return -1;
+    const int level = weapons->GetGrade(target);
+    return GetBattleHeikiIconSprite(weapons->GetKind(target), level == 0 ? 0 : std::min(level, 3) - 1);
+}
 
 void CBattleGateBalloonInfoWin::Update() {
     if (target < 0 || target > 3) return;

@@ -13,6 +13,7 @@
 #include "battle/war_unit.h"
 #include "data/battle_butai.h"
 #include "tests/battle/plate_fixture.h"
+#include "tests/ui/bare_stations.h"
 
 namespace zorel::test {
 namespace {
@@ -148,6 +149,35 @@ TEST_F(FieldPanelsOnField, TheUnitPanelShowsItsBondMarksTroopIconAndMoraleGauge)
     ASSERT_GT(a.record->GetThirdCount(), 10000);
     panel.Update();
     EXPECT_EQ(panel.moraleGauge.overflow, 1);
+}
+
+// The gate panel stands on its balloon frame with the gate's icon: the enemy's gate while the
+// player's unit is on side 0, the own gate otherwise.
+TEST_F(FieldPanelsOnField, TheGatePanelDrawsItsFrameAndTheGateIconOfTheSideThePlayerIsOn) {
+    ScopedBareStations stations;
+    CBattleGateBalloonInfoWin& panel = Root().gateBalloon;
+    panel.target = 0;
+    panel.Open();
+    const struct {
+        const char* name;
+        int playerSide;  // -1 without the player's unit
+        int icon;
+    } cases[] = {{"no unit of the player's", -1, 1730}, {"the player on side 0", 0, 1729}, {"the player on side 1", 1, 1730}};
+    CWarUnit& own = Unit(0, W::kCao, 0, 10000.0f, 10000.0f);
+    for (const auto& c : cases) {
+        world_.SetPlayer(c.playerSide >= 0 ? W::kCao : W::kXun);
+        own.side = c.playerSide >= 0 ? c.playerSide : 0;
+        panel.Draw();
+        EXPECT_TRUE(ShowsSprite(panel.frame, 339)) << c.name;
+        EXPECT_TRUE(ShowsSprite(panel.icon, c.icon)) << c.name;
+        float x = 0.0f;
+        float y = 0.0f;
+        panel.icon.GetPosition(&x, &y);
+        const SViewPoint at = GetAbsolutePosition(panel);
+        EXPECT_FLOAT_EQ(x, static_cast<float>(at.x) + 6.0f) << c.name;
+        EXPECT_FLOAT_EQ(y, static_cast<float>(at.y) + 6.0f) << c.name;
+    }
+    panel.Close();
 }
 
 }  // namespace
