@@ -19,6 +19,7 @@
 #include "render/view_module.h"
 #include "rules/bushou_getters.h"
 #include "text/big5_text.h"
+#include "text/font_layout.h"
 #include "ui/prims/draw_context.h"
 #include "ui/sprites/painter_common.h"
 #include "ui/toolkit/icon_controls.h"
@@ -30,6 +31,8 @@ constexpr int kPlatesMarkKey = 56;
 constexpr int kPlatesFarX = -58;
 constexpr int kPlatesMoraleCap = 20000;
 constexpr int kPlatesMoraleScale = 10000;
+// The edge colour of the speech line's glyphs.
+constexpr int kPlatesSpeechEdge = 18;
 
 // The battle screen runs, no cut-in plays and the battle-mode controller is running.
 bool PlatesMayShow() {
@@ -282,8 +285,15 @@ void CBattleButaiInfoPlateWin::Draw() {
         PlatesQueueMark(&markPrim_);
     }
     if (speech.visible != 0 && speech.text[0] != '\0') {
-        SetBattleSerifuPlate(&speech.plate, {at.x + 58.0f, at.y + 30.0f}, speech.Width(), 0);
+        const SPrimPoint line{at.x + 58.0f, at.y + 30.0f};
+        SetBattleSerifuPlate(&speech.plate, line, speech.Width(), 0);
         QueueControlPrims(&speech.plate);
+        // The line itself, in the plate's text style, on the plate.
+        if (CTextLayout* layout = GetTextLayout()) {
+            layout->Init(line.x + 10.0f, line.y + 6.0f, 20.0f, 20.0f, speech.style, kPlatesSpeechEdge);
+            speech.font.SetHidden(false);
+            if (layout->Draw(&speech.font, speech.text.data(), 0.0f) > 0) QueueControlPrims(&speech.font);
+        }
     }
 }
 
