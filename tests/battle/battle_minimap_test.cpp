@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "battle/war_field.h"
 #include "battle/war_unit.h"
@@ -14,6 +15,7 @@
 #include "render/view_module_battle.h"
 #include "tests/battle/plate_fixture.h"
 #include "tests/ui/bare_stations.h"
+#include "ui/sprites/painter_common.h"
 #include "ui/toolkit/input_state.h"
 
 namespace zorel::test {
@@ -163,6 +165,38 @@ TEST_F(BattleMinimapFieldTest, TheViewOutlineIsLeftOutOnlyWhileTheCameraClosesUp
         for (const CPrimLine& line : ctrl_.prims.outline) EXPECT_EQ(!line.IsHidden(), c.outline) << "state " << c.state;
     }
     DestroyViewModule();
+}
+
+// A ping's two rings shrink from 1.5 times the ring's size by 0.05 a time step: the first over
+// steps 0-29 of each 60, the second ten steps behind over 11-39; outside its steps a ring is hidden.
+TEST_F(BattleMinimapFieldTest, APingsTwoRingsShrinkInTurnAndHideOutsideTheirSteps) {
+    const SPrimPoint ring = GetSpriteSize(756);
+    ASSERT_GT(ring.x, 0.0f);
+    const float at[4] = {32000.0f, 0.0f, 32000.0f, 1.0f};
+    ctrl_.AddPing(at);
+    const struct {
+        int draws;          // the time grows by 2 a draw
+        float first;        // the scale of each ring, 0 hidden
+        float second;
+    } cases[] = {{1, 1.4f, 0.0f}, {5, 1.0f, 0.0f}, {6, 0.9f, 1.4f}, {14, 0.1f, 0.6f}, {15, 0.0f, 0.5f},
+                 {19, 0.0f, 0.1f}, {20, 0.0f, 0.0f}, {30, 1.5f, 0.0f}, {36, 0.9f, 1.4f}};
+    int drawn = 0;
+    for (const auto& c : cases) {
+        for (; drawn < c.draws; ++drawn) ctrl_.Draw();
+        CPrimSprt& first = ctrl_.prims.pings[0];
+        CPrimSprt& second = ctrl_.prims.pings[1];
+        for (const auto& [prim, scale] : {std::pair{&first, c.first}, std::pair{&second, c.second}}) {
+            if (scale == 0.0f) {
+                EXPECT_TRUE(prim->IsHidden()) << "after " << c.draws << " draws";
+                continue;
+            }
+            ASSERT_FALSE(prim->IsHidden()) << "after " << c.draws << " draws";
+            float w = 0.0f;
+            float h = 0.0f;
+            prim->GetSize(&w, &h);
+            EXPECT_NEAR(w, ring.x * scale, 0.01f) << "after " << c.draws << " draws";
+        }
+    }
 }
 
 class BattleMinimapMouseTest : public ::testing::Test {
