@@ -27,8 +27,16 @@
 #include "text/font_layout.h"
 #include "text/text_getters.h"
 #include "text/text_tables.h"
+#include "ui/toolkit/icon_controls.h"
+#include "ui/sprites/painter_common.h"
+#include "ui/sprites/battle_painters.h"
+#include "ui/sprites/frame_painters.h"
 
 namespace {
+
+// A bond mark's kinds: shown, and the kind that draws nothing.
+constexpr int kPanelsBondShown = 0;
+constexpr int kPanelsBondHidden = 6;
 
 constexpr int kPanelsUnitLayer = 9;
 constexpr int kPanelsObjectLayer = 7;
@@ -103,6 +111,15 @@ void PanelsPlaceBar(CCmnWindow& window, CCmnBarWin& bar) {
     bar.width = 80;
     bar.height = 12;
     window.AddChild(&bar, window.layer);
+}
+
+void PanelsPlace(CCmnWindow& window, CCmnControl& control, const SViewRect& rect) {
+    control.x = rect.x;
+    control.y = rect.y;
+    control.width = rect.width;
+    control.height = rect.height;
+    control.SetVisible(true);
+    window.AddChild(&control, window.layer);
 }
 
 void PanelsAddTexts(CCmnWindow& window, SPanelText* texts, std::size_t count) {
@@ -190,6 +207,19 @@ void CBattlePanelWin::Relayout() {
 void CBattleButaiBalloonInfoWin::Attach() {
     AttachAs(kPanelsUnitLayer, 290);
     PanelsPlaceBack(*this, background, 290);
+    for (std::size_t i = 0; i < bonds.size(); ++i) {
+        bonds[i].kind = kPanelsBondHidden;
+        PanelsPlace(*this, bonds[i], SViewRect{67, 26 + 24 * static_cast<int>(i), 32, 32});
+    }
+    troopIcon.troopKind = -1;
+    PanelsPlace(*this, troopIcon, SViewRect{78, 216, 16, 16});
+    moraleGauge.SetValues(0.0f, 0.0f, 1.0f);
+    moraleGauge.overflow = 0;
+    // Morale above the full gauge bursts over the gauge's left end.
+    moraleGauge.burstOffset = {-12.0f, -8.0f};
+    moraleGauge.burstSize = {24.0f, 24.0f};
+    PanelsPlace(*this, moraleGauge, SViewRect{58, 99, 120, 8});
+    PanelsPlace(*this, separator, SViewRect{2, 208, 182, 4});
     for (int i = 0; i < kTexts; ++i) {
         const SPanelsTextPlace& place = kPanelsUnitTexts[static_cast<std::size_t>(i)];
         PlaceText(texts[static_cast<std::size_t>(i)], 1431 + i, place.rect, place.right);
@@ -205,6 +235,10 @@ void CBattleButaiBalloonInfoWin::Attach() {
 
 void CBattleButaiBalloonInfoWin::Detach() {
     PanelsRemoveTexts(*this, texts.data(), texts.size());
+    RemoveChild(&separator);
+    RemoveChild(&moraleGauge);
+    RemoveChild(&troopIcon);
+    for (CBattleKizunaIcon& bond : bonds) RemoveChild(&bond);
     RemoveChild(&background);
     CCmnWindow::Close();
 }
@@ -253,6 +287,10 @@ void CBattleButaiBalloonInfoWin::Update() {
     gaugeEffective = g.effective;
     gaugeFull = g.full;
     gaugeOver = g.over;
+    for (std::size_t i = 0; i < bonds.size(); ++i) bonds[i].kind = bondShown[i] != 0 ? kPanelsBondShown : kPanelsBondHidden;
+    troopIcon.troopKind = troopKind;
+    moraleGauge.SetValues(gaugeBase, gaugeEffective, gaugeFull);
+    moraleGauge.overflow = gaugeOver;
     // 4. Texts.
     const int leader = record.GetBushouId(0);
     texts[1].Set(leader >= 0 && leader < 1300 ? GetBushouName(leader) : "", kPanelStyleValue);
@@ -382,6 +420,29 @@ void CBattleObjectPanelWin::Detach() {
 }
 
 void CBattleObjectPanelWin::Close() { SetVisible(false); }
+
+void CBattleObjectPanelWin::Draw() {
+    if (!IsVisible()) return;
+    const SPrimPoint at = ControlOrigin(*this);
+    SetBalloonFrame(&frame, at, {static_cast<float>(kPanelWidth), static_cast<float>(height)});
+    const int sprite = IconSprite();
+    const SPrimPoint place = IconPlace();
+    if (sprite < 0 || !PaintSprite(&icon, static_cast<RSC_SPRITE_ID>(sprite), {at.x + place.x, at.y + place.y})) icon.SetHidden(true);
+    QueueControlPrims(&frame);
+    QueueControlPrims(&icon);
+}
+
+int CBattleGateBalloonInfoWin::IconSprite() const {
+    const CWarUnit* player = FindPlayerWarUnit();
+    return player != nullptr && player->side == 0 ? 1729 : 1730;
+}
+
+int CBattleHeikiBalloonInfoWin::IconSprite() const {
+    const CWarHeikiManager* weapons = GetWarHeikiManager();
+    if (weapons == nullptr || target < 0 || target >= 25 || !weapons->IsPlaced(target)) return -1;
+    const int level = weapons->GetGrade(target);
+    return GetBattleHeikiIconSprite(weapons->GetKind(target), level == 0 ? 0 : std::min(level, 3) - 1);
+}
 
 void CBattleGateBalloonInfoWin::Update() {
     if (target < 0 || target > 3) return;

@@ -9,7 +9,10 @@
 #include <cstdint>
 
 #include "battle/screen/battle_gauges.h"
+#include "ui/prims/prim.h"
+#include "ui/prims/prim_stretch.h"
 #include "ui/toolkit/bar_controls.h"
+#include "ui/toolkit/icon_controls.h"
 #include "ui/toolkit/text_label.h"
 #include "ui/toolkit/window.h"
 
@@ -79,6 +82,12 @@ public:
     void SetTarget(const CBattleButai* record);
 
     CBattleMenuBackGroundCtrl background;
+    // The bond marks of the two present officers (kind 0 shown, 6 hidden), the troop kind's icon,
+    // the morale gauge and the line above the troop kinds.
+    std::array<CBattleKizunaIcon, 2> bonds{};
+    CBattleHeikaIconWin troopIcon;
+    CBattleShikiGaugeWin moraleGauge;
+    CBattlePrtLineW separator;
     std::array<SPanelText, kTexts> texts{};
     std::array<std::uint8_t, 2> bondShown{};
     std::int32_t troopKind = -1;
@@ -108,26 +117,44 @@ public:
     std::array<float, 4> position{};
 };
 
-// The gate panel and the siege-weapon panel: title, label and durability over the bar.
+// The gate panel and the siege-weapon panel: title, label and durability over the bar, on a
+// balloon frame with the object's icon.
 class CBattleObjectPanelWin : public CBattlePanelWin {
 public:
     void Detach();
     void Close() override;
+    // The frame over the panel and the icon, then the texts and the bar draw themselves.
+    void Draw() override;
     std::array<SPanelText, 3> texts{};
     CCmnBarWin bar;
+    CPrimStretch9 frame;
+    CPrimSprt icon;
 
 protected:
     void AttachObject(int titleWidth);
+    // The icon's sprite (-1 none) and where it stands on the panel.
+    [[nodiscard]] virtual int IconSprite() const = 0;
+    [[nodiscard]] virtual SPrimPoint IconPlace() const = 0;
 };
 
 class CBattleGateBalloonInfoWin : public CBattleObjectPanelWin {
 public:
     void Attach() { AttachObject(40); }
     void Update() override;
+
+protected:
+    // 1729 while the player's unit is on side 0 (the gates are the enemy's), else 1730.
+    [[nodiscard]] int IconSprite() const override;
+    [[nodiscard]] SPrimPoint IconPlace() const override { return {6.0f, 6.0f}; }
 };
 
 class CBattleHeikiBalloonInfoWin : public CBattleObjectPanelWin {
 public:
     void Attach() { AttachObject(80); }
     void Update() override;
+
+protected:
+    // The weapon's kind and level icon, as on its plate.
+    [[nodiscard]] int IconSprite() const override;
+    [[nodiscard]] SPrimPoint IconPlace() const override { return {10.0f, 10.0f}; }
 };

@@ -19,6 +19,7 @@
 #include "render/view_module.h"
 #include "rules/bushou_getters.h"
 #include "text/big5_text.h"
+#include "text/font_layout.h"
 #include "ui/prims/draw_context.h"
 #include "ui/sprites/painter_common.h"
 #include "ui/toolkit/icon_controls.h"
@@ -30,6 +31,8 @@ constexpr int kPlatesMarkKey = 56;
 constexpr int kPlatesFarX = -58;
 constexpr int kPlatesMoraleCap = 20000;
 constexpr int kPlatesMoraleScale = 10000;
+// The edge colour of the speech line's glyphs.
+constexpr int kPlatesSpeechEdge = 18;
 
 // The battle screen runs, no cut-in plays and the battle-mode controller is running.
 bool PlatesMayShow() {
@@ -255,7 +258,8 @@ void CBattleButaiInfoPlateWin::Draw() {
         PaintTroopNumberBase(&numberBase_, {at.x, at.y + 33.0f}, {58.0f, 20.0f});
     }
     SetBattleTroopNumber(digits_.data(), {at.x + 17.0f, at.y + 33.0f}, troops, 0xFFFFFFFFu);
-    DrawBattleShikiGauge(&gaugePrims_, {at.x + 16.0f, at.y + 48.0f}, 42.0f, gauge.base);
+    // The gauge's frame runs over the unit's full scale of morale.
+    DrawBattleShikiGauge(&gaugePrims_, {at.x + 16.0f, at.y + 48.0f}, 42.0f * gauge.full, gauge.base);
     if (style == kPlateFull) {
         SetBattleUnitInfoBack(&back_, {at.x + 5.0f, at.y}, backState, highlighted != 0 ? 0 : -1);
         DrawBattleDouinFacePlate(&face_, {at.x + 13.0f, at.y + 8.0f}, {32.0f, 32.0f}, faceId, progress, tint,
@@ -263,15 +267,16 @@ void CBattleButaiInfoPlateWin::Draw() {
         QueueControlPrims(&back_);
         QueueControlPrims(&face_);
     }
-    if (style != kPlateCompact) {
-        SetBattleHeikaIcon(&icon_, {at.x, at.y + 36.0f}, troopKind, 0xFFFFFFFFu);
-        QueueControlPrims(&icon_);
-    }
     if (cursorShown != 0 && PaintSprite(&cursor_, cursorSelected != 0 ? 886 : 885, {at.x + 5.0f, at.y}))
         QueueControlPrims(&cursor_);
     QueueControlPrims(&numberBase_);
     QueueControlPrims(&digits_);
     QueueControlPrims(&gaugePrims_);
+    // The troop kind's icon stands on the number's base, so it comes after it.
+    if (style != kPlateCompact) {
+        SetBattleHeikaIcon(&icon_, {at.x, at.y + 36.0f}, troopKind, 0xFFFFFFFFu);
+        QueueControlPrims(&icon_);
+    }
     if (mark >= 0) {
         const SPrimPoint on = style == kPlateCompact ? SPrimPoint{at.x + 16.0f, at.y + 33.0f}
                               : style == kPlateMedium ? SPrimPoint{at.x, at.y + 33.0f}
@@ -280,8 +285,15 @@ void CBattleButaiInfoPlateWin::Draw() {
         PlatesQueueMark(&markPrim_);
     }
     if (speech.visible != 0 && speech.text[0] != '\0') {
-        SetBattleSerifuPlate(&speech.plate, {at.x + 58.0f, at.y + 30.0f}, speech.Width(), 0);
+        const SPrimPoint line{at.x + 58.0f, at.y + 30.0f};
+        SetBattleSerifuPlate(&speech.plate, line, speech.Width(), 0);
         QueueControlPrims(&speech.plate);
+        // The line itself, in the plate's text style, on the plate.
+        if (CTextLayout* layout = GetTextLayout()) {
+            layout->Init(line.x + 10.0f, line.y + 6.0f, 20.0f, 20.0f, speech.style, kPlatesSpeechEdge);
+            speech.font.SetHidden(false);
+            if (layout->Draw(&speech.font, speech.text.data(), 0.0f) > 0) QueueControlPrims(&speech.font);
+        }
     }
 }
 

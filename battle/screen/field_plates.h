@@ -123,6 +123,7 @@ public:
     std::uint8_t fullStyle = 1;
     std::uint8_t faceTintTactic = 0;
     [[nodiscard]] const CPrimSprt& NumberBase() const { return numberBase_; }
+    [[nodiscard]] const CPrimSprt& TroopKindIcon() const { return icon_; }
 
 private:
     SBattleUnitBackPrims back_;

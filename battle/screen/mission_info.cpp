@@ -196,8 +196,7 @@ void CBattlePutSimplifiedNinmuInfoManager::ShowMissionResult(int mission, bool a
     if (g_missionInfoWatcher != nullptr) g_missionInfoWatcher(mission, achieved ? 1 : 0);
     for (CBattlePutSimplifiedNinmuInfo& line : lines_) {
         if (line.mission != mission || line.mission < 0) continue;
-        // A line already stamped keeps its look, and the sound and speech are not given again.
-        if (line.lineState >= kMissionLineSuccess && line.lineState <= kMissionLineFinished) continue;
+        // A line already stamped keeps its look; the sound and the answer still come.
         if (!achieved) {
             line.StartFailureStamp();
             if (!IsQuitRequested()) (void)PlaySe(kMissionLostSound);
@@ -260,11 +259,10 @@ void CBattlePutSimplifiedNinmuInfoManager::Update() {
         if (line.order < 0) continue;
         switch (line.lineState) {
         case kMissionLineNew: {
-            // A kind the line cannot show is let go before anything is shown or played.
-            if (!line.SlideIn()) {
-                FreeLine(line);
-                break;
-            }
+            // A kind the line cannot show lets the line go at once: the opening sound still plays,
+            // while the speech (never set for such a kind) and the giver's voice (the freed line has
+            // no mission) stay silent.
+            if (!line.SlideIn()) FreeLine(line);
             const SViewPoint at = StartPosition(line.order);
             line.x = at.x;
             line.y = at.y;

@@ -32,8 +32,8 @@ public:
     // A mission opened: the line that shows it (the one it already has, or a new one), null when
     // three lines are entering or shown, or when there is no player officer.
     CBattlePutSimplifiedNinmuInfo* AddMission(int mission);
-    // A mission achieved or failed: every line that shows it gets its stamp. The sound, and when
-    // achieved the player's answer, come only with a line that takes the stamp.
+    // A mission achieved or failed: every line that shows it gets its stamp (a line already
+    // stamped or leaving keeps its look), its sound and, when achieved, the player's answer.
     void ShowMissionResult(int mission, bool achieved);
 
     // Fewer than three lines entering or shown.

@@ -8,8 +8,12 @@
 #include <cstring>
 #include <string>
 
+#include "battle/order_queue.h"
 #include "battle/war_field.h"
+#include "battle/war_unit.h"
+#include "data/battle_butai.h"
 #include "tests/battle/plate_fixture.h"
+#include "tests/ui/bare_stations.h"
 
 namespace zorel::test {
 namespace {
@@ -103,6 +107,77 @@ TEST_F(FieldPanelsOnField, ACampPointedAtWithOneUnitSelectedShowsTheCampPanel) {
     root.UpdateUnitPanel();
     EXPECT_FALSE(root.butaiBalloon.IsOpen()) << "hidden with the battle windows";
     root.hideBattleWindows = false;
+}
+
+// The unit panel carries its own controls beside its texts: the two bond marks, the troop kind's
+// icon, the morale gauge and the line over the troop kinds, each at its place, fed by the update.
+TEST_F(FieldPanelsOnField, TheUnitPanelShowsItsBondMarksTroopIconAndMoraleGauge) {
+    CWarUnit& a = Unit(0, W::kCao, 0, 10000.0f, 10000.0f);
+    CWarField& root = Root();
+    root.AddToSelection(&a, true);
+    root.UpdateUnitPanel();
+    CBattleButaiBalloonInfoWin& panel = root.butaiBalloon;
+    ASSERT_TRUE(panel.IsOpen());
+    panel.Update();
+    const struct {
+        const char* name;
+        const CCmnControl* control;
+        SViewRect rect;
+    } parts[] = {{"first bond mark", &panel.bonds[0], {67, 26, 32, 32}},
+                 {"second bond mark", &panel.bonds[1], {67, 50, 32, 32}},
+                 {"troop kind's icon", &panel.troopIcon, {78, 216, 16, 16}},
+                 {"morale gauge", &panel.moraleGauge, {58, 99, 120, 8}},
+                 {"line", &panel.separator, {2, 208, 182, 4}}};
+    for (const auto& part : parts) {
+        EXPECT_EQ(part.control->parent, &panel) << part.name;
+        EXPECT_EQ(part.control->layer, panel.layer) << part.name;
+        EXPECT_EQ(part.control->x, part.rect.x) << part.name;
+        EXPECT_EQ(part.control->y, part.rect.y) << part.name;
+        EXPECT_EQ(part.control->width, part.rect.width) << part.name;
+        EXPECT_EQ(part.control->height, part.rect.height) << part.name;
+    }
+    for (std::size_t i = 0; i < panel.bonds.size(); ++i)
+        EXPECT_EQ(panel.bonds[i].kind, panel.bondShown[i] != 0 ? 0 : 6) << "bond mark " << i;
+    EXPECT_EQ(panel.troopIcon.troopKind, GetWarUnitTroopKind(&a));
+    EXPECT_GE(panel.troopIcon.troopKind, 0);
+    EXPECT_FLOAT_EQ(panel.moraleGauge.fill, panel.gaugeBase);
+    EXPECT_FLOAT_EQ(panel.moraleGauge.second, panel.gaugeEffective);
+    EXPECT_FLOAT_EQ(panel.moraleGauge.length, panel.gaugeFull);
+    EXPECT_EQ(panel.moraleGauge.overflow, panel.gaugeOver);
+    // A unit with more morale than its gauge holds bursts over the gauge.
+    a.record->AddThirdCount(15000 - a.record->GetThirdCount());
+    ASSERT_GT(a.record->GetThirdCount(), 10000);
+    panel.Update();
+    EXPECT_EQ(panel.moraleGauge.overflow, 1);
+}
+
+// The gate panel stands on its balloon frame with the gate's icon: the enemy's gate while the
+// player's unit is on side 0, the own gate otherwise.
+TEST_F(FieldPanelsOnField, TheGatePanelDrawsItsFrameAndTheGateIconOfTheSideThePlayerIsOn) {
+    ScopedBareStations stations;
+    CBattleGateBalloonInfoWin& panel = Root().gateBalloon;
+    panel.target = 0;
+    panel.Open();
+    const struct {
+        const char* name;
+        int playerSide;  // -1 without the player's unit
+        int icon;
+    } cases[] = {{"no unit of the player's", -1, 1730}, {"the player on side 0", 0, 1729}, {"the player on side 1", 1, 1730}};
+    CWarUnit& own = Unit(0, W::kCao, 0, 10000.0f, 10000.0f);
+    for (const auto& c : cases) {
+        world_.SetPlayer(c.playerSide >= 0 ? W::kCao : W::kXun);
+        own.side = c.playerSide >= 0 ? c.playerSide : 0;
+        panel.Draw();
+        EXPECT_TRUE(ShowsSprite(panel.frame, 339)) << c.name;
+        EXPECT_TRUE(ShowsSprite(panel.icon, c.icon)) << c.name;
+        float x = 0.0f;
+        float y = 0.0f;
+        panel.icon.GetPosition(&x, &y);
+        const SViewPoint at = GetAbsolutePosition(panel);
+        EXPECT_FLOAT_EQ(x, static_cast<float>(at.x) + 6.0f) << c.name;
+        EXPECT_FLOAT_EQ(y, static_cast<float>(at.y) + 6.0f) << c.name;
+    }
+    panel.Close();
 }
 
 }  // namespace

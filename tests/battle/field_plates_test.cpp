@@ -18,6 +18,8 @@
 #include "tests/battle/plate_fixture.h"
 #include "ui/prims/draw_context.h"
 #include "tests/ui/bare_stations.h"
+#include "text/font_draw_list.h"
+#include "text/font_layout.h"
 
 namespace zorel::test {
 namespace {
@@ -136,6 +138,80 @@ TEST_F(FieldPlatesOnField, TheNumberBaseNarrowsUnderTheCompactStyle) {
         EXPECT_FLOAT_EQ(base.top, 233.0f) << c.name;
         EXPECT_FLOAT_EQ(base.bottom, 253.0f) << c.name;
     }
+    plate.Detach();
+    DestroyViewModule();
+}
+
+// The troop kind's icon stands on the number's base: it is queued after the base (whose centre
+// is translucent), in the medium and the full style alike.
+TEST_F(FieldPlatesOnField, TheTroopKindsIconIsDrawnOverTheNumbersBase) {
+    ScopedBareStations stations;
+    CreateViewModule(kViewModuleBattle);
+    auto* camera = static_cast<CViewModuleBattle*>(GetCurrentViewModule());
+    ASSERT_NE(camera, nullptr);
+    CWarUnit& a = Unit(0, W::kCao, 0, 10000.0f, 10000.0f);
+    CBattleButaiInfoPlateWin& plate = Root().plates.unitPlates[0];
+    plate.Attach(false);
+    plate.SetUnit(&a);
+    plate.SetPoint({100.0f, 200.0f, 0.5f, 1.0f});
+    plate.SetVisible(true);
+    for (const int state : {kBattleLevel2, kBattleLevel0}) {
+        camera->state = state;
+        Prim2DContext list;
+        Prim2DContext* const previous = g_Prim2DContext;
+        g_Prim2DContext = &list;
+        plate.Draw();
+        g_Prim2DContext = previous;
+        int at = 0;
+        int base = -1;
+        int icon = -1;
+        for (int i = 0; i < list.RangeCount(); ++i) {
+            for (CPrim* p = list.Entry(i).first; p != list.Entry(i).end; p = p->Next(), ++at) {
+                if (p == &plate.NumberBase()) base = at;
+                if (p == &plate.TroopKindIcon()) icon = at;
+            }
+        }
+        ASSERT_GE(base, 0) << "camera state " << state;
+        ASSERT_GE(icon, 0) << "camera state " << state;
+        EXPECT_GT(icon, base) << "camera state " << state;
+    }
+    plate.Detach();
+    DestroyViewModule();
+}
+
+// A unit's line is written on its speech plate: the plate and then the line's glyphs are queued.
+TEST_F(FieldPlatesOnField, AUnitsLineIsWrittenOnItsSpeechPlate) {
+    ScopedBareStations stations;
+    ASSERT_TRUE(InitGlyphTable());
+    struct Glyphs {
+        ~Glyphs() { ResetGlyphDrawLists(); }
+    } glyphs;
+    ResetGlyphDrawLists();
+    CreateViewModule(kViewModuleBattle);
+    CWarUnit& a = Unit(0, W::kCao, 0, 10000.0f, 10000.0f);
+    CBattleButaiInfoPlateWin& plate = Root().plates.unitPlates[0];
+    plate.Attach(true);
+    plate.SetUnit(&a);
+    plate.SetPoint({100.0f, 200.0f, 0.5f, 1.0f});
+    plate.SetVisible(true);
+    plate.speech.SetText("abc", 7, 7);
+    plate.speech.visible = 1;
+    Prim2DContext list;
+    Prim2DContext* const previous = g_Prim2DContext;
+    g_Prim2DContext = &list;
+    plate.Draw();
+    g_Prim2DContext = previous;
+    int at = 0;
+    int back = -1;
+    int line = -1;
+    for (int i = 0; i < list.RangeCount(); ++i) {
+        for (CPrim* p = list.Entry(i).first; p != list.Entry(i).end; p = p->Next(), ++at) {
+            if (p == &plate.speech.plate) back = at;
+            if (p == &plate.speech.font) line = at;
+        }
+    }
+    EXPECT_GE(back, 0) << "the speech plate";
+    EXPECT_GT(line, back) << "the line on the plate";
     plate.Detach();
     DestroyViewModule();
 }

@@ -198,14 +198,17 @@ TEST_F(MissionInfoTest, AFourthMissionGetsNoLineAndIsNotQueued) {
     EXPECT_EQ(lines, 3);
 }
 
-TEST_F(MissionInfoTest, AMissionOfKindTenShowsNothingAndPlaysNothing) {
+TEST_F(MissionInfoTest, AMissionOfKindTenShowsNothingAndSpeaksNothingButItsSoundPlaysOnce) {
     Mission(0, 10);
     ASSERT_NE(win_.AddMission(0), nullptr);
-    Frames(1);
-    for (int l = 0; l < kMissionInfoLines; ++l) EXPECT_EQ(win_.Line(l).mission, -1) << l;
+    Frames(3);
+    for (int l = 0; l < kMissionInfoLines; ++l) {
+        EXPECT_EQ(win_.Line(l).mission, -1) << l;
+        EXPECT_EQ(win_.Line(l).visible, 0) << l;
+    }
     EXPECT_EQ(win_.Speech().speechState, kMissionSpeechHidden);
     const std::vector<std::string> log = TakeSoundLog();
-    EXPECT_EQ(CountSound(log, "Se 280"), 0);
+    EXPECT_EQ(CountSound(log, "Se 280"), 1);
     EXPECT_TRUE(std::none_of(log.begin(), log.end(), [](const std::string& e) { return e.rfind("Voice", 0) == 0; }));
 }
 
@@ -236,22 +239,30 @@ TEST_F(MissionInfoTest, TheLinesAboveARemovedOneSlideDownThirtyAtSixAFrame) {
     EXPECT_EQ(lines[2]->y, 90);
 }
 
-TEST_F(MissionInfoTest, AResultSoundsAndSpeaksOnlyForALineThatTakesTheStamp) {
+TEST_F(MissionInfoTest, AResultOnAStampedLineKeepsItsLookButSoundsAndAnswersAgain) {
     Mission(0, 2);
-    ASSERT_NE(win_.AddMission(0), nullptr);
+    CBattlePutSimplifiedNinmuInfo* line = win_.AddMission(0);
+    ASSERT_NE(line, nullptr);
     Frames(12);
     (void)TakeSoundLog();
     win_.ShowMissionResult(0, true);
+    EXPECT_EQ(line->lineState, kMissionLineSuccess);
     EXPECT_EQ(win_.Speech().speechState, kMissionSpeechResultOnly);
     EXPECT_EQ(win_.Speech().resultLine.message, 12647);
     Frames(3);
+    const float step = line->step;
     win_.Speech().Hide();
-    win_.ShowMissionResult(0, true);
     win_.ShowMissionResult(0, false);
+    EXPECT_EQ(line->lineState, kMissionLineSuccess) << "the failure stamp is ignored";
+    EXPECT_FLOAT_EQ(line->step, step);
+    EXPECT_EQ(win_.Speech().speechState, kMissionSpeechHidden) << "a failure brings no answer";
+    win_.ShowMissionResult(0, true);
+    EXPECT_EQ(line->lineState, kMissionLineSuccess);
+    EXPECT_FLOAT_EQ(line->step, step) << "the stamp does not start again";
+    EXPECT_EQ(win_.Speech().speechState, kMissionSpeechResultOnly) << "the answer comes again";
     const std::vector<std::string> log = TakeSoundLog();
-    EXPECT_EQ(CountSound(log, "Se 8"), 1);
-    EXPECT_EQ(CountSound(log, "Se 10"), 0);
-    EXPECT_EQ(win_.Speech().speechState, kMissionSpeechHidden) << "no second answer";
+    EXPECT_EQ(CountSound(log, "Se 8"), 2);
+    EXPECT_EQ(CountSound(log, "Se 10"), 1);
 }
 
 TEST_F(MissionInfoTest, RebuildShowsTheOpenMissionsNewestKeyFirstInPlaceAndSilently) {

@@ -28,6 +28,7 @@
 #include "battle/order_queue.h"
 #include "battle/war_unit.h"
 #include "march/battle_record_fields.h"
+#include "battle/screen/damage_numbers.h"
 #include "battle/siege_queries.h"
 #include "battle/war_advice.h"
 #include "battle/war_block_areas.h"
@@ -757,31 +758,33 @@ TEST_F(SiegeRampTest, ASiegeWeaponAtWorkOrAGateHalfDownRaisesAZoneTo3AndABuilder
     }
 }
 
-// A number struck off a siege weapon rises from a height above it that its kind gives: 400 over
-// a gate ram.
-TEST_F(SiegeRampTest, ANumberOverARamStands400AboveItAndTheOtherKindsAtTheirHeights) {
+// A weapon's number stands over it at its kind's height: a ram's 400 above it, as over the fixed
+// catapult and striker; the ramp, the volley weapon, the thrower and the rolling weapon each
+// have their own, every other kind 330. The plates over the weapons stand at the same heights.
+TEST_F(SiegeRampTest, AWeaponsNumberStandsAtItsKindsHeightAndARamsFourHundredAboveIt) {
+    const struct {
+        int kind;
+        float height;
+    } heights[] = {{kHeikiWallRamp, 1200.0f}, {kHeikiGateRam, 400.0f},       {kHeikiVolley, 1250.0f},
+                   {kHeikiThrower, 610.0f},   {kHeikiRolling, 270.0f},       {kHeikiFixedThrower, 330.0f},
+                   {kHeikiFixedCatapult, 400.0f}, {kHeikiFixedStriker, 400.0f}, {23, 330.0f}, {-1, 330.0f}};
+    for (const auto& h : heights) EXPECT_FLOAT_EQ(GetHeikiAnchorHeight(h.kind), h.height) << "kind " << h.kind;
+
     PaintCastle();
     (void)Gates();
     Weapons().Reset();
-    ASSERT_TRUE(PlaceGateRamAt(CentreX(120), CentreZ(99), nullptr, 1, 0.0f));
-    SWarVec4 ram{};
-    ASSERT_TRUE(Weapons().GetPosition(10, &ram));
-    CBattleEffectAnimeUIManager& popups = GetWarField()->effectAnimeUi;
-    ASSERT_TRUE(popups.StartOnHeiki(-120, 10));
-    const auto& e = popups.entries[0];
-    EXPECT_EQ(e.weapon, 10);
-    EXPECT_FLOAT_EQ(e.anchor[0], ram.x);
-    EXPECT_FLOAT_EQ(e.anchor[1], ram.y + 400.0f);
-    EXPECT_FLOAT_EQ(e.anchor[2], ram.z);
-    EXPECT_FLOAT_EQ(popups.popups[0].world[1], ram.y + 400.0f);
-    struct Case {
-        int kind;
-        float height;
-    };
-    const Case heights[] = {{kHeikiWallRamp, 1200.0f}, {kHeikiGateRam, 400.0f},       {kHeikiVolley, 1250.0f},
-                            {kHeikiThrower, 610.0f},   {kHeikiRolling, 270.0f},       {kHeikiFixedThrower, 330.0f},
-                            {kHeikiFixedCatapult, 400.0f}, {kHeikiFixedStriker, 400.0f}, {17, 330.0f}};
-    for (const Case& c : heights) EXPECT_FLOAT_EQ(GetHeikiAnchorHeight(c.kind), c.height) << c.kind;
+    ASSERT_TRUE(PlaceGateRamAt(CentreX(120), CentreZ(99), nullptr, 1, 1.0f));
+    ASSERT_EQ(Weapons().GetKind(10), kHeikiGateRam);
+    SWarVec4 at{};
+    ASSERT_TRUE(Weapons().GetPosition(10, &at));
+    CBattleEffectAnimeUIManager numbers;
+    EXPECT_FALSE(numbers.StartOnHeiki(-50, 11)) << "no weapon at the index";
+    EXPECT_EQ(numbers.CountInUse(), 0);
+    ASSERT_TRUE(numbers.StartOnHeiki(-50, 10));
+    EXPECT_FLOAT_EQ(numbers.entries[0].anchor[0], at.x);
+    EXPECT_FLOAT_EQ(numbers.entries[0].anchor[1], at.y + 400.0f) << "the popup over the ram";
+    EXPECT_FLOAT_EQ(numbers.entries[0].anchor[2], at.z);
+    EXPECT_EQ(numbers.entries[0].weapon, 10);
 }
 
 // A builder at its cell works for the time of its carried kind, then sets the construction up

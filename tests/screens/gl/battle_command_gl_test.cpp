@@ -2,7 +2,8 @@
 // officer, taught a tactic, and a companion of his force lead two armies out of his city against
 // an army of another force. Once the battle runs he holds Ctrl and drags a box over both his
 // units: both are selected and the two-row group menu opens (its rows read from the presented
-// frame). He picks its move and clicks the ground ahead: both units take the move and the order
+// frame). He picks its move, whose guide line (read from the frame) asks for its target, and
+// clicks the ground ahead: both units take the move and the order
 // arrows show in orange along their paths. Then he clicks his own unit, whose command list shows
 // its tactic, rests the mouse on the tactic (its balloon read from the frame, the command balloon
 // hidden), and lets the selection go with a right click. The script is the headless twin's too
@@ -36,6 +37,8 @@ using Scene = test::CBattleCommandScene;
 struct BcProbes {
     std::string groupMisses;
     std::vector<std::uint32_t> beforeOrder;
+    int narrationMessage = 0;
+    std::string narrationMisses = "not looked at";
     int arrowSeen = 0;
     std::string tacticMisses;
 };
@@ -83,7 +86,17 @@ void BcMakeScene() {
     test::SBattleHandPort port = mapgl::ScriptedHandPort();
     Scene::SProbes probes;
     probes.groupMenu = &BcLookAtTheGroupMenu;
-    probes.beforeOrder = [] { g_probes.beforeOrder = mapgl::ShownFrame().pixels; };
+    probes.beforeOrder = [] {
+        g_probes.beforeOrder = mapgl::ShownFrame().pixels;
+        // While the move waits for its target the guide line says so above the field.
+        const CWarField* root = GetWarField();
+        if (root == nullptr) return;
+        g_probes.narrationMessage = root->narration.IsOpen() ? root->narration.message : 0;
+        zorel::probes::SPictureProbe probe = mapgl::ShownFrame().Probe();
+        probe.Expect("move's guide line", root->narration.plate, 10);
+        g_probes.narrationMisses = probe.misses;
+        if (!probe.misses.empty()) (void)mapgl::KeepFrame(mapgl::ShownFrame(), "battle_command_guide_line");
+    };
     probes.orders = &BcLookAtTheArrows;
     probes.tactic = &BcLookAtTheTactic;
     g_scene.emplace(std::move(port), std::move(probes));
@@ -129,6 +142,8 @@ TEST_F(BattleCommandGlTest, ABoxOverTwoUnitsMovesThemAndOneUnitsTacticShowsItsBa
     EXPECT_EQ(scene.groupRows, 2);
     EXPECT_TRUE(g_probes.groupMisses.empty()) << "the group menu's rows are drawn: " << g_probes.groupMisses;
     EXPECT_EQ(scene.commandAfterPick, kWarCommandMove) << "the group menu's move waits for its target";
+    EXPECT_EQ(g_probes.narrationMessage, 12928) << "the guide line of a move waiting for its target";
+    EXPECT_TRUE(g_probes.narrationMisses.empty()) << "the guide line is drawn: " << g_probes.narrationMisses;
     EXPECT_EQ(scene.unitsOrdered, 2) << "both units take the move to the clicked ground:" << scene.orders;
     EXPECT_GT(scene.arrowGroups, 0) << "the ordered units have their arrows";
     EXPECT_GT(g_probes.arrowSeen, 0) << "the orange of the arrows shows in the frame";

@@ -1,6 +1,7 @@
 // The player's hand in his battle, on SDL's offscreen driver at 1280 x 720: the game of the
 // battle scene is played onto the field stage (the player's officer and an army of another force
-// meet on the road), the player ends his deployment, walks his unit out of its main camp (whose
+// meet on the road), the player ends his deployment (its window's button read in the presented
+// frame first), walks his unit out of its main camp (whose
 // block hides the ground inside from the battle camera) and stops it, and clicks it where it
 // stands on the screen after holding Z, which brings the camera to it. The unit is selected, the
 // command list shows its commands (move and attack), the battle's effect slots keep the selection
@@ -86,6 +87,7 @@ struct BhScene {
     int arrowLooked = 0;
     int arrowSeen = 0;
     std::string arrowPicture;
+    std::string deployMisses = "not looked at";
     std::string failure;
 };
 BhScene g_bh;
@@ -293,7 +295,16 @@ void BhAfterPass() {
         return;
     case BhPhase::InBattle:
         if (mode == nullptr || mode->state != kWarStateRun) return BhFail("the battle ended on its own");
-        if (CWarField* root = GetWarField(); root != nullptr && root->deployPhase != 0) root->EndDeployment();
+        if (CWarField* root = GetWarField(); root != nullptr && root->deployPhase != 0) {
+            // The deployment window's button, read in the frame before the deployment ends.
+            if (root->butaiSetWin.IsOpen() && mapgl::ReadFrameAfter(1)) {
+                zorel::probes::SPictureProbe probe = mapgl::ShownFrame().Probe();
+                probe.Expect("deployment's end button", root->butaiSetWin.buttons.buttons[0], 10);
+                g_bh.deployMisses = probe.misses;
+                if (!probe.misses.empty()) (void)mapgl::KeepFrame(mapgl::ShownFrame(), "battle_hand_deployment");
+            }
+            root->EndDeployment();
+        }
         if (!BhWalkOut()) return BhFail("the player's unit takes no move order");
         g_bh.passes = 0;
         g_bh.phase = BhPhase::Walking;
@@ -386,6 +397,7 @@ TEST_F(BattleHandGlTest, TheClickedUnitShowsItsRingAndItsCommands) {
     EXPECT_TRUE(g_bh.balloonShown) << "the mouse on a command row shows its balloon";
     EXPECT_TRUE(g_bh.balloonMisses.empty()) << g_bh.balloonMisses;
     EXPECT_GT(g_bh.arrowGroups, 0) << "the ordered unit has its arrow";
+    EXPECT_TRUE(g_bh.deployMisses.empty()) << "the deployment window's button: " << g_bh.deployMisses;
     EXPECT_GT(g_bh.arrowSeen, 0) << "the arrow shows along the unit's path (" << g_bh.arrowLooked << " cells looked at, "
                                  << g_bh.arrowPicture << ")";
     std::printf("the order arrow: %d groups, seen at %d of %d path cells\n", g_bh.arrowGroups, g_bh.arrowSeen,

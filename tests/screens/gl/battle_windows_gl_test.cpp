@@ -2,10 +2,12 @@
 // 720: the battle of the road (as in battle_scene_gl_test.cpp) is reached, and once it has run a
 // while the presented frame is read with the windows, then with the windows closed. Inside each
 // window's box the picture differs: the clock, the army window (commanders, totals, both sides'
-// spirit and troop gauges), the minimap, the player's face, the key guide and the system buttons,
-// all over the battle's figures. On the minimap, each unit's dot and the sides of the view
-// outline stand apart from its ground, where the minimap put them. The two pictures are written beside the test's
-// output on a mismatch. Then the player clicks his face, the minimap and the plate-style button
+// spirit and troop gauges), the minimap, the player's face, the key guide, the system buttons and
+// the mission window with the order his commander has just handed him (its line and the spoken
+// order above it), all over the battle's figures. On the minimap, each unit's dot, each side's
+// main camp's mark and the sides of the view outline stand apart from its ground, where the
+// minimap put them. The two pictures are written beside the test's output on a mismatch. Then
+// the player clicks his face, the minimap and the plate-style button
 // (tests/screens/battle/battle_windows_script.h), and what the clicks left must be what the
 // headless twin of the scene notes.
 //
@@ -20,9 +22,16 @@
 #include <vector>
 
 #include "app/app_main.h"
+#include "battle/ai/war_missions.h"
+#include "battle/battle_records.h"
 #include "battle/screen/battle_minimap.h"
+#include "battle/screen/mission_info.h"
 #include "battle/screen/battle_sys_buttons.h"
 #include "battle/war_field.h"
+#include "battle/war_unit.h"
+#include "data/battle_base.h"
+#include "data/game.h"
+#include "rules/player.h"
 #include "tests/screens/battle/battle_windows_script.h"
 #include "tests/screens/gl/map_game_fixture.h"
 #include "tests/screens/gl/still_screen.h"
@@ -38,6 +47,7 @@ constexpr int kBwFrameLimit = 20000;
 constexpr int kBwSettleFrames = 4;
 constexpr int kBwWidth = 1280;
 constexpr int kBwHeight = 720;
+constexpr int kBwMissionFrames = 12;
 
 struct BwBox {
     std::string name;
@@ -63,7 +73,9 @@ struct BwScene {
     test::SBattleWindowsScript script;
     bool looked = false;
     bool read = false;
+    bool missionLine = false;
     std::vector<BwBox> boxes;
+    int campMarks = 0;
     BwBox ground;  // the minimap control's box, its ground the most common colour in it
     std::vector<BwMark> dots;
     std::vector<BwMark> outline;  // four sides, each a row of small boxes along it
@@ -141,6 +153,18 @@ void BwNoteMinimapMarks(CBattleMinimapCtrl& minimap) {
         g_bw.dots.push_back(BwMark{"dot " + std::to_string(i), static_cast<int>(p.x), static_cast<int>(p.y),
                                    static_cast<int>(size.x), static_cast<int>(size.y), 0});
     }
+    // The camps' marks go with the dots: each stands apart from the ground where it is drawn.
+    for (std::size_t camp = 0; camp < minimap.prims.camps.size(); ++camp) {
+        CPrimSprt& mark = minimap.prims.camps[camp];
+        if (mark.IsHidden()) continue;
+        SPrimPoint p{};
+        SPrimPoint size{};
+        mark.GetPosition(&p.x, &p.y);
+        mark.GetSize(&size.x, &size.y);
+        g_bw.dots.push_back(BwMark{"camp " + std::to_string(camp), static_cast<int>(p.x), static_cast<int>(p.y),
+                                   static_cast<int>(size.x), static_cast<int>(size.y), 0});
+        ++g_bw.campMarks;
+    }
     const auto onADot = [](float x, float y) {
         return std::any_of(g_bw.dots.begin(), g_bw.dots.end(), [x, y](const BwMark& d) {
             return BwInside(BwBox{"", d.x - 2, d.y - 2, d.w + 4, d.h + 4, 0}, x, y);
@@ -161,9 +185,29 @@ void BwNoteMinimapMarks(CBattleMinimapCtrl& minimap) {
     }
 }
 
+// The player's commander hands him an order to take the enemy's main camp: its line slides in at
+// the bottom left with the commander speaking it above.
+void BwHandAMission() {
+    const int player = GetPlayerBushouId();
+    SWarMission m;
+    m.giver = player;
+    if (const CBattleBase* base = GetCurrentBattleBase()) {
+        const CWarUnit* own = FindPlayerWarUnit();
+        const int commander = own != nullptr ? base->GetCommanderId(own->side) : -1;
+        if (commander >= 0 && commander < 1300) m.giver = commander;
+    }
+    m.state = MISSION_ACTIVE;
+    m.kind = MISSION_TAKE_HEADQUARTERS;
+    m.deadlineDay = static_cast<int>(GetGameData().GetDayCount()) + 10;
+    SetWarMission(0, m);
+    if (CBattlePutSimplifiedNinmuInfoManager* win = GetMissionInfoWindow()) g_bw.missionLine = win->AddMission(0) != nullptr;
+}
+
 void BwLookAtTheWindows() {
     CWarField* root = GetWarField();
     if (root == nullptr) return;
+    BwHandAMission();
+    g_bw.boxes.push_back(BwBoxOf("mission window", root->ninmuInfo));
     g_bw.boxes.push_back(BwBoxOf("clock", root->headerWin));
     g_bw.boxes.push_back(BwBoxOf("army window", root->gunzeiInfoWin));
     g_bw.boxes.push_back(BwBoxOf("own gauge", root->gunzeiInfoWin.playerGauge));
@@ -176,7 +220,8 @@ void BwLookAtTheWindows() {
     // The system buttons stand on the same layer and go with the others.
     CBattleSystemButtonWin* buttons = test::FindBattleSystemButtons();
     if (buttons != nullptr) g_bw.boxes.push_back(BwBoxOf("system buttons", *buttons));
-    if (!mapgl::ReadFrameAfter(1)) return;
+    // The mission's line and its speech have slid in after eight steps.
+    if (!mapgl::ReadFrameAfter(kBwMissionFrames)) return;
     const std::vector<std::uint32_t> with = mapgl::ShownFrame().pixels;
     BwNoteMinimapMarks(root->minimapWin.minimap);
     const std::uint32_t ground = BwGroundOf(with, g_bw.ground);
@@ -189,6 +234,8 @@ void BwLookAtTheWindows() {
     const bool read = still::ReadStillFrame(kBwSettleFrames);
     const std::vector<std::uint32_t> without = mapgl::ShownFrame().pixels;
     const std::string withoutName = mapgl::KeepFrame(mapgl::ShownFrame(), "battle_windows_without");
+    // The order is taken back before the windows return, so that they open without it.
+    ClearMissionRecord(0);
     root->OpenBattleWindows();
     if (buttons != nullptr) buttons->Open();
     if (!read) return;
@@ -238,14 +285,16 @@ TEST_F(BattleWindowsGlTest, TheFixedWindowsShowOverTheBattle) {
     ASSERT_NE(g_bw.run.phase, test::CBattleFromMap::Phase::ToMap) << "the new game never reached the map";
     ASSERT_TRUE(g_bw.run.failure.empty()) << g_bw.run.failure;
     ASSERT_TRUE(g_bw.read);
-    ASSERT_EQ(g_bw.boxes.size(), 10u);
+    EXPECT_TRUE(g_bw.missionLine) << "the mission got no line";
+    ASSERT_EQ(g_bw.boxes.size(), 11u);
     for (const BwBox& box : g_bw.boxes) {
         ASSERT_GT(box.w * box.h, 0) << box.name;
         EXPECT_GE(10 * box.changed, box.w * box.h) << box.name << " at " << box.x << ", " << box.y << " in " << g_bw.pictures;
     }
-    // On the minimap: every unit's dot, and each side of the view outline where it crosses the
-    // ground, stand apart from the ground.
-    ASSERT_GE(g_bw.dots.size(), 2u) << "a dot for each side's unit";
+    // On the minimap: every unit's dot, each main camp's mark, and each side of the view outline
+    // where it crosses the ground, stand apart from the ground.
+    ASSERT_GE(g_bw.dots.size(), 2u + static_cast<std::size_t>(g_bw.campMarks)) << "a dot for each side's unit";
+    EXPECT_EQ(g_bw.campMarks, 2) << "a mark for each side's main camp";
     for (const BwMark& dot : g_bw.dots)
         EXPECT_GE(2 * dot.apart, dot.w * dot.h) << dot.name << " at " << dot.x << ", " << dot.y << " in " << g_bw.pictures;
     std::array<int, 4> points{};
