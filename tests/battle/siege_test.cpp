@@ -28,7 +28,6 @@
 #include "battle/order_queue.h"
 #include "battle/war_unit.h"
 #include "march/battle_record_fields.h"
-#include "battle/screen/damage_numbers.h"
 #include "battle/siege_queries.h"
 #include "battle/war_advice.h"
 #include "battle/war_block_areas.h"
