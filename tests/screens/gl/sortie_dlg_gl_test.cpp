@@ -31,6 +31,8 @@
 #include "screens/commands/command_ids.h"
 #include "screens/commands/main_command_bar.h"
 #include "render/view_set.h"
+#include "screens/mapinfo/city_pane_sortie.h"
+#include "screens/mapinfo/city_plate_panes.h"
 #include "screens/strategy_screen.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage.h"
@@ -88,6 +90,16 @@ struct SgScene {
     int arrowPoints = 0;
     int arrowSeen = 0;
     std::string arrowPicture;
+    // The target step's map: the selection kind and the camera's zoom level as it was shot.
+    int targetKind = -1;
+    int targetZoom = -1;
+    // The army step's sortie pane on the base city's plate: drawn, its preview's pixels, and how
+    // many of them change when the map screen leaves the army step's selection kind.
+    int armyKind = -1;
+    bool paneDrawn = false;
+    int panePixels = 0;
+    int paneChanged = 0;
+    std::string panePicture;
     std::string failure;
 };
 SgScene g_sg;
@@ -150,6 +162,10 @@ void SgShoot(const std::string& name, std::function<SViewRect()> area, std::func
         const mapgl::ReferenceCheck check =
             mapgl::CheckAgainstReference(name, mapgl::GridOf(frame, r, kSgGridColumns, kSgGridRows), kSgGridTolerance);
         SgShot shot{name, step(), check.off, check.seen, ""};
+        if (name == "sortie_target_step") {
+            g_sg.targetKind = GetStrategyWinMgr().m_ScreenMode;
+            g_sg.targetZoom = GetStage().cameraCtrl.ZoomLevel();
+        }
         if (check.off != 0 || mapgl::WritingReferences()) shot.picture = mapgl::KeepFrame(frame, name);
         g_sg.shots.push_back(shot);
         return true;
@@ -352,6 +368,68 @@ void SgLookAtTheRoutes() {
     });
 }
 
+// The base city's plate near enough for its pane, the frame read with the army step's pane, then
+// with the map screen out of the army step's selection kind (the plate's pane goes): over the
+// pane's army preview the two must differ.
+void SgLookAtThePane() {
+    static int base = -1;
+    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    player.Queue([] {
+        if (g_sg.done) return true;
+        const CCmdShutsujinDlgBase* d = SgSortie();
+        base = d != nullptr ? d->Candidate()->armies[0].baseCity : -1;
+        if (base < 0 || base >= static_cast<int>(kSgCities)) {
+            SgFail("no planned base city");
+            return true;
+        }
+        float x = 0.0f;
+        float y = 0.0f;
+        float z = 0.0f;
+        GetPlaceFunc(static_cast<std::uint32_t>(base))->GetWorldPosition(&x, &y, &z);
+        GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{x, 0.0f, z, 1.0f}, GetZoomLevelDistance(kSgPickZoom), 0.0);
+        return true;
+    });
+    still::QueueUntilStill(player, kSgSettleFrames);
+    auto withPane = std::make_shared<mapgl::MapFrame>();
+    auto area = std::make_shared<SViewRect>();
+    player.Queue([] {
+        mapgl::AskForFrame();
+        return true;
+    });
+    player.Queue([withPane, area] {
+        if (g_sg.done) return true;
+        if (!mapgl::FrameRead() && ++g_sg.frames <= kSgWaitFrames) return false;
+        g_sg.frames = 0;
+        *withPane = mapgl::ShownFrame();
+        CStrategyWinMgr& screen = GetStrategyWinMgr();
+        g_sg.armyKind = screen.m_ScreenMode;
+        const CInfoCityShutsugekiWin& pane = screen.m_CityInfoWins[static_cast<std::size_t>(base)].panes->sortie;
+        g_sg.paneDrawn = pane.drawnThisFrame != 0 && pane.valid != 0;
+        *area = pane.armyPlate.GetAbsoluteRect();
+        screen.m_ScreenMode = 0;
+        mapgl::AskForFrame();
+        return true;
+    });
+    player.Queue([withPane, area] {
+        if (g_sg.done) return true;
+        if (!mapgl::FrameRead() && ++g_sg.frames <= kSgWaitFrames) return false;
+        g_sg.frames = 0;
+        GetStrategyWinMgr().m_ScreenMode = kSortieKindArmies;
+        const mapgl::MapFrame without = mapgl::ShownFrame();
+        const zorel::probes::SPictureProbe a = withPane->Probe();
+        const zorel::probes::SPictureProbe b = without.Probe();
+        for (int y = std::max(area->y, 0); y < std::min(area->y + area->height, kSgHeight); ++y) {
+            for (int x = std::max(area->x, 0); x < std::min(area->x + area->width, kSgWidth); ++x) {
+                ++g_sg.panePixels;
+                if (zorel::probes::SPictureProbe::Distance(a.At(x, y), b.At(x, y)) > kSgArrowTolerance) ++g_sg.paneChanged;
+            }
+        }
+        if (g_sg.paneChanged * 2 < g_sg.panePixels || g_sg.panePixels == 0 || mapgl::WritingReferences())
+            g_sg.panePicture = mapgl::KeepFrame(*withPane, "sortie_base_pane");
+        return true;
+    });
+}
+
 void SgPhaseComposition() {
     SgShoot("sortie_composition",
             [] { return SgComposition() != nullptr ? SgComposition()->GetAbsoluteRect() : SgWholeScreen(); },
@@ -368,6 +446,7 @@ void SgPhaseComposition() {
             SgOverTheRoute();
             SgShoot("sortie_army_step", &SgWholeScreen, &SgSortieStep);
             SgLookAtTheRoutes();
+            SgLookAtThePane();
             SgThen(&SgPhaseSend);
         });
     });
@@ -479,6 +558,13 @@ TEST_F(SortieDlgGlTest, FromTheGateMenuTheTargetStepTheCompositionAndTheArmyStep
     EXPECT_GT(g_sg.arrowPoints, 0) << "the route on the screen";
     EXPECT_GE(g_sg.arrowSeen * 2, g_sg.arrowPoints)
         << g_sg.arrowSeen << " of " << g_sg.arrowPoints << " route points show the arrow in " << g_sg.arrowPicture;
+    EXPECT_EQ(g_sg.targetKind, kSortieKindTarget);
+    EXPECT_EQ(g_sg.targetZoom, kOverviewZoomLevel) << "the target is chosen over the whole map";
+    EXPECT_EQ(g_sg.armyKind, kSortieKindArmies);
+    EXPECT_TRUE(g_sg.paneDrawn) << "the base city's plate shows the planned army";
+    EXPECT_GT(g_sg.panePixels, 0);
+    EXPECT_GE(g_sg.paneChanged * 2, g_sg.panePixels)
+        << g_sg.paneChanged << " of " << g_sg.panePixels << " pixels of the army preview show it in " << g_sg.panePicture;
     EXPECT_GE(g_sg.clickedCity, 0);
     EXPECT_EQ(g_sg.targetTaken, g_sg.clickedCity) << "the click on the offered city's plate made it the target";
     EXPECT_EQ(g_sg.plannedAtOk, 1);
