@@ -45,6 +45,9 @@ constexpr int kSortieDayLimit = 0xFFFF;
 constexpr int kSortiePause = 90;
 constexpr int kSortieLetterLimit = 3160;
 constexpr int kSortieButtonBase = 492;
+// A button kind above 209 hides that button of a set.
+constexpr int kSortieHiddenButton = 255;
+constexpr int kSortieBackKind = 17;
 constexpr int kSortieCaptionGuide = 6;
 constexpr int kSortieCompositionGuide = 46;
 constexpr int kSortieMsgChooseTarget = 10625;
@@ -600,6 +603,13 @@ void CCmdShutsujinDlgBase::RunWaypointStep() {
     caption_ = kSortieMsgWaypoint;
     step_ = 2;
     RefreshCaption();
+    // Only the back button: a pick on the map is the waypoint.
+    CCmnButtonSet& set = buttonSets[2];
+    set.layer = layer;
+    const SAnchor at = GetSelectWinAnchor(false);
+    set.Setup(kSortieButtonBase, kSortieHiddenButton, kSortieBackKind, at.x, at.y);
+    RegisterDialogButtons(set);
+    set.SetVisible(true);
     SetGuide(24);
     CStrategyWinMgr& screen = GetStrategyWinMgr();
     LockPlatesButOffered(GetSortiePlaceList());
@@ -619,6 +629,8 @@ void CCmdShutsujinDlgBase::RunWaypointStep() {
     SetSelectionKind(0);
     screen.SetSelectionLock(0);
     if (guide_ != 103) SetGuide(PlannedArmies() > 0 ? 101 : 23);
+    UnregisterDialogButtons(set);
+    set.SetVisible(false);
 }
 
 void CCmdShutsujinDlgBase::OnWaypointMarkerCancel() {

@@ -224,11 +224,14 @@ TEST_F(SortieDlg, EachStepSetsTheMapUpForItsPicks) {
         bool targetMarker = false;
         bool musterMarker = false;
         int waypoint = -2;
+        bool waypointBack = false;
+        bool waypointFirst = true;
     };
     std::vector<Seen> seen;
     const auto look = [&] {
         seen.push_back({screen.m_ScreenMode, GetStage().cameraCtrl.ZoomLevel(), screen.m_SortieTargetWin.IsVisible(),
-                         screen.m_MusterTargetWin.IsVisible(), exec->meetingNode});
+                         screen.m_MusterTargetWin.IsVisible(), exec->meetingNode, d->buttonSets[2].buttons[1].IsVisible(),
+                         d->buttonSets[2].buttons[0].IsVisible()});
     };
     const auto press = [](CCmnControl& control) { GetWindowLayers().activated = &control; };
     int waypoint = -1;
@@ -265,6 +268,9 @@ TEST_F(SortieDlg, EachStepSetsTheMapUpForItsPicks) {
     }
     ASSERT_GE(waypoint, 0);
     EXPECT_EQ(seen[2].waypoint, -1);
+    EXPECT_TRUE(seen[2].waypointBack) << "the waypoint step's back button";
+    EXPECT_FALSE(seen[2].waypointFirst);
+    EXPECT_FALSE(seen[3].waypointBack) << "gone with the waypoint step";
     EXPECT_EQ(seen[3].waypoint, waypoint);
     EXPECT_TRUE(seen[3].musterMarker);
     EXPECT_EQ(seen[4].waypoint, -1) << "the marker's click gives the waypoint up";
