@@ -6,7 +6,10 @@
 // the first base city picked opens the army composition dialog, read back too; its auto
 // composition and OK plan one army, and the army step with it is read back over the middle of its
 // route; there the planned army's route arrow is looked for along its nodes, in the frame beside one drawn without the
-// arrows; the dialog's OK then sends the army onto the map.
+// arrows; the target step is read over the whole map in its selection kind, the base city's plate
+// is read with the planned army's preview against the frame without it, and a waypoint picked
+// through the outline's button is read with its marker against the frame without the marker; the
+// dialog's OK then sends the army onto the map.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -100,6 +103,14 @@ struct SgScene {
     int panePixels = 0;
     int paneChanged = 0;
     std::string panePicture;
+    // The waypoint picked through the outline's button: the candidate's waypoint, the marker over
+    // it and how many of its pixels change once the marker is taken away.
+    int waypoint = -1;
+    int waypointKind = -1;
+    bool markerShown = false;
+    int markerPixels = 0;
+    int markerChanged = 0;
+    std::string markerPicture;
     std::string failure;
 };
 SgScene g_sg;
@@ -430,6 +441,71 @@ void SgLookAtThePane() {
     });
 }
 
+// The outline's waypoint button, a place offered picked in the waypoint step, then the camera over
+// it: the frame with the waypoint's marker against one with the marker hidden.
+void SgPickTheWaypoint() {
+    const CCmdShutsujinDlgBase* d = SgSortie();
+    SgClick(d != nullptr ? &d->outline.buttons[1] : nullptr, "outline's waypoint button");
+    SgWaitFor([] { return SgSortie() != nullptr && SgSortie()->Step() == 2 && GetStrategyWinMgr().m_TargetPickActive; },
+              "the waypoint step");
+    tour::GetScriptedPlayer().Queue([] {
+        if (g_sg.done) return true;
+        g_sg.waypointKind = GetStrategyWinMgr().m_ScreenMode;
+        return true;
+    });
+    SgPick(&GetSortiePlaceList, "waypoint");
+    SgWaitFor([] { return SgInStep(1) && SgSortie()->Candidate()->meetingNode >= 0; }, "the waypoint taken");
+    tour::GetScriptedPlayer().Queue([] {
+        if (g_sg.done) return true;
+        g_sg.waypoint = SgSortie()->Candidate()->meetingNode;
+        float x = 0.0f;
+        float y = 0.0f;
+        float z = 0.0f;
+        GetPlaceFunc(static_cast<std::uint32_t>(g_sg.waypoint))->GetWorldPosition(&x, &y, &z);
+        GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{x, 0.0f, z, 1.0f}, GetZoomLevelDistance(kSgPickZoom), 0.0);
+        return true;
+    });
+    still::QueueUntilStill(tour::GetScriptedPlayer(), kSgSettleFrames);
+    auto withMarker = std::make_shared<mapgl::MapFrame>();
+    auto area = std::make_shared<SViewRect>();
+    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    player.Queue([] {
+        mapgl::AskForFrame();
+        return true;
+    });
+    player.Queue([withMarker, area] {
+        if (g_sg.done) return true;
+        if (!mapgl::FrameRead() && ++g_sg.frames <= kSgWaitFrames) return false;
+        g_sg.frames = 0;
+        *withMarker = mapgl::ShownFrame();
+        CStrategyWinMgr& screen = GetStrategyWinMgr();
+        g_sg.markerShown = screen.m_MusterTargetWin.IsVisible();
+        *area = screen.m_MusterTargetWin.GetAbsoluteRect();
+        screen.m_MusterTargetWin.SetVisible(false);
+        mapgl::AskForFrame();
+        return true;
+    });
+    player.Queue([withMarker, area] {
+        if (g_sg.done) return true;
+        if (!mapgl::FrameRead() && ++g_sg.frames <= kSgWaitFrames) return false;
+        g_sg.frames = 0;
+        GetStrategyWinMgr().m_MusterTargetWin.SetVisible(true);
+        const mapgl::MapFrame without = mapgl::ShownFrame();
+        const zorel::probes::SPictureProbe a = withMarker->Probe();
+        const zorel::probes::SPictureProbe b = without.Probe();
+        for (int y = std::max(area->y, 0); y < std::min(area->y + area->height, kSgHeight); ++y) {
+            for (int x = std::max(area->x, 0); x < std::min(area->x + area->width, kSgWidth); ++x) {
+                ++g_sg.markerPixels;
+                if (zorel::probes::SPictureProbe::Distance(a.At(x, y), b.At(x, y)) > kSgArrowTolerance) ++g_sg.markerChanged;
+            }
+        }
+        if (g_sg.markerChanged * 4 < g_sg.markerPixels || g_sg.markerPixels == 0 || mapgl::WritingReferences())
+            g_sg.markerPicture = mapgl::KeepFrame(*withMarker, "sortie_waypoint_marker");
+        return true;
+    });
+    SgThen(&SgPhaseSend);
+}
+
 void SgPhaseComposition() {
     SgShoot("sortie_composition",
             [] { return SgComposition() != nullptr ? SgComposition()->GetAbsoluteRect() : SgWholeScreen(); },
@@ -447,7 +523,7 @@ void SgPhaseComposition() {
             SgShoot("sortie_army_step", &SgWholeScreen, &SgSortieStep);
             SgLookAtTheRoutes();
             SgLookAtThePane();
-            SgThen(&SgPhaseSend);
+            SgThen(&SgPickTheWaypoint);
         });
     });
 }
@@ -565,6 +641,12 @@ TEST_F(SortieDlgGlTest, FromTheGateMenuTheTargetStepTheCompositionAndTheArmyStep
     EXPECT_GT(g_sg.panePixels, 0);
     EXPECT_GE(g_sg.paneChanged * 2, g_sg.panePixels)
         << g_sg.paneChanged << " of " << g_sg.panePixels << " pixels of the army preview show it in " << g_sg.panePicture;
+    EXPECT_EQ(g_sg.waypointKind, kSortieKindWaypoint);
+    EXPECT_GE(g_sg.waypoint, 0);
+    EXPECT_TRUE(g_sg.markerShown) << "the waypoint's marker";
+    EXPECT_GT(g_sg.markerPixels, 0);
+    EXPECT_GE(g_sg.markerChanged * 4, g_sg.markerPixels)
+        << g_sg.markerChanged << " of " << g_sg.markerPixels << " pixels of the waypoint marker show it in " << g_sg.markerPicture;
     EXPECT_GE(g_sg.clickedCity, 0);
     EXPECT_EQ(g_sg.targetTaken, g_sg.clickedCity) << "the click on the offered city's plate made it the target";
     EXPECT_EQ(g_sg.plannedAtOk, 1);
