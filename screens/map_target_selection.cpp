@@ -443,6 +443,10 @@ bool HandlePlateButtons(CStrategyWinMgr& screen) {
         if (screen.m_ScreenMode == 10) plate->Input();
         CollectPlateButtons(*plate, screen.m_ScreenMode, &buttons);
     }
+    // The muster marker's button stands among the plates, on their layer, and takes its clicks the
+    // same way.
+    CImageButton& musterButton = screen.m_MusterTargetWin.button;
+    if (screen.m_MusterTargetWin.IsVisible() && musterButton.IsVisible()) buttons.push_back(&musterButton);
     if (buttons.empty()) return false;
 
     int px = -1;
@@ -461,6 +465,8 @@ bool HandlePlateButtons(CStrategyWinMgr& screen) {
     const CMouseState* mouse = FindMouseState();
     const bool held = mouse != nullptr && (mouse->held & kMouseLeft) != 0;
     if (IsMouseButtonReleased(kMouseLeft) && captured != nullptr && captured->IsEnabled() && PlateButtonContains(*captured, px, py)) {
+        // The marker's click asks which control the frame took it on.
+        if (captured == &musterButton) GetWindowLayers().activated = captured;
         captured->Click();
         return true;
     }

@@ -8,8 +8,8 @@
 // route; there the planned army's route arrow is looked for along its nodes, in the frame beside one drawn without the
 // arrows; the target step is read over the whole map in its selection kind, the base city's plate
 // is read with the planned army's preview against the frame without it, and a waypoint picked
-// through the outline's button is read with its marker against the frame without the marker; the
-// dialog's OK then sends the army onto the map.
+// through the outline's button is read with its marker against the frame without the marker, and a
+// click on the marker's button gives it up; the dialog's OK then sends the army onto the map.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -111,6 +111,7 @@ struct SgScene {
     int markerPixels = 0;
     int markerChanged = 0;
     std::string markerPicture;
+    bool markerAfterCancel = true;
     std::string failure;
 };
 SgScene g_sg;
@@ -503,7 +504,15 @@ void SgPickTheWaypoint() {
             g_sg.markerPicture = mapgl::KeepFrame(*withMarker, "sortie_waypoint_marker");
         return true;
     });
-    SgThen(&SgPhaseSend);
+    // A click on the marker's own button gives the waypoint up; then the sortie is sent.
+    SgThen([] {
+        SgClick(&GetStrategyWinMgr().m_MusterTargetWin.button, "waypoint marker's cancel button");
+        SgWaitFor([] { return SgInStep(1) && SgSortie()->Candidate()->meetingNode < 0; }, "the waypoint given up");
+        SgThen([] {
+            g_sg.markerAfterCancel = GetStrategyWinMgr().m_MusterTargetWin.IsVisible();
+            SgPhaseSend();
+        });
+    });
 }
 
 void SgPhaseComposition() {
@@ -647,6 +656,7 @@ TEST_F(SortieDlgGlTest, FromTheGateMenuTheTargetStepTheCompositionAndTheArmyStep
     EXPECT_GT(g_sg.markerPixels, 0);
     EXPECT_GE(g_sg.markerChanged * 4, g_sg.markerPixels)
         << g_sg.markerChanged << " of " << g_sg.markerPixels << " pixels of the waypoint marker show it in " << g_sg.markerPicture;
+    EXPECT_FALSE(g_sg.markerAfterCancel) << "the cancelled waypoint's marker went";
     EXPECT_GE(g_sg.clickedCity, 0);
     EXPECT_EQ(g_sg.targetTaken, g_sg.clickedCity) << "the click on the offered city's plate made it the target";
     EXPECT_EQ(g_sg.plannedAtOk, 1);
