@@ -21,6 +21,8 @@
 #include "rules/record_ids.h"
 #include "screens/map_target_selection.h"
 #include "screens/strategy_screen.h"
+#include "stage/camera/camera_ctrl.h"
+#include "stage/overlay/balloon_manager.h"
 #include "sound/sound_entry.h"
 #include "stage/core/stage.h"
 #include "text/big5_text.h"
@@ -31,6 +33,7 @@
 #include "ui/system/yes_no_box.h"
 #include "ui/toolkit/anime_window.h"
 #include "ui/toolkit/window_layers.h"
+#include "render/view_set.h"
 
 namespace {
 
@@ -42,6 +45,9 @@ constexpr int kSortieDayLimit = 0xFFFF;
 constexpr int kSortiePause = 90;
 constexpr int kSortieLetterLimit = 3160;
 constexpr int kSortieButtonBase = 492;
+// A button kind above 209 hides that button of a set.
+constexpr int kSortieHiddenButton = 255;
+constexpr int kSortieBackKind = 17;
 constexpr int kSortieCaptionGuide = 6;
 constexpr int kSortieCompositionGuide = 46;
 constexpr int kSortieMsgChooseTarget = 10625;
@@ -56,6 +62,9 @@ constexpr int kSortieMsgBaseHint = 10624;
 constexpr int kSortieMsgLetters = 10662;
 constexpr int kSortieMsgReplan = 13633;
 constexpr int kSortieMsgTargetHint = 13634;
+
+// The window layers the sortie's map hides while its steps run.
+constexpr int kSortieHiddenLayers[] = {1, 7, 9};
 
 CCmdShutsujinDlgBase* g_SortieDlg = nullptr;
 
@@ -180,6 +189,9 @@ void CCmdShutsujinDlgBase::Close() {
     if (!open_) return;
     open_ = false;
     ResetSortieDialogLink();
+    // The markers of the target and the waypoint are the dialog's too.
+    HideSortieTarget(GetStrategyWinMgr());
+    HideMusterTarget(GetStrategyWinMgr());
     // The plan's routes are the dialog's: the map keeps none of them once it has gone.
     GetStage().arrows.ClearRouteArrows();
     CCmdDlgBase::Close();
@@ -190,6 +202,26 @@ void CCmdShutsujinDlgBase::Update() {
     const CCmnControl* hovered = GetWindowLayers().hovered;
     if (hovered != nullptr && hovered->GetId() == kSortieButtonBase + 1 && !hovered->IsEnabled() && hint[0] != '\0')
         SetFrameHintText(hint.data());
+}
+
+void CCmdShutsujinDlgBase::SetSortieScreen(bool on) {
+    if (on == sortieScreen_) return;
+    sortieScreen_ = on;
+    SLayerSwitch entries[std::size(kSortieHiddenLayers)];
+    for (std::size_t i = 0; i < std::size(kSortieHiddenLayers); ++i) entries[i] = SLayerSwitch{kSortieHiddenLayers[i], on ? false : true, false};
+    GetWindowLayers().SetLayersActive(entries, static_cast<int>(std::size(entries)), false, false);
+}
+
+void CCmdShutsujinDlgBase::SetSelectionKind(int kind) { GetStrategyWinMgr().m_ScreenMode = kind; }
+
+void CCmdShutsujinDlgBase::ShowPanelUnlessOverview() {
+    GetStrategyWinMgr().ShowPanelControls(GetStage().cameraCtrl.ZoomLevel() != kOverviewZoomLevel);
+}
+
+int CCmdShutsujinDlgBase::ActingForce() const {
+    return candidate_ != nullptr && SortieOfficer(candidate_->actingOfficer)
+               ? GetBushouForceIdById(static_cast<std::uint32_t>(candidate_->actingOfficer))
+               : -1;
 }
 
 void CCmdShutsujinDlgBase::SetGuide(int id) {
@@ -246,7 +278,10 @@ void CCmdShutsujinDlgBase::OnTargetPicked(const std::vector<STargetRef>& picks) 
     }
     const std::vector<STargetRef>& targets = GetSortieTargetList();
     const bool valid = std::find(targets.begin(), targets.end(), picks.front()) != targets.end();
-    if (valid) candidate_->target = picks.front();
+    if (valid) {
+        candidate_->target = picks.front();
+        FocusSortieTarget(GetStrategyWinMgr(), candidate_->target, ActingForce());
+    }
     candidate_->Refresh();
     buttonSets[0].buttons[0].SetEnabled(!candidate_->target.IsNone());
     if (valid) {
@@ -361,6 +396,8 @@ bool CCmdShutsujinDlgBase::RunTargetStep() {
     SetGuide(row.guide);
     (void)CopyBig5Text(hint.data(), hint.size(), SortieMessage(kSortieMsgTargetHint), 64);
     LockPlatesButOffered(GetSortieTargetList());
+    SetSelectionKind(kSortieKindTarget);
+    ShowPanelUnlessOverview();
 
     SSortieSelectionCallbacks callbacks;
     callbacks.onAdded = [this](const std::vector<STargetRef>& picks) { OnTargetPicked(picks); };
@@ -370,6 +407,7 @@ bool CCmdShutsujinDlgBase::RunTargetStep() {
     (void)RunSortieTargetSelection(GetStrategyWinMgr(), &result, callbacks);
 
     candidate_->Refresh();
+    SetSelectionKind(0);
     GetStrategyWinMgr().SetSelectionLock(0);
     outline.RemoveFromFrame();
     UnregisterDialogButtons(set);
@@ -478,6 +516,8 @@ bool CCmdShutsujinDlgBase::OnWaypointButton() {
     outline.SetVisible(true);
     step_ = 1;
     RefreshCaption();
+    LockPlatesButOffered(GetSortieBaseCityList());
+    SetSelectionKind(kSortieKindArmies);
     DrawSortieRoutes();
     return false;
 }
@@ -489,7 +529,8 @@ bool CCmdShutsujinDlgBase::AskAboutLetters() {
         for (const CButai& unit : army.units)
             for (const std::int16_t id : unit.bushouId) {
                 const CBushou* officer = SortieOfficer(id) ? FindBushou(id) : nullptr;
-                if (officer != nullptr && officer->ninmujouId < kSortieLetterLimit)
+                // An officer without a letter holds -1, which is no letter id.
+                if (officer != nullptr && officer->ninmujouId >= 0 && officer->ninmujouId < kSortieLetterLimit)
                     return RunYesNoBox(SortieMessage(kSortieMsgLetters), true);
             }
     }
@@ -512,6 +553,8 @@ void CCmdShutsujinDlgBase::RunArmyStep() {
     SetGuide(candidate_->fixedPlan ? 103 : 23);
     (void)CopyBig5Text(hint.data(), hint.size(), SortieMessage(kSortieMsgBaseHint), 64);
     LockPlatesButOffered(GetSortieBaseCityList());
+    SetSelectionKind(kSortieKindArmies);
+    ShowPanelUnlessOverview();
     bool answer = true;
     do {
         answer = true;
@@ -529,6 +572,7 @@ void CCmdShutsujinDlgBase::RunArmyStep() {
         candidate_->Refresh();
         answer = AskAboutLetters();
     } while (!frame_services::IsQuitRequested() && !answer);
+    SetSelectionKind(0);
     GetStrategyWinMgr().SetSelectionLock(0);
     outline.RemoveFromFrame();
     UnregisterDialogButtons(set);
@@ -559,13 +603,44 @@ void CCmdShutsujinDlgBase::RunWaypointStep() {
     caption_ = kSortieMsgWaypoint;
     step_ = 2;
     RefreshCaption();
+    // Only the back button: a pick on the map is the waypoint.
+    CCmnButtonSet& set = buttonSets[2];
+    set.layer = layer;
+    const SAnchor at = GetSelectWinAnchor(false);
+    set.Setup(kSortieButtonBase, kSortieHiddenButton, kSortieBackKind, at.x, at.y);
+    RegisterDialogButtons(set);
+    set.SetVisible(true);
     SetGuide(24);
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    LockPlatesButOffered(GetSortiePlaceList());
+    SetSelectionKind(kSortieKindWaypoint);
     std::vector<STargetRef> result;
-    (void)RunMusterPointSelection(GetStrategyWinMgr(), &result);
+    (void)RunMusterPointSelection(screen, &result);
     const int place = SortiePickedPlace(result);
     candidate_->meetingNode = place;
+    if (place >= 0) {
+        FocusMusterPoint(screen, place, ActingForce());
+        screen.m_MusterTargetWin.SetClickHandler(this, &CCmdShutsujinDlgBase::OnWaypointMarkerCancel);
+    } else {
+        // No waypoint: no marker left standing for the one given up.
+        HideMusterTarget(screen);
+    }
     candidate_->Refresh();
+    SetSelectionKind(0);
+    screen.SetSelectionLock(0);
     if (guide_ != 103) SetGuide(PlannedArmies() > 0 ? 101 : 23);
+    UnregisterDialogButtons(set);
+    set.SetVisible(false);
+}
+
+void CCmdShutsujinDlgBase::OnWaypointMarkerCancel() {
+    if (candidate_ == nullptr) return;
+    candidate_->meetingNode = -1;
+    candidate_->Refresh();
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    HideMusterTarget(screen);
+    GetBalloonManager().ResetSelection(false);
+    DrawSortieRoutes();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -573,6 +648,22 @@ void CCmdShutsujinDlgBase::RunWaypointStep() {
 
 bool CCmdShutsujinDlgBase::RunLoop() {
     if (candidate_ == nullptr) return false;
+    SetSortieScreen(true);
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    BeginMapSelection(screen);
+    // The whole map at once, for the target to be chosen from the overview.
+    CCameraCtrl& camera = GetStage().cameraCtrl;
+    camera.JumpToZoomLevel(kOverviewZoomLevel, vhgl::S_VECTOR4{CCameraCtrl::kOverviewCentreX, 0.0f, CCameraCtrl::kOverviewCentreZ, 1.0f});
+    (void)camera.Update(GetMainView());
+    if (!candidate_->target.IsNone()) FocusSortieTarget(screen, candidate_->target, ActingForce());
+    const bool result = RunSteps();
+    EndMapSelection(screen);
+    ShowPanelUnlessOverview();
+    SetSortieScreen(false);
+    return result;
+}
+
+bool CCmdShutsujinDlgBase::RunSteps() {
     bool announced = false;
     for (;;) {
         end_ = false;
@@ -595,6 +686,9 @@ bool CCmdShutsujinDlgBase::RunLoop() {
         if (!frame_services::IsQuitRequested() && end_) continue;
         if (announced) {
             SetGuide(-1);
+            buttonSets[0].SetVisible(false);
+            outline.SetVisible(false);
+            GetStrategyWinMgr().ShowPanelControls(false);
             candidate_->ShowDeparture();
         }
         return !frame_services::IsQuitRequested() || !end_;

@@ -65,6 +65,10 @@ public:
     bool OnAutoPlan();
     bool OnWaypointButton();
     [[nodiscard]] bool IsWaypointPick(const std::vector<STargetRef>& picks);
+    // The waypoint marker's cancel: no waypoint, the marks cleared and the routes drawn again.
+    void OnWaypointMarkerCancel();
+    // The map as the sortie needs it: the window layers 1, 7 and 9 off (on again with off).
+    void SetSortieScreen(bool on);
 
     // For the city plates: the planned army of the city; false without one (editable cleared).
     bool GetCityInfo(int city, SSortieCityInfo* info, bool* editable);
@@ -81,6 +85,12 @@ private:
     bool RunTargetStep();
     void RunArmyStep();
     void RunWaypointStep();
+    bool RunSteps();
+    // The map screen's selection kind for a step (9 target, 10 armies, 11 waypoint, 0 none).
+    void SetSelectionKind(int kind);
+    // The map's panel controls shown, but not over the whole-map overview.
+    void ShowPanelUnlessOverview();
+    [[nodiscard]] int ActingForce() const;
     bool PickBase(int city, bool fromCandidates);
     void EndTargetButtons(bool hideAll);
     // The outline at the lower left, its buttons shown in the army step while the plan may change.
@@ -95,7 +105,13 @@ private:
     int guide_ = -1;
     int caption_ = -1;
     bool open_ = false;
+    bool sortieScreen_ = false;
 };
+
+// The selection kinds of the map screen while the sortie's steps pick.
+inline constexpr int kSortieKindTarget = 9;
+inline constexpr int kSortieKindArmies = 10;
+inline constexpr int kSortieKindWaypoint = 11;
 
 // The open sortie dialog, null while none is.
 [[nodiscard]] CCmdShutsujinDlgBase* GetOpenSortieDlg();

@@ -7,6 +7,7 @@
 #include "app/app_main.h"
 #include "app/run_frame.h"
 #include "app/screen_settings.h"
+#include "battle/figures/figure_action.h"
 #include "battle/figures/unit_model_manager.h"
 #include "data/city.h"
 #include "dialogs/sortie_dialog_link.h"
@@ -442,6 +443,10 @@ bool HandlePlateButtons(CStrategyWinMgr& screen) {
         if (screen.m_ScreenMode == 10) plate->Input();
         CollectPlateButtons(*plate, screen.m_ScreenMode, &buttons);
     }
+    // The muster marker's button stands among the plates, on their layer, and takes its clicks the
+    // same way.
+    CImageButton& musterButton = screen.m_MusterTargetWin.button;
+    if (screen.m_MusterTargetWin.IsVisible() && musterButton.IsVisible()) buttons.push_back(&musterButton);
     if (buttons.empty()) return false;
 
     int px = -1;
@@ -460,6 +465,8 @@ bool HandlePlateButtons(CStrategyWinMgr& screen) {
     const CMouseState* mouse = FindMouseState();
     const bool held = mouse != nullptr && (mouse->held & kMouseLeft) != 0;
     if (IsMouseButtonReleased(kMouseLeft) && captured != nullptr && captured->IsEnabled() && PlateButtonContains(*captured, px, py)) {
+        // The marker's click asks which control the frame took it on.
+        if (captured == &musterButton) GetWindowLayers().activated = captured;
         captured->Click();
         return true;
     }
@@ -536,6 +543,42 @@ void ShowSortieTarget(CStrategyWinMgr& screen, const STargetRef& target, int mot
 void HideSortieTarget(CStrategyWinMgr& screen) {
     DestroyPickMarker(screen.m_SortieFigure);
     if (screen.m_SortieTargetWin.IsVisible()) screen.m_SortieTargetWin.Close();
+}
+
+namespace {
+
+constexpr int kFocusForces = 60;
+
+// The marker's figure waves the force's flag.
+void FlyForceFlag(int figure, int force) {
+    if (figure < 0 || force < 0 || force >= kFocusForces) return;
+    figures::SetFlagFigureDesign(figure, force, -1, 0);
+}
+
+}  // namespace
+
+void FocusSortieTarget(CStrategyWinMgr& screen, const STargetRef& target, int force) {
+    ShowSortieTarget(screen, target, kFigureActionFlag);
+    FlyForceFlag(screen.m_SortieFigure, force);
+}
+
+void FocusMusterPoint(CStrategyWinMgr& screen, int node, int force) {
+    // A place stands where its object stands; a bare road node where its cell lies.
+    const CTargetFunc* place = node >= 0 && node < kPickNodeLimit ? GetPlaceFunc(static_cast<std::uint32_t>(node)) : nullptr;
+    if (place == nullptr) {
+        ShowMusterTarget(screen, node, kFigureActionFlag);
+    } else {
+        HideMusterTarget(screen);
+        std::int32_t x = 0;
+        std::int32_t z = 0;
+        place->GetPosition(&x, &z);
+        screen.m_MusterPos = PickCellPosition(x, z);
+        screen.m_MusterFigure = CreatePickMarker(screen.m_MusterPos, kFigureActionFlag);
+        (void)screen.m_MusterTargetWin.Init();
+        screen.m_MusterTargetWin.Open();
+        PlaceMarkerWindow(screen.m_MusterTargetWin, screen.m_MusterFigure, screen.m_MusterPos, true);
+    }
+    FlyForceFlag(screen.m_MusterFigure, force);
 }
 
 void PlaceMarkerWindow(CCmnView& window, int figure, const std::array<float, 3>& position, bool muster) {

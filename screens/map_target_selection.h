@@ -79,6 +79,10 @@ void ShowMusterTarget(CStrategyWinMgr& screen, int node, int motion);
 void HideMusterTarget(CStrategyWinMgr& screen);
 void ShowSortieTarget(CStrategyWinMgr& screen, const STargetRef& target, int motion);
 void HideSortieTarget(CStrategyWinMgr& screen);
+// The map's focus on a sortie's target or its muster point for a force: the marker put there,
+// flying that force's flag (none for a force outside 0-59).
+void FocusSortieTarget(CStrategyWinMgr& screen, const STargetRef& target, int force);
+void FocusMusterPoint(CStrategyWinMgr& screen, int node, int force);
 // A marker's label window over the marker's world position, by the zoom level: above the point
 // near the ground, a little below it from far away (the muster's a little lower at the region
 // view). Nothing while the window is hidden or has no figure. The show places it, and the

@@ -13,8 +13,11 @@
 #include "dialogs/sortie_dlg.h"
 #include "rules/command_state.h"
 #include "march/target_func.h"
+#include "screens/strategy_screen.h"
+#include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage.h"
 #include "tests/dialogs/force_dlg_fixture.h"
+#include "ui/system/yes_no_box.h"
 
 namespace zorel::test {
 namespace {
@@ -203,6 +206,110 @@ TEST_F(SortieDlg, TheRoutesLeaveOutAWaypointThatIsTheArmysOwnBase) {
     ASSERT_EQ(arrows.plannedRoutes.size(), 2u);
     dialog->Close();
     EXPECT_TRUE(arrows.plannedRoutes.empty());
+}
+
+// Run as the player runs it: the map goes to the whole-map overview at once, with the given
+// target's marker up, and each step puts the map screen in its own selection kind (9 the target,
+// 10 the armies, 11 the waypoint), so that the plates show what that step needs; the picked
+// waypoint gets its marker, whose click gives the waypoint up; the dialog leaves the map as it
+// found it.
+TEST_F(SortieDlg, EachStepSetsTheMapUpForItsPicks) {
+    dialog.reset();
+    Plan(0, W::kXuchang);
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    CCmdShutsujinDlgBase* d = nullptr;
+    struct Seen {
+        int kind = -1;
+        int zoom = -1;
+        bool targetMarker = false;
+        bool musterMarker = false;
+        int waypoint = -2;
+        bool waypointBack = false;
+        bool waypointFirst = true;
+    };
+    std::vector<Seen> seen;
+    const auto look = [&] {
+        seen.push_back({screen.m_ScreenMode, GetStage().cameraCtrl.ZoomLevel(), screen.m_SortieTargetWin.IsVisible(),
+                         screen.m_MusterTargetWin.IsVisible(), exec->meetingNode, d->buttonSets[2].buttons[1].IsVisible(),
+                         d->buttonSets[2].buttons[0].IsVisible()});
+    };
+    const auto press = [](CCmnControl& control) { GetWindowLayers().activated = &control; };
+    int waypoint = -1;
+    const PopupPass rest{{5, 5, 0}};
+    std::vector<PopupPass> script = {
+        // 0: the target step over the overview, the given target marked.
+        {rest.input, false, look},
+        {rest.input, false, [&] { press(d->buttonSets[0].buttons[0]); }},
+        // 2: the army step.
+        {rest.input, false, look},
+        {rest.input, false, [&] { press(d->outline.buttons[1]); }},
+        // 4: the waypoint step; a place offered is picked on the map.
+        {rest.input, false, look},
+        {rest.input, false, [&] {
+             ASSERT_FALSE(GetSortiePlaceList().empty());
+             waypoint = GetSortiePlaceList().front().Index();
+             screen.AddClickedTarget(GetSortiePlaceList().front());
+         }},
+        // 6: back in the army step with the waypoint marked; its marker's click gives it up.
+        {rest.input, false, look},
+        {rest.input, false, [&] { screen.m_MusterTargetWin.Click(); }},
+        {rest.input, false, look},
+        // The confirm: no officer of the army holds a letter, so nothing is asked.
+        {rest.input, false, [&] { press(d->buttonSets[1].buttons[0]); }},
+    };
+    EXPECT_TRUE(RunScripted<CCmdShutsujinDlgBase>(*exec, script, [&](CCmdShutsujinDlgBase& open) { d = &open; }));
+    ASSERT_EQ(seen.size(), 5u);
+    const int kinds[] = {kSortieKindTarget, kSortieKindArmies, kSortieKindWaypoint, kSortieKindArmies, kSortieKindArmies};
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i].kind, kinds[i]);
+        EXPECT_EQ(seen[i].zoom, kOverviewZoomLevel);
+        EXPECT_TRUE(seen[i].targetMarker);
+    }
+    ASSERT_GE(waypoint, 0);
+    EXPECT_EQ(seen[2].waypoint, -1);
+    EXPECT_TRUE(seen[2].waypointBack) << "the waypoint step's back button";
+    EXPECT_FALSE(seen[2].waypointFirst);
+    EXPECT_FALSE(seen[3].waypointBack) << "gone with the waypoint step";
+    EXPECT_EQ(seen[3].waypoint, waypoint);
+    EXPECT_TRUE(seen[3].musterMarker);
+    EXPECT_EQ(seen[4].waypoint, -1) << "the marker's click gives the waypoint up";
+    EXPECT_FALSE(seen[4].musterMarker);
+    EXPECT_EQ(screen.m_ScreenMode, 0);
+    EXPECT_FALSE(screen.m_SortieTargetWin.IsVisible());
+}
+
+int g_lettersAsked = 0;
+bool AnswerLettersYes(const char*) {
+    ++g_lettersAsked;
+    return true;
+}
+
+// The confirm asks about mission letters only when an officer of the armies holds one (an id
+// below 3160; -1 is none).
+TEST_F(SortieDlg, TheConfirmAsksOnlyWhenAnOfficerHoldsALetter) {
+    dialog.reset();
+    Plan(0, W::kXuchang);
+    InstallYesNoBoxDouble(&AnswerLettersYes);
+    struct Case {
+        int letter;
+        int asked;
+    };
+    for (const Case c : {Case{-1, 0}, Case{0, 1}, Case{3159, 1}, Case{3160, 0}}) {
+        SCOPED_TRACE(c.letter);
+        world.Officer(W::kCao).ninmujouId = static_cast<std::int16_t>(c.letter);
+        g_lettersAsked = 0;
+        CCmdShutsujinDlgBase* d = nullptr;
+        const PopupPass rest{{5, 5, 0}};
+        const std::vector<PopupPass> script = {
+            {rest.input, false, [&] { GetWindowLayers().activated = &d->buttonSets[0].buttons[0]; }},
+            {rest.input, false, [&] { GetWindowLayers().activated = &d->buttonSets[1].buttons[0]; }},
+        };
+        EXPECT_TRUE(RunScripted<CCmdShutsujinDlgBase>(*exec, script, [&](CCmdShutsujinDlgBase& open) { d = &open; }));
+        EXPECT_EQ(g_lettersAsked, c.asked);
+    }
+    world.Officer(W::kCao).ninmujouId = -1;
+    InstallYesNoBoxDouble(nullptr);
 }
 
 TEST_F(SortieDlg, TheOutlineSumsUpThePlannedArmies) {

@@ -874,8 +874,11 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
             break;
         }
         case Screen::MapSortie:
-            // The map of the target step with the sortie's outline panel and its buttons.
+            // The whole map of the target step, in its selection kind, with the sortie's outline panel
+            // and its buttons.
             ProbeLand(probe);
+            if (GetStage().cameraCtrl.ZoomLevel() != kOverviewZoomLevel) probe.misses += "sortie target step not over the whole map; ";
+            if (GetStrategyWinMgr().m_ScreenMode != kSortieKindTarget) probe.misses += "map not in the sortie's target selection; ";
             if (const auto* dialog = dynamic_cast<const CCmdShutsujinDlgBase*>(g_CmdDlgTop)) {
                 probe.Expect("sortie outline panel", dialog->outline);
                 probe.Expect("target confirm button", dialog->buttonSets[0].buttons[0]);

@@ -6,7 +6,10 @@
 // the first base city picked opens the army composition dialog, read back too; its auto
 // composition and OK plan one army, and the army step with it is read back over the middle of its
 // route; there the planned army's route arrow is looked for along its nodes, in the frame beside one drawn without the
-// arrows; the dialog's OK then sends the army onto the map.
+// arrows; the target step is read over the whole map in its selection kind, the base city's plate
+// is read with the planned army's preview against the frame without it, and a waypoint picked
+// through the outline's button is read with its marker against the frame without the marker, and a
+// click on the marker's button gives it up; the dialog's OK then sends the army onto the map.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,6 +34,8 @@
 #include "screens/commands/command_ids.h"
 #include "screens/commands/main_command_bar.h"
 #include "render/view_set.h"
+#include "screens/mapinfo/city_pane_sortie.h"
+#include "screens/mapinfo/city_plate_panes.h"
 #include "screens/strategy_screen.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage.h"
@@ -88,6 +93,25 @@ struct SgScene {
     int arrowPoints = 0;
     int arrowSeen = 0;
     std::string arrowPicture;
+    // The target step's map: the selection kind and the camera's zoom level as it was shot.
+    int targetKind = -1;
+    int targetZoom = -1;
+    // The army step's sortie pane on the base city's plate: drawn, its preview's pixels, and how
+    // many of them change when the map screen leaves the army step's selection kind.
+    int armyKind = -1;
+    bool paneDrawn = false;
+    int panePixels = 0;
+    int paneChanged = 0;
+    std::string panePicture;
+    // The waypoint picked through the outline's button: the candidate's waypoint, the marker over
+    // it and how many of its pixels change once the marker is taken away.
+    int waypoint = -1;
+    int waypointKind = -1;
+    bool markerShown = false;
+    int markerPixels = 0;
+    int markerChanged = 0;
+    std::string markerPicture;
+    bool markerAfterCancel = true;
     std::string failure;
 };
 SgScene g_sg;
@@ -150,6 +174,10 @@ void SgShoot(const std::string& name, std::function<SViewRect()> area, std::func
         const mapgl::ReferenceCheck check =
             mapgl::CheckAgainstReference(name, mapgl::GridOf(frame, r, kSgGridColumns, kSgGridRows), kSgGridTolerance);
         SgShot shot{name, step(), check.off, check.seen, ""};
+        if (name == "sortie_target_step") {
+            g_sg.targetKind = GetStrategyWinMgr().m_ScreenMode;
+            g_sg.targetZoom = GetStage().cameraCtrl.ZoomLevel();
+        }
         if (check.off != 0 || mapgl::WritingReferences()) shot.picture = mapgl::KeepFrame(frame, name);
         g_sg.shots.push_back(shot);
         return true;
@@ -352,6 +380,141 @@ void SgLookAtTheRoutes() {
     });
 }
 
+// The base city's plate near enough for its pane, the frame read with the army step's pane, then
+// with the map screen out of the army step's selection kind (the plate's pane goes): over the
+// pane's army preview the two must differ.
+void SgLookAtThePane() {
+    static int base = -1;
+    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    player.Queue([] {
+        if (g_sg.done) return true;
+        const CCmdShutsujinDlgBase* d = SgSortie();
+        base = d != nullptr ? d->Candidate()->armies[0].baseCity : -1;
+        if (base < 0 || base >= static_cast<int>(kSgCities)) {
+            SgFail("no planned base city");
+            return true;
+        }
+        float x = 0.0f;
+        float y = 0.0f;
+        float z = 0.0f;
+        GetPlaceFunc(static_cast<std::uint32_t>(base))->GetWorldPosition(&x, &y, &z);
+        GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{x, 0.0f, z, 1.0f}, GetZoomLevelDistance(kSgPickZoom), 0.0);
+        return true;
+    });
+    still::QueueUntilStill(player, kSgSettleFrames);
+    auto withPane = std::make_shared<mapgl::MapFrame>();
+    auto area = std::make_shared<SViewRect>();
+    player.Queue([] {
+        mapgl::AskForFrame();
+        return true;
+    });
+    player.Queue([withPane, area] {
+        if (g_sg.done) return true;
+        if (!mapgl::FrameRead() && ++g_sg.frames <= kSgWaitFrames) return false;
+        g_sg.frames = 0;
+        *withPane = mapgl::ShownFrame();
+        CStrategyWinMgr& screen = GetStrategyWinMgr();
+        g_sg.armyKind = screen.m_ScreenMode;
+        const CInfoCityShutsugekiWin& pane = screen.m_CityInfoWins[static_cast<std::size_t>(base)].panes->sortie;
+        g_sg.paneDrawn = pane.drawnThisFrame != 0 && pane.valid != 0;
+        *area = pane.armyPlate.GetAbsoluteRect();
+        screen.m_ScreenMode = 0;
+        mapgl::AskForFrame();
+        return true;
+    });
+    player.Queue([withPane, area] {
+        if (g_sg.done) return true;
+        if (!mapgl::FrameRead() && ++g_sg.frames <= kSgWaitFrames) return false;
+        g_sg.frames = 0;
+        GetStrategyWinMgr().m_ScreenMode = kSortieKindArmies;
+        const mapgl::MapFrame without = mapgl::ShownFrame();
+        const zorel::probes::SPictureProbe a = withPane->Probe();
+        const zorel::probes::SPictureProbe b = without.Probe();
+        for (int y = std::max(area->y, 0); y < std::min(area->y + area->height, kSgHeight); ++y) {
+            for (int x = std::max(area->x, 0); x < std::min(area->x + area->width, kSgWidth); ++x) {
+                ++g_sg.panePixels;
+                if (zorel::probes::SPictureProbe::Distance(a.At(x, y), b.At(x, y)) > kSgArrowTolerance) ++g_sg.paneChanged;
+            }
+        }
+        if (g_sg.paneChanged * 2 < g_sg.panePixels || g_sg.panePixels == 0 || mapgl::WritingReferences())
+            g_sg.panePicture = mapgl::KeepFrame(*withPane, "sortie_base_pane");
+        return true;
+    });
+}
+
+// The outline's waypoint button, a place offered picked in the waypoint step, then the camera over
+// it: the frame with the waypoint's marker against one with the marker hidden.
+void SgPickTheWaypoint() {
+    const CCmdShutsujinDlgBase* d = SgSortie();
+    SgClick(d != nullptr ? &d->outline.buttons[1] : nullptr, "outline's waypoint button");
+    SgWaitFor([] { return SgSortie() != nullptr && SgSortie()->Step() == 2 && GetStrategyWinMgr().m_TargetPickActive; },
+              "the waypoint step");
+    tour::GetScriptedPlayer().Queue([] {
+        if (g_sg.done) return true;
+        g_sg.waypointKind = GetStrategyWinMgr().m_ScreenMode;
+        return true;
+    });
+    SgPick(&GetSortiePlaceList, "waypoint");
+    SgWaitFor([] { return SgInStep(1) && SgSortie()->Candidate()->meetingNode >= 0; }, "the waypoint taken");
+    tour::GetScriptedPlayer().Queue([] {
+        if (g_sg.done) return true;
+        g_sg.waypoint = SgSortie()->Candidate()->meetingNode;
+        float x = 0.0f;
+        float y = 0.0f;
+        float z = 0.0f;
+        GetPlaceFunc(static_cast<std::uint32_t>(g_sg.waypoint))->GetWorldPosition(&x, &y, &z);
+        GetStage().cameraCtrl.MoveToNow(vhgl::S_VECTOR4{x, 0.0f, z, 1.0f}, GetZoomLevelDistance(kSgPickZoom), 0.0);
+        return true;
+    });
+    still::QueueUntilStill(tour::GetScriptedPlayer(), kSgSettleFrames);
+    auto withMarker = std::make_shared<mapgl::MapFrame>();
+    auto area = std::make_shared<SViewRect>();
+    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    player.Queue([] {
+        mapgl::AskForFrame();
+        return true;
+    });
+    player.Queue([withMarker, area] {
+        if (g_sg.done) return true;
+        if (!mapgl::FrameRead() && ++g_sg.frames <= kSgWaitFrames) return false;
+        g_sg.frames = 0;
+        *withMarker = mapgl::ShownFrame();
+        CStrategyWinMgr& screen = GetStrategyWinMgr();
+        g_sg.markerShown = screen.m_MusterTargetWin.IsVisible();
+        *area = screen.m_MusterTargetWin.GetAbsoluteRect();
+        screen.m_MusterTargetWin.SetVisible(false);
+        mapgl::AskForFrame();
+        return true;
+    });
+    player.Queue([withMarker, area] {
+        if (g_sg.done) return true;
+        if (!mapgl::FrameRead() && ++g_sg.frames <= kSgWaitFrames) return false;
+        g_sg.frames = 0;
+        GetStrategyWinMgr().m_MusterTargetWin.SetVisible(true);
+        const mapgl::MapFrame without = mapgl::ShownFrame();
+        const zorel::probes::SPictureProbe a = withMarker->Probe();
+        const zorel::probes::SPictureProbe b = without.Probe();
+        for (int y = std::max(area->y, 0); y < std::min(area->y + area->height, kSgHeight); ++y) {
+            for (int x = std::max(area->x, 0); x < std::min(area->x + area->width, kSgWidth); ++x) {
+                ++g_sg.markerPixels;
+                if (zorel::probes::SPictureProbe::Distance(a.At(x, y), b.At(x, y)) > kSgArrowTolerance) ++g_sg.markerChanged;
+            }
+        }
+        if (g_sg.markerChanged * 4 < g_sg.markerPixels || g_sg.markerPixels == 0 || mapgl::WritingReferences())
+            g_sg.markerPicture = mapgl::KeepFrame(*withMarker, "sortie_waypoint_marker");
+        return true;
+    });
+    // A click on the marker's own button gives the waypoint up; then the sortie is sent.
+    SgThen([] {
+        SgClick(&GetStrategyWinMgr().m_MusterTargetWin.button, "waypoint marker's cancel button");
+        SgWaitFor([] { return SgInStep(1) && SgSortie()->Candidate()->meetingNode < 0; }, "the waypoint given up");
+        SgThen([] {
+            g_sg.markerAfterCancel = GetStrategyWinMgr().m_MusterTargetWin.IsVisible();
+            SgPhaseSend();
+        });
+    });
+}
+
 void SgPhaseComposition() {
     SgShoot("sortie_composition",
             [] { return SgComposition() != nullptr ? SgComposition()->GetAbsoluteRect() : SgWholeScreen(); },
@@ -368,7 +531,8 @@ void SgPhaseComposition() {
             SgOverTheRoute();
             SgShoot("sortie_army_step", &SgWholeScreen, &SgSortieStep);
             SgLookAtTheRoutes();
-            SgThen(&SgPhaseSend);
+            SgLookAtThePane();
+            SgThen(&SgPickTheWaypoint);
         });
     });
 }
@@ -479,6 +643,20 @@ TEST_F(SortieDlgGlTest, FromTheGateMenuTheTargetStepTheCompositionAndTheArmyStep
     EXPECT_GT(g_sg.arrowPoints, 0) << "the route on the screen";
     EXPECT_GE(g_sg.arrowSeen * 2, g_sg.arrowPoints)
         << g_sg.arrowSeen << " of " << g_sg.arrowPoints << " route points show the arrow in " << g_sg.arrowPicture;
+    EXPECT_EQ(g_sg.targetKind, kSortieKindTarget);
+    EXPECT_EQ(g_sg.targetZoom, kOverviewZoomLevel) << "the target is chosen over the whole map";
+    EXPECT_EQ(g_sg.armyKind, kSortieKindArmies);
+    EXPECT_TRUE(g_sg.paneDrawn) << "the base city's plate shows the planned army";
+    EXPECT_GT(g_sg.panePixels, 0);
+    EXPECT_GE(g_sg.paneChanged * 2, g_sg.panePixels)
+        << g_sg.paneChanged << " of " << g_sg.panePixels << " pixels of the army preview show it in " << g_sg.panePicture;
+    EXPECT_EQ(g_sg.waypointKind, kSortieKindWaypoint);
+    EXPECT_GE(g_sg.waypoint, 0);
+    EXPECT_TRUE(g_sg.markerShown) << "the waypoint's marker";
+    EXPECT_GT(g_sg.markerPixels, 0);
+    EXPECT_GE(g_sg.markerChanged * 4, g_sg.markerPixels)
+        << g_sg.markerChanged << " of " << g_sg.markerPixels << " pixels of the waypoint marker show it in " << g_sg.markerPicture;
+    EXPECT_FALSE(g_sg.markerAfterCancel) << "the cancelled waypoint's marker went";
     EXPECT_GE(g_sg.clickedCity, 0);
     EXPECT_EQ(g_sg.targetTaken, g_sg.clickedCity) << "the click on the offered city's plate made it the target";
     EXPECT_EQ(g_sg.plannedAtOk, 1);
