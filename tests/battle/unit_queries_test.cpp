@@ -9,6 +9,7 @@
 #include "battle/ai/unit_contacts.h"
 #include "battle/battle_camps.h"
 #include "battle/side_score.h"
+#include "battle/war_field_grid.h"
 #include "battle/war_unit.h"
 #include "data/battle_butai.h"
 #include "march/battle_record_fields.h"
