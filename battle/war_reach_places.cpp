@@ -13,6 +13,7 @@
 #include "battle/war_gates.h"
 #include "battle/war_heiki.h"
 #include "battle/war_helpers.h"
+#include "battle/war_objects.h"
 #include "battle/war_unit.h"
 
 namespace {
