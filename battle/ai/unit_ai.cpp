@@ -195,26 +195,21 @@ bool AiCanStrikeGatePart(const CWarUnit* unit, int part) {
 
 }  // namespace
 
-CWarUnit* FindEnemyAhead(const CWarUnit* unit, const float* origin) {
-    if (unit == nullptr || unit->record == nullptr) return nullptr;
-    float from[4];
-    GetWarUnitPosition(unit, from);
-    if (origin != nullptr) {
-        from[0] = origin[0];
-        from[2] = origin[2];
-    }
+namespace {
+
+// Of the enemies near the unit with troops that keep(enemy, its position) keeps, the one with the
+// fewest troops (the first of them on a tie).
+template <typename Keep>
+CWarUnit* WeakestEnemyNear(const CWarUnit* unit, Keep keep) {
     CWarUnit* best = nullptr;
     int fewest = kAiFewestStart;
     for (const SWarContact* c : unit->enemiesNear) {
         if (c == nullptr) break;
         CWarUnit* e = c->unit;
-        if (c->used == 0 || IsWarUnitWithoutTroops(e) || !AreUnitsTouching(unit, e)) continue;
+        if (c->used == 0 || IsWarUnitWithoutTroops(e)) continue;
         float at[4];
         GetWarUnitPosition(e, at);
-        float bearing = (std::atan2(at[0] - from[0], at[2] - from[2]) - unit->heading) * 57.29578f;
-        while (bearing > 180.0f) bearing -= 360.0f;
-        while (bearing <= -180.0f) bearing += 360.0f;
-        if (bearing < -kAiAheadDegrees || bearing > kAiAheadDegrees) continue;
+        if (!keep(e, at)) continue;
         const int troops = GetWarUnitTroops(e);
         if (troops < fewest) {
             fewest = troops;
@@ -224,28 +219,34 @@ CWarUnit* FindEnemyAhead(const CWarUnit* unit, const float* origin) {
     return best;
 }
 
+}  // namespace
+
+CWarUnit* FindEnemyAhead(const CWarUnit* unit, const float* origin) {
+    if (unit == nullptr || unit->record == nullptr) return nullptr;
+    float from[4];
+    GetWarUnitPosition(unit, from);
+    if (origin != nullptr) {
+        from[0] = origin[0];
+        from[2] = origin[2];
+    }
+    return WeakestEnemyNear(unit, [&](const CWarUnit* e, const float* at) {
+        if (!AreUnitsTouching(unit, e)) return false;
+        float bearing = (std::atan2(at[0] - from[0], at[2] - from[2]) - unit->heading) * 57.29578f;
+        while (bearing > 180.0f) bearing -= 360.0f;
+        while (bearing <= -180.0f) bearing += 360.0f;
+        return !(bearing < -kAiAheadDegrees || bearing > kAiAheadDegrees);
+    });
+}
+
 CWarUnit* FindWeakestTouchingEnemy(const CWarUnit* unit) {
     if (unit == nullptr || unit->record == nullptr) return nullptr;
     float own[4];
     GetWarUnitPosition(unit, own);
     const int level = GetCellLevel(own[0], own[2]);
-    CWarUnit* best = nullptr;
-    int fewest = kAiFewestStart;
-    for (const SWarContact* c : unit->enemiesNear) {
-        if (c == nullptr) break;
-        CWarUnit* e = c->unit;
-        if (c->used == 0 || IsWarUnitWithoutTroops(e)) continue;
-        float at[4];
-        GetWarUnitPosition(e, at);
-        if (std::abs(GetCellLevel(at[0], at[2]) - level) > kAiTouchLevels) continue;
-        if (!(GetWarUnitDistance(unit, e) < unit->radius + e->radius + kAiTouchMargin)) continue;
-        const int troops = GetWarUnitTroops(e);
-        if (troops < fewest) {
-            fewest = troops;
-            best = e;
-        }
-    }
-    return best;
+    return WeakestEnemyNear(unit, [&](const CWarUnit* e, const float* at) {
+        return std::abs(GetCellLevel(at[0], at[2]) - level) <= kAiTouchLevels &&
+               GetWarUnitDistance(unit, e) < unit->radius + e->radius + kAiTouchMargin;
+    });
 }
 
 CWarUnit* FindTouchingMovingEnemy(const CWarUnit* unit) {
