@@ -3,7 +3,6 @@
 #include <array>
 #include <cstring>
 
-#include "app/call_log.h"
 #include "app/field_operate.h"
 #include "data/bushou.h"
 #include "data/bushou_behavior.h"
@@ -234,15 +233,17 @@ const std::array<EaKind, 38>& EaKinds() {
          }},
         {1610,
          [](const EaRecord& r) {
-             if (r.U(8) < static_cast<std::uint32_t>(kEventOfficerSlotCount))
-                 SetEventContextSlot(r.I(8), ResolveConditionOfficer(r.U(4)));
+             // An officer that does not resolve leaves the slot as it was.
+             const int id = ResolveConditionOfficer(r.U(4));
+             if (id >= 0 && r.U(8) < static_cast<std::uint32_t>(kEventOfficerSlotCount)) SetEventContextSlot(r.I(8), id);
          }},
         {1630,
          [](const EaRecord& r) {
+             // The officers of the player's current quest: 0 the one it sends him to, 1 its giver.
              if (r.U(8) >= static_cast<std::uint32_t>(kEventOfficerSlotCount) || r.U(4) > 1) return;
-             const SOfficerActionCopy copy = GetOfficerActionCopy(EaState());
-             const int id = r.U(4) == 0 ? copy.officer : copy.secondOfficer;
-             SetEventContextSlot(r.I(8), id < CBushou::kCount ? id : -1);
+             CPlayer& player = GetGameData().player;
+             const int id = ReadBushouId(r.U(4) == 0 ? quest_fields::QuestTargetOfficer(player) : quest_fields::QuestGiver(player));
+             SetEventContextSlot(r.I(8), id);
          }},
         {1620,
          [](const EaRecord& r) {
@@ -273,8 +274,10 @@ const std::array<EaKind, 38>& EaKinds() {
         {2020,
          [](const EaRecord&) {
              StrategyLoopMode = kLoopPaused;
-             RecordCall("ShowCityInfoWin");
-             GetStrategyWinMgr().ShowCityInfoWin(true);
+             CStrategyWinMgr& screen = GetStrategyWinMgr();
+             screen.cityInfoRefresh = 1;
+             screen.cityInfoRefreshCounter = 0;
+             screen.ShowCityInfoWin(true);
          }},
         {1700, [](const EaRecord& r) { SetScenarioSwitch(EaState(), r.I(4), r.U(8) != 0); }},
         {1710, [](const EaRecord& r) { EaCommandBits(r.U(4), true); }},

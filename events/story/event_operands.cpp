@@ -14,6 +14,7 @@
 #include "rules/player.h"
 #include "rules/record_ids.h"
 #include "turn/officer_action.h"
+#include "turn/quest_fields.h"
 
 namespace {
 
@@ -113,12 +114,14 @@ int ResolveEventCity(std::uint32_t operand) {
 
 int ResolveEventItem(std::uint32_t operand) {
     std::uint32_t item = operand;
-    if (operand == kOperandCopiedItem) item = GetOfficerActionCopy(GetGameData().state).item;
+    // 400 the item of the player's current quest, 401 that of the pending officer-action request.
+    if (operand == kOperandCopiedItem) item = quest_fields::QuestItem(GetGameData().player);
     if (operand == kOperandRequestItem) item = static_cast<std::uint16_t>(GetOfficerActionRequest().item);
     return IdBelow(item, CItem::kCount);
 }
 
 int ResolveEventPlace(std::uint32_t operand) {
-    const std::uint32_t place = operand == kOperandCopiedPlace ? GetOfficerActionCopy(GetGameData().state).place : operand;
+    // 2500 the place of the player's current quest.
+    const std::uint32_t place = operand == kOperandCopiedPlace ? quest_fields::QuestTargetPlace(GetGameData().player) : operand;
     return IdBelow(place, CGunzei::kPlaceCount);
 }

@@ -17,6 +17,7 @@
 #include "events/story/event_records.h"
 #include "events/story/event_state.h"
 #include "rules/city_values.h"
+#include "screens/strategy_screen.h"
 #include "tests/events/event_desk.h"
 #include "tools/databuild/command_pack_writer.h"
 #include "turn/bushou_behavior.h"
@@ -149,16 +150,42 @@ TEST_F(EventActionTest, CityStocksAndDiplomacy) {
 }
 
 TEST_F(EventActionTest, TheOfficerSlotsOfTheEvent) {
+    // The player's quest sends him to officer 12; its giver is none. The officer-action copy is
+    // not what 1630 reads.
+    CPlayer& player = GetGameData().player;
+    quest_fields::QuestTargetOfficer(player) = 12;
+    quest_fields::QuestGiver(player) = 0xFFFF;
     SOfficerActionCopy copy;
-    copy.officer = 12;
-    copy.secondOfficer = 0xFFFF;
+    copy.officer = 30;
+    copy.secondOfficer = 31;
     SetOfficerActionCopy(GetGameData().state, copy);
-    Act("do 1610 1000 0\ndo 1630 0 1\ndo 1630 1 2\ndo 1610 20 10\ndo 1600 0\n");
+    SetEventContextSlot(3, 7);
+    SetEventContextSlot(4, 8);
+    Act("do 1610 1000 0\ndo 1630 0 1\ndo 1630 1 2\ndo 1610 20 10\ndo 1610 1300 3\ndo 1630 2 4\ndo 1600 0\n");
     const std::vector<SStartedCommandScript> started = TakeStartedCommandScripts();
     ASSERT_FALSE(started.empty());
     EXPECT_EQ(started.back().slots[0], World::kXun);
-    EXPECT_EQ(started.back().slots[1], 12);
-    EXPECT_EQ(started.back().slots[2], -1);
+    EXPECT_EQ(started.back().slots[1], 12) << "the quest's officer";
+    EXPECT_EQ(started.back().slots[2], -1) << "the quest's giver, none";
+    EXPECT_EQ(started.back().slots[3], 7) << "an officer that does not resolve leaves the slot";
+    EXPECT_EQ(started.back().slots[4], 8) << "a selector past 1 does nothing";
+    quest_fields::QuestGiver(player) = 15;
+    ClearEventOccurred(0);
+    Act("do 1630 1 2\ndo 1600 0\n");
+    EXPECT_EQ(TakeStartedCommandScripts().back().slots[2], 15) << "the quest's giver";
+}
+
+TEST_F(EventActionTest, TheMapPauseRefreshesTheCityWindow) {
+    StrategyLoopMode = kLoopRun;
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    screen.cityInfoRefresh = 0;
+    screen.cityInfoRefreshCounter = 9;
+    Act("do 2020\n");
+    EXPECT_EQ(StrategyLoopMode, kLoopPaused);
+    EXPECT_EQ(screen.cityInfoRefresh, 1);
+    EXPECT_EQ(screen.cityInfoRefreshCounter, 0);
+    screen.cityInfoRefresh = 0;
+    StrategyLoopMode = kLoopRun;
 }
 
 TEST_F(EventActionTest, MoneyIntoAValueOnlyBelow256) {

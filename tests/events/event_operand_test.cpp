@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "data/game.h"
+#include "data/player.h"
 #include "data/story_fields.h"
 #include "events/story/event_operands.h"
 #include "tests/rules/test_world.h"
 #include "turn/officer_action.h"
+#include "turn/quest_fields.h"
 
 namespace {
 
@@ -139,10 +141,14 @@ TEST_F(EventOperandTest, UnifyingForce) {
     EXPECT_EQ(ResolveEventForce(62), W::kWei);
 }
 
-TEST_F(EventOperandTest, ItemsAndPlacesFromTheCopyAndTheRequest) {
+TEST_F(EventOperandTest, ItemsAndPlacesFromTheQuestAndTheRequest) {
+    CPlayer& player = world.Game().player;
+    quest_fields::QuestItem(player) = 12;
+    quest_fields::QuestTargetPlace(player) = 2400;
+    // The officer-action copy is not what 400 and 2500 read.
     SOfficerActionCopy copy;
-    copy.item = 12;
-    copy.place = 2400;
+    copy.item = 30;
+    copy.place = 40;
     SetOfficerActionCopy(world.Game().state, copy);
     GetOfficerActionRequest().item = 33;
     EXPECT_EQ(ResolveEventItem(400), 12);
@@ -159,9 +165,8 @@ TEST_F(EventOperandTest, ItemsAndPlacesFromTheCopyAndTheRequest) {
     EXPECT_EQ(ResolveEventItem(401), -1) << "a request item of 400 is none";
     GetOfficerActionRequest().item = -1;
     EXPECT_EQ(ResolveEventItem(401), -1);
-    copy.item = 0xFFFF;
-    copy.place = 2500;
-    SetOfficerActionCopy(world.Game().state, copy);
+    quest_fields::QuestItem(player) = 0xFFFF;
+    quest_fields::QuestTargetPlace(player) = 2500;
     EXPECT_EQ(ResolveEventItem(400), -1);
     EXPECT_EQ(ResolveEventPlace(2500), -1);
 }
