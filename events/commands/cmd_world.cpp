@@ -33,9 +33,11 @@
 #include "rules/diplomacy_acceptance.h"
 #include "rules/diplomacy_agreements.h"
 #include "rules/force_end.h"
+#include "rules/force_judgements.h"
 #include "rules/force_members.h"
 #include "rules/force_payments.h"
 #include "rules/force_succession.h"
+#include "rules/force_support_need.h"
 #include "rules/gundan_force_change.h"
 #include "rules/gunzei_orders.h"
 #include "rules/record_ids.h"
@@ -279,6 +281,17 @@ void WldLevel(const EventCommand& r, EventCommandScope&) {
     if (CCity* c = WldCity(Word(r, 0))) c->hanei = static_cast<std::uint8_t>(Word(r, 1) <= 3 ? Word(r, 1) : 255);
 }
 
+// The city loses what it has built and learnt: 1700 every facility slot's built flag, 1730 every
+// technology slot's acquired flag; the kinds in the slots stay.
+void WldClearBuilt(const EventCommand& r, EventCommandScope&) {
+    CCity* c = WldCity(Word(r, 0));
+    if (c == nullptr) return;
+    for (auto* built : {&c->shougyouHouseLevel, &c->nougyouHouseLevel, &c->bunkaHouseLevel, &c->extraHouseLevel}) built->fill(0);
+}
+void WldClearTech(const EventCommand& r, EventCommandScope&) {
+    if (CCity* c = WldCity(Word(r, 0))) c->techDone.fill(0);
+}
+
 // The development plan of a city without owner: its targets within the city's ceilings, its
 // turns, kind and a due day 120 days on.
 void WldPlan(const EventCommand& r, EventCommandScope&) {
@@ -515,6 +528,17 @@ void WldDisbandForceUnits(const EventCommand& r, EventCommandScope&) {
 void WldTitle(const EventCommand& r, EventCommandScope&) {
     if (CForce* f = WldForce(Word(r, 0))) f->titleCode = static_cast<std::uint8_t>(Word(r, 1) < kWldTitles ? Word(r, 1) : 255);
 }
+// The force's war policy: its policy force (none 255), its algorithm type (0-3) and its war policy
+// (0-2); a value out of range is stored as 255.
+void WldPolicyForce(const EventCommand& r, EventCommandScope&) {
+    if (CForce* f = WldForce(Word(r, 0))) SetForcePolicyForce(*f, ResolveEventForce(Word(r, 1)));
+}
+void WldAlgoType(const EventCommand& r, EventCommandScope&) {
+    if (CForce* f = WldForce(Word(r, 0))) SetForceAlgoType(*f, Word(r, 1) < 4 ? static_cast<int>(Word(r, 1)) : 255);
+}
+void WldWarPolicy(const EventCommand& r, EventCommandScope&) {
+    if (CForce* f = WldForce(Word(r, 0))) SetForceWarPolicy(*f, Word(r, 1) < 3 ? static_cast<int>(Word(r, 1)) : 255);
+}
 void WldForceCityByte(const EventCommand& r, EventCommandScope&) {
     CForce* f = WldForce(Word(r, 0));
     const int city = ResolveEventCity(Word(r, 1));
@@ -598,7 +622,7 @@ void WldSortie(const EventCommand& r, EventCommandScope& s) {
     (void)candidate.Apply();
 }
 
-constexpr std::array<EventCommandHandlerEntry, 68> kWorldHandlers{{
+constexpr std::array<EventCommandHandlerEntry, 73> kWorldHandlers{{
     {360, WldGold},               {370, WldOfficerGold},         {630, WldReleaseCity},        {640, WldSoldiers},
     {650, WldFood},               {660, WldOfficerFood},         {610, WldForceJoinsOfficer},  {620, WldForceGauge},
     {760, WldScaleGold},          {770, WldScaleFood},           {780, WldMoveGold},           {790, WldMoveFood},
@@ -615,7 +639,8 @@ constexpr std::array<EventCommandHandlerEntry, 68> kWorldHandlers{{
     {1990, WldScaleForceSoldiers}, {2010, WldReleaseHome},       {2070, WldPopulation},        {2080, WldSupport},
     {2090, WldCommerce},          {2100, WldAgriculture},        {2110, WldCulture},           {2120, WldTrain},
     {2130, WldDurability},        {2140, WldScaleDurability},    {2150, WldCityJoinsAtHome},   {2160, WldForceJoinsCity},
-    {2170, WldCityGoesFree},     {2510, WldPlan},
+    {2170, WldCityGoesFree},     {2510, WldPlan},               {1700, WldClearBuilt},        {1730, WldClearTech},
+    {1830, WldPolicyForce},       {1840, WldAlgoType},           {1850, WldWarPolicy},
 }};
 
 }  // namespace

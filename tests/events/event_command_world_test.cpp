@@ -18,6 +18,7 @@
 #include "rules/force_end.h"
 #include "rules/force_payments.h"
 #include "rules/force_succession.h"
+#include "rules/force_support_need.h"
 #include "rules/bushou_moves.h"
 #include "rules/bushou_gundan.h"
 #include "rules/bushou_getters.h"
@@ -78,6 +79,48 @@ TEST_F(EventCommandWorldTest, CityValuesStayInTheirRanges) {
         c.before(city);
         desk.Run(c.record);
         EXPECT_EQ(c.read(city), c.after);
+    }
+}
+
+TEST_F(EventCommandWorldTest, ACityLosesItsBuildingsAndLearningAndAForceItsPolicy) {
+    CCity& c = C(W::kXinye);
+    c.shougyouHouseId = {3, 4, 5, 6};
+    c.shougyouHouseLevel = {1, 1, 0, 1};
+    c.extraHouseLevel = {1, 0, 0, 1};
+    c.techId[2] = 9;
+    c.techDone = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    ASSERT_TRUE(HasCityFacility(&c, 3));
+    desk.Run({1700, W::kXinye});
+    EXPECT_FALSE(HasCityFacility(&c, 3));
+    EXPECT_EQ(c.shougyouHouseId[0], 3) << "the slot keeps its kind";
+    EXPECT_EQ(c.extraHouseLevel[3], 0);
+    EXPECT_EQ(c.techDone[11], 1) << "1700 leaves the learning";
+    desk.Run({1730, W::kXinye});
+    for (const std::uint8_t done : c.techDone) EXPECT_EQ(done, 0);
+    EXPECT_EQ(c.techId[2], 9);
+
+    CForce& f = world.Force(W::kShu);
+    struct Case {
+        std::initializer_list<std::int32_t> record;
+        int policyForce, algoType, warPolicy;  // as stored
+    };
+    const Case cases[] = {
+        {{1830, W::kShu, W::kWei}, W::kWei, 0, 0},
+        {{1840, W::kShu, 3}, W::kWei, 3, 0},
+        {{1850, W::kShu, 2}, W::kWei, 3, 2},
+        {{1840, W::kShu, 4}, W::kWei, 255, 2},
+        {{1850, W::kShu, 3}, W::kWei, 255, 255},
+        {{1830, W::kShu, 61}, 255, 255, 255},
+        {{1830, 61, W::kWei}, 255, 255, 255},
+    };
+    f.cityRefA = 0xFF;
+    f.miscCodeA = 0;
+    f.miscCodeE = 0;
+    for (const Case& k : cases) {
+        desk.Run(k.record);
+        EXPECT_EQ(GetForcePolicyForce(f), k.policyForce == 255 ? -1 : k.policyForce) << *k.record.begin();
+        EXPECT_EQ(f.miscCodeA, k.algoType) << *k.record.begin() << " " << *(k.record.begin() + 2);
+        EXPECT_EQ(f.miscCodeE, k.warPolicy) << *k.record.begin() << " " << *(k.record.begin() + 2);
     }
 }
 
