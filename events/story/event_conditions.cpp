@@ -2,6 +2,7 @@
 #include "events/story/event_conditions.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -19,11 +20,15 @@
 #include "data/player.h"
 #include "data/quest.h"
 #include "data/story_fields.h"
+#include "data/town.h"
 #include "events/story/event_compare.h"
 #include "events/story/event_operands.h"
 #include "events/story/event_records.h"
 #include "events/story/event_runner.h"
 #include "events/story/event_state.h"
+#include "march/battlefield.h"
+#include "march/gunzei_func.h"
+#include "march/target_func.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_lookups.h"
@@ -32,6 +37,7 @@
 #include "rules/bushou_values.h"
 #include "rules/city_lists.h"
 #include "rules/city_values.h"
+#include "rules/diplomacy_records.h"
 #include "rules/force_members.h"
 #include "rules/gunzei_rules.h"
 #include "rules/ninmujou_posts.h"
@@ -47,6 +53,7 @@ constexpr int kOfficerStates = 8;
 constexpr std::uint8_t kCaptiveState = 4;
 constexpr std::uint8_t kServingListState = 5;
 constexpr std::uint8_t kHiddenPost = 17;
+constexpr std::uint32_t kEcFirstGatePlace = 360;
 
 using EcRecord = EventRecordView;
 
@@ -115,6 +122,37 @@ const CGunzei* EcArmy(const CBushou* b) {
 bool EcInTroopArmy(const CBushou& b) {
     const CGunzei* army = EcArmy(&b);
     return army != nullptr && army->mode == 0;
+}
+
+// The troop army that the officer leads, as the map's army object; null for none.
+CGunzeiFunc* EcLedTroopArmy(const CBushou* b) {
+    const int id = b == nullptr ? -1 : GetBushouGunzeiId(b);
+    const CGunzei* army = id < 0 ? nullptr : FindGunzei(id);
+    if (army == nullptr || army->mode != 0 || ReadBushouId(army->leaderId) != EcId(b)) return nullptr;
+    return GetGunzeiFunc(static_cast<std::uint32_t>(id));
+}
+// The force a map place belongs to, -1 for none.
+int EcPlaceForce(int place) {
+    const CPlaceFunc* p = place < 0 ? nullptr : GetPlaceFunc(static_cast<std::uint32_t>(place));
+    const CForce* f = p == nullptr ? nullptr : p->GetForce();
+    return EcForceId(f);
+}
+
+// A building kind's count over a city: a column of the first three rows counts once when one of
+// them holds the kind built there, a slot of the fourth row on its own.
+int EcBuildingCount(const CCity& c, std::uint32_t kind) {
+    const std::array<const std::array<std::uint8_t, CCity::kHouseSlots>*, 3> kinds{&c.shougyouHouseId, &c.nougyouHouseId,
+                                                                                  &c.bunkaHouseId};
+    const std::array<const std::array<std::uint8_t, CCity::kHouseSlots>*, 3> built{
+        &c.shougyouHouseLevel, &c.nougyouHouseLevel, &c.bunkaHouseLevel};
+    int n = 0;
+    for (std::size_t i = 0; i < CCity::kHouseSlots; ++i) {
+        bool column = false;
+        for (std::size_t row = 0; row < kinds.size(); ++row) column = column || ((*kinds[row])[i] == kind && (*built[row])[i] != 0);
+        n += column ? 1 : 0;
+        n += c.extraHouseId[i] == kind && c.extraHouseLevel[i] != 0 ? 1 : 0;
+    }
+    return n;
 }
 
 int EcEventIdBase() {
@@ -450,7 +488,15 @@ const std::array<EcKind, 135>& EcKinds() {
              for (const CCity* c : EcForceCities(f)) towns += static_cast<std::int64_t>(c->officerLists[kCityHomeTownList].Size());
              return EcCmp(r, towns, 12, 16);
          }},
-        {470, nullptr},
+        {470,
+         [](const EcRecord& r) -> std::int64_t {
+             const CForce* f = EcForceOperand(r, 8);
+             const std::uint32_t kind = r.U(12);
+             if (f == nullptr || kind > 39) return 0;
+             int n = 0;
+             for (const CCity* c : EcForceCities(f)) n += EcBuildingCount(*c, kind);
+             return EcCmp(r, n, 16, 20);
+         }},
         {480,
          [](const EcRecord& r) -> std::int64_t {
              const int f = ResolveEventForce(r.U(8));
@@ -492,7 +538,13 @@ const std::array<EcKind, 135>& EcKinds() {
              }
              return 1;
          }},
-        {540, nullptr},
+        {540,
+         [](const EcRecord& r) -> std::int64_t {
+             const CForce* a = EcForceOperand(r, 8);
+             const int b = ResolveEventForce(r.U(12));
+             const CGame& g = EcGame();
+             return a != nullptr && b >= 0 && g.state.coalitionCounter != 0 && g.state.coalitionTargetForce == b && IsCoalitionMember(*a);
+         }},
         {600,
          [](const EcRecord& r) -> std::int64_t {
              const int o = ResolveConditionOfficer(r.U(8));
@@ -596,11 +648,34 @@ const std::array<EcKind, 135>& EcKinds() {
         {736, [](const EcRecord& r) -> std::int64_t { return EcWithOfficer(r, 8, [&](const CBushou& b) { return EcCmp(r, std::min<int>(b.gauge, 100), 12, 16); }); }},
         {740, [](const EcRecord& r) -> std::int64_t { return EcWithOfficer(r, 8, EcInTroopArmy); }},
         {745, [](const EcRecord& r) -> std::int64_t { return r.U(12) < 8 && EcWithOfficer(r, 8, [&](const CBushou& b) { return b.state == r.U(12); }); }},
-        {746, nullptr},
-        {750, nullptr},
-        {760, nullptr},
-        {770, nullptr},
-        {780, nullptr},
+        {746,
+         [](const EcRecord& r) -> std::int64_t {
+             return r.U(12) <= 1 && EcWithOfficer(r, 8, [&](const CBushou& b) { return b.profileCodeF == r.U(12); });
+         }},
+        {750,
+         [](const EcRecord& r) -> std::int64_t {
+             const std::uint32_t kind = r.U(16);
+             const int place = ResolveEventPlace(r.U(12));
+             const CBushou* b = EcOfficerOperand(r, 8);
+             const CGunzei* army = EcArmy(b);
+             if (kind > 1 || place < 0 || army == nullptr || (army->mode == 0) != (kind == 0)) return 0;
+             return GetGunzeiCurrentPlace(GetBushouGunzeiId(b)) == place;
+         }},
+        {760,
+         [](const EcRecord& r) -> std::int64_t {
+             const CGunzeiFunc* army = EcLedTroopArmy(EcOfficerOperand(r, 8));
+             return army != nullptr && GetBattlefieldManager().IsInAnyBattlefield(army);
+         }},
+        {770,
+         [](const EcRecord& r) -> std::int64_t {
+             const CGunzeiFunc* a = EcLedTroopArmy(EcOfficerOperand(r, 8));
+             const CGunzeiFunc* b = EcLedTroopArmy(EcOfficerOperand(r, 12));
+             return a != nullptr && b != nullptr && GetBattlefieldManager().FindBattlefieldOfPair(a, b) != nullptr;
+         }},
+        {780,
+         [](const EcRecord& r) -> std::int64_t {
+             return r.U(12) <= 1 && EcWithOfficer(r, 8, [&](const CBushou& b) { return b.profileFlag == r.U(12); });
+         }},
         {790,
          [](const EcRecord& r) -> std::int64_t {
              const CBushou* b = EcOfficerOperand(r, 8);
@@ -630,8 +705,24 @@ const std::array<EcKind, 135>& EcKinds() {
              }
              return EcCmp(r, n, 8, 12);
          }},
-        {840, nullptr},
-        {860, nullptr},
+        {840,
+         [](const EcRecord& r) -> std::int64_t {
+             const int o = ResolveConditionOfficer(r.U(8));
+             if (o < 0) return 0;
+             const auto& three = EcGame().player.bushouRefA;
+             return std::any_of(three.begin(), three.end(), [o](std::uint16_t id) { return ReadBushouId(id) == o; });
+         }},
+        {860,
+         [](const EcRecord& r) -> std::int64_t {
+             const std::uint32_t cls = r.U(12);
+             const std::uint32_t stage = r.U(16);
+             return cls <= 5 && EcWithOfficer(r, 8, [&](const CBushou& b) {
+                        const CNinmujou* l = EcLetter(&b);
+                        if (l == nullptr || l->letterKind != 30 + cls) return false;
+                        // The letter's progress: none (-1) is stage 0, 0 stage 1, 1 stage 2, 2 stage 3.
+                        return stage == 4 || std::int64_t{stage} == std::int64_t{b.missionValue[1]} + 1;
+                    });
+         }},
         {900,
          [](const EcRecord& r) -> std::int64_t {
              const CCity* c = EcCityOperand(r, 8);
@@ -639,9 +730,30 @@ const std::array<EcKind, 135>& EcKinds() {
              const int f = ResolveEventForce(r.U(12));
              return f >= 0 ? EcCityForce(c) == f : EcCityForce(c) < 0;
          }},
-        {910, nullptr},
-        {920, nullptr},
-        {925, nullptr},
+        {910,
+         [](const EcRecord& r) -> std::int64_t {
+             const int c = ResolveEventCity(r.U(8));
+             const CPlaceFunc* p = c < 0 ? nullptr : GetPlaceFunc(static_cast<std::uint32_t>(c));
+             return p != nullptr && (p->flags & 3u) != 0;
+         }},
+        {920,
+         [](const EcRecord& r) -> std::int64_t {
+             const int c = ResolveEventCity(r.U(8));
+             const int f = ResolveEventForce(r.U(12));
+             const CPlaceFunc* p = c < 0 ? nullptr : GetPlaceFunc(static_cast<std::uint32_t>(c));
+             if (p == nullptr || f < 0) return 0;
+             std::vector<CGunzeiFunc*> armies;
+             GetBattlefieldManager().CollectPlaceBattleArmies(p, &armies);
+             return std::any_of(armies.begin(), armies.end(), [f](const CGunzeiFunc* a) { return EcForceId(a->GetForce()) == f; });
+         }},
+        {925,
+         [](const EcRecord& r) -> std::int64_t {
+             const std::uint32_t town = r.U(8);
+             if (town >= CTown::kCount) return 0;
+             const int owner = EcCityForce(FindCity(ReadCityId(EcGame().towns[town].cityId)));
+             const int f = ResolveEventForce(r.U(12));
+             return f >= 0 ? owner == f : owner >= 0;
+         }},
         {930, [](const EcRecord& r) -> std::int64_t { return EcCityCompare(r, CityValueKind::kGold); }},
         {940, [](const EcRecord& r) -> std::int64_t { return EcCityCompare(r, CityValueKind::kSoldiers); }},
         {950, [](const EcRecord& r) -> std::int64_t { return EcCityCompare(r, CityValueKind::kSupport); }},
@@ -676,7 +788,13 @@ const std::array<EcKind, 135>& EcKinds() {
              const std::int64_t vb = b == nullptr ? 0 : ReadCityValue(CityValueKind::kSoldiers, b);
              return EcCmp(r, va - vb, 16, 20);
          }},
-        {1030, nullptr},
+        {1030,
+         [](const EcRecord& r) -> std::int64_t {
+             const int c = ResolveEventCity(r.U(8));
+             const CGunzeiFunc* army = EcLedTroopArmy(EcOfficerOperand(r, 12));
+             const CPlaceFunc* p = c < 0 ? nullptr : GetPlaceFunc(static_cast<std::uint32_t>(c));
+             return army != nullptr && p != nullptr && GetBattlefieldManager().FindBattlefieldOfPair(army, p) != nullptr;
+         }},
         {1050,
          [](const EcRecord& r) -> std::int64_t {
              const CCity* c = EcCityOperand(r, 8);
@@ -700,7 +818,14 @@ const std::array<EcKind, 135>& EcKinds() {
              for (const std::uint8_t t : c->techId) n += t < 100 ? 1 : 0;
              return EcCmp(r, n, 12, 16);
          }},
-        {1080, nullptr},
+        {1080,
+         [](const EcRecord& r) -> std::int64_t {
+             const std::uint32_t gate = r.U(8);
+             if (gate >= 20) return 0;
+             const int owner = EcPlaceForce(static_cast<int>(kEcFirstGatePlace + gate));
+             const int f = ResolveEventForce(r.U(12));
+             return owner >= 0 ? owner == f : f >= 0;
+         }},
         {1240,
          [](const EcRecord& r) -> std::int64_t {
              const CForce* a = EcForceOperand(r, 8);
@@ -713,14 +838,28 @@ const std::array<EcKind, 135>& EcKinds() {
              const int b = ResolveEventForce(r.U(12));
              return a != nullptr && b >= 0 && a->GetDiploValue1(static_cast<unsigned>(b)) != 0;
          }},
-        {1410, nullptr},
+        {1410,
+         [](const EcRecord& r) -> std::int64_t {
+             const int item = ResolveEventItem(r.U(8));
+             if (item < 0) return 0;
+             const CItem& it = EcGame().items[static_cast<std::size_t>(item)];
+             const int f = ResolveEventForce(r.U(12));
+             const int holder = it.holderPlace < CForce::kCount ? it.holderPlace : -1;
+             if (holder == f) return 1;
+             const CBushou* owner = EcOfficer(it.GetOwnerId());
+             return r.U(16) != 0 && f >= 0 && owner != nullptr && EcForceOf(owner) == f;
+         }},
         {1420,
          [](const EcRecord& r) -> std::int64_t {
              const int item = ResolveEventItem(r.U(8));
              const int o = ResolveConditionOfficer(r.U(12));
              return item >= 0 && o >= 0 && EcGame().items[static_cast<std::size_t>(item)].GetOwnerId() == o;
          }},
-        {1430, nullptr},
+        {1430,
+         [](const EcRecord& r) -> std::int64_t {
+             const int item = ResolveEventItem(r.U(8));
+             return item >= 0 && r.U(12) <= 2 && EcGame().items[static_cast<std::size_t>(item)].holdState == r.U(12);
+         }},
         {1450, [](const EcRecord&) -> std::int64_t { return EcGame().player.requestFlag != 0; }},
         {1451,
          [](const EcRecord& r) -> std::int64_t {
@@ -910,7 +1049,9 @@ std::int64_t StepEventCondition(std::span<const std::uint8_t> set, std::int64_t 
     const std::int32_t code = r.Code();
     for (const EcKind& kind : EcKinds()) {
         if (kind.code != code) continue;
-        const std::int64_t v = kind.evaluate == nullptr ? 0 : kind.evaluate(r);
+        // A kind without a test of its own reads false in its plain and its negated form alike.
+        if (kind.evaluate == nullptr) return IsConditionGroup(code) ? EcGroupEnd(r) : at + EventConditionBytes(code);
+        const std::int64_t v = kind.evaluate(r);
         const auto plain = static_cast<std::uint8_t>(std::clamp<std::int64_t>(v, 0, 255));
         *truth = r.Negated() ? (plain == 0 ? 1 : 0) : plain;
         return IsConditionGroup(code) ? EcGroupEnd(r) : at + EventConditionBytes(code);

@@ -5,18 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "data/city.h"
 #include "data/city_taikyuu.h"
 #include "data/game.h"
+#include "data/item.h"
+#include "data/ninmujou.h"
+#include "data/town.h"
 #include "data/player.h"
 #include "data/story_fields.h"
 #include "events/story/event_conditions.h"
 #include "events/story/event_manager.h"
 #include "events/story/event_records.h"
 #include "events/story/event_state.h"
+#include "march/target_func.h"
+#include "rules/city_lists.h"
 #include "rules/city_values.h"
 #include "tests/events/event_desk.h"
 
@@ -121,6 +127,85 @@ TEST_F(EventConditionTest, CityKindsReadTheirValuesAndANoneCityReadsZero) {
         &Holds);
 }
 
+TEST_F(EventConditionTest, BuildingsCoalitionsAttributesLettersTownsGatesAndItems) {
+    using W = World;
+    CGame& game = GetGameData();
+    for (CCity& c : game.cities) {
+        for (auto* built : {&c.shougyouHouseLevel, &c.nougyouHouseLevel, &c.bunkaHouseLevel, &c.extraHouseLevel}) built->fill(0);
+    }
+    // Kind 5 built in column 0 of two rows (counted once), in slot 1 of the fourth row, and in
+    // Chenliu's fourth row; not built in column 2.
+    CCity& x = world.City(W::kXuchang);
+    x.shougyouHouseId[0] = 5;
+    x.shougyouHouseLevel[0] = 1;
+    x.nougyouHouseId[0] = 5;
+    x.nougyouHouseLevel[0] = 1;
+    x.bunkaHouseId[2] = 5;
+    x.extraHouseId[1] = 5;
+    x.extraHouseLevel[1] = 1;
+    world.City(W::kChenliu).extraHouseId[3] = 5;
+    world.City(W::kChenliu).extraHouseLevel[3] = 1;
+    // A coalition against kShu with kWei in it.
+    game.state.coalitionCounter = 5;
+    game.state.coalitionTargetForce = W::kShu;
+    world.Force(W::kWei).miscCodeC = 1;
+    world.Force(W::kShu).miscCodeC = 0;
+    CBushou& xun = world.Officer(W::kXun);
+    xun.profileCodeF = 1;
+    xun.profileFlag = 0;
+    game.player.bushouRefA = {W::kLiu, 0xFFFF, W::kGuan};
+    // A letter of kind 32 (class 2) at progress 0: stage 1.
+    xun.ninmujouId = 100;
+    game.ninmujous[100].letterKind = 32;
+    xun.missionValue[1] = 0;
+    game.towns[5].cityId = W::kXinye;
+    game.towns[6].cityId = 0xFF;
+    CItem& held = game.items[7];
+    held.holderPlace = W::kShu;
+    held.ownerId = 0xFFFF;
+    held.holdState = 2;
+    CItem& carried = game.items[8];
+    carried.holderPlace = 0xFF;
+    carried.ownerId = W::kXun;
+    ExpectRows(
+        {
+            {"470 0 0 5 2 3", true},    {"470 0 0 5 2 4", false},  {"470 0 1 5 2 0", true},   {"470 0 0 40 3 0", false},
+            {"540 0 0 1", true},        {"540 0 1 0", false},      {"540 0 1 1", false},      {"540 0 61 1", false},
+            {"746 0 11 1", true},       {"746 0 11 0", false},     {"746 0 11 2", false},     {"780 0 11 0", true},
+            {"780 0 11 1", false},      {"840 0 21", true},        {"840 0 20", true},        {"840 0 22", false},
+            {"840 0 1300", false},      {"860 0 11 2 1", true},    {"860 0 11 2 2", false},   {"860 0 11 2 0", false},
+            {"860 0 11 2 4", true},     {"860 0 11 1 4", false},   {"860 0 11 6 4", false},   {"860 0 10 2 4", false},
+            {"925 0 5 1", true},        {"925 0 5 0", false},      {"925 0 5 61", true},      {"925 0 6 61", false},
+            {"925 0 300 61", false},    {"1080 0 0 5", true},      {"1080 0 0 61", false},    {"1080 0 20 5", false},
+            {"1410 0 7 1 0", true},     {"1410 0 7 0 1", false},   {"1410 0 8 0 0", false},   {"1410 0 8 0 1", true},
+            {"1410 0 8 61 0", true},    {"1410 0 7 61 0", false},  {"1430 0 7 2", true},      {"1430 0 7 1", false},
+            {"1430 0 7 3", false},      {"1430 0 400 2", false},
+            // No army on the map: in no battle and at no place.
+            {"760 0 11", false},        {"760 1 11", true},        {"770 0 11 10", false},    {"1030 0 0 11", false},
+            {"920 0 0 0", false},       {"750 0 11 0 0", false},   {"750 1 11 0 0", true},
+        },
+        &Holds);
+    game.state.coalitionCounter = 0;
+    EXPECT_FALSE(Holds("540 0 0 1")) << "no coalition stands";
+    xun.missionValue[1] = 2;
+    EXPECT_TRUE(Holds("860 0 11 2 3"));
+    xun.missionValue[1] = 3;
+    EXPECT_FALSE(Holds("860 0 11 2 3")) << "progress 3 is no stage below 4";
+    EXPECT_TRUE(Holds("860 0 11 2 4"));
+}
+
+TEST_F(EventConditionTest, ACityPlaceMarkedInBattleOrBesieged) {
+    CPlaceFunc* place = GetPlaceFunc(World::kXuchang);
+    ASSERT_NE(place, nullptr);
+    const std::uint32_t flags = place->flags;
+    for (const auto& [mark, holds] : {std::pair{0u, false}, std::pair{1u, true}, std::pair{2u, true}, std::pair{4u, false}}) {
+        place->flags = mark;
+        EXPECT_EQ(Holds("910 0 0"), holds) << mark;
+        EXPECT_EQ(Holds("910 1 0"), !holds) << mark;
+    }
+    place->flags = flags;
+}
+
 TEST_F(EventConditionTest, PlayerKindsAndTheRepeatableDraw) {
     GetGameData().player.money = 700000;
     GetGameData().player.requestFlag = 1;
@@ -212,6 +297,11 @@ TEST_F(EventCandidateTest, TheBoundOfficerIsWhatTheEscapesGiveTheRunningEvent) {
         {"negated, those it fails for", "99997 0 {\n1580 0 1\n99998 1 {\n1530 0 0 1 3000\n}\n}", -1},
         {"a sort by closeness toward kLiu", "99997 0 {\n1580 0 1\n1501 1 20\n1691 0 20 0\n1693 0\n}", W::kGuan},
         {"two left bind nothing", "99997 0 {\n1580 0 1\n1530 0 0 1 3000\n}", -1},
+        // A negated per-candidate group inverts each officer's own result: a body that holds for
+        // every candidate removes them all, so the group holds and the next filter starts again
+        // from every officer; a body that holds for none keeps them all and the group fails.
+        {"negated, a body true for all empties the list", "99997 0 {\n1580 0 1\n99998 1 {\n1580 0 1\n}\n1501 0 20\n}", W::kLiu},
+        {"negated, a body true for none keeps the list", "99997 0 {\n1580 0 1\n99998 1 {\n1580 0 0\n}\n1693 0\n}", -1},
     };
     world.Officer(W::kGuan).intimacy[W::kLiu] = 90;
     world.Officer(W::kZhang).intimacy[W::kLiu] = 40;
@@ -229,15 +319,52 @@ TEST_F(EventCandidateTest, ThePickOfTheDayStaysTheSameAllDay) {
 
 TEST_F(EventConditionTest, CityValuesCountExistingPartsAndCapCommerce) {
     using W = World;
+    CGame& game = GetGameData();
     CCity& c = world.City(W::kXuchang);
+    // Durability: only the parts the city's stage has, each within the part ceiling.
+    c.battleStageId = 0;
+    c.hanei = 1;
+    c.extraWord = 5000;
     c.taikyuu = {1000, 1200, 900, 800};
-    const int parts = GetCityTaikyuuCount(&c);
-    std::int64_t expected = 0;
-    for (int i = 0; i < parts && i < 4; ++i)
-        expected += std::min<int>(c.taikyuu[static_cast<std::size_t>(i)], GetCityTaikyuuLimit(&c));
-    EXPECT_EQ(ReadCityValue(CityValueKind::kDurability, &c), expected);
-    c.shougyou = 9999;
-    EXPECT_EQ(ReadCityValue(CityValueKind::kCommerce, &c), 9999);
+    struct Durability {
+        int walls;
+        int ceiling;
+        std::int64_t value;
+    };
+    for (const Durability& d : {Durability{2, 5000, 2200}, Durability{3, 5000, 3100}, Durability{4, 5000, 3900},
+                                Durability{2, 1100, 2100}, Durability{0, 5000, 0}}) {
+        game.battleStages[0].stageByte.fill(0);
+        game.battleStages[0].stageByte[2] = static_cast<std::uint8_t>(d.walls);
+        c.extraWord = static_cast<std::uint16_t>(d.ceiling);
+        EXPECT_EQ(ReadCityValue(CityValueKind::kDurability, &c), d.value) << d.walls << " parts, ceiling " << d.ceiling;
+    }
+    game.battleStages[0].stageByte.fill(0);
+    game.battleStages[0].stageByte[2] = 2;
+    c.extraWord = 5000;
+    EXPECT_TRUE(Holds("990 0 0 2 2200"));
+    EXPECT_FALSE(Holds("990 0 0 2 2201"));
+
+    // Commerce: the city's own (at most 9999) and its towns' 200, within 9999.
+    CTown& town = game.towns[9];
+    town.scenarioCode = 3;
+    town.scenarioCityId = {W::kXuchang, 0xFF, 0xFF, 0xFF};
+    town.cityId = W::kXuchang;
+    game.townKinds[3].codeA = 0;
+    game.townKinds[3].valueA = 200;
+    RebuildCityNearTownList(&c);
+    ASSERT_EQ(GetCityTownShougyouBonus(&c), 200);
+    for (const auto& [own, value] : {std::pair{9000, 9200}, std::pair{9799, 9999}, std::pair{9999, 9999}, std::pair{12000, 9999},
+                                     std::pair{0, 200}}) {
+        c.shougyou = static_cast<std::uint16_t>(own);
+        EXPECT_EQ(ReadCityValue(CityValueKind::kCommerce, &c), value) << own;
+    }
+    c.shougyou = 9000;
+    EXPECT_TRUE(Holds("960 0 0 2 9200"));
+    town.cityId = W::kXinye;
+    EXPECT_EQ(ReadCityValue(CityValueKind::kCommerce, &c), 9000) << "a town counts only for the city that holds it";
+    town.scenarioCityId = {0xFF, 0xFF, 0xFF, 0xFF};
+    RebuildCityNearTownList(&c);
+
     c.hanei = 4;
     EXPECT_EQ(ReadCityValue(CityValueKind::kProsperity, &c), -1);
     EXPECT_FALSE(GetCityValue(CityValueKind::kGold, 60).valid);
