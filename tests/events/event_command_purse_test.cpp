@@ -8,6 +8,9 @@
 
 #include "data/environment.h"
 #include "data/game.h"
+#include "data/item.h"
+#include "data/play_record.h"
+#include "data/system_data.h"
 #include "rules/achievement.h"
 #include "rules/item.h"
 #include "rules/player_record.h"
@@ -134,6 +137,50 @@ TEST_F(EventCommandPurseTest, RequestAndRecordFlags) {
     EXPECT_EQ(config[CEnvironment::kEventRecordFlags + 99], saved[CEnvironment::kEventRecordFlags + 99]);
     EXPECT_TRUE(SetPlayRecordUnlock(41)) << "entry 3 has set unlock 41 already";
     config = saved;
+}
+
+// Three event-record entries bring a play-record unlock of their own; their neighbours none.
+TEST_F(EventCommandPurseTest, ThreeRecordEntriesUnlockTheirPlayRecords) {
+    auto& config = GetEnvironment().playConfig;
+    const auto saved = config;
+    struct Case {
+        int entry;
+        int unlock;  // -1 none
+    };
+    for (const Case& c : {Case{3, 41}, Case{11, 42}, Case{16, 40}, Case{2, -1}, Case{4, -1}, Case{10, -1}, Case{12, -1},
+                          Case{15, -1}, Case{17, -1}, Case{41, -1}}) {
+        GetPlayRecord().Clear();
+        desk.Run({2050, c.entry});
+        EXPECT_EQ(config[CEnvironment::kEventRecordFlags + static_cast<std::size_t>(c.entry)], 1) << c.entry;
+        for (int n = 0; n < kAchievementCount; ++n)
+            EXPECT_EQ(GetPlayRecord().GetUnlocked(static_cast<unsigned>(n)) != 0, n == c.unlock) << "entry " << c.entry << " unlock " << n;
+    }
+    GetPlayRecord().Clear();
+    config = saved;
+}
+
+// A holder test of mode 0 needs the officer and the force to hold the item, mode 1 either;
+// another mode, or an item that is none, takes the false block.
+TEST_F(EventCommandPurseTest, TheItemHolderTestByItsMode) {
+    CItem& item = world.Game().items[20];
+    item.ownerId = W::kXun;
+    item.holderPlace = W::kShu;
+    struct Case {
+        int itemOperand, mode, officer, force;
+        bool holds;
+    };
+    const Case cases[] = {
+        {20, 0, W::kXun, W::kShu, true},  {20, 0, W::kXun, W::kWei, false}, {20, 0, W::kCao, W::kShu, false},
+        {20, 1, W::kXun, W::kWei, true},  {20, 1, W::kCao, W::kShu, true},  {20, 1, W::kCao, W::kWei, false},
+        {20, 1, W::kXun, W::kShu, true},  {20, 2, W::kXun, W::kShu, false}, {402, 1, W::kXun, W::kShu, false},
+    };
+    for (const Case& c : cases) {
+        // The test jumps to block 5 when it holds, to block 6 when it does not.
+        desk.runner.currentBlock = 0;
+        desk.Run({2360, c.itemOperand, c.mode, c.officer, c.force, 5, 6});
+        EXPECT_EQ(desk.runner.currentBlock, c.holds ? 5u : 6u)
+            << "mode " << c.mode << " officer " << c.officer << " force " << c.force;
+    }
 }
 
 // The command and the rule called directly leave the same game data.
