@@ -13,6 +13,7 @@
 #include "data/player.h"
 #include "data/story_fields.h"
 #include "events/story/event_conditions.h"
+#include "events/story/event_census.h"
 #include "events/story/event_manager.h"
 #include "events/story/event_operands.h"
 #include "events/story/event_records.h"
@@ -327,4 +328,9 @@ std::array<std::int32_t, 39> EventEntryActionStepperCodes() {
         if (kind.code == 991) codes[n++] = 991;
     }
     return codes;
+}
+
+bool IsEntryActionBuilt(std::int32_t code) {
+    const auto& kinds = EaKinds();
+    return std::any_of(kinds.begin(), kinds.end(), [code](const EaKind& k) { return k.code == code; });
 }

@@ -1,5 +1,6 @@
 // The condition kinds, the groups and the subject lists (event_conditions.h).
 #include "events/story/event_conditions.h"
+#include "events/story/event_census.h"
 
 #include <algorithm>
 #include <array>
@@ -1122,4 +1123,10 @@ CityValue SumForceCityValue(CityValueKind kind, const CForce* force, std::uint32
         }
         default: return CityValue{0, true};
     }
+}
+
+bool IsEventConditionBuilt(std::int32_t code) {
+    const auto& kinds = EcKinds();
+    const auto it = std::find_if(kinds.begin(), kinds.end(), [code](const EcKind& k) { return k.code == code; });
+    return it != kinds.end() && it->evaluate != nullptr;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <utility>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "data/town.h"
 #include "data/player.h"
 #include "data/story_fields.h"
+#include "events/story/event_census.h"
 #include "events/story/event_conditions.h"
 #include "events/story/event_manager.h"
 #include "events/story/event_records.h"
@@ -232,6 +234,22 @@ TEST_F(EventConditionTest, TheSteppersTableKeepsItsOrderAndItsSlots) {
         EXPECT_GE(e.bytes, 8) << e.code;
         EXPECT_LE(e.bytes, 28) << e.code;
     }
+}
+
+// Every condition kind of the table reads the game; the census of the loaded scripts counts
+// each code where it stands, inside groups too.
+TEST_F(EventConditionTest, EveryKindIsBuiltAndTheCensusCountsTheLoadedCodes) {
+    for (const EventRecordSize& e : kEventConditionSizes) EXPECT_TRUE(IsEventConditionBuilt(e.code)) << e.code;
+    for (const EventRecordSize& e : kEventActionSizes) EXPECT_TRUE(IsEntryActionBuilt(e.code)) << e.code;
+    EXPECT_FALSE(IsEventConditionBuilt(5));
+    EXPECT_FALSE(IsEntryActionBuilt(5));
+    Load("set 1\nentry e\nif 1 99997 0 {\n1580 0 1\n99998 0 {\n470 0 0 5 2 3\n}\n}\nif 2 679 1 0 0 0\ndo 1610 1000 0\ndo 20 0 1\n"
+         "entry f\nif 1 679 0 0 0 0\ndo 20 1 1\n");
+    const EventCodeCensus census = TakeEventCodeCensus();
+    const std::map<std::int32_t, int> conditions{{470, 1}, {679, 2}, {1580, 1}, {99997, 1}, {99998, 1}};
+    const std::map<std::int32_t, int> actions{{20, 2}, {1610, 1}};
+    EXPECT_EQ(census.conditions, conditions);
+    EXPECT_EQ(census.actions, actions);
 }
 
 // ---- groups and subject lists ----

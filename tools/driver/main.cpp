@@ -169,6 +169,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,7 @@
 #include "data/save_header.h"
 #include "data/save_slot.h"
 #include "events/match/match_entry.h"
+#include "events/story/event_census.h"
 #include "events/story/event_runner.h"
 #include "tools/driver/event_answers.h"
 #include "events/debate/debate_manager.h"
@@ -1017,6 +1019,33 @@ void PrintSettledMatches(int day, int hour) {
 }
 
 // The player's city of --house-at: its commerce at least its next facility stage.
+// The codes the loaded story scripts use, each kind on one line with its record count, and a
+// line for every code the game has no work for.
+void PrintEventCodeCensus() {
+    const EventCodeCensus census = TakeEventCodeCensus();
+    struct Family {
+        const char* name;
+        const std::map<std::int32_t, int>* codes;
+        bool (*built)(std::int32_t);
+    };
+    const Family families[] = {{"conditions", &census.conditions, &IsEventConditionBuilt},
+                               {"actions", &census.actions, &IsEntryActionBuilt},
+                               {"commands", &census.commands, &IsEventCommandBuilt}};
+    for (const Family& f : families) {
+        std::printf("event codes: %s %zu:", f.name, f.codes->size());
+        for (const auto& [code, records] : *f.codes) std::printf(" %d x%d", code, records);
+        std::printf("\n");
+    }
+    for (const Family& f : families) {
+        for (const auto& [code, records] : *f.codes) {
+            if (f.codes == &census.commands && IsEventCommandWithoutEffect(code))
+                std::printf("event code without effect by its rule: command %d\n", code);
+            else if (!f.built(code))
+                std::printf("event code does nothing: %.*s %d\n", static_cast<int>(std::strlen(f.name) - 1), f.name, code);
+        }
+    }
+}
+
 void RaisePlayersCityCommerce() {
     g_houseRaised = true;
     const CBushou* player = GetPlayerBushou();
@@ -1062,6 +1091,11 @@ void OnHour(int hour) {
     if (!g_options.march.empty()) RunMarchScriptHour(g_march, static_cast<int>(game.GetDayCount()), hour);
     if (!g_options.battle.empty()) RunBattleScriptHour(g_battle, static_cast<int>(game.GetDayCount()), hour);
     if (g_options.quests != 0 && hour == 1) PlayQuestVisitor(game.GetDayCount());
+    static bool censusPrinted = false;
+    if (g_options.events != 0 && !censusPrinted) {
+        censusPrinted = true;
+        PrintEventCodeCensus();
+    }
     for (const SFiredEvent& e : TakeFiredEvents())
         if (g_options.events != 0)
             std::printf("event fired: day %d hour %d timing %d id %d\n", e.day, e.hour, e.timing, e.eventId);
