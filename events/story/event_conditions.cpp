@@ -1022,8 +1022,9 @@ const std::array<EcKind, 135>& EcKinds() {
         {1630,
          [](const EcRecord& r) -> std::int64_t {
              return EcFilter(r, [](const CBushou& b) {
+                 // The officer the letter names is its issuer, not its holder.
                  const CNinmujou* l = EcLetter(&b);
-                 const int named = l == nullptr ? -1 : ReadBushouId(l->bushouId[0]);
+                 const int named = l == nullptr ? -1 : ReadBushouId(l->letterWordB);
                  return named >= 0 && GetBushouSuperiorId(named, false) == GetPlayerBushouId();
              });
          }},

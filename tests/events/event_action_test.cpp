@@ -10,12 +10,14 @@
 #include "data/bushou_behavior.h"
 #include "data/city.h"
 #include "data/game.h"
+#include "data/town.h"
 #include "data/player.h"
 #include "data/story_fields.h"
 #include "events/story/event_conditions.h"
 #include "events/story/event_manager.h"
 #include "events/story/event_records.h"
 #include "events/story/event_state.h"
+#include "rules/city_lists.h"
 #include "rules/city_values.h"
 #include "screens/strategy_screen.h"
 #include "tests/events/event_desk.h"
@@ -147,6 +149,36 @@ TEST_F(EventActionTest, CityStocksAndDiplomacy) {
     EXPECT_EQ(b.hyourou, 0);
     EXPECT_LE(a.shougyou, GetCityShougyouLimit(&a));
     EXPECT_EQ(world.Force(W::kWei).GetDiploValue3(W::kShu), 0);
+}
+
+// 986 adds to the city's own commerce together with its towns' share (at most 9999), and keeps
+// the sum within the city's commerce ceiling and 0.
+TEST_F(EventActionTest, CommerceGrowsWithTheTownsShareUnderItsCeiling) {
+    using W = World;
+    CGame& game = GetGameData();
+    CCity& c = world.City(W::kXuchang);
+    c.hanei = 3;
+    CTown& town = game.towns[9];
+    town.scenarioCode = 3;
+    town.scenarioCityId = {W::kXuchang, 0xFF, 0xFF, 0xFF};
+    town.cityId = W::kXuchang;
+    game.townKinds[3].codeA = 0;
+    game.townKinds[3].valueA = 200;
+    RebuildCityNearTownList(&c);
+    ASSERT_EQ(GetCityTownShougyouBonus(&c), 200);
+    const int ceiling = GetCityShougyouLimit(&c);
+    ASSERT_GE(ceiling, 3000);
+    struct Case {
+        int own, amount, after;
+    };
+    for (const Case& k : {Case{1000, 300, 1500}, Case{2000, -2500, 0}, Case{ceiling, 500, ceiling}, Case{9999, 0, ceiling}}) {
+        c.shougyou = static_cast<std::uint16_t>(k.own);
+        ClearEventOccurred(0);
+        Act("do 986 0 " + std::to_string(k.amount) + "\n");
+        EXPECT_EQ(c.shougyou, k.after) << k.own << " + " << k.amount << ", ceiling " << ceiling;
+    }
+    town.scenarioCityId = {0xFF, 0xFF, 0xFF, 0xFF};
+    RebuildCityNearTownList(&c);
 }
 
 TEST_F(EventActionTest, TheOfficerSlotsOfTheEvent) {

@@ -25,6 +25,8 @@
 #include "events/story/event_state.h"
 #include "march/target_func.h"
 #include "rules/city_lists.h"
+#include "rules/ninmujou_posts.h"
+#include "rules/record_ids.h"
 #include "rules/city_values.h"
 #include "tests/events/event_desk.h"
 
@@ -324,6 +326,24 @@ TEST_F(EventCandidateTest, TheBoundOfficerIsWhatTheEscapesGiveTheRunningEvent) {
     world.Officer(W::kGuan).intimacy[W::kLiu] = 90;
     world.Officer(W::kZhang).intimacy[W::kLiu] = 40;
     for (const Case& c : cases) EXPECT_EQ(BoundOfficer(c.group), c.officer) << c.what;
+}
+
+// Filter 1630 keeps the officers whose letter was issued by an officer under the player's.
+TEST_F(EventCandidateTest, ALetterIssuedUnderThePlayerBindsItsHolder) {
+    using W = World;
+    CGame& game = GetGameData();
+    CBushou& dian = world.Officer(W::kDian);
+    dian.post = 9;
+    world.City(ReadCityId(dian.cityId)).taishuId = W::kXun;
+    ASSERT_EQ(GetBushouSuperiorId(W::kDian, false), W::kXun);
+    CNinmujou& letter = game.ninmujous[200];
+    letter.letterKind = 5;
+    letter.letterWordB = W::kDian;
+    letter.bushouId[0] = W::kGuan;
+    world.Officer(W::kGuan).ninmujouId = 200;
+    EXPECT_EQ(BoundOfficer("99997 0 {\n1630 0\n}"), W::kGuan);
+    letter.letterWordB = W::kGuan;
+    EXPECT_EQ(BoundOfficer("99997 0 {\n1630 0\n}"), -1) << "issued by the holder, who is not under the player";
 }
 
 TEST_F(EventCandidateTest, ThePickOfTheDayStaysTheSameAllDay) {
