@@ -30,6 +30,7 @@ constexpr int kScenarioEventEntry = 896;
 constexpr int kHeroEventEntry = 916;
 constexpr int kCommandEntry = 889;
 constexpr int kHeroCommandEntry = 903;
+constexpr int kHeroSceneEntry = 929;
 constexpr int kAdditionalEntryBase = 1938;
 constexpr int kFiredKept = 4096;
 
@@ -401,11 +402,23 @@ bool LoadEventScripts() {
     } else if (s >= 50 && s <= 58) {
         r.scenarioPack = LoadEventArchiveEntry(kHeroEventEntry + (s - 50));
     }
-    if (s >= 0 && s <= 49 && !IsAdditionalScenarioId(static_cast<std::uint32_t>(s))) commandEntry = kCommandEntry + s;
-    if (s >= 50 && s <= 58) commandEntry = kHeroCommandEntry + (s - 50);
+    int sceneEntry = -1;
+    const bool additional = s >= 0 && IsAdditionalScenarioId(static_cast<std::uint32_t>(s));
+    if (s >= 0 && s <= 49 && !additional) commandEntry = kCommandEntry + s;
+    if (s >= 50 && s <= 58 && !additional) {
+        commandEntry = kHeroCommandEntry + (s - 50);
+        sceneEntry = kHeroSceneEntry + (s - 50);
+    }
     if (ErScenarioPack(r).empty()) return false;
     IndexEventScripts();
-    if (commandEntry >= 0) LoadScenarioCommandScripts(commandEntry, -1);
+    if (additional) {
+        // The content's second item holds its command scripts, its third (a hero story's) its
+        // two-dimensional scenes.
+        (void)AdoptCommandPack(EventManager::kScenarioPack, r.additional[1]);
+        if (s > 49) (void)AdoptCommandPack(EventManager::kScenarioScenes, r.additional[2]);
+    } else if (commandEntry >= 0) {
+        LoadScenarioCommandScripts(commandEntry, sceneEntry);
+    }
     return true;
 }
 
