@@ -45,6 +45,9 @@
 #include "rules/player.h"
 #include "rules/random.h"
 #include "rules/record_ids.h"
+#include "text/column_orderings.h"
+#include "text/columns/bushou_columns.h"
+#include "text/columns/bushou_list_sort.h"
 #include "turn/quest_fields.h"
 
 namespace {
@@ -294,36 +297,25 @@ std::int64_t EcOfficerGroup(const EcRecord& r, bool all) {
 
 // ---- sorting and picking ----
 
-// The officer list's columns that 1690 sorts by, as values of the officer.
-int EcColumnValue(const CBushou& b, int column) {
-    switch (column) {
-        case 0: return GetBushouEffectiveAbility(&b, 0, true);
-        case 1: return GetBushouEffectiveAbility(&b, 1, true);
-        case 2: return GetBushouEffectiveAbility(&b, 2, true);
-        case 3: return GetBushouEffectiveAbility(&b, 3, true);
-        case 4: return b.merit;
-        case 6: return b.repute[0];
-        case 7: return b.repute[1];
-        case 8: return b.repute[2];
-        case 10: return b.rankId;
-        case 11: return b.gauge;
-        case 12: return b.birthYear;
-        default: return 0;
-    }
-}
+// The officer list's columns that 1690 sorts by (-1 for a selector that names none).
+constexpr std::array<int, 13> kEcSortColumns{26, 27, 28, 29, 98, -1, 99, 100, 101, -1, 102, 103, 108};
 
 std::int64_t EcSortByColumn(const EcRecord& r) {
     EventSlotState* slot = EcSlot();
-    const std::uint32_t column = r.U(8);
-    if (slot == nullptr || column > 12) return kConditionFalse;
+    const std::uint32_t selector = r.U(8);
+    if (slot == nullptr || selector >= kEcSortColumns.size()) return kConditionFalse;
     if (slot->officers.empty()) EcFillFromGameList(slot->officers);
-    if (column != 5 && column != 9) {
-        const bool ascending = r.U(12) != 0;
-        std::stable_sort(slot->officers.begin(), slot->officers.end(), [&](int a, int b) {
-            const int va = EcColumnValue(*EcOfficer(a), static_cast<int>(column));
-            const int vb = EcColumnValue(*EcOfficer(b), static_cast<int>(column));
-            return ascending ? va < vb : va > vb;
-        });
+    const int column = kEcSortColumns[selector];
+    if (column >= 0 && !slot->officers.empty()) {
+        // The officer list's own comparator and sort, its sort state put back afterwards.
+        const SBushouColumnState kept = GetBushouColumnState();
+        const int keptReference = g_BushouSortReference;
+        std::vector<CBushou*> list;
+        for (const int id : slot->officers) list.push_back(FindBushou(id));
+        SortBushouListByColumn(list, column, r.U(12) != 0);
+        for (std::size_t n = 0; n < list.size(); ++n) slot->officers[n] = EcId(list[n]);
+        GetBushouColumnState() = kept;
+        g_BushouSortReference = keptReference;
     }
     return slot->officers.empty() ? 0 : 1;
 }

@@ -302,14 +302,25 @@ TEST_F(EventCandidateTest, TheBoundOfficerIsWhatTheEscapesGiveTheRunningEvent) {
     world.Officer(W::kLiu).repute[0] = 4000;
     world.Officer(W::kGuan).repute[0] = 3000;
     world.Officer(W::kZhang).repute[0] = 2000;
+    world.Officer(W::kLiu).reputeCode[0] = 1;
+    world.Officer(W::kGuan).reputeCode[0] = 3;
+    world.Officer(W::kZhang).reputeCode[0] = 2;
+    world.Officer(W::kLiu).intimacyTotal = 500;
+    world.Officer(W::kGuan).intimacyTotal = 300;
+    world.Officer(W::kZhang).intimacyTotal = 100;
     struct Case {
         const char* what;
         const char* group;
         int officer;
     };
     const Case cases[] = {
-        {"sorted largest first, the first kept", "99997 0 {\n1580 0 1\n1690 0 6 0\n1693 0\n}", W::kLiu},
-        {"sorted smallest first", "99997 0 {\n1580 0 1\n1690 0 6 1\n1693 0\n}", W::kZhang},
+        // Selector 8 is the officer list's column of the first reputation, 4 that of its grade,
+        // 12 that of the standing total; 5 names no column.
+        {"sorted largest first, the first kept", "99997 0 {\n1580 0 1\n1690 0 8 0\n1693 0\n}", W::kLiu},
+        {"sorted smallest first", "99997 0 {\n1580 0 1\n1690 0 8 1\n1693 0\n}", W::kZhang},
+        {"by the reputation's grade", "99997 0 {\n1580 0 1\n1690 0 4 0\n1693 0\n}", W::kGuan},
+        {"by the standing total, smallest first", "99997 0 {\n1580 0 1\n1690 0 12 1\n1693 0\n}", W::kZhang},
+        {"a selector without a column keeps the order", "99997 0 {\n1580 0 1\n1690 0 5 1\n1693 0\n}", W::kLiu},
         {"a filter leaves one", "99997 0 {\n1580 0 1\n1530 0 0 3 4000\n}", W::kLiu},
         {"a negated filter keeps those who fail it", "99997 0 {\n1580 0 1\n1530 1 0 1 3000\n}", W::kLiu},
         {"a per-candidate group keeps those its body holds for", "99997 0 {\n1580 0 1\n99998 0 {\n1530 0 0 2 3000\n}\n}", W::kGuan},
