@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <span>
+#include <vector>
 
 #include "events/commands/event_command.h"
 #include "events/story/event_manager.h"
