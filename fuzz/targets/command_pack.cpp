@@ -4,6 +4,8 @@
 // clock, which never waits, and a run's frames are cut after a number too (as a quit would), so
 // that a fade of a hundred thousand frames ends.
 //
+// The census of the codes the scripts use walks the pack first.
+//
 // Checks, beyond the sanitizers: a pack whose index leaves it counts as no scripts; the loaded
 // image is never written by a run; no run is left going; the game heap ends as it began.
 #include <cstdint>
@@ -25,6 +27,7 @@
 #include "dialogs/shobatsu_dlg.h"
 #include "events/duel/duel_manager.h"
 #include "events/match/result_cut_ins.h"
+#include "events/story/event_census.h"
 #include "events/story/event_manager.h"
 #include "events/story/event_result.h"
 #include "fuzz/fuzz_target.h"
@@ -115,6 +118,8 @@ int Run(const std::uint8_t* data, std::size_t size) {
     const CommandPackHolder& pack = m.packs[EventManager::kCommonPackA];
     ZOREL_FUZZ_CHECK(loaded || (pack.count == 0 && m.context.countA == 0));
     const std::vector<std::uint8_t> image = pack.image;
+    // The census walks every script that checked, whatever its blocks hold.
+    (void)TakeEventCodeCensus();
     for (std::uint32_t n = 0; n < pack.count && n < kScriptsRun; ++n) {
         g_framesLeft = kFrameLimit;
         (void)StartCommandScript(static_cast<int>(n), kStepLimit);
