@@ -13,6 +13,7 @@
 #include "tests/events/event_desk.h"
 #include "tests/support/archive_fixture.h"
 #include "tools/databuild/archive_writer.h"
+#include "tools/databuild/zp_writer.h"
 
 namespace zorel::test {
 namespace {
@@ -62,6 +63,35 @@ TEST_F(EventScriptLoadTest, AHeroStoryLoadsItsOwnSceneTableWithItsCommandScripts
     ASSERT_TRUE(LoadEventScripts());
     EXPECT_EQ(GetEventContext()->countC, 4u);
     EXPECT_EQ(CountScenarioScenes(), 0);
+}
+
+// An additional-content scenario's pack (entry number + 1938) holds three compressed items: its
+// event scripts, its command scripts and, for a hero story (above 49), its scene table.
+TEST_F(EventScriptLoadTest, AnAdditionalScenarioTakesItsScriptsAndScenesFromItsOwnPack) {
+    const auto zp = [](const std::string& bytes) {
+        std::string image;
+        EXPECT_TRUE(databuild::WriteZpImage(bytes, {}, &image));
+        return image;
+    };
+    const std::string events = Bytes(CompileEventPack("set 1\nentry b\nif 1 679 0 0 0 0\ndo 20 1 1\n"));
+    const std::string commands = databuild::PackImage({"x", "y"});
+    const std::string scenes = databuild::PackImage({"p", "q", "r"});
+    databuild::ArchiveWriter writer;
+    ASSERT_TRUE(writer.AddStored(887, Bytes(CompileEventPack("set 0\nentry a\nif 1 679 0 0 0 0\ndo 20 0 1\n"))));
+    for (const int s : {30, 60}) ASSERT_TRUE(writer.AddLoose(s + 1938, databuild::PackImage({zp(events), zp(commands), zp(scenes)})));
+    ASSERT_TRUE(writer.Write(ArchiveFolder()));
+    ASSERT_TRUE(InitDataArchive());
+    struct Case {
+        int scenario;
+        int scenes;
+    };
+    for (const Case& c : {Case{60, 3}, Case{30, 0}}) {
+        GetGameData().state.scenarioNo = static_cast<std::uint8_t>(c.scenario);
+        ASSERT_TRUE(LoadEventScripts()) << c.scenario;
+        EXPECT_EQ(GetEventRunner()->tables[1].size(), 1u) << c.scenario;
+        EXPECT_EQ(GetEventContext()->countC, 2u) << c.scenario;
+        EXPECT_EQ(CountScenarioScenes(), c.scenes) << c.scenario;
+    }
 }
 
 }  // namespace
