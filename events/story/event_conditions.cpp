@@ -1,6 +1,5 @@
 // The condition kinds, the groups and the subject lists (event_conditions.h).
 #include "events/story/event_conditions.h"
-#include "events/story/event_census.h"
 
 #include <algorithm>
 #include <array>
@@ -22,6 +21,7 @@
 #include "data/quest.h"
 #include "data/story_fields.h"
 #include "data/town.h"
+#include "events/story/event_census.h"
 #include "events/story/event_compare.h"
 #include "events/story/event_operands.h"
 #include "events/story/event_records.h"
