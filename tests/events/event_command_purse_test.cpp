@@ -8,6 +8,8 @@
 
 #include "data/environment.h"
 #include "data/game.h"
+#include "data/play_record.h"
+#include "data/system_data.h"
 #include "rules/achievement.h"
 #include "rules/item.h"
 #include "rules/player_record.h"
@@ -133,6 +135,26 @@ TEST_F(EventCommandPurseTest, RequestAndRecordFlags) {
     EXPECT_EQ(config[CEnvironment::kEventRecordFlags + 3], 1);
     EXPECT_EQ(config[CEnvironment::kEventRecordFlags + 99], saved[CEnvironment::kEventRecordFlags + 99]);
     EXPECT_TRUE(SetPlayRecordUnlock(41)) << "entry 3 has set unlock 41 already";
+    config = saved;
+}
+
+// Record entries 3, 11 and 16 also unlock play records 41, 42 and 40; another entry unlocks none.
+TEST_F(EventCommandPurseTest, RecordEntriesUnlockTheirPlayRecords) {
+    auto& config = GetEnvironment().playConfig;
+    const auto saved = config;
+    const auto savedUnlocks = GetPlayRecord().unlocked;
+    struct Case {
+        int entry;
+        int unlock;  // -1 none
+    };
+    for (const Case c : {Case{3, 41}, Case{11, 42}, Case{16, 40}, Case{4, -1}, Case{12, -1}}) {
+        SCOPED_TRACE(c.entry);
+        GetPlayRecord().unlocked.fill(0);
+        desk.Run({2050, c.entry});
+        for (const int n : {40, 41, 42}) EXPECT_EQ(GetPlayRecord().GetUnlocked(static_cast<unsigned>(n)) != 0, n == c.unlock) << n;
+        EXPECT_EQ(config[CEnvironment::kEventRecordFlags + static_cast<std::size_t>(c.entry)], 1);
+    }
+    GetPlayRecord().unlocked = savedUnlocks;
     config = saved;
 }
 
