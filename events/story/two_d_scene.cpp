@@ -339,7 +339,10 @@ void C2DCommandData::Step() {
     }
     // The previous page's text (or its choice) is put away before this page's commands run.
     if (textShown) {
-        if (!choiceMode) win.CloseMessage(false);
+        if (!choiceMode) {
+            win.marker.Close();
+            win.CloseMessage(false);
+        }
         textShown = false;
     }
     firstPage = false;
@@ -371,6 +374,8 @@ void C2DCommandData::Step() {
             } else {
                 win.SetSpeakerFace(speaker >= 0 ? speaker : kMessageNoOfficer, slot, variant);
                 win.SetTextOnly(GetMessage(id));
+                // The page marker tells the player that the page waits to be read on.
+                win.marker.Open();
                 Note2D("Page " + std::to_string(current) + " " + std::to_string(id));
                 textShown = true;
             }
@@ -413,6 +418,7 @@ bool Run2DCommandScene(int n) {
     }
     StopVoice(3u, k2DVoiceFadeMs);
     scene.StopEffects();
+    GetMessageWin().marker.Close();
     if (CFrame* frame = GetCurrentFrame()) frame->displayValue = 0;
     layers.RemoveView(&scene.autoButton);
     layers.RemoveView(&scene.skipButton);

@@ -24,6 +24,7 @@
 #include "tools/databuild/scene_table_writer.h"
 #include "ui/system/choice_box.h"
 #include "ui/system/message_win.h"
+#include "ui/system/still_bg_win_mgr.h"
 
 namespace {
 
@@ -135,6 +136,49 @@ TEST_F(TwoDSceneTest, ABusyMessageWindowHoldsTheNextPage) {
     win.SetBusy(false);
     scene.Step();
     EXPECT_EQ(scene.current, 2);
+}
+
+// A text page shows the page marker while it waits; the next page puts the previous text away
+// first, and the scene's end takes the marker away.
+TEST_F(TwoDSceneTest, ATextPageWaitsUnderThePageMarker) {
+    CMessageWin& win = GetMessageWin();
+    C2DCommandData scene;
+    scene.pages = Load2DScenePages(TwoDTable({{{8, 0}}, {{8, -1}}}));
+    scene.Step();
+    EXPECT_TRUE(win.marker.IsVisible());
+    EXPECT_TRUE(win.IsActive());
+    scene.Step();
+    ASSERT_EQ(scene.current, 2);
+    EXPECT_FALSE(win.marker.IsVisible()) << "the next page has no text";
+    EXPECT_FALSE(win.IsActive()) << "the previous text was put away";
+
+    ASSERT_TRUE(AdoptCommandPack(EventManager::kCommonScenes, TwoDPack({TwoDTable({{{8, 0}}})})));
+    EXPECT_TRUE(Run2DCommandScene(0));
+    EXPECT_FALSE(win.marker.IsVisible());
+}
+
+// Over the backgrounds the scene began with a page's background comes on top as the next one;
+// over the scene's own it takes the top's place.
+TEST_F(TwoDSceneTest, APagesBackgroundIsTheNextOneOverTheStartListElseATransition) {
+    ResetStillBgWinMgr();
+    CStillBgWinMgr* stills = GetStillBgWinMgr();
+    ASSERT_NE(stills, nullptr);
+    stills->stack.push_back(SStillBgEntry{3, 0});
+    C2DCommandData scene;
+    scene.pages = Load2DScenePages(TwoDTable({{{0, 5}, {8, 0}}, {{0, 6}, {8, 1}}, {{0, 6}, {8, 2}}}));
+    scene.RememberStartBackgrounds(*stills);
+    const auto ids = [stills] {
+        std::vector<int> v;
+        for (const SStillBgEntry& e : stills->stack) v.push_back(e.id);
+        return v;
+    };
+    scene.Step();
+    EXPECT_EQ(ids(), (std::vector<int>{3, 5})) << "the first page's background comes next";
+    scene.Step();
+    EXPECT_EQ(ids(), (std::vector<int>{3, 6})) << "the second takes the first one's place";
+    scene.Step();
+    EXPECT_EQ(ids(), (std::vector<int>{3, 6})) << "the same background again changes nothing";
+    ReleaseStillBgWinMgr();
 }
 
 // While the rest of a scene is skipped only jumps 19, 20 and 22 take their page, unconditionally,
