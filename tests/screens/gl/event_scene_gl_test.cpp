@@ -1,6 +1,6 @@
 // The demo's opening scene as the player sees it, on SDL's offscreen driver at 1280 x 720: a
-// plain new game is played from the title; on the first pass on the map the scene's script runs:
-// the map's header, clock, city panel and minimap go, the map still of the land is laid
+// plain new game is played from the title, and as play starts its opening scene runs as a story
+// event: the map's header, clock, city panel and minimap go, the map still of the land is laid
 // over the map, the player's city and the western ruler's seat are marked, and the player's
 // officer speaks in the message window. The presented frame is probed then: the still's land and a
 // mark's force colour where the marked city lies, the still's own pattern where the map's
@@ -15,9 +15,7 @@
 #include <vector>
 
 #include "app/app_main.h"
-#include "events/story/event_manager.h"
 #include "events/story/event_scene.h"
-#include "rules/player.h"
 #include "screens/strategy_screen.h"
 #include "tests/screens/gl/map_game_fixture.h"
 #include "tools/tour/scripted_player.h"
@@ -44,8 +42,6 @@ constexpr int kEvgTwinX = 512;
 constexpr int kEvgTwinY = 240;
 constexpr int kEvgEdge = 28;
 constexpr int kEvgFurnitureGrid = 9;
-// The demo scenario's opening scene (demo/events/scenario_0.txt).
-constexpr int kEvgOpeningScript = 543;
 constexpr int kEvgMessageParts = 64;
 // Grid points of a window's place that may differ from their twins: the still's two marks and the
 // message window may stand over a twin.
@@ -145,6 +141,8 @@ void EvgEveryFrame() {
     switch (g_evg.phase) {
     case EvgPhase::Waiting:
         if (!EvgSceneShown()) break;
+        // The map's opening goes undrawn up to the first pass of play, and the scene comes before it.
+        player.DrawFromHere();
         // The speaker's face slides in first; the picture is read at the start of his breath.
         if (++g_evg.shownFrames < kEvgSettleFrames || !mapgl::AtBreathStart()) break;
         g_evg.sawScene = true;
@@ -175,13 +173,12 @@ void EvgEveryFrame() {
     }
 }
 
-// The first pass on the map: the opening scene's script runs, the player's officer in slot 0.
+// The first pass on the map comes after the opening: the scene has been seen by then.
 void EvgAfterPass() {
     if (g_evg.started || g_evg.phase == EvgPhase::Done) return;
     g_evg.started = true;
-    SetEventContextSlot(0, GetPlayerBushouId());
-    if (!StartCommandScript(kEvgOpeningScript) && g_evg.phase != EvgPhase::Done) {
-        g_evg.failure = "the opening scene's script did not run";
+    if (!g_evg.sawScene) {
+        g_evg.failure = "play started on the map without the opening scene";
         g_evg.phase = EvgPhase::Done;
         RequestQuit();
     }
@@ -201,6 +198,8 @@ protected:
         // The one-time help stays shut; the message window and its questions are the real ones.
         InstallHelpOnceDouble([](int) {});
         ASSERT_TRUE(run_.Start(options));
+        // The scene is this case's to look at and to read on.
+        tour::GetScriptedPlayer().readsOpeningScene = false;
     }
     void TearDown() override {
         run_.Stop();
