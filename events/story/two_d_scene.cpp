@@ -144,6 +144,18 @@ void TwoDShowPicture(CCmnTransparency& group, Picture& picture, int id, bool inR
 
 }  // namespace
 
+void C2DCommandData::RememberStartBackgrounds(const CStillBgWinMgr& stills) {
+    startBackgrounds.clear();
+    for (const SStillBgEntry& e : stills.stack) startBackgrounds.push_back(e.id);
+}
+
+bool C2DCommandData::ShowsStartBackgrounds(const CStillBgWinMgr& stills) const {
+    if (stills.stack.size() != startBackgrounds.size()) return false;
+    for (std::size_t i = 0; i < startBackgrounds.size(); ++i)
+        if (stills.stack[i].id != startBackgrounds[i]) return false;
+    return true;
+}
+
 void C2DCommandData::StopEffects() {
     for (CEffectSlot*& slot : effects) ReleaseEffectSlot(slot);
 }
@@ -157,7 +169,8 @@ void C2DCommandData::ApplyCommand(int code, int operand) {
     const int frames = operand < 0 ? k2DDefaultFrames : operand;
     switch (code) {
         case 1:
-            if (operand >= 0 && operand < k2DTrackLimit) PlayBgm(RemapEventTrack(operand), 0.5f);
+            // The scene's own tracks play softly under the texts; tracks of 200 and above at full volume.
+            if (operand >= 0) PlayBgm(RemapEventTrack(operand), operand < k2DTrackLimit ? 0.5f : 1.0f);
             break;
         case 2:
             if (operand >= 0 && operand < k2DSoundLimit) (void)PlaySe(operand, 1.0f);
@@ -272,7 +285,8 @@ void C2DCommandData::PressButton(int buttonId) {
 
 bool C2DCommandData::PageReady() {
     if (firstPage) return true;
-    if (pageWait > 0) return false;
+    // A message window still opening or paging waits the scene too.
+    if (GetMessageWin().IsBusy() || pageWait > 0) return false;
     if (previous < 0 || previous >= static_cast<int>(pages.size()) || pages[static_cast<std::size_t>(previous)].Col(8) == -1)
         return true;
     if (autoMode) return ++autoCounter >= k2DAutoEvery ? (autoCounter = 0, true) : false;
@@ -304,7 +318,12 @@ void C2DCommandData::Step() {
     const S2DScenePage& page = pages[static_cast<std::size_t>(current)];
     const int before = previous >= 0 && previous < static_cast<int>(pages.size()) ? pages[static_cast<std::size_t>(previous)].Col(0) : -1;
     if (page.Col(0) >= 0 && page.Col(0) != before) {
-        if (CStillBgWinMgr* m = GetStillBgWinMgr()) (void)m->PushEventBackground(page.Col(0), true);
+        // Over the backgrounds the scene began with the page's background comes next; over one of
+        // the scene's own it takes that one's place with a transition.
+        if (CStillBgWinMgr* m = GetStillBgWinMgr()) {
+            if (ShowsStartBackgrounds(*m)) (void)m->PushBackground(page.Col(0), 0);
+            else (void)m->ReplaceTopBackground(page.Col(0));
+        }
     }
     CMessageWin& win = GetMessageWin();
     bool endsKeeping = false;
@@ -317,6 +336,14 @@ void C2DCommandData::Step() {
             if (officer >= 0) win.faces.SetSpeaker(officer, slot, page.Col(2 + 2 * slot) == 0 ? 0 : 1);
         }
         win.UpdateFaceGroupVisible();
+    }
+    // The previous page's text (or its choice) is put away before this page's commands run.
+    if (textShown) {
+        if (!choiceMode) {
+            win.marker.Close();
+            win.CloseMessage(false);
+        }
+        textShown = false;
     }
     firstPage = false;
     choiceMode = false;
@@ -343,10 +370,14 @@ void C2DCommandData::Step() {
                 const int answer = RunChoiceBox(question.c_str(), 2, answers.data());
                 if (answer == 0 || answer == 1) choiceFlags |= 1u << (answer + 1);
                 Note2D("Choice " + std::to_string(current) + " " + std::to_string(answer));
+                textShown = true;
             } else {
                 win.SetSpeakerFace(speaker >= 0 ? speaker : kMessageNoOfficer, slot, variant);
                 win.SetTextOnly(GetMessage(id));
+                // The page marker tells the player that the page waits to be read on.
+                win.marker.Open();
                 Note2D("Page " + std::to_string(current) + " " + std::to_string(id));
+                textShown = true;
             }
         }
     }
@@ -362,6 +393,7 @@ bool Run2DCommandScene(int n) {
     if (IsEventSkipBitSet()) return true;
     C2DCommandData scene;
     scene.pages = Load2DScenePages(table);
+    if (const CStillBgWinMgr* m = GetStillBgWinMgr()) scene.RememberStartBackgrounds(*m);
     scene.messageBase = Get2DSceneMessageBase(GetGameData().state.scenarioNo);
     scene.layer = k2DSceneLayer;
     const int w = std::clamp(GetScreenWidth(), 1024, 1920);
@@ -386,6 +418,7 @@ bool Run2DCommandScene(int n) {
     }
     StopVoice(3u, k2DVoiceFadeMs);
     scene.StopEffects();
+    GetMessageWin().marker.Close();
     if (CFrame* frame = GetCurrentFrame()) frame->displayValue = 0;
     layers.RemoveView(&scene.autoButton);
     layers.RemoveView(&scene.skipButton);

@@ -25,6 +25,7 @@ inline constexpr int k2DSceneLayer = 16;
 inline constexpr int k2DSceneEffectBase = 320;
 
 class CEffectSlot;
+class CStillBgWinMgr;
 
 struct S2DScenePage {
     std::array<std::int16_t, k2DSceneColumns> cols{};
@@ -52,6 +53,10 @@ public:
     void PressButton(int id);
     // The three effect slots stopped, as the scene's end does.
     void StopEffects();
+    // The still backgrounds shown as the scene begins, and whether they are still the ones shown:
+    // a page's background is then the next one, else a transition from the scene's own.
+    void RememberStartBackgrounds(const CStillBgWinMgr& stills);
+    [[nodiscard]] bool ShowsStartBackgrounds(const CStillBgWinMgr& stills) const;
 
     std::vector<S2DScenePage> pages;
     int current = 0;
@@ -72,6 +77,7 @@ public:
     bool firstPage = true;
     bool textShown = false;
     int lastVoice = -1;
+    std::vector<int> startBackgrounds;
     std::array<CEffectSlot*, 3> effects{};
     CImageButton autoButton;
     CImageButton skipButton;

@@ -159,30 +159,6 @@ TEST_F(EventCommandPurseTest, ThreeRecordEntriesUnlockTheirPlayRecords) {
     config = saved;
 }
 
-// A holder test of mode 0 needs the officer and the force to hold the item, mode 1 either;
-// another mode, or an item that is none, takes the false block.
-TEST_F(EventCommandPurseTest, TheItemHolderTestByItsMode) {
-    CItem& item = world.Game().items[20];
-    item.ownerId = W::kXun;
-    item.holderPlace = W::kShu;
-    struct Case {
-        int itemOperand, mode, officer, force;
-        bool holds;
-    };
-    const Case cases[] = {
-        {20, 0, W::kXun, W::kShu, true},  {20, 0, W::kXun, W::kWei, false}, {20, 0, W::kCao, W::kShu, false},
-        {20, 1, W::kXun, W::kWei, true},  {20, 1, W::kCao, W::kShu, true},  {20, 1, W::kCao, W::kWei, false},
-        {20, 1, W::kXun, W::kShu, true},  {20, 2, W::kXun, W::kShu, false}, {402, 1, W::kXun, W::kShu, false},
-    };
-    for (const Case& c : cases) {
-        // The test jumps to block 5 when it holds, to block 6 when it does not.
-        desk.runner.currentBlock = 0;
-        desk.Run({2360, c.itemOperand, c.mode, c.officer, c.force, 5, 6});
-        EXPECT_EQ(desk.runner.currentBlock, c.holds ? 5u : 6u)
-            << "mode " << c.mode << " officer " << c.officer << " force " << c.force;
-    }
-}
-
 // The command and the rule called directly leave the same game data.
 TEST_F(EventCommandPurseTest, CommandsChangeRecordsAsTheirRules) {
     auto item = [this](int n) { return &world.Game().items[static_cast<std::size_t>(n)]; };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/game.h"
+#include "data/item.h"
 #include "data/story_fields.h"
 #include "events/commands/command_families.h"
 #include "events/commands/event_command.h"
@@ -18,6 +19,7 @@
 #include "events/story/event_state.h"
 #include "tests/events/command_desk.h"
 #include "tests/rules/test_world.h"
+#include "turn/quest_fields.h"
 
 namespace zorel::test {
 namespace {
@@ -228,6 +230,50 @@ TEST_F(EventCommandFlowTest, TestsOnTheWorldsOfficersCitiesAndForces) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(Branch(c.words), c.block);
     }
+}
+
+// The item test: mode 0 needs the holder officer and the holder force both, mode 1 either, any
+// other mode none.
+TEST_F(EventCommandFlowTest, TheItemHolderTestsModesNeedBothOrEither) {
+    CItem& item = world.Game().items[3];
+    item.id = 3;
+    item.ownerId = static_cast<std::uint16_t>(World::kCao);
+    item.holderPlace = static_cast<std::uint8_t>(World::kWei);
+    struct Case {
+        int mode;
+        int officer;
+        int force;
+        int block;
+    };
+    for (const Case c : {Case{0, World::kCao, World::kWei, kT}, Case{0, World::kCao, World::kShu, kF},
+                         Case{0, World::kLiu, World::kWei, kF}, Case{1, World::kCao, World::kShu, kT},
+                         Case{1, World::kLiu, World::kWei, kT}, Case{1, World::kLiu, World::kShu, kF},
+                         Case{2, World::kCao, World::kWei, kF}}) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " officer " << c.officer << " force " << c.force);
+        EXPECT_EQ(Branch({2360, 3, c.mode, c.officer, c.force, kT, kF}), c.block);
+    }
+    EXPECT_EQ(Branch({2360, 400, 0, World::kCao, World::kWei, kT, kF}), kF) << "no such item";
+}
+
+// The quest's payment test: a quest in progress and a purse of at least its amount, the purse read
+// within 0..500000 and the amount within 0..5000000.
+TEST_F(EventCommandFlowTest, TheQuestIsPaidWhenThePurseHoldsItsAmount) {
+    CPlayer& p = world.Game().player;
+    struct Case {
+        int purse;
+        std::uint32_t amount;
+        int block;
+    };
+    for (const Case c : {Case{300, 300, kT}, Case{299, 300, kF}, Case{0, 0, kT}, Case{500000, 600000, kF},
+                         Case{700000, 500000, kT}, Case{700000, 500001, kF}}) {
+        SCOPED_TRACE(testing::Message() << c.purse << " " << c.amount);
+        quest_fields::QuestId(p) = 4;
+        quest_fields::QuestAmount(p) = c.amount;
+        p.money = c.purse;
+        EXPECT_EQ(Branch({2520, kT, kF}), c.block);
+        EXPECT_EQ(Branch({1910, kT, kF}), kT) << "a quest in progress";
+    }
+    quest_fields::QuestId(p) = 255;
 }
 
 TEST_F(EventCommandFlowTest, TestsOnTheLastingStateReadWhatTheCommandsStored) {

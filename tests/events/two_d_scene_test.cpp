@@ -3,6 +3,7 @@
 // the skip carried into the next scene, and a table too long to load.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -21,7 +22,9 @@
 #include "tests/support/demo_folder.h"
 #include "tools/databuild/demo_entries.h"
 #include "tools/databuild/scene_table_writer.h"
+#include "ui/system/choice_box.h"
 #include "ui/system/message_win.h"
+#include "ui/system/still_bg_win_mgr.h"
 
 namespace {
 
@@ -80,6 +83,155 @@ TEST_F(TwoDSceneTest, AdditionalScenariosTakeTheirTextsFromSixtyThousand) {
     Start2DSceneLog();
     EXPECT_TRUE(Run2DCommandScene(0));
     EXPECT_EQ(Take2DSceneLog(), (std::vector<std::string>{"Page 0 60005"}));
+}
+
+// Every scenario's message base: the additional-content scenarios 60-62, 68-70, 80-82, 84, 85 and
+// 87-95 on 60000, every other on 30000.
+TEST_F(TwoDSceneTest, TheAdditionalScenariosOnSixtyThousandAreExactlyTheListedOnes) {
+    const std::vector<int> listed = {60, 61, 62, 68, 69, 70, 80, 81, 82, 84, 85, 87, 88, 89, 90, 91, 92, 93, 94, 95};
+    for (int scenario = 0; scenario < 100; ++scenario) {
+        const bool additional = std::find(listed.begin(), listed.end(), scenario) != listed.end();
+        EXPECT_EQ(Get2DSceneMessageBase(scenario), additional ? 60000 : 30000) << "scenario " << scenario;
+    }
+}
+
+// The text-speed setting gives the delay after which a text page reads on by itself: 1 is 360
+// frames, 2 is 180, 3 and above 2, and 0 never (the page waits for the player). The delay counts
+// down by two a step.
+TEST_F(TwoDSceneTest, TheAutoAdvanceDelayFollowsTheTextSpeed) {
+    struct Case {
+        std::uint8_t option;
+        int delay;
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 360}, Case{2, 180}, Case{3, 2}, Case{4, 2}}) {
+        GetEnvironment().playConfig[1] = c.option;
+        C2DCommandData scene;
+        scene.pages = Load2DScenePages(TwoDTable({{{8, 0}}, {{8, 1}}}));
+        scene.Step();
+        EXPECT_EQ(scene.autoDelay, c.delay) << "option " << int{c.option};
+        EXPECT_EQ(scene.current, 1);
+        if (c.option == 0) {
+            for (int i = 0; i < 400; ++i) scene.Step();
+            EXPECT_EQ(scene.current, 1) << "with no auto-advance the page waits for the player";
+            continue;
+        }
+        // The next page shows on the step that takes the delay to 0, not one step before.
+        for (int i = 1; i < c.delay / 2; ++i) scene.Step();
+        EXPECT_EQ(scene.current, 1) << "option " << int{c.option};
+        scene.Step();
+        EXPECT_EQ(scene.current, 2) << "option " << int{c.option};
+    }
+}
+
+// A message window still busy (opening or paging) holds the next page back, whatever the delay.
+TEST_F(TwoDSceneTest, ABusyMessageWindowHoldsTheNextPage) {
+    C2DCommandData scene;
+    scene.pages = Load2DScenePages(TwoDTable({{{8, 0}}, {{8, 1}}}));
+    scene.Step();
+    ASSERT_EQ(scene.current, 1);
+    CMessageWin& win = GetMessageWin();
+    win.SetBusy(true);
+    for (int i = 0; i < 5; ++i) scene.Step();
+    EXPECT_EQ(scene.current, 1);
+    win.SetBusy(false);
+    scene.Step();
+    EXPECT_EQ(scene.current, 2);
+}
+
+// A text page shows the page marker while it waits; the next page puts the previous text away
+// first, and the scene's end takes the marker away.
+TEST_F(TwoDSceneTest, ATextPageWaitsUnderThePageMarker) {
+    CMessageWin& win = GetMessageWin();
+    C2DCommandData scene;
+    scene.pages = Load2DScenePages(TwoDTable({{{8, 0}}, {{8, -1}}}));
+    scene.Step();
+    EXPECT_TRUE(win.marker.IsVisible());
+    EXPECT_TRUE(win.IsActive());
+    scene.Step();
+    ASSERT_EQ(scene.current, 2);
+    EXPECT_FALSE(win.marker.IsVisible()) << "the next page has no text";
+    EXPECT_FALSE(win.IsActive()) << "the previous text was put away";
+
+    ASSERT_TRUE(AdoptCommandPack(EventManager::kCommonScenes, TwoDPack({TwoDTable({{{8, 0}}})})));
+    EXPECT_TRUE(Run2DCommandScene(0));
+    EXPECT_FALSE(win.marker.IsVisible());
+}
+
+// Over the backgrounds the scene began with a page's background comes on top as the next one;
+// over the scene's own it takes the top's place.
+TEST_F(TwoDSceneTest, APagesBackgroundIsTheNextOneOverTheStartListElseATransition) {
+    ResetStillBgWinMgr();
+    CStillBgWinMgr* stills = GetStillBgWinMgr();
+    ASSERT_NE(stills, nullptr);
+    stills->stack.push_back(SStillBgEntry{3, 0});
+    C2DCommandData scene;
+    scene.pages = Load2DScenePages(TwoDTable({{{0, 5}, {8, 0}}, {{0, 6}, {8, 1}}, {{0, 6}, {8, 2}}}));
+    scene.RememberStartBackgrounds(*stills);
+    const auto ids = [stills] {
+        std::vector<int> v;
+        for (const SStillBgEntry& e : stills->stack) v.push_back(e.id);
+        return v;
+    };
+    scene.Step();
+    EXPECT_EQ(ids(), (std::vector<int>{3, 5})) << "the first page's background comes next";
+    scene.Step();
+    EXPECT_EQ(ids(), (std::vector<int>{3, 6})) << "the second takes the first one's place";
+    scene.Step();
+    EXPECT_EQ(ids(), (std::vector<int>{3, 6})) << "the same background again changes nothing";
+    ReleaseStillBgWinMgr();
+}
+
+// While the rest of a scene is skipped only jumps 19, 20 and 22 take their page, unconditionally,
+// and 24 goes on three pages; 21 and 23 do nothing.
+TEST_F(TwoDSceneTest, SkippingTakesTheJumpsOfCommands19To22ButNot21) {
+    struct Case {
+        int code;
+        int next;
+    };
+    for (const Case c : {Case{19, 5}, Case{20, 5}, Case{21, -1}, Case{22, 5}, Case{23, -1}, Case{24, 3}, Case{7, -1}}) {
+        C2DCommandData scene;
+        scene.RunSkippingCommand(c.code, 5);
+        EXPECT_EQ(scene.nextOverride, c.next) << "command " << c.code;
+        EXPECT_EQ(scene.choiceFlags, 0u) << "command " << c.code;
+    }
+}
+
+// The answer of a page's two-way choice sets choice flag 1 (the first answer) or 2 (the second);
+// commands 20 and 21 jump on their own flag only, and clear it.
+TEST_F(TwoDSceneTest, AChoicesAnswerSetsTheFlagThatItsJumpTakes) {
+    struct Case {
+        int answer;
+        std::uint32_t flags;
+        int jumpsOn;  // the command whose jump is taken, 0 for none
+    };
+    static int answer = 0;
+    InstallChoiceBoxDouble([](const char*, int, const char* const*) { return answer; });
+    for (const Case c : {Case{0, 1u << 1, 20}, Case{1, 1u << 2, 21}, Case{-1, 0u, 0}}) {
+        answer = c.answer;
+        C2DCommandData scene;
+        scene.pages = Load2DScenePages(TwoDTable({{{8, 0}, {9, 25}, {14, 0}}, {{8, 1}}}));
+        scene.Step();
+        EXPECT_EQ(scene.choiceFlags, c.flags) << "answer " << c.answer;
+        for (const int code : {21, 20}) {
+            scene.nextOverride = -1;
+            scene.RunCommand(code, 9);
+            EXPECT_EQ(scene.nextOverride, code == c.jumpsOn ? 9 : -1) << "answer " << c.answer << " command " << code;
+        }
+        EXPECT_EQ(scene.choiceFlags, 0u) << "a jump taken clears its flag";
+    }
+    InstallChoiceBoxDouble(nullptr);
+}
+
+// Command 1 plays the remapped track: the scene's own tracks below 200 and those of 200 and above.
+TEST_F(TwoDSceneTest, MusicCommandPlaysTracksOnBothSidesOf200) {
+    C2DCommandData scene;
+    StartSoundLog();
+    scene.RunCommand(1, 150);
+    scene.RunCommand(1, 250);
+    scene.RunCommand(1, -1);
+    const std::vector<std::string> log = TakeSoundLog();
+    StopSoundLog();
+    EXPECT_EQ(log, (std::vector<std::string>{"Bgm 150", "Bgm 250"}));
 }
 
 TEST_F(TwoDSceneTest, ASkipRunsOnlyTheJumpsAndCarriesIntoTheNextScene) {

@@ -1,7 +1,8 @@
 # The tour on SDL's offscreen video and dummy audio drivers, in a home of its own (a first start):
 # every screen is listed by name with its picture, each picture is there and is not of one colour,
 # and the chart's, each set-up step's, the system menu's and the slot windows' pictures show their
-# elements at their places, the map's (far and close over a city) its land, the city balloon its plate, and the marching
+# elements at their places, the opening scene that a new game plays after its set-up its message
+# with the speaker's face over the map still, the map's (far and close over a city) its land, the city balloon its plate, and the marching
 # armies' picture the figures of the army looked at (its soldiers' coats, its flags' colour), the bar's and the office's
 # menus the captions of their entries, the sortie from the gate menu its target step over the map
 # with its outline panel and confirm button, the market work's and the shop's dialogs their captions,
@@ -14,8 +15,7 @@
 # map, the new corps' dialog with its caption, the duel at its first round's choice, after the game
 # the officer editor's main window, the debate hall with its header and the player's commands,
 # over it the extras' officer encyclopaedia with a met officer's line first, once the debate is
-# over the relationship screen with the centre's node, its minimap and its view buttons, a story
-# event: the opening scene's message with the speaker's face over the map still, and last the rank
+# over the relationship screen with the centre's node, its minimap and its view buttons, and last the rank
 # list with its tabs, header, lines and bar. On no screen do two controls the player can click
 # overlap on one layer (tour/layout_check.h).
 #

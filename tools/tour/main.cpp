@@ -236,11 +236,8 @@ constexpr int kTourResultRoom = 500;
 constexpr int kTourResultGain = 60;
 constexpr int kTourResultPlainGain = 45;
 constexpr int kTourResultRate = 1000;
-// The scenario's opening scene, pictured as a story event after the debate: its script, the city
-// it marks (the western ruler's seat) and the fade that brings the map back before it.
-constexpr int kTourSceneScript = 543;
+// The city that the scenario's opening scene marks beside the player's (the western ruler's seat).
 constexpr int kTourSceneSeat = 6;
-constexpr std::uint32_t kTourSceneFade = 30;
 // The information menu's entry of the land's ranks.
 constexpr int kTourRankEntry = 1;
 // The fade that brings the map back after the debate.
@@ -258,6 +255,7 @@ enum class Screen {
     Officer,
     Options,
     Confirmation,
+    EventScene,
     Map,
     MapCity,
     MapBalloon,
@@ -292,19 +290,18 @@ enum class Screen {
     DebateHall,
     Library,
     Social,
-    EventScene,
     RankList,
     End
 };
 constexpr const char* kScreenNames[] = {"film",          "title",         "notice",        "start-menu",
                                         "hero-chart",    "setup-scenario", "setup-entries", "setup-officer",
-                                        "setup-options", "setup-confirmation", "map",        "map-city",      "map-balloon",   "map-armies",    "map-bar",       "map-sortie",    "map-office",    "map-work",      "map-shop",      "map-army-menu", "map-reorganise", "map-city-menu", "map-visit", "system-menu",
+                                        "setup-options", "setup-confirmation", "event-scene", "map",        "map-city",      "map-balloon",   "map-armies",    "map-bar",       "map-sortie",    "map-office",    "map-work",      "map-shop",      "map-army-menu", "map-reorganise", "map-city-menu", "map-visit", "system-menu",
                                         "save-window",   "load-window",   "battle",        "map-order",
                                         "officer-list",  "help-list",     "work-result",   "city-panel",
                                         "map-alliance",  "council-vote",  "map-rumour",
                                         "reward-ranks",  "info-city",     "info-army",     "map-corps",
                                         "duel",          "editor-main",   "debate-hall",
-                                        "library",       "social",        "event-scene",   "rank-list"};
+                                        "library",       "social",        "rank-list"};
 constexpr int kScreens = static_cast<int>(Screen::End);
 
 struct Tour {
@@ -700,8 +697,8 @@ void LeaveScreen(Screen screen) {
                 return true;
             });
             break;
-        case Screen::Social: QueueBack(); break;  // a right click leaves the screen: the opening scene follows
-        case Screen::EventScene: QueueClickAt(GetScreenWidth() / 2, GetScreenHeight() / 3, 0); break;  // read on: the scene closes
+        case Screen::Social: QueueBack(); break;  // a right click leaves the screen: the land's ranks follow
+        case Screen::EventScene: QueueClickAt(GetScreenWidth() / 2, GetScreenHeight() / 3, 0); break;  // read on: the scene closes, play starts on the map
         case Screen::Duel:  // the computer chooses his commands from here: the duel ends, the editor follows
             ikkiuchi::GetDuelManager().computerChoices = true;
             break;
@@ -1103,6 +1100,9 @@ void CheckFrameLimit() {
     // set up, too); the one the game's opening sends the player into is left as the opening is
     // answered.
     Player().keepOffice = g_tour.onMap && (g_tour.at == Screen::MapOffice || g_tour.at == Screen::MapWork);
+    // The scene the new game opens with is the tour's to picture and read on in its place; in every
+    // other stretch it is read on as the rest of the opening is.
+    Player().readsOpeningScene = g_tour.at != Screen::EventScene;
     // A tour that failed ends there: the player does nothing more.
     if (g_tour.failed) {
         RequestQuit();
@@ -1297,17 +1297,6 @@ void RunTourSocial() {
     OpenSocialWnd(GetPlayerBushouId());
     RunSocialWnd();
     if (g_tour.at == Screen::Social) (void)FailTour("the relationship screen ended before its picture");
-}
-// Back on the map after the relationship screen (a quit left over from the screens before is
-// taken back here), the scenario's opening scene plays as a story event: the still of the land with the marked cities
-// and his officer's words; one click reads them on and the scene closes again.
-void RunTourEventScene() {
-    if (frame_services::IsQuitRequested()) frame_services::ClearQuitRequest();
-    if (GetCurrentFade().Alpha() != 0) FadeInScreenAndWait(kTourSceneFade);
-    SetEventContextSlot(0, GetPlayerBushouId());
-    if (!StartCommandScript(kTourSceneScript)) (void)FailTour("the opening scene's script did not run");
-    else if (g_tour.at == Screen::EventScene) (void)FailTour("the opening scene did not show");
-    else if (IsEventSceneOpen()) (void)FailTour("the opening scene stayed open");
 }
 // The city information list of the player's officer's city, as the map's city windows open it.
 void RunTourInfoCity() {
@@ -1552,7 +1541,6 @@ void StepPlayer() {
         if (g_tour.at == Screen::DebateHall) RunTourDebate();
         g_tour.debateRunning = false;
         if (g_tour.at == Screen::Social) RunTourSocial();
-        if (g_tour.at == Screen::EventScene) RunTourEventScene();
         // Then the land's ranks, as the information menu's rank entry lists them, over the map
         // brought back.
         if (g_tour.at == Screen::RankList && !g_tour.failed) {
@@ -1572,6 +1560,8 @@ void StepPlayer() {
         g_tour.officeClickFrame = frames;
     } else if (g_tour.at != Screen::Film && g_tour.at != Screen::End && !g_tour.capture) {
         const bool up = ScreenUp(g_tour.at) && StandsSettled();
+        // The map's opening goes undrawn up to the first pass of play, and the scene comes before it.
+        if (up && g_tour.at == Screen::EventScene) Player().DrawFromHere();
         g_tour.settled = up ? g_tour.settled + 1 : 0;
         // The title is pictured at the top of its prompt's blink, the rest once settled.
         if (g_tour.settled >= (g_tour.at == Screen::Title ? 1 : kStillFrames)) {

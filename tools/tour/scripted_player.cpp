@@ -13,6 +13,7 @@
 #include "app/screen_settings.h"
 #include "data/game.h"
 #include "engine/device/graphics_device.h"
+#include "events/story/event_scene.h"
 #include "platform/sdl/test_events.h"
 #include "render/post_effect_manager.h"
 #include "screens/commands/gov_office_win.h"
@@ -112,6 +113,7 @@ void ScriptedPlayer::Install(std::function<void()> everyFrame, std::function<voi
     // would hold back every answer to this run's opening until the counter passed it.
     openingActFrame_ = -kOpeningAnswerInterval;
     keepOffice = false;
+    readsOpeningScene = true;
     frame_services::FrameServices services = frame_services::GetFrameServices();
     if (!installed_) {
         handleMessage_ = services.handleOneWindowMessage;
@@ -200,7 +202,8 @@ void ScriptedPlayer::AnswerPlayerOpening() {
     // A government office up that the owner did not ask to keep is the one the opening sent a
     // serving officer into (the main bar opens it in the same pass, so no frame shows it queued).
     const bool office = GetCurrentOfficeWin() != nullptr && !keepOffice;
-    if ((!IsPlayerOpeningPending() && !office) || !passes_.empty() || GetWindowLayers().IsAnyControlBusy() ||
+    const bool scene = readsOpeningScene && IsEventSceneOpen();
+    if ((!IsPlayerOpeningPending() && !office && !scene) || !passes_.empty() || GetWindowLayers().IsAnyControlBusy() ||
         frames_ - openingActFrame_ < kOpeningAnswerInterval)
         return;
     if (FindShown<CHelpInfoDlgBase>() != nullptr) {

@@ -75,6 +75,9 @@ public:
     void AnswerPlayerOpening();
     // The owner has entered the office itself and works it (false again at each Install).
     bool keepOffice = false;
+    // The story scene that a new game opens with is read on as the rest of the opening is, unless
+    // the owner looks at it itself (true again at each Install).
+    bool readsOpeningScene = true;
 
     // While set, the frames from the start of play on the map go undrawn until DrawFromHere: the
     // map's fade-in, the glide down to the player's city and the opening, which come before

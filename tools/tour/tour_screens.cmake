@@ -7,9 +7,9 @@
 # nothing pictures it), a new stretch starts.
 # zorel_tour with no --from or --to plays them all in one go.
 set(TOUR_STRETCHES
-  "film title notice start-menu hero-chart setup-scenario setup-entries setup-officer setup-options setup-confirmation map map-city map-balloon map-armies map-bar map-sortie map-office map-work map-shop map-army-menu map-reorganise map-city-menu map-visit system-menu save-window load-window"
+  "film title notice start-menu hero-chart setup-scenario setup-entries setup-officer setup-options setup-confirmation event-scene map map-city map-balloon map-armies map-bar map-sortie map-office map-work map-shop map-army-menu map-reorganise map-city-menu map-visit system-menu save-window load-window"
   "battle map-order officer-list help-list work-result city-panel"
   "map-alliance council-vote map-rumour reward-ranks info-city info-army map-corps"
   "duel editor-main"
   "debate-hall library"
-  "social event-scene rank-list")
+  "social rank-list")

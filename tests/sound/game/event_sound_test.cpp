@@ -52,6 +52,30 @@ TEST_F(EventSoundTest, HeldSoundsFillTheSlotsFromTheLastAndEndWithTheEvent) {
     StopEventSound(context_, 6);  // out of range: nothing
 }
 
+// Each held sound takes the last empty slot: the first slot 5, the next 4, and once 5 and 3 are
+// emptied again the next goes to 5, then 3.
+TEST_F(EventSoundTest, AHeldSoundTakesTheHighestEmptySlot) {
+    Boot();
+    const auto taken = [this] {
+        std::vector<int> slots;
+        for (int slot = 0; slot < EventContext::kSceneSounds; ++slot)
+            if (context_.sceneSounds[static_cast<std::size_t>(slot)] != 0) slots.push_back(slot);
+        return slots;
+    };
+    PlayEventSound(context_, 139);
+    EXPECT_EQ(taken(), (std::vector<int>{5}));
+    PlayEventSound(context_, 140);
+    EXPECT_EQ(taken(), (std::vector<int>{4, 5}));
+    for (const int id : {141, 142, 143}) PlayEventSound(context_, id);
+    EXPECT_EQ(taken(), (std::vector<int>{1, 2, 3, 4, 5}));
+    StopEventSound(context_, 5);
+    StopEventSound(context_, 3);
+    PlayEventSound(context_, 146);
+    EXPECT_EQ(taken(), (std::vector<int>{1, 2, 4, 5}));
+    PlayEventSound(context_, 1166);
+    EXPECT_EQ(taken(), (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
 TEST_F(EventSoundTest, OneShotsPlayOnceAndNotWhileQuitting) {
     Boot();
     PlayEventSound(context_, 7);

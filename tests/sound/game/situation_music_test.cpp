@@ -13,6 +13,7 @@
 #include "data/city.h"
 #include "data/environment.h"
 #include "data/game.h"
+#include "events/story/event_sound.h"
 #include "march/battlefield.h"
 #include "march/gunzei_func.h"
 #include "platform/kernel.h"
@@ -283,6 +284,30 @@ TEST_F(SituationMusicTest, AMusicJingleWhoseMusicNeverFallsSilentStillComesBack)
     EXPECT_EQ(GetJingleSavedTrack(), 4);
     EndJingle(false, true);
     EXPECT_FALSE(IsJingleActive());
+}
+
+// An event's track is the music list's replacement when that is below 200 and the music manager
+// holds it; a replacement it lacks, one of 200 or more, or a track outside 0-99 keeps the track.
+TEST_F(SituationMusicTest, AnEventsTrackTakesTheMusicListsReplacementTheManagerHolds) {
+    Boot(120);
+    const auto replace = [](int track, int replacement) {
+        auto& config = GetEnvironment().playConfig;
+        config[CEnvironment::kTrackList + 2 * static_cast<std::size_t>(track)] = static_cast<std::uint8_t>(replacement & 0xFF);
+        config[CEnvironment::kTrackList + 2 * static_cast<std::size_t>(track) + 1] = static_cast<std::uint8_t>(replacement >> 8);
+    };
+    struct Case {
+        int track;
+        int replacement;
+        int plays;
+    };
+    for (const Case c : {Case{10, 150, 150}, Case{10, 159, 159}, Case{10, 120, 10}, Case{10, 250, 10}, Case{10, 0x1FF, 10},
+                         Case{99, 7, 7}, Case{0, 3, 3}}) {
+        replace(c.track, c.replacement);
+        EXPECT_EQ(RemapEventTrack(c.track), c.plays) << "track " << c.track << " listed as " << c.replacement;
+        replace(c.track, 0xFFFF);
+    }
+    EXPECT_EQ(RemapEventTrack(100), 100) << "no list entry past track 99";
+    EXPECT_EQ(RemapEventTrack(-1), -1);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "app/static_init.h"
 #include "data/environment.h"
 #include "data/game.h"
+#include "events/story/event_runner.h"
 #include "march/road_graph.h"
 #include "platform/backend.h"
 #include "platform/process.h"
@@ -74,8 +75,9 @@ constexpr int kZoomFrames = 60;
 int g_mapFrames = 0;
 
 // The map stands once the opening zoom onto the player's city is over; the player then zooms out
-// of that city's close-up, as the map view's wheel does, before looking elsewhere.
-bool IsOpeningZoomRunning() { return GetMapFocus().waiting; }
+// of that city's close-up, as the map view's wheel does, before looking elsewhere. The opening is
+// the glide down to the city and, before it, the story scene that a new game opens with.
+bool IsOpeningZoomRunning() { return GetMapFocus().waiting || IsStoryEventRunning(); }
 void LeaveOpeningCloseUp() {
     if (g_mapFrames == kSettleFrames) (void)GetMapFocus().FocusCity(-1, 0);
 }
