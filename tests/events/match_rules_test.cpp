@@ -333,3 +333,62 @@ TEST_F(MatchSupportTest, TwentyPointsOnlyBelowFiftyAndSpiritOnlyUpToNine) {
 }
 
 }  // namespace
+
+namespace {
+
+// The computer's choice in the last round and against a blocked opponent, where the rules leave
+// it no draw; an officer without a temperament.
+TEST_F(MatchRulesTest, TheLastRoundAndABlockedOpponentDecideTheChoice) {
+    struct Case {
+        const char* name;
+        int round;
+        int own;  // war ability; the opponent has 60
+        int spirit;
+        int opponentSpirit;
+        int points;
+        int opponentPoints;
+        bool opponentBlocked;
+        int expected;
+    };
+    const Case cases[] = {
+        {"last round ahead, opponent spent", 5, 60, 2, 1, 60, 50, false, MATCH_SPECIAL},
+        {"last round ahead, abler", 5, 61, 2, 5, 60, 50, false, MATCH_SPECIAL},
+        {"last round far ahead without spirit", 5, 60, 0, 0, 100, 89, false, MATCH_GUARD},
+        {"opponent blocked and spent", 2, 60, 2, 1, 100, 100, true, MATCH_SPECIAL},
+        {"opponent blocked, abler", 2, 61, 2, 5, 100, 100, true, MATCH_SPECIAL},
+        {"opponent blocked, no spirit, abler", 2, 61, 0, 1, 100, 100, true, MATCH_QUICK},
+    };
+    world.Officer(W::kCao).profileCodeE = 0xFF;
+    for (const Case& c : cases) {
+        Abilities(c.own, 60);
+        for (int day = 0; day < 30; ++day) {
+            world.SetDay(day);
+            MatchChoice m;
+            m.round = c.round;
+            m.own = W::kCao;
+            m.opponent = W::kXun;
+            m.ownSpirit = c.spirit;
+            m.opponentSpirit = c.opponentSpirit;
+            m.ownPoints = c.points;
+            m.opponentPoints = c.opponentPoints;
+            m.opponentBlocked = c.opponentBlocked;
+            EXPECT_EQ(ChooseMatchCommand(m), c.expected) << c.name << " day " << day;
+        }
+    }
+    // Only ten points ahead in the last round: no longer sure to guard.
+    Abilities(60, 60);
+    int other = 0;
+    for (int day = 0; day < 60; ++day) {
+        world.SetDay(day);
+        MatchChoice m;
+        m.round = 5;
+        m.own = W::kCao;
+        m.opponent = W::kXun;
+        m.ownPoints = 100;
+        m.opponentPoints = 90;
+        other += ChooseMatchCommand(m) != MATCH_GUARD ? 1 : 0;
+    }
+    EXPECT_EQ(other, 60) << "guarding needs a lead of more than ten in the last round";
+}
+
+}  // namespace
