@@ -307,3 +307,30 @@ TEST_F(MatchWindowsTest, TheDuelsWindowsFollowItsEnabledCommandsAndTheHover) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MatchWindowsTest, TheAdvantageMarksTheAblerSideAndNoneWhenEven) {
+    struct Case {
+        int cao;
+        int xun;
+        int kind;  // -1 no mark
+        float x;
+    };
+    for (const Case c : {Case{70, 60, 270, -10.75f}, Case{60, 61, 270, 10.75f}, Case{60, 60, -1, 0.0f}}) {
+        SCOPED_TRACE(c.cao * 1000 + c.xun);
+        world.Officer(W::kCao).ability[1] = static_cast<std::uint8_t>(c.cao);
+        world.Officer(W::kXun).ability[1] = static_cast<std::uint8_t>(c.xun);
+        CCmnAnimeWindowUpper<ikkiuchi::ui::CHeaderBase> header;
+        header.ShowAdvantage();
+        EXPECT_EQ(header.advantage.kind, c.kind);
+        if (c.kind >= 0) {
+            EXPECT_FLOAT_EQ(header.advantage.offset.x, c.x);
+            EXPECT_FLOAT_EQ(header.advantage.offset.y, 9.9f);
+        }
+        header.HideAdvantage();
+        EXPECT_EQ(header.advantage.kind, -1);
+    }
+}
+
+}  // namespace
