@@ -699,19 +699,19 @@ void CManager::Finish() {
     phase = DUEL_RESULT_CUTIN;
 }
 
+int DuelResultKind(bool killed, bool captured, int round, int lead, int abilityGap) {
+    if (killed) return 25;
+    if (captured) return 26;
+    return round < 3 || (lead >= 80 && abilityGap >= 20) ? 21 : 22;
+}
+
 void CManager::ResultCutIn() {
     const int w = Winner();
     if (w >= 0) {
         const CUnit& winner = Side(w);
         const CUnit& loser = Side(1 - w);
-        int kind = 22;
-        if (killed) {
-            kind = 25;
-        } else if (captured) {
-            kind = 26;
-        } else if (round < 3 || (winner.points - loser.points >= 80 && DuelAbility(winner.officer) - DuelAbility(loser.officer) >= 20)) {
-            kind = 21;
-        }
+        const int kind = DuelResultKind(killed, captured, round, winner.points - loser.points,
+                                        DuelAbility(winner.officer) - DuelAbility(loser.officer));
         const int shown = Side(w == 0 ? 0 : 1).officer;
         RecordCall((w == 0 ? "DuelWinCutIn " : "DuelLoseCutIn ") + std::to_string(DuelArg(shown)) + " " + std::to_string(kind));
         // Side A's win is his own cut-in; side B's is told by side B's lose cut-in.

@@ -71,6 +71,11 @@ struct SDuelHelp {
 };
 [[nodiscard]] SDuelHelp DuelCommandHelp(int command, int spirit, int spiritMaximum, bool blocked);
 
+// The situation of the winner's line at the end: 25 the loser was killed, 26 taken; 21 a duel won
+// before the fourth round (round index below 3) or by 80 points or more by an officer 20 or more
+// abler; 22 otherwise.
+[[nodiscard]] int DuelResultKind(bool killed, bool captured, int round, int lead, int abilityGap);
+
 // The duel's camera motions.
 inline constexpr int kDuelCameraMotionEntry = 865;
 

@@ -493,3 +493,27 @@ TEST_F(DuelFrameTest, AQuitLeavesTheDuelUndecided) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DuelResultKindTest, TheWinnersLineByHowTheDuelWasWon) {
+    struct Case {
+        bool killed;
+        bool captured;
+        int round;  // index 0..5
+        int lead;
+        int gap;  // the winner's war ability over the loser's
+        int kind;
+    };
+    const Case cases[] = {
+        {true, false, 4, 10, 0, 25},   {false, true, 4, 10, 0, 26},  {true, true, 0, 100, 50, 25},
+        {false, false, 2, 5, 0, 21},   {false, false, 3, 5, 0, 22},   {false, false, 3, 85, 25, 21},
+        {false, false, 3, 85, 10, 22}, {false, false, 5, 80, 20, 21}, {false, false, 5, 79, 20, 22},
+        {false, false, 5, 80, 19, 22},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ikkiuchi::DuelResultKind(c.killed, c.captured, c.round, c.lead, c.gap), c.kind)
+            << c.killed << c.captured << " round " << c.round << " lead " << c.lead << " gap " << c.gap;
+}
+
+}  // namespace
