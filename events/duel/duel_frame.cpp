@@ -211,6 +211,8 @@ void CFrame::FollowWindows() {
         ui.enemy.buttons[c].SetEnabled(manager.enabled[1][c]);
         ui.enemy.buttons[c].button.compare = manager.compareMarks[c];
     }
+    // The stance the opponent let slip stays marked on his buttons while the player chooses.
+    ui.enemy.FollowHint(manager.enemyStance);
 }
 
 void CFrame::StepMatch() {

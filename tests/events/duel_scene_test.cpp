@@ -517,3 +517,64 @@ TEST(DuelResultKindTest, TheWinnersLineByHowTheDuelWasWon) {
 }
 
 }  // namespace
+
+namespace {
+
+// The opponent lets his stance slip only to the player's officer, and not while the player is
+// blocked; a slipped attack leaves him only the quick and the heavy blow.
+TEST_F(DuelSceneTest, TheOpponentHintsHisStanceOnlyToThePlayer) {
+    struct Case {
+        bool playerIsA;
+        bool aBlocked;
+        bool hints;  // on some day of the month
+    };
+    for (const Case c : {Case{true, false, true}, Case{false, false, false}, Case{true, true, false}}) {
+        SCOPED_TRACE(testing::Message() << c.playerIsA << c.aBlocked);
+        world.SetPlayer(c.playerIsA ? W::kCao : -1);
+        int hinted = 0;
+        int days = 0;
+        for (int day = 0; day < 30; ++day) {
+            world.SetDay(day);
+            g_CurrentDuelRequest = Request(0, 1);
+            DuelManager& m = ikkiuchi::GetDuelManager();
+            m.Begin();
+            m.introPending = false;
+            m.round = 1;
+            m.Side(0).Setup(0, 100, 0, W::kCao, true);
+            m.Side(1).Setup(3, 100, 1, W::kXun, false);
+            m.Side(0).flag = c.aBlocked;
+            m.phase = ikkiuchi::DUEL_HINT;
+            m.Step();
+            EXPECT_EQ(m.phase, ikkiuchi::DUEL_CHOOSE);
+            ++days;
+            if (m.enemyStance < 0) continue;
+            ++hinted;
+            const int stance = m.enemyStance;
+            for (int command = 0; command < kMatchCommandCount; ++command) {
+                const bool attack = command >= MATCH_QUICK;
+                EXPECT_EQ(m.CanUseCommand(1, command), stance == 0 ? attack : !attack) << "stance " << stance << " command " << command;
+            }
+            // The opponent then keeps to it; after an attack hint he counts as blocked and has no
+            // special blow.
+            (void)m.SetExchangeValue(0, MATCH_QUICK);
+            m.sceneReady = true;
+            m.Update();
+            m.sceneReady = false;
+            const int chosen = m.Side(1).roundValues[1];
+            if (stance == 0) {
+                EXPECT_TRUE(chosen == MATCH_QUICK || chosen == MATCH_HEAVY) << chosen;
+            } else {
+                EXPECT_TRUE(chosen == MATCH_CHARGE || chosen == MATCH_GUARD) << chosen;
+            }
+            EXPECT_EQ(m.enemyStance, -1);
+        }
+        EXPECT_EQ(hinted > 0, c.hints);
+        // About three days in four.
+        if (c.hints) {
+            EXPECT_LT(hinted, days);
+        }
+    }
+    world.SetPlayer(-1);
+}
+
+}  // namespace

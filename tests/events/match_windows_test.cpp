@@ -334,3 +334,23 @@ TEST_F(MatchWindowsTest, TheAdvantageMarksTheAblerSideAndNoneWhenEven) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MatchWindowsTest, TheHintFollowsTheOpponentsStanceAndGoesWithIt) {
+    event_match::ui::CEnemyButtonWinGroup group;
+    group.SetupButtons(ikkiuchi::ui::kDuelEnemyButtons);
+    struct Step {
+        int stance;
+        std::array<bool, 5> hinted;
+    };
+    // Attack declared, kept, turned to holding, then over.
+    for (const Step s : {Step{0, {false, false, true, true, true}}, Step{0, {false, false, true, true, true}},
+                         Step{1, {true, true, false, false, false}}, Step{-1, {false, false, false, false, false}}}) {
+        group.FollowHint(s.stance);
+        for (std::size_t i = 0; i < 5; ++i)
+            EXPECT_EQ(group.buttons[i].button.hint.kind == 280, s.hinted[i]) << s.stance << " " << i;
+    }
+}
+
+}  // namespace
