@@ -26,6 +26,7 @@
 #include "events/duel/duel_timelines.h"
 #include "data/play_record.h"
 #include "data/system_data.h"
+#include "events/match/match_camera.h"
 #include "events/match/match_entry.h"
 #include "render/post_effect_manager.h"
 #include "render/view_module.h"
@@ -321,6 +322,36 @@ TEST_F(DuelUnitTest, ExchangeRidersMeetNearTheMiddleAndEndTogether) {
     // The same kind of idle for both.
     EXPECT_TRUE(units[1].IsIdle());
     EXPECT_EQ(units[0].motion == ikkiuchi::DUEL_MOTION_FACE_OFF, units[1].motion == ikkiuchi::DUEL_MOTION_FACE_OFF);
+}
+
+TEST_F(DuelUnitTest, ASkipTakesBothRidersAndTheCameraToTheBlow) {
+    GetMatchCamera().JumpTo(0.0f);
+    units[0].SetMotion(12);
+    units[1].SetMotion(13);
+    for (int n = 0; n < 10; ++n) Frame();
+    for (DuelRider& u : units) u.SkipMotionToImpact();
+    EXPECT_FLOAT_EQ(units[0].position[2], 715.0f);
+    EXPECT_FLOAT_EQ(units[1].position[2], -715.0f);
+    EXPECT_FLOAT_EQ(units[0].position[0], -50.0f);
+    EXPECT_FLOAT_EQ(units[1].position[0], 50.0f);
+    for (const DuelRider& u : units) {
+        EXPECT_EQ(u.sceneWords[0], 88);
+        EXPECT_FLOAT_EQ(u.clock, 0.0f);
+        EXPECT_FLOAT_EQ(u.timeline.time, 122.0f);
+    }
+    for (int track = 0; track < CMatchCamera::kTracks; ++track) EXPECT_FLOAT_EQ(GetMatchCamera().Track(track).time, 122.0f / 60.0f);
+    // 88 units left: 44 frames at full speed, then both are idle together.
+    for (int n = 0; n < 43; ++n) Frame();
+    EXPECT_FALSE(units[0].IsIdle());
+    Frame();
+    EXPECT_TRUE(units[0].IsIdle());
+    EXPECT_TRUE(units[1].IsIdle());
+    // Outside an exchange a skip does nothing.
+    units[0].SetMotion(ikkiuchi::DUEL_MOTION_IDLE_A);
+    const float z = units[0].position[2];
+    units[0].SkipMotionToImpact();
+    EXPECT_FLOAT_EQ(units[0].position[2], z);
+    GetMatchCamera().JumpTo(0.0f);
 }
 
 TEST_F(DuelUnitTest, CirclingKeepsItsRadiusAndTheFallenLoserHasNoHorse) {
