@@ -874,15 +874,17 @@ void CManager::Finish() {
     SetPhase(DP_RESULT_CUTIN);
 }
 
+int DebateResultVariant(int round, int lead, int abilityGap) {
+    return round < 3 || (lead > kDebateLead && abilityGap > kDebateAbilityLead) ? 32 : 33;
+}
+
 void CManager::ResultCutIn() {
     const int a = debaters[0].points;
     const int b = debaters[1].points;
     cutIn = a > b ? 0 : (a < b ? 1 : 2);
     const std::size_t w = a >= b ? 0 : 1;
-    const bool early = round < 3;
-    const bool crushing = std::abs(a - b) > kDebateLead &&
-                          DebateAbilityOf(debaters[w].officer) - DebateAbilityOf(debaters[1 - w].officer) > kDebateAbilityLead;
-    cutInVariant = early || crushing ? 32 : 33;
+    cutInVariant = DebateResultVariant(round, std::abs(a - b),
+                                       DebateAbilityOf(debaters[w].officer) - DebateAbilityOf(debaters[1 - w].officer));
     // The winner's, the loser's or the even cut-in, then a short pause.
     if (AreDebateFiguresShown() && !left) {
         if (cutIn == 0) {

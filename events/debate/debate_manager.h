@@ -317,6 +317,10 @@ void AimDebateMatchCamera(bool flagB, int kind);
 // The static debate manager, built on first use.
 [[nodiscard]] CManager& GetDebateManager();
 
+// The situation of the result cut-in's line: 32 for a debate ended before round index 3 or won by
+// more than 79 points by an officer more than 19 abler in intelligence, 33 otherwise.
+[[nodiscard]] int DebateResultVariant(int round, int lead, int abilityGap);
+
 // Plays the debate of g_CurrentDebateRequest through the manager without a screen: every step
 // and update until the debate is done (at most `passes` passes); the player's side chooses as
 // the automatic-commands flag does; the result goes to the debate's record.
