@@ -113,6 +113,12 @@ void PlayRound(AutoMatchSides& s, int round, bool duel, std::vector<SAutoMatchRo
 
 }  // namespace
 
+void ApplyDebateAdvantage(AutoMatchSides& sides, const DebateRequest& request) {
+    if (request.advantage <= 0) return;
+    SAutoMatchSide& handicapped = sides[request.advantaged == request.first ? 1 : 0];
+    handicapped.points = request.DisadvantagedStartPoints();
+}
+
 int FightAutomaticMatch(AutoMatchSides& s, bool duel, const AutoMatchSupport& support, std::vector<SAutoMatchRound>* log) {
     AutoMatchUsed used;
     used.fill(-1);
@@ -181,10 +187,7 @@ const MatchResult* DuelRequest::RunAutomaticDuel() const {
 const MatchResult* DebateRequest::RunAutomaticDebate() const {
     g_CurrentDebateRequest = *this;
     AutoMatchSides s = StartAutomaticMatch(first, second, false);
-    if (advantage > 0) {
-        for (SAutoMatchSide& side : s)
-            if (side.own != advantaged) side.points = DisadvantagedStartPoints();
-    }
+    ApplyDebateAdvantage(s, *this);
     const bool mission = missionDebate != 0;
     const std::vector<CBushou*>* pool = supporters;
     const int party = parties[1];

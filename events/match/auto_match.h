@@ -41,6 +41,12 @@ struct SAutoMatchRound {
 // other as met.
 [[nodiscard]] AutoMatchSides StartAutomaticMatch(int first, int second, bool duel);
 
+struct DebateRequest;
+
+// A debate's handicap: with a positive advantage the side that is not the advantaged officer
+// (side B when side A is, else side A, as in the hall) starts with the request's reduced points.
+void ApplyDebateAdvantage(AutoMatchSides& sides, const DebateRequest& request);
+
 // The rounds from round 1 while both sides have points left, at most five; the result by points
 // (0 or 1 the side with more, 2 even). Each round is appended to log when one is given.
 [[nodiscard]] int FightAutomaticMatch(AutoMatchSides& sides, bool duel, const AutoMatchSupport& support,

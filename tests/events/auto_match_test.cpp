@@ -134,6 +134,26 @@ TEST_F(AutoMatchTest, AdvantageOfADebate) {
     }
 }
 
+TEST_F(AutoMatchTest, TheAdvantageHandicapsOneSideOnly) {
+    struct Case {
+        int advantage;
+        int advantaged;
+        int first;  // the sides' points at the start
+        int second;
+    };
+    for (const Case c : {Case{5, W::kCao, 100, 75}, Case{5, W::kXun, 75, 100}, Case{5, -1, 75, 100},
+                         Case{0, W::kCao, 100, 100}, Case{30, W::kCao, 100, 20}}) {
+        SCOPED_TRACE(testing::Message() << c.advantage << " " << c.advantaged);
+        DebateRequest r = Debate();
+        r.advantage = c.advantage;
+        r.advantaged = c.advantaged;
+        AutoMatchSides s = StartAutomaticMatch(W::kCao, W::kXun, false);
+        ApplyDebateAdvantage(s, r);
+        EXPECT_EQ(s[0].points, c.first);
+        EXPECT_EQ(s[1].points, c.second);
+    }
+}
+
 TEST_F(AutoMatchTest, RepeatableOnADayAndTheAblerWinsMore) {
     struct Kind {
         int ability;
