@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "data/play_record.h"
 #include "data/system_data.h"
 #include "events/duel/duel_figures.h"
+#include "events/duel/duel_frame.h"
 #include "events/match/match_camera.h"
 #include "events/match/match_cut_ins.h"
 #include "events/match/match_entry.h"
@@ -32,6 +34,7 @@
 #include "text/message_manager.h"
 #include "text/text_tables.h"
 #include "ui/system/fade_filter.h"
+#include "ui/system/message_win.h"
 
 namespace ikkiuchi {
 
@@ -55,6 +58,10 @@ constexpr int kDuelSeGuard = 389;
 constexpr int kDuelSeSkipHeavy = 1028;
 constexpr int kDuelSeSkipGuard = 1036;
 constexpr int kDuelSeSkip = 1027;
+// System texts the lines name: the spirit, and the heavy and the special blow.
+constexpr int kDuelSpiritText = 1408;
+constexpr int kDuelHeavyText = 38;
+constexpr int kDuelSpecialText = 49;
 
 void DuelSe(int id) {
     if (!frame_services::IsQuitRequested()) (void)PlaySe(id);
@@ -66,14 +73,54 @@ int DuelAbility(int officer) {
 
 int DuelArg(int officer) { return officer >= 0 && officer < kDuelOfficerLimit ? officer : -1; }
 
-// A line of the duel: the voice when it has one, the text as the speaker's speech.
-void DuelSpeak(int message, int speaker, int other, int helper, int voiceKind) {
-    if (voiceKind >= 0) {
-        const int channel = PlayOfficerVoiceOver(voiceKind, DuelArg(speaker), DuelArg(other), nullptr);
-        if (channel == 0 || channel == 1) StopVoice(1u << static_cast<unsigned>(channel), 100);
-    }
+// How a line of the duel is shown: as its speaker's speech with his face (side A's in face slot 0,
+// side B's in slot 2), the same left standing without a wait (the battle cry, up until the rounds
+// begin), as a message under the faces already up, or as a plain message.
+enum class EDuelLine { kSpeech, kHeld, kUnderSpeakers, kPlain };
+
+constexpr int kDuelFaceSlotA = 0;
+constexpr int kDuelFaceSlotB = 2;
+constexpr std::uint32_t kDuelVoiceFadeMs = 100;
+
+// A line of the duel: the voice when it has one, then, while the duel is on the screen, its text
+// (a message of the line's own when none is given) with the speaker in argument 0, the other
+// officer in 1 and a supporter in 2, waited for and closed; the voice ends with it.
+void DuelSpeak(int message, int speaker, int other, int helper, int voiceKind, EDuelLine look = EDuelLine::kSpeech,
+               int string0 = -1, int string1 = -1) {
+    int voiceText = kNoVoiceMessage;
+    int channel = -1;
+    if (voiceKind >= 0) channel = PlayOfficerVoiceOver(voiceKind, DuelArg(speaker), DuelArg(other), &voiceText);
     RecordCall("DuelSpeech " + std::to_string(message) + " " + std::to_string(DuelArg(speaker)) + " " +
                std::to_string(DuelArg(other)) + " " + std::to_string(DuelArg(helper)));
+    const int id = message > 0 ? message : message < 0 ? voiceText : 0;
+    if (g_DuelSceneActive && !frame_services::IsQuitRequested() && id > 0 && id != kNoVoiceMessage) {
+        CMessageManager& messages = GetMessageManager();
+        messages.ClearArgs();
+        messages.SetBushouArg(DuelArg(speaker), 0);
+        messages.SetBushouArg(DuelArg(other), 1);
+        messages.SetBushouArg(DuelArg(helper), 2);
+        if (string0 >= 0) messages.SetStringArg(GetSystemText(string0), 0);
+        if (string1 >= 0) messages.SetStringArg(GetSystemText(string1), 1);
+        const char* text = GetMessage(static_cast<std::uint32_t>(id));
+        // A message the tables do not hold shows nothing.
+        if (text != nullptr && *text != '\0') {
+            CMessageWin& window = GetMessageWin();
+            const int slot = speaker == g_CurrentDuelRequest.second ? kDuelFaceSlotB : kDuelFaceSlotA;
+            window.OpenMessage(look != EDuelLine::kUnderSpeakers, false, false);
+            if (look == EDuelLine::kHeld) {
+                window.SetSpeakerFace(DuelArg(speaker), slot, g_MatchFaceVariant);
+                window.SetTextOnly(text);
+                return;
+            }
+            if (look == EDuelLine::kSpeech) {
+                window.ShowSpeakerMessage(DuelArg(speaker), text, slot, 0, g_MatchFaceVariant);
+            } else {
+                window.ShowMessageWait(text);
+            }
+            window.CloseMessage(look != EDuelLine::kUnderSpeakers);
+        }
+    }
+    if (channel == 0 || channel == 1) StopVoice(1u << static_cast<unsigned>(channel), kDuelVoiceFadeMs);
 }
 
 bool DuelNamesInLink(int a, int b) {
@@ -227,7 +274,7 @@ void CManager::RunIntroduction() {
     fadeIn = true;
     if (abilityA != abilityB) {
         battleCry = abilityA > abilityB ? 0 : 1;
-        DuelSpeak(-1, battleCry == 0 ? a : b, battleCry == 0 ? b : a, -1, 2);
+        DuelSpeak(-1, battleCry == 0 ? a : b, battleCry == 0 ? b : a, -1, 2, EDuelLine::kHeld);
     }
     // The riders take the field once the scene's load is done. The rest of the load is waited
     // for without running frames, so that the duel takes as many frames however fast it loads.
@@ -264,6 +311,8 @@ void CManager::OpeningStrike() {
 // --- the rounds ---
 
 void CManager::FirstRound() {
+    // The battle cry stood until the rounds begin.
+    if (battleCry >= 0 && g_DuelSceneActive) GetMessageWin().CloseMessage(true);
     for (CUnit& unit : units) {
         const int spirit = GetStartingSpirit(unit.officer, true);
         unit.SetSpiritTarget(spirit);
@@ -315,7 +364,8 @@ void CManager::SupportCutIn(int s) {
     if (supportKind[n] == 2) unit.SetSpiritTarget(std::min(unit.spiritTarget + 1, unit.spiritMaximum));
     DuelSpeak(supportKind[n] == 1 ? 13433 : 13432, unit.officer, -1, supporter[n], 38);
     DuelSe(kDuelSeGain);
-    DuelSpeak(supportKind[n] == 1 ? 13436 : 13435, unit.officer, -1, supporter[n], -1);
+    DuelSpeak(supportKind[n] == 1 ? 13436 : 13435, unit.officer, -1, supporter[n], -1, EDuelLine::kUnderSpeakers,
+              supportKind[n] == 1 ? -1 : kDuelSpiritText);
     UpdateCommandEnables();
     if (s == 0) {
         phase = DUEL_BOND_B;
@@ -638,7 +688,7 @@ void CManager::GuardGain() {
 
 void CManager::BlockNotice() {
     const int hit = outcome.winner == 0 ? 1 : 0;
-    DuelSpeak(13438, Side(hit).officer, -1, -1, -1);
+    DuelSpeak(13438, Side(hit).officer, -1, -1, -1, EDuelLine::kPlain, kDuelHeavyText, kDuelSpecialText);
     phase = DUEL_BOND_A;
 }
 

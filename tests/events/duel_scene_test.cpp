@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -36,6 +37,9 @@
 #include "stage/scenery/stage_environment.h"
 #include "tests/events/match_world.h"
 #include "tests/support/manual_clock.h"
+#include "tests/rules/rules_message_fixture.h"
+#include "tests/support/scoped_doubles.h"
+#include "ui/system/message_win.h"
 #include "tools/databuild/scene_looks.h"
 
 namespace {
@@ -606,6 +610,59 @@ TEST_F(DuelSceneTest, TheOpponentHintsHisStanceOnlyToThePlayer) {
         }
     }
     world.SetPlayer(-1);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string>& DuelLinesSeen() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+// The duel's officers say their lines in the message window while the duel is on the screen,
+// each with his own face: a side that charges or guards says so.
+TEST_F(DuelFrameTest, TheOfficersLinesAreShownInTheMessageWindow) {
+    // The message set lives in the game heap, here over a region of the test's own.
+    constexpr std::size_t kRegion = 1u << 20;
+    void* region = std::aligned_alloc(4096, kRegion);
+    ASSERT_NE(region, nullptr);
+    ASSERT_TRUE(GetGameHeap().Init(region, kRegion));
+    zorel::test::LoadTestMessages({{13440, "charge"}, {13441, "guard"}});
+    const SMessageWinDouble reader{[](const std::string& line) { DuelLinesSeen().push_back(line); }, [] { return true; }};
+    zorel::test::ScopedMessageWinDouble stand(&reader);
+    int statements = 0;
+    for (int day = 0; day < 20; ++day) {
+        world.SetDay(day);
+        DuelLinesSeen().clear();
+        SetWar(60, 60);
+        g_CurrentDuelRequest = Request(0, 1);
+        ikkiuchi::RunDuelScene();
+        ASSERT_EQ(DuelMatchResult().valid, 1);
+        const std::vector<std::string> calls = TakeCallLog();
+        // Every statement the duel made is one the player read, by its speaker.
+        std::vector<std::string> said;
+        for (const std::string& c : calls) {
+            if (c.rfind("DuelSpeech 13440 ", 0) == 0 || c.rfind("DuelSpeech 13441 ", 0) == 0) {
+                const std::string rest = c.substr(std::string("DuelSpeech 13440 ").size());
+                said.push_back("Speaker " + rest.substr(0, rest.find(' ')) + (c[15] == '0' ? " charge" : " guard"));
+            }
+        }
+        std::vector<std::string> shown;
+        for (const std::string& l : DuelLinesSeen())
+            if (l.rfind("Speaker ", 0) == 0) shown.push_back(l);
+        EXPECT_EQ(shown, said) << day;
+        statements += static_cast<int>(said.size());
+    }
+    EXPECT_GT(statements, 0);
+    // Outside the duel's screen nothing is shown.
+    DuelLinesSeen().clear();
+    (void)Play(Request(0, 1));
+    for (const std::string& l : DuelLinesSeen()) EXPECT_NE(l.rfind("Speaker ", 0), 0u) << l;
+    ReleaseMessageSet();
+    GetGameHeap().Detach();
+    std::free(region);
 }
 
 }  // namespace
