@@ -20,6 +20,10 @@
 #include "events/match/match_camera.h"
 #include "events/match/match_cut_ins.h"
 #include "events/match/match_entry.h"
+#include "events/match/match_windows.h"
+#include "events/story/event_sound.h"
+#include "events/match/match_music.h"
+#include "app/run_frame.h"
 #include "events/match/match_news.h"
 #include "events/match/result_cut_ins.h"
 #include "rules/achievement.h"
@@ -58,6 +62,20 @@ constexpr int kDuelSeGuard = 389;
 constexpr int kDuelSeSkipHeavy = 1028;
 constexpr int kDuelSeSkipGuard = 1036;
 constexpr int kDuelSeSkip = 1027;
+// The introduction: the versus picture's count when it has come up, the frames it stands after
+// the greetings; the music of the duel, of side A's and of side B's win (the settings' tracks
+// when they give one), the arena's loop and the fades.
+constexpr int kDuelInfoShownTicks = 90;
+constexpr int kDuelInfoStandFrames = 30;
+constexpr int kDuelMusic = 31;
+constexpr int kDuelWonA = 64;
+constexpr int kDuelWonB = 65;
+constexpr float kDuelMusicVolume = 0.5f;
+constexpr int kDuelMusicFadeMs = 1000;
+constexpr int kDuelArenaLoop = 390;
+constexpr int kDuelIntroEffect = 223;
+constexpr int kDuelAfterIntroEffect = 269;
+
 // System texts the lines name: the spirit, and the heavy and the special blow.
 constexpr int kDuelSpiritText = 1408;
 constexpr int kDuelHeavyText = 38;
@@ -241,8 +259,19 @@ void CManager::LoadScene() {
 
 void LoadDuelScene() { GetDuelManager().LoadScene(); }
 
+void CManager::StopArenaSound() {
+    if (arenaSound != 0) (void)StopSe(arenaSound, 0);
+    arenaSound = 0;
+}
+
 void CManager::End() {
     if (loading.opened) loading.Close();
+    if (info.IsVisible()) info.Close();
+    StopArenaSound();
+    if (g_DuelSceneActive) {
+        StopBgm(kDuelMusicFadeMs);
+        GetMessageWin().SetEventPlacement(false);
+    }
     if (event_match::GetCurrentMatchManager() == this) event_match::SetCurrentMatchManager(nullptr);
     ReleaseAttachments(effects.data(), effects.size());
     for (CUnit& unit : units) unit.Release();
@@ -267,10 +296,34 @@ void CManager::RunIntroduction() {
     // Side B speaks first: kind 23 when he is 20 or more abler, else 24; then side A.
     introVoice[1] = abilityB - abilityA >= 20 ? 23 : 24;
     introVoice[0] = abilityA - abilityB >= 20 ? 23 : 24;
+    const bool shown = g_DuelSceneActive;
+    if (shown) {
+        StartMatchUiEffect(effects[1], kDuelIntroEffect, 0.0f, 0.0f);
+        info.Setup(a, b, true, g_CurrentDuelRequest.fieldBattle != 0);
+        info.Open();
+        PlayMatchBgm(b);
+        // The window counts two a frame; as many frames as its count at most.
+        for (int n = 0; n < kDuelInfoShownTicks && info.tick < kDuelInfoShownTicks; ++n)
+            if (RunFrame() != 0 || frame_services::IsQuitRequested()) break;
+    }
     DuelSpeak(-1, b, a, -1, introVoice[1]);
     DuelSpeak(-1, a, b, -1, introVoice[0]);
     if (abilityA != abilityB) DuelSe(392);
+    if (shown) {
+        for (int n = 0; n < kDuelInfoStandFrames && !frame_services::IsQuitRequested(); ++n)
+            if (RunFrame() != 0) break;
+        info.Close();
+        StopBgm(kDuelMusicFadeMs);
+        ReleaseAttachments(&effects[1], 2);
+    }
     DuelSe(393);
+    if (shown) {
+        StartMatchUiEffect(effects[3], kDuelAfterIntroEffect, 0.0f, 0.0f);
+        GetMessageWin().SetEventPlacement(true);
+        PlayBgm(RemapEventTrack(kDuelMusic), kDuelMusicVolume);
+        StopArenaSound();
+        if (!frame_services::IsQuitRequested()) (void)PlaySe(kDuelArenaLoop, 1.0f, &arenaSound);
+    }
     fadeIn = true;
     if (abilityA != abilityB) {
         battleCry = abilityA > abilityB ? 0 : 1;
@@ -734,10 +787,14 @@ void CManager::SetHoveredCommand(int command) {
 // --- the end ---
 
 void CManager::Finish() {
+    StopArenaSound();
+    if (g_DuelSceneActive) StopBgm(kDuelMusicFadeMs);
     settlement = SettleDuel(g_CurrentDuelRequest, Side(0).points, Side(1).points);
     killed = settlement.killed;
     captured = settlement.captured;
     const int w = Winner();
+    // Side A's win or his defeat has its own music.
+    if (w >= 0 && g_DuelSceneActive) PlayBgm(RemapEventTrack(w == 0 ? kDuelWonA : kDuelWonB), kDuelMusicVolume);
     if (w < 0) {
         Side(0).SetMotion(DUEL_MOTION_EVEN);
         Side(1).SetMotion(DUEL_MOTION_EVEN);

@@ -13,6 +13,7 @@
 #include "events/match/duel_settle.h"
 #include "events/match/match_backdrop.h"
 #include "events/match/match_effects.h"
+#include "events/match/match_info_windows.h"
 #include "events/match/match_loading_window.h"
 #include "events/match/match_manager.h"
 #include "events/match/match_rules.h"
@@ -120,6 +121,11 @@ public:
     std::array<CUnit, 2> units;
     // Shown while the scene loads in the background; closed by the first update after the load.
     event_match::ui::CInfoLoadingWinBase loading;
+    // The two officers shown to each other before the duel: the versus picture, their names and
+    // their war.
+    event_match::CInfoWindow info;
+    // The arena's looping sound from the introduction to the finish (0 none).
+    std::uint32_t arenaSound = 0;
     // The arena and its sky (entries 866 and 867), read as the duel begins.
     SMatchBackdrop backdrop;
     int phase = DUEL_NONE;
@@ -158,6 +164,7 @@ public:
 
 private:
     void RunIntroduction();
+    void StopArenaSound();
     void OpeningStrike();
     void CheckSupport(int s);
     void SupportCutIn(int s);

@@ -29,6 +29,7 @@
 #include "data/system_data.h"
 #include "events/match/match_camera.h"
 #include "events/match/match_entry.h"
+#include "events/match/match_music.h"
 #include "render/post_effect_manager.h"
 #include "render/view_module.h"
 #include "rules/player_record.h"
@@ -663,6 +664,43 @@ TEST_F(DuelFrameTest, TheOfficersLinesAreShownInTheMessageWindow) {
     ReleaseMessageSet();
     GetGameHeap().Detach();
     std::free(region);
+}
+
+}  // namespace
+
+namespace {
+
+// The duel plays the opponent's own music while the two are shown to each other, the duel's
+// track through the rounds, the winner's after it, and the music of before once it has gone.
+TEST_F(DuelFrameTest, TheArenaPlaysTheOpponentsMusicThenTheDuelsThenTheWinnersAndPutsBackTheOneBefore) {
+    struct Case {
+        int cao;
+        int xun;
+    };
+    for (const Case c : {Case{90, 20}, Case{20, 90}}) {
+        SCOPED_TRACE(c.cao);
+        SetWar(c.cao, c.xun);
+        ScriptBgmStream(0x01, -1);
+        PlayBgm(7, 0.5f);
+        StartSoundLog();
+        g_CurrentDuelRequest = Request(0, 1);
+        ikkiuchi::RunDuelScene();
+        std::vector<std::string> music;
+        bool arena = false;
+        for (const std::string& line : TakeSoundLog()) {
+            if (line.rfind("Bgm ", 0) == 0 || line.rfind("StopBgm ", 0) == 0) music.push_back(line);
+            arena = arena || line.rfind("Se 390", 0) == 0;
+        }
+        ClearBgmStreamScript();
+        ASSERT_EQ(DuelMatchResult().valid, 1);
+        ASSERT_NE(DuelMatchResult().result, 2);
+        const std::vector<std::string> expected{"Bgm " + std::to_string(GetMatchMusicSlot(W::kXun)), "StopBgm 1000", "Bgm 31",
+                                                "StopBgm 1000", DuelMatchResult().result == 0 ? "Bgm 64" : "Bgm 65",
+                                                "StopBgm 1000", "Bgm 7"};
+        EXPECT_EQ(music, expected);
+        EXPECT_TRUE(arena);
+        EXPECT_FALSE(ikkiuchi::GetDuelManager().info.IsVisible());
+    }
 }
 
 }  // namespace
