@@ -79,6 +79,8 @@ int InfoParamLabelX(bool left, bool skill) { return left ? 32 : skill ? 48 : 114
 
 int InfoParamValueX(bool left, bool skill) { return left ? 176 : skill ? 192 : 258; }
 
+int InfoParamPlateX(bool left, bool skill) { return left || skill ? 0 : 290 - 224; }
+
 namespace ui {
 
 void CInfoBushouWinBase::Open() {
@@ -122,7 +124,8 @@ void CInfoParamWinBase::Open() {
     SetIdAndRect(id, box);
     CCmnWindow::Open();
     SetActive(false);
-    SetMatchInfoPlate(&prims.plate, {static_cast<float>(x), static_cast<float>(y)}, static_cast<float>(width));
+    SetMatchInfoPlate(&prims.plate, {static_cast<float>(x + InfoParamPlateX(left, skillLevel > 0)), static_cast<float>(y)},
+                      static_cast<float>(width));
     if (skillLevel > 0) skill.SetRectAndLevel(x + (left ? 186 : 202), y + 12, 56, 24, skillLevel);
     tick = 0;
 }

@@ -30,6 +30,9 @@ struct SMatchFit {
 // Its label's and value's x inside the window.
 [[nodiscard]] int InfoParamLabelX(bool left, bool skill);
 [[nodiscard]] int InfoParamValueX(bool left, bool skill);
+// Where the parameter window's plate starts in it: a narrow window on the right stands against the
+// right end of the wide one's place, under its texts.
+[[nodiscard]] int InfoParamPlateX(bool left, bool skill);
 
 namespace ui {
 

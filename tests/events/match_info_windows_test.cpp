@@ -56,6 +56,10 @@ TEST_F(MatchInfoTest, WithoutASkillTheParameterWindowIsNarrowAndItsTextsMove) {
         EXPECT_EQ(r.height, c.box.height);
         EXPECT_EQ(event_match::InfoParamLabelX(c.left, c.skill), c.label);
         EXPECT_EQ(event_match::InfoParamValueX(c.left, c.skill), c.value);
+        // Both texts stand on the plate: the value, right-aligned, ends inside it.
+        const int plate = event_match::InfoParamPlateX(c.left, c.skill);
+        EXPECT_GE(c.label, plate);
+        EXPECT_LE(c.value, plate + c.box.width);
     }
 }
 
