@@ -74,6 +74,8 @@ constexpr float kDuelMusicVolume = 0.5f;
 constexpr int kDuelMusicFadeMs = 1000;
 constexpr int kDuelArenaLoop = 390;
 constexpr int kDuelIntroEffect = 223;
+constexpr int kDuelDimLevel = 4;
+constexpr int kDuelDimLayer = 4;
 constexpr int kDuelAfterIntroEffect = 269;
 
 // System texts the lines name: the spirit, and the heavy and the special blow.
@@ -234,6 +236,9 @@ void CManager::Begin(bool loadNow) {
     fadeOut = false;
     timer = 0.0f;
     g_DuelIdleCoin = -1;
+    dimming.Hide();
+    dimming.Show(kDuelDimLevel, kDuelDimLayer);
+    dimming.SetVisible(false);
     const int a = g_CurrentDuelRequest.first;
     const int b = g_CurrentDuelRequest.second;
     if (a >= 0 && a < kDuelOfficerLimit && b >= 0 && b < kDuelOfficerLimit) {
@@ -268,6 +273,8 @@ void CManager::End() {
     if (loading.opened) loading.Close();
     if (info.IsVisible()) info.Close();
     StopArenaSound();
+    dimming.Hide();
+    dimming.SetVisible(false);
     if (g_DuelSceneActive) {
         StopBgm(kDuelMusicFadeMs);
         GetMessageWin().SetEventPlacement(false);
@@ -412,7 +419,9 @@ void CManager::RoundOpening() {
 void CManager::SupportCutIn(int s) {
     CUnit& unit = Side(s);
     const std::size_t n = static_cast<std::size_t>(s);
+    dimming.SetVisible(true);
     event_match::CKizunaCutIn().Run(supporter[n]);
+    dimming.SetVisible(false);
     if (supportKind[n] == 1) unit.points = std::min(unit.points + 20, unit.pointsMaximum);
     if (supportKind[n] == 2) unit.SetSpiritTarget(std::min(unit.spiritTarget + 1, unit.spiritMaximum));
     DuelSpeak(supportKind[n] == 1 ? 13433 : 13432, unit.officer, -1, supporter[n], 38);
@@ -608,7 +617,9 @@ void CManager::ExCutIn() {
     const int w = outcome.winner;
     if (w == 1) resultState = std::max(resultState, 1);
     DuelSpeak(-1, Side(w).officer, Side(1 - w).officer, -1, 2);
+    dimming.SetVisible(true);
     event_match::CExCutIn().Run(Side(w).officer, true);
+    dimming.SetVisible(false);
     PlayExchangeMotions();
 }
 
@@ -821,7 +832,9 @@ void CManager::ResultCutIn() {
                                         DuelAbility(winner.officer) - DuelAbility(loser.officer));
         const int shown = Side(w == 0 ? 0 : 1).officer;
         RecordCall((w == 0 ? "DuelWinCutIn " : "DuelLoseCutIn ") + std::to_string(DuelArg(shown)) + " " + std::to_string(kind));
-        // Side A's win is his own cut-in; side B's is told by side B's lose cut-in.
+        // Side A's win is his own cut-in; side B's is told by side B's lose cut-in. The arena
+        // stays dimmed behind it until the duel's screen goes.
+        dimming.SetVisible(true);
         if (w == 0) {
             event_match::CResultWinCutIn().Run(shown, kind);
         } else {

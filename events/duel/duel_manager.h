@@ -15,6 +15,7 @@
 #include "events/match/match_effects.h"
 #include "events/match/match_info_windows.h"
 #include "events/match/match_loading_window.h"
+#include "ui/system/fade_filter.h"
 #include "events/match/match_manager.h"
 #include "events/match/match_rules.h"
 
@@ -126,6 +127,8 @@ public:
     event_match::CInfoWindow info;
     // The arena's looping sound from the introduction to the finish (0 none).
     std::uint32_t arenaSound = 0;
+    // The filter that dims the arena behind the cut-ins (window layer 4).
+    CFilter dimming;
     // The arena and its sky (entries 866 and 867), read as the duel begins.
     SMatchBackdrop backdrop;
     int phase = DUEL_NONE;

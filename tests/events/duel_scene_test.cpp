@@ -30,6 +30,7 @@
 #include "events/match/match_camera.h"
 #include "events/match/match_entry.h"
 #include "events/match/match_music.h"
+#include "events/match/result_cut_ins.h"
 #include "render/post_effect_manager.h"
 #include "render/view_module.h"
 #include "rules/player_record.h"
@@ -700,6 +701,33 @@ TEST_F(DuelFrameTest, TheArenaPlaysTheOpponentsMusicThenTheDuelsThenTheWinnersAn
         EXPECT_EQ(music, expected);
         EXPECT_TRUE(arena);
         EXPECT_FALSE(ikkiuchi::GetDuelManager().info.IsVisible());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+bool g_duelDimmedAtResult = false;
+
+// The arena is dimmed behind the result's cut-in, whoever won, and the filter goes with the duel.
+TEST_F(DuelFrameTest, TheArenaIsDimmedBehindTheResultsCutIn) {
+    const event_match::ResultCutInClickDouble saved = event_match::GetResultCutInClickDouble();
+    for (const bool aWins : {true, false}) {
+        SCOPED_TRACE(aWins);
+        SetWar(aWins ? 95 : 20, aWins ? 20 : 95);
+        g_duelDimmedAtResult = false;
+        event_match::InstallResultCutInClickDouble([](int) {
+            g_duelDimmedAtResult = ikkiuchi::GetDuelManager().dimming.IsVisible();
+            return true;
+        });
+        g_CurrentDuelRequest = Request(0, 1);
+        ikkiuchi::RunDuelScene();
+        event_match::InstallResultCutInClickDouble(saved);
+        ASSERT_EQ(DuelMatchResult().valid, 1);
+        ASSERT_EQ(DuelMatchResult().result, aWins ? 0 : 1);
+        EXPECT_TRUE(g_duelDimmedAtResult);
+        EXPECT_FALSE(ikkiuchi::GetDuelManager().dimming.IsVisible());
     }
 }
 
