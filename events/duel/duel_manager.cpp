@@ -315,7 +315,11 @@ void CManager::RunIntroduction() {
     }
     DuelSpeak(-1, b, a, -1, introVoice[1]);
     DuelSpeak(-1, a, b, -1, introVoice[0]);
-    if (abilityA != abilityB) DuelSe(392);
+    if (abilityA != abilityB) {
+        // The versus picture marks the stronger.
+        if (shown) info.versus.PlayWinner(abilityA > abilityB);
+        DuelSe(392);
+    }
     if (shown) {
         for (int n = 0; n < kDuelInfoStandFrames && !frame_services::IsQuitRequested(); ++n)
             if (RunFrame() != 0) break;
