@@ -104,8 +104,9 @@ constexpr std::uint32_t kDuelVoiceFadeMs = 100;
 
 // A line of the duel: the voice when it has one, then, while the duel is on the screen, its text
 // (a message of the line's own when none is given) with the speaker in argument 0, the other
-// officer in 1 and a supporter in 2, waited for and closed; the voice ends with it.
-void DuelSpeak(int message, int speaker, int other, int helper, int voiceKind, EDuelLine look = EDuelLine::kSpeech,
+// officer in 1 and a supporter in 2, waited for and closed; the voice ends with it. True when the
+// text was shown.
+bool DuelSpeak(int message, int speaker, int other, int helper, int voiceKind, EDuelLine look = EDuelLine::kSpeech,
                int string0 = -1, int string1 = -1) {
     int voiceText = kNoVoiceMessage;
     int channel = -1;
@@ -113,6 +114,7 @@ void DuelSpeak(int message, int speaker, int other, int helper, int voiceKind, E
     RecordCall("DuelSpeech " + std::to_string(message) + " " + std::to_string(DuelArg(speaker)) + " " +
                std::to_string(DuelArg(other)) + " " + std::to_string(DuelArg(helper)));
     const int id = message > 0 ? message : message < 0 ? voiceText : 0;
+    bool shown = false;
     if (g_DuelSceneActive && !frame_services::IsQuitRequested() && id > 0 && id != kNoVoiceMessage) {
         CMessageManager& messages = GetMessageManager();
         messages.ClearArgs();
@@ -127,10 +129,11 @@ void DuelSpeak(int message, int speaker, int other, int helper, int voiceKind, E
             CMessageWin& window = GetMessageWin();
             const int slot = speaker == g_CurrentDuelRequest.second ? kDuelFaceSlotB : kDuelFaceSlotA;
             window.OpenMessage(look != EDuelLine::kUnderSpeakers, false, false);
+            shown = true;
             if (look == EDuelLine::kHeld) {
                 window.SetSpeakerFace(DuelArg(speaker), slot, g_MatchFaceVariant);
                 window.SetTextOnly(text);
-                return;
+                return true;
             }
             if (look == EDuelLine::kSpeech) {
                 window.ShowSpeakerMessage(DuelArg(speaker), text, slot, 0, g_MatchFaceVariant);
@@ -141,6 +144,7 @@ void DuelSpeak(int message, int speaker, int other, int helper, int voiceKind, E
         }
     }
     if (channel == 0 || channel == 1) StopVoice(1u << static_cast<unsigned>(channel), kDuelVoiceFadeMs);
+    return shown;
 }
 
 bool DuelNamesInLink(int a, int b) {
@@ -232,6 +236,7 @@ void CManager::Begin(bool loadNow) {
     settlement = SDuelSettlement{};
     introVoice = {-1, -1};
     battleCry = -1;
+    battleCryHeld = false;
     fadeIn = false;
     fadeOut = false;
     timer = 0.0f;
@@ -338,7 +343,7 @@ void CManager::RunIntroduction() {
     fadeIn = true;
     if (abilityA != abilityB) {
         battleCry = abilityA > abilityB ? 0 : 1;
-        DuelSpeak(-1, battleCry == 0 ? a : b, battleCry == 0 ? b : a, -1, 2, EDuelLine::kHeld);
+        battleCryHeld = DuelSpeak(-1, battleCry == 0 ? a : b, battleCry == 0 ? b : a, -1, 2, EDuelLine::kHeld);
     }
     // The riders take the field once the scene's load is done. The rest of the load is waited
     // for without running frames, so that the duel takes as many frames however fast it loads.
@@ -376,7 +381,8 @@ void CManager::OpeningStrike() {
 
 void CManager::FirstRound() {
     // The battle cry stood until the rounds begin.
-    if (battleCry >= 0 && g_DuelSceneActive) GetMessageWin().CloseMessage(true);
+    if (battleCryHeld) GetMessageWin().CloseMessage(true);
+    battleCryHeld = false;
     for (CUnit& unit : units) {
         const int spirit = GetStartingSpirit(unit.officer, true);
         unit.SetSpiritTarget(spirit);

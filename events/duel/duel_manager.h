@@ -161,6 +161,8 @@ public:
     // The voice kind of each introduction speech (side B's first) and the battle cry's side.
     std::array<int, 2> introVoice{-1, -1};
     int battleCry = -1;
+    // The battle cry's text stands in the message window until the rounds begin.
+    bool battleCryHeld = false;
     // Side A's commands are chosen as the computer chooses them, whatever the request says: the
     // players that drive the game without a person (the long runs, the headless driver) set it.
     bool computerChoices = false;
