@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <span>
@@ -38,11 +38,11 @@
 #include "stage/core/stage.h"
 #include "stage/scenery/stage_environment.h"
 #include "tests/events/match_world.h"
-#include "tests/support/manual_clock.h"
 #include "tests/rules/rules_message_fixture.h"
+#include "tests/support/manual_clock.h"
 #include "tests/support/scoped_doubles.h"
-#include "ui/system/message_win.h"
 #include "tools/databuild/scene_looks.h"
+#include "ui/system/message_win.h"
 
 namespace {
 
@@ -626,11 +626,19 @@ std::vector<std::string>& DuelLinesSeen() {
 // The duel's officers say their lines in the message window while the duel is on the screen,
 // each with his own face: a side that charges or guards says so.
 TEST_F(DuelFrameTest, TheOfficersLinesAreShownInTheMessageWindow) {
-    // The message set lives in the game heap, here over a region of the test's own.
-    constexpr std::size_t kRegion = 1u << 20;
-    void* region = std::aligned_alloc(4096, kRegion);
-    ASSERT_NE(region, nullptr);
-    ASSERT_TRUE(GetGameHeap().Init(region, kRegion));
+    // The message set lives in the game heap, here over a region of the test's own, given back
+    // however the case ends.
+    constexpr std::size_t kBytes = 1u << 20;
+    struct HeapRegion {
+        void* region = std::aligned_alloc(4096, kBytes);
+        ~HeapRegion() {
+            ReleaseMessageSet();
+            GetGameHeap().Detach();
+            std::free(region);
+        }
+    } heap;
+    ASSERT_NE(heap.region, nullptr);
+    ASSERT_TRUE(GetGameHeap().Init(heap.region, kBytes));
     zorel::test::LoadTestMessages({{13440, "charge"}, {13441, "guard"}});
     const SMessageWinDouble reader{[](const std::string& line) { DuelLinesSeen().push_back(line); }, [] { return true; }};
     zorel::test::ScopedMessageWinDouble stand(&reader);
@@ -662,9 +670,6 @@ TEST_F(DuelFrameTest, TheOfficersLinesAreShownInTheMessageWindow) {
     DuelLinesSeen().clear();
     (void)Play(Request(0, 1));
     for (const std::string& l : DuelLinesSeen()) EXPECT_NE(l.rfind("Speaker ", 0), 0u) << l;
-    ReleaseMessageSet();
-    GetGameHeap().Detach();
-    std::free(region);
 }
 
 }  // namespace
