@@ -431,13 +431,14 @@ void CManager::SupportCutIn(int s) {
     const std::size_t n = static_cast<std::size_t>(s);
     dimming.SetVisible(true);
     event_match::CKizunaCutIn().Run(supporter[n]);
-    dimming.SetVisible(false);
     if (supportKind[n] == 1) unit.points = std::min(unit.points + 20, unit.pointsMaximum);
     if (supportKind[n] == 2) unit.SetSpiritTarget(std::min(unit.spiritTarget + 1, unit.spiritMaximum));
     DuelSpeak(supportKind[n] == 1 ? 13433 : 13432, unit.officer, -1, supporter[n], 38);
     DuelSe(kDuelSeGain);
     DuelSpeak(supportKind[n] == 1 ? 13436 : 13435, unit.officer, -1, supporter[n], -1, EDuelLine::kUnderSpeakers,
               supportKind[n] == 1 ? -1 : kDuelSpiritText);
+    // The arena comes back once the help has been told.
+    dimming.SetVisible(false);
     UpdateCommandEnables();
     if (s == 0) {
         phase = DUEL_BOND_B;
