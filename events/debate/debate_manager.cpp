@@ -447,7 +447,12 @@ void CManager::StepDebatePhase() {
         case DP_EX_CUTIN: {
             const int winner = debaters[static_cast<std::size_t>(outcome.winner)].officer;
             Say(-1, winner, 96);
-            if (AreDebateFiguresShown() && !left) event_match::CExCutIn().Run(winner, false);
+            if (AreDebateFiguresShown() && !left) {
+                // The hall is dimmed behind the winner's big cut-in.
+                dimming.SetVisible(true);
+                event_match::CExCutIn().Run(winner, false);
+                dimming.SetVisible(false);
+            }
             StartExchange();
             break;
         }
@@ -835,13 +840,17 @@ void CManager::CheckBond(int side) {
 void CManager::BondCutIn(int side) {
     const std::size_t s = static_cast<std::size_t>(side);
     CUnit& u = debaters[s];
-    if (AreDebateFiguresShown()) event_match::CKizunaCutIn().Run(bondPartner[s]);
+    // The hall is dimmed behind the supporter's cut-in until the side has named him.
+    const bool dim = AreDebateFiguresShown();
+    if (dim) dimming.SetVisible(true);
+    if (dim) event_match::CKizunaCutIn().Run(bondPartner[s]);
     if (bondKind[s] == 1) u.points = std::min(u.pointsMaximum, u.points + kDebateSupportPoints);
     if (bondKind[s] == 2) u.spiritTarget = std::min(u.spiritMaximum, u.spiritTarget + 1);
     // The side names the supporter who stepped in.
     SDebateSpeech thanks = Speech(bondKind[s] == 1 ? 13453 : 13452, u.officer, debaters[1 - s].officer, 38);
     thanks.fills.officers = {u.officer, bondPartner[s], -1, -1, -1};
     Say(thanks);
+    if (dim) dimming.SetVisible(false);
     if (side == 0) SetPhase(DP_BOND_B);
     else SetPhase(round == kMatchRounds - 1 ? DP_CHOOSE : DP_DECLARATION);
 }
