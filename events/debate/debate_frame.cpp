@@ -570,6 +570,14 @@ void CFrame::FollowWindows() {
     }
     // The declared stance stays marked on the opponent's buttons while the player chooses.
     ui.enemy.FollowHint(manager.stance);
+    if (manager.advantageShown != advantageOn) {
+        advantageOn = manager.advantageShown;
+        if (advantageOn) {
+            ui.header.ShowAdvantage();
+        } else {
+            ui.header.HideAdvantage();
+        }
+    }
 }
 
 void CFrame::StepMatch() {

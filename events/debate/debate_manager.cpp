@@ -253,6 +253,7 @@ bool CManager::DebatersIdle() const {
 }
 
 void CManager::Begin() {
+    advantageShown = false;
     const DebateRequest& r = g_CurrentDebateRequest;
     round = 0;
     outcome = ExchangeOutcome{};
@@ -619,6 +620,7 @@ void CManager::FirstRound() {
     }
     StartSceneEffect(kRoundHolder, kDebateRoundEffect);
     PlayHallSe(kDebateRoundSe);
+    advantageShown = true;
     SetPhase(DP_DECLARATION);
 }
 

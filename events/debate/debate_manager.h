@@ -240,6 +240,8 @@ public:
     std::vector<SDebateSpeech> said;
     std::vector<int> phases;  // every phase entered, in order
     DebateSpeechHook speechHook = nullptr;
+    // The header marks the abler side from the first round on.
+    bool advantageShown = false;
     DebateChoiceHook choiceHook = nullptr;
     DebateCommandHook commandHook = nullptr;
     // What is said goes to the message window and the player's choices to the choice box.

@@ -213,6 +213,14 @@ void CFrame::FollowWindows() {
     }
     // The stance the opponent let slip stays marked on his buttons while the player chooses.
     ui.enemy.FollowHint(manager.enemyStance);
+    if (manager.advantageShown != advantageOn) {
+        advantageOn = manager.advantageShown;
+        if (advantageOn) {
+            ui.header.ShowAdvantage();
+        } else {
+            ui.header.HideAdvantage();
+        }
+    }
 }
 
 void CFrame::StepMatch() {

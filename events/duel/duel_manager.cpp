@@ -237,6 +237,7 @@ void CManager::Begin(bool loadNow) {
     introVoice = {-1, -1};
     battleCry = -1;
     battleCryHeld = false;
+    advantageShown = false;
     fadeIn = false;
     fadeOut = false;
     timer = 0.0f;
@@ -383,6 +384,7 @@ void CManager::FirstRound() {
     // The battle cry stood until the rounds begin.
     if (battleCryHeld) GetMessageWin().CloseMessage(true);
     battleCryHeld = false;
+    advantageShown = true;
     for (CUnit& unit : units) {
         const int spirit = GetStartingSpirit(unit.officer, true);
         unit.SetSpiritTarget(spirit);

@@ -163,6 +163,8 @@ public:
     int battleCry = -1;
     // The battle cry's text stands in the message window until the rounds begin.
     bool battleCryHeld = false;
+    // The header marks the abler side from the first round on.
+    bool advantageShown = false;
     // Side A's commands are chosen as the computer chooses them, whatever the request says: the
     // players that drive the game without a person (the long runs, the headless driver) set it.
     bool computerChoices = false;

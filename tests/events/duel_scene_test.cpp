@@ -737,3 +737,34 @@ TEST_F(DuelFrameTest, TheArenaIsDimmedBehindTheResultsCutIn) {
 }
 
 }  // namespace
+
+namespace {
+
+int g_advantageAtResult = -2;
+
+// From the first round on the header marks the abler side; equals get no mark.
+TEST_F(DuelFrameTest, TheHeaderMarksTheAblerSideThroughTheRounds) {
+    const event_match::ResultCutInClickDouble saved = event_match::GetResultCutInClickDouble();
+    struct Case {
+        int cao;
+        int xun;
+        int kind;
+    };
+    for (const Case c : {Case{90, 30, 270}, Case{30, 90, 270}, Case{60, 60, -1}}) {
+        SCOPED_TRACE(c.cao);
+        SetWar(c.cao, c.xun);
+        g_advantageAtResult = -2;
+        event_match::InstallResultCutInClickDouble([](int) {
+            const auto* frame = dynamic_cast<const ikkiuchi::CFrame*>(GetCurrentFrame());
+            g_advantageAtResult = frame != nullptr ? frame->ui.header.advantage.kind : -3;
+            return true;
+        });
+        g_CurrentDuelRequest = Request(0, 1);
+        ikkiuchi::RunDuelScene();
+        event_match::InstallResultCutInClickDouble(saved);
+        if (DuelMatchResult().result == 2) continue;  // an even end shows no winner's cut-in
+        EXPECT_EQ(g_advantageAtResult, c.kind);
+    }
+}
+
+}  // namespace
