@@ -568,6 +568,16 @@ void CFrame::FollowWindows() {
         ui.enemy.buttons[c].button.compare =
             hovered < 0 ? -1 : ikkiuchi::DuelCompareMark(hovered, command, abilityA, abilityB);
     }
+    // The declared stance stays marked on the opponent's buttons while the player chooses.
+    ui.enemy.FollowHint(manager.stance);
+    if (manager.advantageShown != advantageOn) {
+        advantageOn = manager.advantageShown;
+        if (advantageOn) {
+            ui.header.ShowAdvantage();
+        } else {
+            ui.header.HideAdvantage();
+        }
+    }
 }
 
 void CFrame::StepMatch() {

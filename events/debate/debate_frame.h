@@ -69,6 +69,8 @@ public:
     CView savedSecondView;
     CUIWindow ui;
     int hoveredCommand = -1;
+    // The header's advantage mark as the frame last set it.
+    bool advantageOn = false;
     bool lit = false;
     bool uiOpen = false;
     bool buttonsShown = false;

@@ -253,6 +253,7 @@ bool CManager::DebatersIdle() const {
 }
 
 void CManager::Begin() {
+    advantageShown = false;
     const DebateRequest& r = g_CurrentDebateRequest;
     round = 0;
     outcome = ExchangeOutcome{};
@@ -447,7 +448,12 @@ void CManager::StepDebatePhase() {
         case DP_EX_CUTIN: {
             const int winner = debaters[static_cast<std::size_t>(outcome.winner)].officer;
             Say(-1, winner, 96);
-            if (AreDebateFiguresShown() && !left) event_match::CExCutIn().Run(winner, false);
+            if (AreDebateFiguresShown() && !left) {
+                // The hall is dimmed behind the winner's big cut-in.
+                dimming.SetVisible(true);
+                event_match::CExCutIn().Run(winner, false);
+                dimming.SetVisible(false);
+            }
             StartExchange();
             break;
         }
@@ -614,6 +620,7 @@ void CManager::FirstRound() {
     }
     StartSceneEffect(kRoundHolder, kDebateRoundEffect);
     PlayHallSe(kDebateRoundSe);
+    advantageShown = true;
     SetPhase(DP_DECLARATION);
 }
 
@@ -835,13 +842,17 @@ void CManager::CheckBond(int side) {
 void CManager::BondCutIn(int side) {
     const std::size_t s = static_cast<std::size_t>(side);
     CUnit& u = debaters[s];
-    if (AreDebateFiguresShown()) event_match::CKizunaCutIn().Run(bondPartner[s]);
+    // The hall is dimmed behind the supporter's cut-in until the side has named him.
+    const bool dim = AreDebateFiguresShown();
+    if (dim) dimming.SetVisible(true);
+    if (dim) event_match::CKizunaCutIn().Run(bondPartner[s]);
     if (bondKind[s] == 1) u.points = std::min(u.pointsMaximum, u.points + kDebateSupportPoints);
     if (bondKind[s] == 2) u.spiritTarget = std::min(u.spiritMaximum, u.spiritTarget + 1);
     // The side names the supporter who stepped in.
     SDebateSpeech thanks = Speech(bondKind[s] == 1 ? 13453 : 13452, u.officer, debaters[1 - s].officer, 38);
     thanks.fills.officers = {u.officer, bondPartner[s], -1, -1, -1};
     Say(thanks);
+    if (dim) dimming.SetVisible(false);
     if (side == 0) SetPhase(DP_BOND_B);
     else SetPhase(round == kMatchRounds - 1 ? DP_CHOOSE : DP_DECLARATION);
 }
@@ -874,15 +885,17 @@ void CManager::Finish() {
     SetPhase(DP_RESULT_CUTIN);
 }
 
+int DebateResultVariant(int round, int lead, int abilityGap) {
+    return round < 3 || (lead > kDebateLead && abilityGap > kDebateAbilityLead) ? 32 : 33;
+}
+
 void CManager::ResultCutIn() {
     const int a = debaters[0].points;
     const int b = debaters[1].points;
     cutIn = a > b ? 0 : (a < b ? 1 : 2);
     const std::size_t w = a >= b ? 0 : 1;
-    const bool early = round < 3;
-    const bool crushing = std::abs(a - b) > kDebateLead &&
-                          DebateAbilityOf(debaters[w].officer) - DebateAbilityOf(debaters[1 - w].officer) > kDebateAbilityLead;
-    cutInVariant = early || crushing ? 32 : 33;
+    cutInVariant = DebateResultVariant(round, std::abs(a - b),
+                                       DebateAbilityOf(debaters[w].officer) - DebateAbilityOf(debaters[1 - w].officer));
     // The winner's, the loser's or the even cut-in, then a short pause.
     if (AreDebateFiguresShown() && !left) {
         if (cutIn == 0) {

@@ -240,6 +240,8 @@ public:
     std::vector<SDebateSpeech> said;
     std::vector<int> phases;  // every phase entered, in order
     DebateSpeechHook speechHook = nullptr;
+    // The header marks the abler side from the first round on.
+    bool advantageShown = false;
     DebateChoiceHook choiceHook = nullptr;
     DebateCommandHook commandHook = nullptr;
     // What is said goes to the message window and the player's choices to the choice box.
@@ -316,6 +318,10 @@ void AimDebateMatchCamera(bool flagB, int kind);
 
 // The static debate manager, built on first use.
 [[nodiscard]] CManager& GetDebateManager();
+
+// The situation of the result cut-in's line: 32 for a debate ended before round index 3 or won by
+// more than 79 points by an officer more than 19 abler in intelligence, 33 otherwise.
+[[nodiscard]] int DebateResultVariant(int round, int lead, int abilityGap);
 
 // Plays the debate of g_CurrentDebateRequest through the manager without a screen: every step
 // and update until the debate is done (at most `passes` passes); the player's side chooses as

@@ -211,6 +211,16 @@ void CFrame::FollowWindows() {
         ui.enemy.buttons[c].SetEnabled(manager.enabled[1][c]);
         ui.enemy.buttons[c].button.compare = manager.compareMarks[c];
     }
+    // The stance the opponent let slip stays marked on his buttons while the player chooses.
+    ui.enemy.FollowHint(manager.enemyStance);
+    if (manager.advantageShown != advantageOn) {
+        advantageOn = manager.advantageShown;
+        if (advantageOn) {
+            ui.header.ShowAdvantage();
+        } else {
+            ui.header.HideAdvantage();
+        }
+    }
 }
 
 void CFrame::StepMatch() {

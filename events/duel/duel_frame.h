@@ -55,6 +55,8 @@ public:
     CFieldOperateDB arena;
     CUIWindow ui;
     int hoveredCommand = -1;
+    // The header's advantage mark as the frame last set it.
+    bool advantageOn = false;
 };
 
 // The duel of g_CurrentDuelRequest in its frame, pushed, stepped once per pass until a frame

@@ -3,23 +3,29 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "app/background_jobs.h"
 #include "app/call_log.h"
 #include "app/frame_services.h"
+#include "app/run_frame.h"
 #include "app/shared_services.h"
 #include "battle/figures/unit_model_system.h"
 #include "data/bushou.h"
 #include "data/play_record.h"
 #include "data/system_data.h"
 #include "events/duel/duel_figures.h"
+#include "events/duel/duel_frame.h"
 #include "events/match/match_camera.h"
 #include "events/match/match_cut_ins.h"
 #include "events/match/match_entry.h"
+#include "events/match/match_music.h"
 #include "events/match/match_news.h"
+#include "events/match/match_windows.h"
 #include "events/match/result_cut_ins.h"
+#include "events/story/event_sound.h"
 #include "rules/achievement.h"
 #include "rules/bushou_identity.h"
 #include "rules/bushou_values.h"
@@ -32,6 +38,7 @@
 #include "text/message_manager.h"
 #include "text/text_tables.h"
 #include "ui/system/fade_filter.h"
+#include "ui/system/message_win.h"
 
 namespace ikkiuchi {
 
@@ -55,6 +62,26 @@ constexpr int kDuelSeGuard = 389;
 constexpr int kDuelSeSkipHeavy = 1028;
 constexpr int kDuelSeSkipGuard = 1036;
 constexpr int kDuelSeSkip = 1027;
+// The introduction: the versus picture's count when it has come up, the frames it stands after
+// the greetings; the music of the duel, of side A's and of side B's win (the settings' tracks
+// when they give one), the arena's loop and the fades.
+constexpr int kDuelInfoShownTicks = 90;
+constexpr int kDuelInfoStandFrames = 30;
+constexpr int kDuelMusic = 31;
+constexpr int kDuelWonA = 64;
+constexpr int kDuelWonB = 65;
+constexpr float kDuelMusicVolume = 0.5f;
+constexpr int kDuelMusicFadeMs = 1000;
+constexpr int kDuelArenaLoop = 390;
+constexpr int kDuelIntroEffect = 223;
+constexpr int kDuelDimLevel = 4;
+constexpr int kDuelDimLayer = 4;
+constexpr int kDuelAfterIntroEffect = 269;
+
+// System texts the lines name: the spirit, and the heavy and the special blow.
+constexpr int kDuelSpiritText = 1408;
+constexpr int kDuelHeavyText = 38;
+constexpr int kDuelSpecialText = 49;
 
 void DuelSe(int id) {
     if (!frame_services::IsQuitRequested()) (void)PlaySe(id);
@@ -66,14 +93,58 @@ int DuelAbility(int officer) {
 
 int DuelArg(int officer) { return officer >= 0 && officer < kDuelOfficerLimit ? officer : -1; }
 
-// A line of the duel: the voice when it has one, the text as the speaker's speech.
-void DuelSpeak(int message, int speaker, int other, int helper, int voiceKind) {
-    if (voiceKind >= 0) {
-        const int channel = PlayOfficerVoiceOver(voiceKind, DuelArg(speaker), DuelArg(other), nullptr);
-        if (channel == 0 || channel == 1) StopVoice(1u << static_cast<unsigned>(channel), 100);
-    }
+// How a line of the duel is shown: as its speaker's speech with his face (side A's in face slot 0,
+// side B's in slot 2), the same left standing without a wait (the battle cry, up until the rounds
+// begin), as a message under the faces already up, or as a plain message.
+enum class EDuelLine { kSpeech, kHeld, kUnderSpeakers, kPlain };
+
+constexpr int kDuelFaceSlotA = 0;
+constexpr int kDuelFaceSlotB = 2;
+constexpr std::uint32_t kDuelVoiceFadeMs = 100;
+
+// A line of the duel: the voice when it has one, then, while the duel is on the screen, its text
+// (a message of the line's own when none is given) with the speaker in argument 0, the other
+// officer in 1 and a supporter in 2, waited for and closed; the voice ends with it. True when the
+// text was shown.
+bool DuelSpeak(int message, int speaker, int other, int helper, int voiceKind, EDuelLine look = EDuelLine::kSpeech,
+               int string0 = -1, int string1 = -1) {
+    int voiceText = kNoVoiceMessage;
+    int channel = -1;
+    if (voiceKind >= 0) channel = PlayOfficerVoiceOver(voiceKind, DuelArg(speaker), DuelArg(other), &voiceText);
     RecordCall("DuelSpeech " + std::to_string(message) + " " + std::to_string(DuelArg(speaker)) + " " +
                std::to_string(DuelArg(other)) + " " + std::to_string(DuelArg(helper)));
+    const int id = message > 0 ? message : message < 0 ? voiceText : 0;
+    bool shown = false;
+    if (g_DuelSceneActive && !frame_services::IsQuitRequested() && id > 0 && id != kNoVoiceMessage) {
+        CMessageManager& messages = GetMessageManager();
+        messages.ClearArgs();
+        messages.SetBushouArg(DuelArg(speaker), 0);
+        messages.SetBushouArg(DuelArg(other), 1);
+        messages.SetBushouArg(DuelArg(helper), 2);
+        if (string0 >= 0) messages.SetStringArg(GetSystemText(string0), 0);
+        if (string1 >= 0) messages.SetStringArg(GetSystemText(string1), 1);
+        const char* text = GetMessage(static_cast<std::uint32_t>(id));
+        // A message the tables do not hold shows nothing.
+        if (text != nullptr && *text != '\0') {
+            CMessageWin& window = GetMessageWin();
+            const int slot = speaker == g_CurrentDuelRequest.second ? kDuelFaceSlotB : kDuelFaceSlotA;
+            window.OpenMessage(look != EDuelLine::kUnderSpeakers, false, false);
+            shown = true;
+            if (look == EDuelLine::kHeld) {
+                window.SetSpeakerFace(DuelArg(speaker), slot, g_MatchFaceVariant);
+                window.SetTextOnly(text);
+                return true;
+            }
+            if (look == EDuelLine::kSpeech) {
+                window.ShowSpeakerMessage(DuelArg(speaker), text, slot, 0, g_MatchFaceVariant);
+            } else {
+                window.ShowMessageWait(text);
+            }
+            window.CloseMessage(look != EDuelLine::kUnderSpeakers);
+        }
+    }
+    if (channel == 0 || channel == 1) StopVoice(1u << static_cast<unsigned>(channel), kDuelVoiceFadeMs);
+    return shown;
 }
 
 bool DuelNamesInLink(int a, int b) {
@@ -165,10 +236,15 @@ void CManager::Begin(bool loadNow) {
     settlement = SDuelSettlement{};
     introVoice = {-1, -1};
     battleCry = -1;
+    battleCryHeld = false;
+    advantageShown = false;
     fadeIn = false;
     fadeOut = false;
     timer = 0.0f;
     g_DuelIdleCoin = -1;
+    dimming.Hide();
+    dimming.Show(kDuelDimLevel, kDuelDimLayer);
+    dimming.SetVisible(false);
     const int a = g_CurrentDuelRequest.first;
     const int b = g_CurrentDuelRequest.second;
     if (a >= 0 && a < kDuelOfficerLimit && b >= 0 && b < kDuelOfficerLimit) {
@@ -194,8 +270,21 @@ void CManager::LoadScene() {
 
 void LoadDuelScene() { GetDuelManager().LoadScene(); }
 
+void CManager::StopArenaSound() {
+    if (arenaSound != 0) (void)StopSe(arenaSound, 0);
+    arenaSound = 0;
+}
+
 void CManager::End() {
     if (loading.opened) loading.Close();
+    if (info.IsVisible()) info.Close();
+    StopArenaSound();
+    dimming.Hide();
+    dimming.SetVisible(false);
+    if (g_DuelSceneActive) {
+        StopBgm(kDuelMusicFadeMs);
+        GetMessageWin().SetEventPlacement(false);
+    }
     if (event_match::GetCurrentMatchManager() == this) event_match::SetCurrentMatchManager(nullptr);
     ReleaseAttachments(effects.data(), effects.size());
     for (CUnit& unit : units) unit.Release();
@@ -220,14 +309,42 @@ void CManager::RunIntroduction() {
     // Side B speaks first: kind 23 when he is 20 or more abler, else 24; then side A.
     introVoice[1] = abilityB - abilityA >= 20 ? 23 : 24;
     introVoice[0] = abilityA - abilityB >= 20 ? 23 : 24;
+    const bool shown = g_DuelSceneActive;
+    if (shown) {
+        StartMatchUiEffect(effects[1], kDuelIntroEffect, 0.0f, 0.0f);
+        info.Setup(a, b, true, g_CurrentDuelRequest.fieldBattle != 0);
+        info.Open();
+        PlayMatchBgm(b);
+        // The window counts two a frame; as many frames as its count at most.
+        for (int n = 0; n < kDuelInfoShownTicks && info.tick < kDuelInfoShownTicks; ++n)
+            if (RunFrame() != 0 || frame_services::IsQuitRequested()) break;
+    }
     DuelSpeak(-1, b, a, -1, introVoice[1]);
     DuelSpeak(-1, a, b, -1, introVoice[0]);
-    if (abilityA != abilityB) DuelSe(392);
+    if (abilityA != abilityB) {
+        // The versus picture marks the stronger.
+        if (shown) info.versus.PlayWinner(abilityA > abilityB);
+        DuelSe(392);
+    }
+    if (shown) {
+        for (int n = 0; n < kDuelInfoStandFrames && !frame_services::IsQuitRequested(); ++n)
+            if (RunFrame() != 0) break;
+        info.Close();
+        StopBgm(kDuelMusicFadeMs);
+        ReleaseAttachments(&effects[1], 2);
+    }
     DuelSe(393);
+    if (shown) {
+        StartMatchUiEffect(effects[3], kDuelAfterIntroEffect, 0.0f, 0.0f);
+        GetMessageWin().SetEventPlacement(true);
+        PlayBgm(RemapEventTrack(kDuelMusic), kDuelMusicVolume);
+        StopArenaSound();
+        if (!frame_services::IsQuitRequested()) (void)PlaySe(kDuelArenaLoop, 1.0f, &arenaSound);
+    }
     fadeIn = true;
     if (abilityA != abilityB) {
         battleCry = abilityA > abilityB ? 0 : 1;
-        DuelSpeak(-1, battleCry == 0 ? a : b, battleCry == 0 ? b : a, -1, 2);
+        battleCryHeld = DuelSpeak(-1, battleCry == 0 ? a : b, battleCry == 0 ? b : a, -1, 2, EDuelLine::kHeld);
     }
     // The riders take the field once the scene's load is done. The rest of the load is waited
     // for without running frames, so that the duel takes as many frames however fast it loads.
@@ -264,6 +381,10 @@ void CManager::OpeningStrike() {
 // --- the rounds ---
 
 void CManager::FirstRound() {
+    // The battle cry stood until the rounds begin.
+    if (battleCryHeld) GetMessageWin().CloseMessage(true);
+    battleCryHeld = false;
+    advantageShown = true;
     for (CUnit& unit : units) {
         const int spirit = GetStartingSpirit(unit.officer, true);
         unit.SetSpiritTarget(spirit);
@@ -310,12 +431,16 @@ void CManager::RoundOpening() {
 void CManager::SupportCutIn(int s) {
     CUnit& unit = Side(s);
     const std::size_t n = static_cast<std::size_t>(s);
+    dimming.SetVisible(true);
     event_match::CKizunaCutIn().Run(supporter[n]);
     if (supportKind[n] == 1) unit.points = std::min(unit.points + 20, unit.pointsMaximum);
     if (supportKind[n] == 2) unit.SetSpiritTarget(std::min(unit.spiritTarget + 1, unit.spiritMaximum));
     DuelSpeak(supportKind[n] == 1 ? 13433 : 13432, unit.officer, -1, supporter[n], 38);
     DuelSe(kDuelSeGain);
-    DuelSpeak(supportKind[n] == 1 ? 13436 : 13435, unit.officer, -1, supporter[n], -1);
+    DuelSpeak(supportKind[n] == 1 ? 13436 : 13435, unit.officer, -1, supporter[n], -1, EDuelLine::kUnderSpeakers,
+              supportKind[n] == 1 ? -1 : kDuelSpiritText);
+    // The arena comes back once the help has been told.
+    dimming.SetVisible(false);
     UpdateCommandEnables();
     if (s == 0) {
         phase = DUEL_BOND_B;
@@ -505,7 +630,9 @@ void CManager::ExCutIn() {
     const int w = outcome.winner;
     if (w == 1) resultState = std::max(resultState, 1);
     DuelSpeak(-1, Side(w).officer, Side(1 - w).officer, -1, 2);
+    dimming.SetVisible(true);
     event_match::CExCutIn().Run(Side(w).officer, true);
+    dimming.SetVisible(false);
     PlayExchangeMotions();
 }
 
@@ -638,7 +765,7 @@ void CManager::GuardGain() {
 
 void CManager::BlockNotice() {
     const int hit = outcome.winner == 0 ? 1 : 0;
-    DuelSpeak(13438, Side(hit).officer, -1, -1, -1);
+    DuelSpeak(13438, Side(hit).officer, -1, -1, -1, EDuelLine::kPlain, kDuelHeavyText, kDuelSpecialText);
     phase = DUEL_BOND_A;
 }
 
@@ -684,10 +811,14 @@ void CManager::SetHoveredCommand(int command) {
 // --- the end ---
 
 void CManager::Finish() {
+    StopArenaSound();
+    if (g_DuelSceneActive) StopBgm(kDuelMusicFadeMs);
     settlement = SettleDuel(g_CurrentDuelRequest, Side(0).points, Side(1).points);
     killed = settlement.killed;
     captured = settlement.captured;
     const int w = Winner();
+    // Side A's win or his defeat has its own music.
+    if (w >= 0 && g_DuelSceneActive) PlayBgm(RemapEventTrack(w == 0 ? kDuelWonA : kDuelWonB), kDuelMusicVolume);
     if (w < 0) {
         Side(0).SetMotion(DUEL_MOTION_EVEN);
         Side(1).SetMotion(DUEL_MOTION_EVEN);
@@ -699,22 +830,24 @@ void CManager::Finish() {
     phase = DUEL_RESULT_CUTIN;
 }
 
+int DuelResultKind(bool killed, bool captured, int round, int lead, int abilityGap) {
+    if (killed) return 25;
+    if (captured) return 26;
+    return round < 3 || (lead >= 80 && abilityGap >= 20) ? 21 : 22;
+}
+
 void CManager::ResultCutIn() {
     const int w = Winner();
     if (w >= 0) {
         const CUnit& winner = Side(w);
         const CUnit& loser = Side(1 - w);
-        int kind = 22;
-        if (killed) {
-            kind = 25;
-        } else if (captured) {
-            kind = 26;
-        } else if (round < 3 || (winner.points - loser.points >= 80 && DuelAbility(winner.officer) - DuelAbility(loser.officer) >= 20)) {
-            kind = 21;
-        }
+        const int kind = DuelResultKind(killed, captured, round, winner.points - loser.points,
+                                        DuelAbility(winner.officer) - DuelAbility(loser.officer));
         const int shown = Side(w == 0 ? 0 : 1).officer;
         RecordCall((w == 0 ? "DuelWinCutIn " : "DuelLoseCutIn ") + std::to_string(DuelArg(shown)) + " " + std::to_string(kind));
-        // Side A's win is his own cut-in; side B's is told by side B's lose cut-in.
+        // Side A's win is his own cut-in; side B's is told by side B's lose cut-in. The arena
+        // stays dimmed behind it until the duel's screen goes.
+        dimming.SetVisible(true);
         if (w == 0) {
             event_match::CResultWinCutIn().Run(shown, kind);
         } else {

@@ -13,7 +13,9 @@
 #include "events/match/duel_settle.h"
 #include "events/match/match_backdrop.h"
 #include "events/match/match_effects.h"
+#include "events/match/match_info_windows.h"
 #include "events/match/match_loading_window.h"
+#include "ui/system/fade_filter.h"
 #include "events/match/match_manager.h"
 #include "events/match/match_rules.h"
 
@@ -71,6 +73,11 @@ struct SDuelHelp {
 };
 [[nodiscard]] SDuelHelp DuelCommandHelp(int command, int spirit, int spiritMaximum, bool blocked);
 
+// The situation of the winner's line at the end: 25 the loser was killed, 26 taken; 21 a duel won
+// before the fourth round (round index below 3) or by 80 points or more by an officer 20 or more
+// abler; 22 otherwise.
+[[nodiscard]] int DuelResultKind(bool killed, bool captured, int round, int lead, int abilityGap);
+
 // The duel's camera motions.
 inline constexpr int kDuelCameraMotionEntry = 865;
 
@@ -115,6 +122,13 @@ public:
     std::array<CUnit, 2> units;
     // Shown while the scene loads in the background; closed by the first update after the load.
     event_match::ui::CInfoLoadingWinBase loading;
+    // The two officers shown to each other before the duel: the versus picture, their names and
+    // their war.
+    event_match::CInfoWindow info;
+    // The arena's looping sound from the introduction to the finish (0 none).
+    std::uint32_t arenaSound = 0;
+    // The filter that dims the arena behind the cut-ins (window layer 4).
+    CFilter dimming;
     // The arena and its sky (entries 866 and 867), read as the duel begins.
     SMatchBackdrop backdrop;
     int phase = DUEL_NONE;
@@ -147,12 +161,17 @@ public:
     // The voice kind of each introduction speech (side B's first) and the battle cry's side.
     std::array<int, 2> introVoice{-1, -1};
     int battleCry = -1;
+    // The battle cry's text stands in the message window until the rounds begin.
+    bool battleCryHeld = false;
+    // The header marks the abler side from the first round on.
+    bool advantageShown = false;
     // Side A's commands are chosen as the computer chooses them, whatever the request says: the
     // players that drive the game without a person (the long runs, the headless driver) set it.
     bool computerChoices = false;
 
 private:
     void RunIntroduction();
+    void StopArenaSound();
     void OpeningStrike();
     void CheckSupport(int s);
     void SupportCutIn(int s);

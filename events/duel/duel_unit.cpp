@@ -196,6 +196,8 @@ void CUnit::SetMotion(int next) {
 void CUnit::SkipMotionToImpact() {
     if (motion < DUEL_MOTION_EXCHANGE_FIRST || motion > DUEL_MOTION_EXCHANGE_LAST) return;
     timeline.time = kDuelImpactTime;
+    // The camera goes to the blow with the riders.
+    GetMatchCamera().JumpTo(kDuelImpactTime / 60.0f);
     SetPath(kDuelUnitSkipped.start, kDuelUnitSkipped.offset, kDuelUnitSkipped.duration);
     clock = 0.0f;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/bushou.h"
+#include "events/match/auto_match.h"
 #include "events/match/duel_settle.h"
 #include "events/match/match_entry.h"
 #include "events/match/match_rules.h"
@@ -18,20 +19,6 @@ namespace {
 
 constexpr int kAutoMatchMetLimit = 1000;
 
-struct SAutoMatchSide {
-    int points = kMatchPoints;
-    int spirit = 0;
-    int support = 0;
-    int supporter = -1;
-    bool blocked = false;
-    int own = -1;
-    int opponent = -1;
-    int experience = 0;
-};
-
-using AutoMatchSides = std::array<SAutoMatchSide, 2>;
-using AutoMatchUsed = std::array<int, kMatchSupporterSlots>;
-
 void NoteMet(int a, int b) {
     CBushou* x = FindBushou(a);
     CBushou* y = FindBushou(b);
@@ -40,7 +27,9 @@ void NoteMet(int a, int b) {
     if (a < kAutoMatchMetLimit) y->SetKnowsBushou(a, true);
 }
 
-AutoMatchSides StartSides(int first, int second, bool duel) {
+}  // namespace
+
+AutoMatchSides StartAutomaticMatch(int first, int second, bool duel) {
     AutoMatchSides s{};
     s[0].own = first;
     s[0].opponent = second;
@@ -50,6 +39,8 @@ AutoMatchSides StartSides(int first, int second, bool duel) {
     NoteMet(first, second);
     return s;
 }
+
+namespace {
 
 void TakeSupport(SAutoMatchSide& side, int result, int supporter, AutoMatchUsed& used) {
     side.support = result;
@@ -79,7 +70,10 @@ MatchChoice ChoiceOf(const SAutoMatchSide& me, const SAutoMatchSide& other, int 
     return c;
 }
 
-void PlayRound(AutoMatchSides& s, int round, bool duel) {
+void PlayRound(AutoMatchSides& s, int round, bool duel, std::vector<SAutoMatchRound>* log) {
+    SAutoMatchRound entry;
+    entry.round = round;
+    entry.before = s;
     const int a = ChooseMatchCommand(ChoiceOf(s[0], s[1], round, -1, duel));
     const int b = ChooseMatchCommand(ChoiceOf(s[1], s[0], round, a, duel));
     SExchangeInput in;
@@ -110,11 +104,22 @@ void PlayRound(AutoMatchSides& s, int round, bool duel) {
         loser.points = std::max(0, loser.points - out.damage);
         if (commands[static_cast<std::size_t>(out.winner)] == MATCH_HEAVY) loser.blocked = true;
     }
+    if (log == nullptr) return;
+    entry.command = commands;
+    entry.outcome = out;
+    entry.after = s;
+    log->push_back(entry);
 }
 
-// Rounds while both sides have points; the result by points.
-template <class Support>
-int FightOut(AutoMatchSides& s, bool duel, Support support) {
+}  // namespace
+
+void ApplyDebateAdvantage(AutoMatchSides& sides, const DebateRequest& request) {
+    if (request.advantage <= 0) return;
+    SAutoMatchSide& handicapped = sides[request.advantaged == request.first ? 1 : 0];
+    handicapped.points = request.DisadvantagedStartPoints();
+}
+
+int FightAutomaticMatch(AutoMatchSides& s, bool duel, const AutoMatchSupport& support, std::vector<SAutoMatchRound>* log) {
     AutoMatchUsed used;
     used.fill(-1);
     for (int round = 1; round <= kMatchRounds && s[0].points > 0 && s[1].points > 0; ++round) {
@@ -125,10 +130,12 @@ int FightOut(AutoMatchSides& s, bool duel, Support support) {
                 TakeSupport(s[n], result, supporter, used);
             }
         }
-        PlayRound(s, round, duel);
+        PlayRound(s, round, duel, log);
     }
     return s[0].points > s[1].points ? 0 : s[0].points < s[1].points ? 1 : 2;
 }
+
+namespace {
 
 // Each side's experience after a debate.
 void ComputeDebateExperience(AutoMatchSides& s) {
@@ -160,12 +167,12 @@ const MatchResult* FinishDebate(const AutoMatchSides& s, int result, MatchResult
 const MatchResult* DuelRequest::RunAutomaticDuel() const {
     // The copy of the last request tells also of a duel that was not shown.
     g_CurrentDuelRequest = *this;
-    AutoMatchSides s = StartSides(first, second, true);
+    AutoMatchSides s = StartAutomaticMatch(first, second, true);
     int struck = 0;
     const int strike = GetOpeningStrike(first, second, &struck, oneBlow != 0);
     s[static_cast<std::size_t>(struck)].points = std::max(0, kMatchPoints - strike);
     const bool field = fieldBattle != 0;
-    const int result = FightOut(s, true, [field](const SAutoMatchSide& side, int round, const AutoMatchUsed& used, int* out) {
+    const int result = FightAutomaticMatch(s, true, [field](const SAutoMatchSide& side, int round, const AutoMatchUsed& used, int* out) {
         return CheckDuelBondSupport(side.own, side.opponent, round, side.points, side.spirit, field, used, out);
     });
     // The same settlement as a watched duel's.
@@ -179,15 +186,12 @@ const MatchResult* DuelRequest::RunAutomaticDuel() const {
 
 const MatchResult* DebateRequest::RunAutomaticDebate() const {
     g_CurrentDebateRequest = *this;
-    AutoMatchSides s = StartSides(first, second, false);
-    if (advantage > 0) {
-        for (SAutoMatchSide& side : s)
-            if (side.own != advantaged) side.points = DisadvantagedStartPoints();
-    }
+    AutoMatchSides s = StartAutomaticMatch(first, second, false);
+    ApplyDebateAdvantage(s, *this);
     const bool mission = missionDebate != 0;
     const std::vector<CBushou*>* pool = supporters;
     const int party = parties[1];
-    const int result = FightOut(s, false, [mission, pool, party](const SAutoMatchSide& side, int round, const AutoMatchUsed& used, int* out) {
+    const int result = FightAutomaticMatch(s, false, [mission, pool, party](const SAutoMatchSide& side, int round, const AutoMatchUsed& used, int* out) {
         // The pool is drawn anew for each check: the mission's supporters and the second party
         // officer, without those who have no bond with the side.
         std::vector<CBushou*> candidates;

@@ -5,6 +5,8 @@
 
 #include "app/frame_services.h"
 #include "app/run_frame.h"
+#include "data/game.h"
+#include "data/game_clock.h"
 #include "render/effect_slot.h"
 #include "render/render_manager.h"
 #include "rules/bushou_getters.h"
@@ -24,6 +26,8 @@ constexpr int kBondCutInLayer = 15;
 constexpr int kBondCutInFilterLevel = 4;
 constexpr int kBondCutInOfficerLimit = 1300;
 constexpr int kBondCutInKindLimit = 100;
+// The portraits of a field battle's bonds are the battle faces (variant 0), else the everyday ones.
+constexpr int kBondCutInBattleFaceVariant = 0;
 constexpr int kBondCutInFaceVariant = 1;
 constexpr int kBondCutInFaceSlotA = 3;
 constexpr int kBondCutInFaceSlotB = 4;
@@ -47,7 +51,10 @@ constexpr int kBondDeepenedSe = 11;
 
 bool BondCutInRefused(int officer, int kind) { return officer < 0 || officer >= kBondCutInOfficerLimit || kind >= kBondCutInKindLimit; }
 
-int BondCutInFace(int officer) { return GetBushouKaoIdById(static_cast<std::uint32_t>(officer), kBondCutInFaceVariant); }
+int BondCutInFace(int officer) {
+    const bool battle = GetGameData().state.sceneMode == kSceneFieldBattle;
+    return GetBushouKaoIdById(static_cast<std::uint32_t>(officer), battle ? kBondCutInBattleFaceVariant : kBondCutInFaceVariant);
+}
 
 // A running battle is held and its command windows closed for the cut-in; music that plays is
 // paused. The destructor gives both back.

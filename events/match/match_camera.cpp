@@ -100,6 +100,10 @@ void CMatchCamera::PauseTrack(int track) {
     if (STrack* t = TrackAt(track); t != nullptr) t->state = kPaused;
 }
 
+void CMatchCamera::JumpTo(float seconds) {
+    for (STrack& t : tracks_) t.time = seconds;
+}
+
 void CMatchCamera::Update() {
     ViewSet& set = GetViewSet();
     for (std::size_t n = 0; n < tracks_.size(); ++n) {

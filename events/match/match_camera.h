@@ -56,6 +56,8 @@ public:
     // Placed at the participant of the side (0 or 1), turned by the angle.
     void PlayMotionAtParticipant(int track, int motion, int side, float turn, bool loop);
     void PauseTrack(int track);
+    // Both tracks jump to the time (seconds) of their motions, as a skipped exchange asks.
+    void JumpTo(float seconds);
 
     [[nodiscard]] const STrack& Track(int track) const { return tracks_[static_cast<std::size_t>(track)]; }
     [[nodiscard]] bool IsMotionLoaded(int motion) const;

@@ -1,6 +1,8 @@
 // The information windows of the one-on-one scenes (see match_info_windows.h).
 #include "events/match/match_info_windows.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -15,6 +17,7 @@
 #include "text/font_layout.h"
 #include "text/text_getters.h"
 #include "text/text_tables.h"
+#include "ui/instances/animators.h"
 #include "ui/pictures/portrait_cache.h"
 #include "ui/sprites/match_painters.h"
 #include "ui/sprites/painter_common.h"
@@ -79,6 +82,8 @@ int InfoParamLabelX(bool left, bool skill) { return left ? 32 : skill ? 48 : 114
 
 int InfoParamValueX(bool left, bool skill) { return left ? 176 : skill ? 192 : 258; }
 
+int InfoParamPlateX(bool left, bool skill) { return left || skill ? 0 : 290 - 224; }
+
 namespace ui {
 
 void CInfoBushouWinBase::Open() {
@@ -122,7 +127,8 @@ void CInfoParamWinBase::Open() {
     SetIdAndRect(id, box);
     CCmnWindow::Open();
     SetActive(false);
-    SetMatchInfoPlate(&prims.plate, {static_cast<float>(x), static_cast<float>(y)}, static_cast<float>(width));
+    SetMatchInfoPlate(&prims.plate, {static_cast<float>(x + InfoParamPlateX(left, skillLevel > 0)), static_cast<float>(y)},
+                      static_cast<float>(width));
     if (skillLevel > 0) skill.SetRectAndLevel(x + (left ? 186 : 202), y + 12, 56, 24, skillLevel);
     tick = 0;
 }
@@ -147,23 +153,118 @@ void CInfoParamWinBase::Draw() {
     }
 }
 
+}  // namespace ui
+
+namespace {
+
+// An animator's value at the tick: before its start (and the step that starts it) the value it
+// leaves alone, then from its start value to its end over its duration.
+float VersusRamp(int tick, int start, int duration, float from, float to, float before) {
+    if (tick < start + 2) return before;
+    const int k = std::min(tick - start, duration);
+    return from + (to - from) * static_cast<float>(k) / static_cast<float>(duration);
+}
+
+// The emblem's base size for its scale tracks.
+constexpr float kVersusEmblemW = 224.0f;
+constexpr float kVersusEmblemH = 152.0f;
+
+void SetSpriteAlpha(CPrimSprt& prim, float alpha) {
+    const float a = std::clamp(alpha, 0.0f, 1.0f);
+    SetPrimAlpha(prim, static_cast<std::uint8_t>(a * 255.0f));
+    prim.SetHidden(a <= 0.0f);
+}
+
+}  // namespace
+
+ui::SVersusLook ui::GetVersusLook(int tick, int winnerTicks, int winner) {
+    SVersusLook look;
+    for (std::size_t s = 0; s < 2; ++s) {
+        look.portraitAlpha[s] = VersusRamp(tick, 20, 1, 0.0f, 1.0f, 0.0f);
+        look.portraitScale[s] = VersusRamp(tick, 20, 20, 0.0f, 1.0f, 1.0f);
+        look.flashAlpha[s] = VersusRamp(tick, 40, 30, 1.0f, 0.0f, 0.0f);
+        look.flashScale[s] = VersusRamp(tick, 40, 30, 1.0f, 2.0f, 1.0f);
+    }
+    look.emblemAlpha = VersusRamp(tick, 20, 20, 0.0f, 1.0f, 0.0f);
+    look.emblemScale = tick < 38 ? VersusRamp(tick, 20, 16, 5.0f, 0.8f, 1.0f) : VersusRamp(tick, 36, 4, 0.8f, 1.0f, 0.8f);
+    look.emblemFlashAlpha = VersusRamp(tick, 40, 40, 1.0f, 0.0f, 0.0f);
+    look.emblemGlowAlpha = VersusRamp(tick, 40, 40, 1.0f, 0.0f, 0.0f);
+    look.emblemGlowScale = VersusRamp(tick, 40, 40, 1.0f, 1.7f, 1.0f);
+    if (winner == 0 || winner == 1) {
+        const auto w = static_cast<std::size_t>(winner);
+        // The two sequences start again from their tick 0.
+        look.portraitAlpha[1 - w] = VersusRamp(winnerTicks, 0, 20, 1.0f, 0.0f, look.portraitAlpha[1 - w]);
+        look.flashAlpha[w] = VersusRamp(winnerTicks, 0, 60, 1.0f, 0.0f, look.flashAlpha[w]);
+        look.flashScale[w] = VersusRamp(winnerTicks, 0, 60, 1.0f, 1.5f, look.flashScale[w]);
+    }
+    return look;
+}
+
+namespace ui {
+
 void CInfoVSWinBase::Open() {
     CCmnWindow::Open();
     SetActive(false);
-    SetMatchVsSprite(&prims.emblem, duelEmblem);
+    for (CPrimSprt* emblem : {&prims.emblem, &prims.emblemFlash, &prims.emblemGlow}) {
+        SetMatchVsSprite(emblem, duelEmblem);
+        SetPrimAlpha(*emblem, 0);
+    }
+    prims.emblemFlash.SetBlendIndex(1);
+    prims.emblemGlow.SetBlendIndex(1);
+    for (std::size_t g = 1; g < prims.portraits.size(); g += 2)
+        for (CPrimSprt& p : prims.portraits[g]) p.SetBlendIndex(1);
+    tick = 0;
+    winnerTicks = -1;
+    winner = -1;
+}
+
+void CInfoVSWinBase::Update() {
+    tick += 2;
+    if (winner >= 0) winnerTicks += 2;
+}
+
+void CInfoVSWinBase::PlayWinner(bool leftWins) {
+    winner = leftWins ? 0 : 1;
+    winnerTicks = 0;
 }
 
 void CInfoVSWinBase::Draw() {
     if (!IsVisible()) return;
     const SMatchFit fit = FitMatchDesign(GetScreenWidth(), GetScreenHeight());
+    const SVersusLook look = GetVersusLook(tick, winnerTicks, winner);
     static constexpr std::array<float, 2> kPortraitX{169.0f, 689.0f};
     for (std::size_t s = 0; s < 2; ++s) {
-        std::array<CPrimSprt, 3>& layers = prims.portraits[s];
-        const bool ready = faces[s] >= 0 && DrawBushouFaceEx(layers.data(), faces[s], static_cast<int>(s), false, false, true,
-                                                             kPortraitX[s] * fit.k + fit.dx, 63.0f * fit.k + fit.dy,
-                                                             422.0f * fit.k, 600.0f * fit.k);
-        for (CPrimSprt& p : layers) p.SetHidden(!ready);
+        const float x = kPortraitX[s] * fit.k + fit.dx;
+        const float y = 63.0f * fit.k + fit.dy;
+        const float w = 422.0f * fit.k;
+        const float h = 600.0f * fit.k;
+        const std::array<float, 2> scale{look.portraitScale[s], look.flashScale[s]};
+        const std::array<float, 2> alpha{look.portraitAlpha[s], look.flashAlpha[s]};
+        for (std::size_t copy = 0; copy < 2; ++copy) {
+            std::array<CPrimSprt, 3>& layers = prims.portraits[2 * s + copy];
+            const float sw = w * scale[copy];
+            const float sh = h * scale[copy];
+            const bool ready = faces[s] >= 0 && alpha[copy] > 0.0f &&
+                               DrawBushouFaceEx(layers.data(), faces[s], static_cast<int>(s), false, false, true,
+                                                x + (w - sw) * 0.5f, y + (h - sh) * 0.5f, sw, sh);
+            for (CPrimSprt& p : layers) {
+                if (ready) SetSpriteAlpha(p, alpha[copy]);
+                p.SetHidden(!ready);
+            }
+        }
     }
+    // The emblem and its flashes about the screen's centre.
+    const float cx = static_cast<float>(GetScreenWidth()) * 0.5f;
+    const float cy = static_cast<float>(GetScreenHeight()) * 0.5f;
+    const auto place = [cx, cy](CPrimSprt& emblem, float scale, float alpha) {
+        const float ew = kVersusEmblemW * scale;
+        const float eh = kVersusEmblemH * scale;
+        emblem.SetBox({cx - ew * 0.5f, cy - eh * 0.5f}, {ew, eh});
+        SetSpriteAlpha(emblem, alpha);
+    };
+    place(prims.emblem, look.emblemScale, look.emblemAlpha);
+    place(prims.emblemFlash, 1.0f, look.emblemFlashAlpha);
+    place(prims.emblemGlow, look.emblemGlowScale, look.emblemGlowAlpha);
     QueueControlPrims(&prims);
 }
 

@@ -30,6 +30,9 @@ struct SMatchFit {
 // Its label's and value's x inside the window.
 [[nodiscard]] int InfoParamLabelX(bool left, bool skill);
 [[nodiscard]] int InfoParamValueX(bool left, bool skill);
+// Where the parameter window's plate starts in it: a narrow window on the right stands against the
+// right end of the wide one's place, under its texts.
+[[nodiscard]] int InfoParamPlateX(bool left, bool skill);
 
 namespace ui {
 
@@ -77,20 +80,47 @@ public:
     int skillLevel = 0;
 };
 
-// Both large portraits fitted to the screen and the emblem centred between them.
+// How the versus picture stands at a tick of its window (ticks since it opened): each side's
+// portrait (its alpha and its scale about its centre) and the flash over it, and the emblem (it
+// lands from five times its size) with its two flashes. From PlayWinner on (winnerTicks since it,
+// -1 before) the loser's portrait fades and the winner's flash flares once more.
+struct SVersusLook {
+    std::array<float, 2> portraitAlpha{};
+    std::array<float, 2> portraitScale{1.0f, 1.0f};
+    std::array<float, 2> flashAlpha{};
+    std::array<float, 2> flashScale{1.0f, 1.0f};
+    float emblemAlpha = 0.0f;
+    float emblemScale = 1.0f;
+    float emblemFlashAlpha = 0.0f;   // the copy that only fades
+    float emblemGlowAlpha = 0.0f;    // the copy that fades as it grows
+    float emblemGlowScale = 1.0f;
+};
+[[nodiscard]] SVersusLook GetVersusLook(int tick, int winnerTicks, int winner);
+
+// Both large portraits fitted to the screen and the emblem centred between them; each opening
+// plays their arrival again, and PlayWinner marks the stronger side.
 class CInfoVSWinBase : public CCmnWindow {
 public:
     CInfoVSWinBase() { layer = kInfoLayer; }
     void Open() override;
+    void Update() override;
     void Draw() override;
+    // The left side (true) or the right side is marked as the stronger.
+    void PlayWinner(bool leftWins);
 
     struct SPrims {
-        std::array<std::array<CPrimSprt, 3>, 2> portraits;
+        // Left main, left flash, right main, right flash.
+        std::array<std::array<CPrimSprt, 3>, 4> portraits;
         CPrimSprt emblem;
+        CPrimSprt emblemFlash;
+        CPrimSprt emblemGlow;
     };
     SPrims prims;
     std::array<int, 2> faces{-1, -1};
     bool duelEmblem = true;
+    int tick = 0;
+    int winnerTicks = -1;
+    int winner = -1;
 };
 
 }  // namespace ui

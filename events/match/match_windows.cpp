@@ -472,6 +472,7 @@ void CEnemyButtonWinGroup::Open() {
 }
 
 void CEnemyButtonWinGroup::Close() {
+    shownHint = -1;
     for (auto& w : buttons) {
         w.button.effectsAllowed = false;
         w.Close();
@@ -505,6 +506,13 @@ void CEnemyButtonWinGroup::ShowHint(int mode) {
         CEnemyButton& b = buttons[i].button;
         StartMatchUiEffect(b.hint, kEnemyHintEffect, EnemyEffectX(), HeaderEffectY(b.EffectY()));
     }
+}
+
+void CEnemyButtonWinGroup::FollowHint(int mode) {
+    if (mode == shownHint) return;
+    for (auto& w : buttons) StopMatchUiEffect(w.button.hint);
+    shownHint = mode;
+    ShowHint(mode);
 }
 
 void CResultButton::Draw() {

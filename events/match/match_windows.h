@@ -249,9 +249,13 @@ public:
     void DisableCommands();
     // Mode 0 hints the attack commands (2-4), mode 1 the defensive ones (0-1); others nothing.
     void ShowHint(int mode);
+    // The hint of the opponent's stance for the round (-1 none): a new stance takes the old
+    // hint away and shows its own; the same stance leaves the running hint alone.
+    void FollowHint(int mode);
 
     std::array<CCmnAnimeWindowRight<CEnemyButtonWinBase>, kMatchCommands> buttons;
     std::array<CCmnAnimeWindow<CCommandLineBase>, 2> lines;
+    int shownHint = -1;
 };
 
 // The three buttons that show the commands of an exchange: side A's, side B's and the

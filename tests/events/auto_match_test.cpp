@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "app/field_operate.h"
 #include "battle/war_field.h"
@@ -16,6 +17,7 @@
 #include "app/frame_services.h"
 #include "app/frame_stack.h"
 #include "data/bushou.h"
+#include "events/match/auto_match.h"
 #include "events/match/match_entry.h"
 #include "events/match/match_rules.h"
 #include "rules/record_ids.h"
@@ -132,6 +134,26 @@ TEST_F(AutoMatchTest, AdvantageOfADebate) {
     }
 }
 
+TEST_F(AutoMatchTest, TheAdvantageHandicapsOneSideOnly) {
+    struct Case {
+        int advantage;
+        int advantaged;
+        int first;  // the sides' points at the start
+        int second;
+    };
+    for (const Case c : {Case{5, W::kCao, 100, 75}, Case{5, W::kXun, 75, 100}, Case{5, -1, 75, 100},
+                         Case{0, W::kCao, 100, 100}, Case{30, W::kCao, 100, 20}}) {
+        SCOPED_TRACE(testing::Message() << c.advantage << " " << c.advantaged);
+        DebateRequest r = Debate();
+        r.advantage = c.advantage;
+        r.advantaged = c.advantaged;
+        AutoMatchSides s = StartAutomaticMatch(W::kCao, W::kXun, false);
+        ApplyDebateAdvantage(s, r);
+        EXPECT_EQ(s[0].points, c.first);
+        EXPECT_EQ(s[1].points, c.second);
+    }
+}
+
 TEST_F(AutoMatchTest, RepeatableOnADayAndTheAblerWinsMore) {
     struct Kind {
         int ability;
@@ -185,6 +207,199 @@ TEST_F(AutoMatchTest, EvenMatchGivesNoRenown) {
     EXPECT_EQ(DuelMatchResult().valid, 1);
     EXPECT_EQ(world.Officer(W::kCao).repute[1], 0);
     EXPECT_EQ(world.Officer(W::kXun).repute[1], 0);
+}
+
+// The rounds of automatic matches between equal officers over a month of days, each with its log.
+class AutoMatchRoundsTest : public AutoMatchTest {
+protected:
+    struct Fought {
+        AutoMatchSides start;
+        std::vector<SAutoMatchRound> rounds;
+        int result = -1;
+    };
+    // One match on the day; start lets a test set the sides before round 1.
+    template <class Start>
+    Fought Fight(int day, bool duel, const AutoMatchSupport& support, Start start) {
+        world.SetDay(day);
+        Set(60, 60, MatchAbility(duel));
+        Fought f;
+        f.start = StartAutomaticMatch(W::kCao, W::kXun, duel);
+        start(f.start);
+        AutoMatchSides sides = f.start;
+        f.result = FightAutomaticMatch(sides, duel, support, &f.rounds);
+        return f;
+    }
+    Fought Fight(int day, bool duel) {
+        return Fight(day, duel, NoHelp, [](AutoMatchSides&) {});
+    }
+    static int NoHelp(const SAutoMatchSide&, int, const AutoMatchUsed&, int* supporter) {
+        *supporter = -1;
+        return 0;
+    }
+    // The side before round r (1-based) as the previous round left it, before any help.
+    static const SAutoMatchSide& LeftBy(const Fought& f, int r, std::size_t n) {
+        return r == 1 ? f.start[n] : f.rounds[static_cast<std::size_t>(r - 2)].after[n];
+    }
+};
+
+TEST_F(AutoMatchRoundsTest, FiveRoundsAtMostAndNoneAfterAFall) {
+    int fullLength = 0;
+    int cutShort = 0;
+    for (const bool duel : {true, false}) {
+        for (int day = 0; day < 60; ++day) {
+            const Fought f = Fight(day, duel);
+            ASSERT_FALSE(f.rounds.empty()) << day;
+            ASSERT_LE(f.rounds.size(), std::size_t{5}) << day;
+            const AutoMatchSides& last = f.rounds.back().after;
+            if (last[0].points > 0 && last[1].points > 0) {
+                // Both still standing: the match ran its five rounds and stopped.
+                EXPECT_EQ(f.rounds.size(), std::size_t{5}) << day;
+                ++fullLength;
+            } else {
+                ++cutShort;
+            }
+            for (std::size_t r = 0; r + 1 < f.rounds.size(); ++r)
+                EXPECT_TRUE(f.rounds[r].after[0].points > 0 && f.rounds[r].after[1].points > 0) << day;
+            for (std::size_t r = 0; r < f.rounds.size(); ++r) EXPECT_EQ(f.rounds[r].round, static_cast<int>(r) + 1);
+            EXPECT_EQ(f.result, last[0].points > last[1].points ? 0 : last[0].points < last[1].points ? 1 : 2);
+        }
+    }
+    EXPECT_GT(fullLength, 0);
+    EXPECT_GT(cutShort + fullLength, 0);
+}
+
+TEST_F(AutoMatchRoundsTest, HeavyBlowBlocksTheSideItHitsForOneRound) {
+    int blockedRounds = 0;
+    for (const bool duel : {true, false}) {
+        for (int day = 0; day < 60; ++day) {
+            // Spirit enough for heavy blows from the start.
+            const Fought f = Fight(day, duel, NoHelp, [](AutoMatchSides& s) {
+                for (SAutoMatchSide& side : s) side.spirit = 4;
+            });
+            for (std::size_t r = 0; r < f.rounds.size(); ++r) {
+                const SAutoMatchRound& round = f.rounds[r];
+                for (std::size_t n = 0; n < 2; ++n) {
+                    bool hitByHeavy = false;
+                    if (r > 0) {
+                        const SAutoMatchRound& prev = f.rounds[r - 1];
+                        hitByHeavy = prev.outcome.winner == static_cast<int>(1 - n) && prev.command[1 - n] == MATCH_HEAVY;
+                    }
+                    EXPECT_EQ(round.before[n].blocked, hitByHeavy) << day << " round " << round.round << " side " << n;
+                    if (!round.before[n].blocked) continue;
+                    ++blockedRounds;
+                    // A blocked side can neither guard nor use its special blow.
+                    EXPECT_NE(round.command[n], MATCH_SPECIAL) << day;
+                    EXPECT_NE(round.command[n], MATCH_GUARD) << day;
+                }
+            }
+        }
+    }
+    EXPECT_GT(blockedRounds, 0);
+}
+
+TEST_F(AutoMatchRoundsTest, EachRoundPaysItsCostsAndTheLoserTheDamage) {
+    for (int day = 0; day < 30; ++day) {
+        const Fought f = Fight(day, true, NoHelp, [](AutoMatchSides& s) { s[0].spirit = 3; });
+        for (const SAutoMatchRound& round : f.rounds) {
+            const std::array<int, 2> gains{round.outcome.firstGain, round.outcome.secondGain};
+            for (std::size_t n = 0; n < 2; ++n) {
+                const int cost = round.outcome.winner < 0 ? 0 : g_MatchCommandCost[static_cast<std::size_t>(round.command[n])];
+                EXPECT_EQ(round.after[n].spirit, std::min(std::max(0, round.before[n].spirit - cost) + gains[n], 10)) << day;
+                const bool lost = round.outcome.winner == static_cast<int>(1 - n);
+                EXPECT_EQ(round.after[n].points, lost ? std::max(0, round.before[n].points - round.outcome.damage) : round.before[n].points)
+                    << day;
+            }
+        }
+    }
+}
+
+TEST_F(AutoMatchRoundsTest, SupporterGivesTwentyPointsOrOneSpiritOnce) {
+    constexpr int kHelper = W::kXiahou;
+    struct Case {
+        const char* name;
+        int result;       // what the supporter check gives
+        int startPoints;  // side 0 before round 1
+        int startSpirit;
+    };
+    const Case cases[] = {
+        {"twenty points", 1, 40, 0},
+        {"points capped at 100", 1, 100, 0},
+        {"one spirit", 2, 100, 3},
+        {"spirit capped at 10", 2, 100, 10},
+    };
+    for (const Case& c : cases) {
+        int helped = 0;
+        for (int day = 0; day < 30; ++day) {
+            std::vector<AutoMatchUsed> seen;
+            // Side 0 is helped in round 2 only; side 1 never.
+            const AutoMatchSupport support = [&](const SAutoMatchSide& side, int round, const AutoMatchUsed& used, int* who) {
+                seen.push_back(used);
+                *who = side.own == W::kCao && round == 2 ? kHelper : -1;
+                return *who >= 0 ? c.result : 0;
+            };
+            const Fought f = Fight(day, true, support, [&c](AutoMatchSides& s) {
+                s[0].points = c.startPoints;
+                s[0].spirit = c.startSpirit;
+            });
+            if (f.rounds.size() < 2) continue;
+            ++helped;
+            const SAutoMatchSide& left = LeftBy(f, 2, 0);
+            const SAutoMatchSide& chose = f.rounds[1].before[0];
+            EXPECT_EQ(chose.support, c.result) << c.name;
+            EXPECT_EQ(chose.supporter, kHelper) << c.name;
+            if (c.result == 1) {
+                EXPECT_EQ(chose.points, std::min(100, left.points + 20)) << c.name << " day " << day;
+                EXPECT_EQ(chose.spirit, left.spirit) << c.name;
+            } else {
+                EXPECT_EQ(chose.spirit, std::min(10, left.spirit + 1)) << c.name << " day " << day;
+                EXPECT_EQ(chose.points, left.points) << c.name;
+            }
+            // The other side is untouched.
+            EXPECT_EQ(f.rounds[1].before[1].points, LeftBy(f, 2, 1).points) << c.name;
+            EXPECT_EQ(f.rounds[1].before[1].spirit, LeftBy(f, 2, 1).spirit) << c.name;
+            // The helper is noted in the first free entry and seen by every later check.
+            ASSERT_GE(seen.size(), std::size_t{2});
+            EXPECT_EQ(seen[0][0], -1);
+            EXPECT_EQ(seen[1][0], kHelper) << c.name;
+            for (std::size_t k = 2; k < seen.size(); ++k) {
+                EXPECT_EQ(seen[k][0], kHelper) << c.name;
+                EXPECT_EQ(seen[k][1], -1) << c.name;
+            }
+            // A round without a supporter changes nothing.
+            for (std::size_t r = 2; r < f.rounds.size(); ++r) {
+                EXPECT_EQ(f.rounds[r].before[0].points, f.rounds[r - 1].after[0].points);
+                EXPECT_EQ(f.rounds[r].before[0].spirit, f.rounds[r - 1].after[0].spirit);
+            }
+        }
+        EXPECT_GT(helped, 0) << c.name;
+    }
+}
+
+TEST_F(AutoMatchRoundsTest, BondedOfficerOfTheCityStepsInDuringAMonth) {
+    // Xiahou is bonded to Cao and lives in his city: over the days he helps Cao now and then,
+    // never in round 1 and never twice in one match.
+    world.AddServing(W::kXiahou, W::kWeiMain, W::kXuchang);
+    world.SetBond(W::kXiahou, 0, W::kCao, 5);
+    int helps = 0;
+    for (int day = 0; day < 360; ++day) {
+        const Fought f = Fight(
+            day, true,
+            [](const SAutoMatchSide& side, int round, const AutoMatchUsed& used, int* who) {
+                return CheckDuelBondSupport(side.own, side.opponent, round, side.points, side.spirit, false, used, who);
+            },
+            [](AutoMatchSides&) {});
+        int inMatch = 0;
+        for (const SAutoMatchRound& round : f.rounds) {
+            EXPECT_EQ(round.before[1].supporter, -1) << day;
+            if (round.before[0].supporter < 0) continue;
+            EXPECT_GE(round.round, 2) << day;
+            EXPECT_EQ(round.before[0].supporter, W::kXiahou);
+            ++inMatch;
+        }
+        EXPECT_LE(inMatch, 1) << day;
+        helps += inMatch;
+    }
+    EXPECT_GT(helps, 0);
 }
 
 // A duel inside a field battle: Cao leads unit 1, Xun unit 2, and the battle runs.

@@ -6,9 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "battle/war_field.h"
+#include "battle/war_helpers.h"
+#include "battle/war_mode.h"
+#include "data/bushou.h"
+#include "data/game.h"
 #include "sound/sound_entry.h"
 #include "tests/events/match_world.h"
 #include "tests/support/manual_clock.h"
@@ -151,6 +158,73 @@ TEST_F(BondCutInTest, TheMatchCutInsEndAfterTheirTimeWithTheirSound) {
     EXPECT_EQ(support.tick, 182);
     EXPECT_EQ(Sounds("Se 387"), 1);
     EXPECT_FALSE(OnLayer(&support));
+}
+
+}  // namespace
+
+namespace {
+
+// In a field battle the cut-ins show the officers' battle faces, elsewhere their everyday ones.
+TEST_F(BondCutInTest, TheFieldBattleShowsTheBattleFaces) {
+    CGame& game = world.Game();
+    for (const int id : {W::kCao, W::kXun}) {
+        CBushou& o = world.Officer(id);
+        o.faceSetId = static_cast<std::uint16_t>(id);
+        game.kaoSets[static_cast<std::size_t>(id)].portraitId = {static_cast<std::int16_t>(100 + id),
+                                                                 static_cast<std::int16_t>(200 + id)};
+    }
+    struct Case {
+        std::uint8_t sceneMode;  // 0 map, 1 a place, 2 field battle
+        int variantBase;
+    };
+    for (const Case c : {Case{0, 200}, Case{1, 200}, Case{2, 100}}) {
+        SCOPED_TRACE(c.sceneMode);
+        game.state.sceneMode = c.sceneMode;
+        CKizunaCutIn fresh;
+        fresh.Run(W::kCao, W::kXun, 30);
+        EXPECT_EQ(fresh.still.faceA, c.variantBase + W::kCao);
+        EXPECT_EQ(fresh.still.faceB, c.variantBase + W::kXun);
+        CKizunaKyoukaCutIn deepened;
+        deepened.Run(W::kXun, 30);
+        EXPECT_EQ(deepened.still.face, c.variantBase + W::kXun);
+    }
+    game.state.sceneMode = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// A cut-in that notes whether the battle was held while it played.
+class WatchedCutIn : public CKizunaCutIn {
+public:
+    void Update() override {
+        const CWarMode* war = GetWarMode();
+        heldFrames += war != nullptr && war->holdFlag != 0 ? 1 : 0;
+        ++frames;
+        CKizunaCutIn::Update();
+    }
+    int heldFrames = 0;
+    int frames = 0;
+};
+
+TEST_F(BondCutInTest, ARunningBattleIsHeldForTheWholeCutInAndThenGoesOn) {
+    CreateWarMode();
+    GetWarMode()->state = kWarStateRun;
+    SetWarFieldPresent(true);
+    const int counter = GetWarMode()->holdCounter;
+    WatchedCutIn cutIn;
+    cutIn.Run(W::kCao, W::kXun, 30);
+    EXPECT_GT(cutIn.frames, 0);
+    EXPECT_EQ(cutIn.heldFrames, cutIn.frames);
+    EXPECT_EQ(GetWarMode()->holdFlag, 0);
+    EXPECT_EQ(GetWarMode()->holdCounter, counter);
+    DestroyWarMode();
+    SetWarFieldPresent(false);
+    // Without a battle nothing is held.
+    WatchedCutIn quiet;
+    quiet.Run(W::kCao, W::kXun, 30);
+    EXPECT_EQ(quiet.heldFrames, 0);
 }
 
 }  // namespace

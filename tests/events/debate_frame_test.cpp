@@ -579,3 +579,46 @@ TEST_F(DebateFrameTest, TheLoadingWindowTurnsWhileTheHallLoadsAndGoesWithTheLoad
 }
 
 }  // namespace
+
+namespace {
+
+// Whether the hall stood dimmed as the side thanked his supporter, and as the debaters spoke
+// otherwise.
+struct SDimmedThanks {
+    int thanks = 0;
+    int thanksDimmed = 0;
+    int othersDimmed = 0;
+};
+SDimmedThanks g_dimmedThanks;
+void NoteDimmedThanks(const zessen::SDebateSpeech& speech) {
+    const bool dimmed = zessen::GetDebateManager().dimming.IsVisible();
+    if (speech.message == 13452 || speech.message == 13453) {
+        ++g_dimmedThanks.thanks;
+        g_dimmedThanks.thanksDimmed += dimmed ? 1 : 0;
+    } else if (speech.message == 13459 || speech.message == 13460) {
+        g_dimmedThanks.othersDimmed += dimmed ? 1 : 0;
+    }
+}
+
+// Xiahou, bonded to Cao, steps in for him now and then over the days: the hall is dimmed behind
+// his cut-in until Cao has named him, and never while the debaters make their statements.
+TEST_F(DebateFrameTest, TheHallIsDimmedBehindASupportersCutIn) {
+    world.AddServing(W::kXiahou, W::kWeiMain, W::kXuchang);
+    world.SetBond(W::kXiahou, 0, W::kCao, 5);
+    zessen::CManager& m = zessen::GetDebateManager();
+    g_dimmedThanks = {};
+    m.speechHook = &NoteDimmedThanks;
+    for (int day = 0; day < 120 && g_dimmedThanks.thanks == 0; ++day) {
+        world.SetDay(day);
+        g_CurrentDebateRequest = Request(0, 1);
+        zessen::RunDebateScene();
+        ASSERT_EQ(DebateMatchResult().valid, 1);
+        EXPECT_FALSE(m.dimming.IsVisible());
+    }
+    m.speechHook = nullptr;
+    ASSERT_GT(g_dimmedThanks.thanks, 0) << "no supporter stepped in";
+    EXPECT_EQ(g_dimmedThanks.thanksDimmed, g_dimmedThanks.thanks);
+    EXPECT_EQ(g_dimmedThanks.othersDimmed, 0);
+}
+
+}  // namespace

@@ -379,3 +379,23 @@ TEST_F(DebateIntroductionTest, TheVersusPictureTheOpeningLinesAndFlagBByHowTheyA
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DebateResultVariantTest, TheWinnersLineByHowTheDebateWasWon) {
+    struct Case {
+        int round;  // index 0..5
+        int lead;
+        int gap;  // the winner's intelligence over the loser's
+        int variant;
+    };
+    const Case cases[] = {
+        {0, 5, 0, 32},   {2, 0, 0, 32},   {3, 5, 0, 33},   {3, 80, 20, 32},
+        {5, 80, 20, 32}, {5, 79, 20, 33}, {5, 80, 19, 33}, {5, 100, 99, 32},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(zessen::DebateResultVariant(c.round, c.lead, c.gap), c.variant)
+            << "round " << c.round << " lead " << c.lead << " gap " << c.gap;
+}
+
+}  // namespace

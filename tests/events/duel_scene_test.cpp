@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <span>
@@ -26,7 +27,10 @@
 #include "events/duel/duel_timelines.h"
 #include "data/play_record.h"
 #include "data/system_data.h"
+#include "events/match/match_camera.h"
 #include "events/match/match_entry.h"
+#include "events/match/match_music.h"
+#include "events/match/result_cut_ins.h"
 #include "render/post_effect_manager.h"
 #include "render/view_module.h"
 #include "rules/player_record.h"
@@ -34,8 +38,11 @@
 #include "stage/core/stage.h"
 #include "stage/scenery/stage_environment.h"
 #include "tests/events/match_world.h"
+#include "tests/rules/rules_message_fixture.h"
 #include "tests/support/manual_clock.h"
+#include "tests/support/scoped_doubles.h"
 #include "tools/databuild/scene_looks.h"
+#include "ui/system/message_win.h"
 
 namespace {
 
@@ -323,6 +330,36 @@ TEST_F(DuelUnitTest, ExchangeRidersMeetNearTheMiddleAndEndTogether) {
     EXPECT_EQ(units[0].motion == ikkiuchi::DUEL_MOTION_FACE_OFF, units[1].motion == ikkiuchi::DUEL_MOTION_FACE_OFF);
 }
 
+TEST_F(DuelUnitTest, ASkipTakesBothRidersAndTheCameraToTheBlow) {
+    GetMatchCamera().JumpTo(0.0f);
+    units[0].SetMotion(12);
+    units[1].SetMotion(13);
+    for (int n = 0; n < 10; ++n) Frame();
+    for (DuelRider& u : units) u.SkipMotionToImpact();
+    EXPECT_FLOAT_EQ(units[0].position[2], 715.0f);
+    EXPECT_FLOAT_EQ(units[1].position[2], -715.0f);
+    EXPECT_FLOAT_EQ(units[0].position[0], -50.0f);
+    EXPECT_FLOAT_EQ(units[1].position[0], 50.0f);
+    for (const DuelRider& u : units) {
+        EXPECT_EQ(u.sceneWords[0], 88);
+        EXPECT_FLOAT_EQ(u.clock, 0.0f);
+        EXPECT_FLOAT_EQ(u.timeline.time, 122.0f);
+    }
+    for (int track = 0; track < CMatchCamera::kTracks; ++track) EXPECT_FLOAT_EQ(GetMatchCamera().Track(track).time, 122.0f / 60.0f);
+    // 88 units left: 44 frames at full speed, then both are idle together.
+    for (int n = 0; n < 43; ++n) Frame();
+    EXPECT_FALSE(units[0].IsIdle());
+    Frame();
+    EXPECT_TRUE(units[0].IsIdle());
+    EXPECT_TRUE(units[1].IsIdle());
+    // Outside an exchange a skip does nothing.
+    units[0].SetMotion(ikkiuchi::DUEL_MOTION_IDLE_A);
+    const float z = units[0].position[2];
+    units[0].SkipMotionToImpact();
+    EXPECT_FLOAT_EQ(units[0].position[2], z);
+    GetMatchCamera().JumpTo(0.0f);
+}
+
 TEST_F(DuelUnitTest, CirclingKeepsItsRadiusAndTheFallenLoserHasNoHorse) {
     units[0].SetMotion(ikkiuchi::DUEL_MOTION_IDLE_A);
     for (int n = 0; n < 500; ++n) {
@@ -490,6 +527,244 @@ TEST_F(DuelFrameTest, AQuitLeavesTheDuelUndecided) {
     EXPECT_EQ(DuelMatchResult().valid, 0);
     EXPECT_EQ(DuelMatchResult().result, 2);
     EXPECT_EQ(ikkiuchi::GetDuelManager().phase, ikkiuchi::DUEL_NONE);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DuelResultKindTest, TheWinnersLineByHowTheDuelWasWon) {
+    struct Case {
+        bool killed;
+        bool captured;
+        int round;  // index 0..5
+        int lead;
+        int gap;  // the winner's war ability over the loser's
+        int kind;
+    };
+    const Case cases[] = {
+        {true, false, 4, 10, 0, 25},   {false, true, 4, 10, 0, 26},  {true, true, 0, 100, 50, 25},
+        {false, false, 2, 5, 0, 21},   {false, false, 3, 5, 0, 22},   {false, false, 3, 85, 25, 21},
+        {false, false, 3, 85, 10, 22}, {false, false, 5, 80, 20, 21}, {false, false, 5, 79, 20, 22},
+        {false, false, 5, 80, 19, 22},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ikkiuchi::DuelResultKind(c.killed, c.captured, c.round, c.lead, c.gap), c.kind)
+            << c.killed << c.captured << " round " << c.round << " lead " << c.lead << " gap " << c.gap;
+}
+
+}  // namespace
+
+namespace {
+
+// The opponent lets his stance slip only to the player's officer, and not while the player is
+// blocked; a slipped attack leaves him only the quick and the heavy blow.
+TEST_F(DuelSceneTest, TheOpponentHintsHisStanceOnlyToThePlayer) {
+    struct Case {
+        bool playerIsA;
+        bool aBlocked;
+        bool hints;  // on some day of the month
+    };
+    for (const Case c : {Case{true, false, true}, Case{false, false, false}, Case{true, true, false}}) {
+        SCOPED_TRACE(testing::Message() << c.playerIsA << c.aBlocked);
+        world.SetPlayer(c.playerIsA ? W::kCao : -1);
+        int hinted = 0;
+        int days = 0;
+        for (int day = 0; day < 30; ++day) {
+            world.SetDay(day);
+            g_CurrentDuelRequest = Request(0, 1);
+            DuelManager& m = ikkiuchi::GetDuelManager();
+            m.Begin();
+            m.introPending = false;
+            m.round = 1;
+            m.Side(0).Setup(0, 100, 0, W::kCao, true);
+            m.Side(1).Setup(3, 100, 1, W::kXun, false);
+            m.Side(0).flag = c.aBlocked;
+            m.phase = ikkiuchi::DUEL_HINT;
+            m.Step();
+            EXPECT_EQ(m.phase, ikkiuchi::DUEL_CHOOSE);
+            ++days;
+            if (m.enemyStance < 0) continue;
+            ++hinted;
+            const int stance = m.enemyStance;
+            for (int command = 0; command < kMatchCommandCount; ++command) {
+                const bool attack = command >= MATCH_QUICK;
+                EXPECT_EQ(m.CanUseCommand(1, command), stance == 0 ? attack : !attack) << "stance " << stance << " command " << command;
+            }
+            // The opponent then keeps to it; after an attack hint he counts as blocked and has no
+            // special blow.
+            (void)m.SetExchangeValue(0, MATCH_QUICK);
+            m.sceneReady = true;
+            m.Update();
+            m.sceneReady = false;
+            const int chosen = m.Side(1).roundValues[1];
+            if (stance == 0) {
+                EXPECT_TRUE(chosen == MATCH_QUICK || chosen == MATCH_HEAVY) << chosen;
+            } else {
+                EXPECT_TRUE(chosen == MATCH_CHARGE || chosen == MATCH_GUARD) << chosen;
+            }
+            EXPECT_EQ(m.enemyStance, -1);
+        }
+        EXPECT_EQ(hinted > 0, c.hints);
+        // About three days in four.
+        if (c.hints) {
+            EXPECT_LT(hinted, days);
+        }
+    }
+    world.SetPlayer(-1);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string>& DuelLinesSeen() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+// The duel's officers say their lines in the message window while the duel is on the screen,
+// each with his own face: a side that charges or guards says so.
+TEST_F(DuelFrameTest, TheOfficersLinesAreShownInTheMessageWindow) {
+    // The message set lives in the game heap, here over a region of the test's own, given back
+    // however the case ends.
+    constexpr std::size_t kBytes = 1u << 20;
+    struct HeapRegion {
+        void* region = std::aligned_alloc(4096, kBytes);
+        ~HeapRegion() {
+            ReleaseMessageSet();
+            GetGameHeap().Detach();
+            std::free(region);
+        }
+    } heap;
+    ASSERT_NE(heap.region, nullptr);
+    ASSERT_TRUE(GetGameHeap().Init(heap.region, kBytes));
+    zorel::test::LoadTestMessages({{13440, "charge"}, {13441, "guard"}});
+    const SMessageWinDouble reader{[](const std::string& line) { DuelLinesSeen().push_back(line); }, [] { return true; }};
+    zorel::test::ScopedMessageWinDouble stand(&reader);
+    int statements = 0;
+    for (int day = 0; day < 20; ++day) {
+        world.SetDay(day);
+        DuelLinesSeen().clear();
+        SetWar(60, 60);
+        g_CurrentDuelRequest = Request(0, 1);
+        ikkiuchi::RunDuelScene();
+        ASSERT_EQ(DuelMatchResult().valid, 1);
+        const std::vector<std::string> calls = TakeCallLog();
+        // Every statement the duel made is one the player read, by its speaker.
+        std::vector<std::string> said;
+        for (const std::string& c : calls) {
+            if (c.rfind("DuelSpeech 13440 ", 0) == 0 || c.rfind("DuelSpeech 13441 ", 0) == 0) {
+                const std::string rest = c.substr(std::string("DuelSpeech 13440 ").size());
+                said.push_back("Speaker " + rest.substr(0, rest.find(' ')) + (c[15] == '0' ? " charge" : " guard"));
+            }
+        }
+        std::vector<std::string> shown;
+        for (const std::string& l : DuelLinesSeen())
+            if (l.rfind("Speaker ", 0) == 0) shown.push_back(l);
+        EXPECT_EQ(shown, said) << day;
+        statements += static_cast<int>(said.size());
+    }
+    EXPECT_GT(statements, 0);
+    // Outside the duel's screen nothing is shown.
+    DuelLinesSeen().clear();
+    (void)Play(Request(0, 1));
+    for (const std::string& l : DuelLinesSeen()) EXPECT_NE(l.rfind("Speaker ", 0), 0u) << l;
+}
+
+}  // namespace
+
+namespace {
+
+// The duel plays the opponent's own music while the two are shown to each other, the duel's
+// track through the rounds, the winner's after it, and the music of before once it has gone.
+TEST_F(DuelFrameTest, TheArenaPlaysTheOpponentsMusicThenTheDuelsThenTheWinnersAndPutsBackTheOneBefore) {
+    struct Case {
+        int cao;
+        int xun;
+    };
+    for (const Case c : {Case{90, 20}, Case{20, 90}}) {
+        SCOPED_TRACE(c.cao);
+        SetWar(c.cao, c.xun);
+        ScriptBgmStream(0x01, -1);
+        PlayBgm(7, 0.5f);
+        StartSoundLog();
+        g_CurrentDuelRequest = Request(0, 1);
+        ikkiuchi::RunDuelScene();
+        std::vector<std::string> music;
+        bool arena = false;
+        for (const std::string& line : TakeSoundLog()) {
+            if (line.rfind("Bgm ", 0) == 0 || line.rfind("StopBgm ", 0) == 0) music.push_back(line);
+            arena = arena || line.rfind("Se 390", 0) == 0;
+        }
+        ClearBgmStreamScript();
+        ASSERT_EQ(DuelMatchResult().valid, 1);
+        ASSERT_NE(DuelMatchResult().result, 2);
+        const std::vector<std::string> expected{"Bgm " + std::to_string(GetMatchMusicSlot(W::kXun)), "StopBgm 1000", "Bgm 31",
+                                                "StopBgm 1000", DuelMatchResult().result == 0 ? "Bgm 64" : "Bgm 65",
+                                                "StopBgm 1000", "Bgm 7"};
+        EXPECT_EQ(music, expected);
+        EXPECT_TRUE(arena);
+        EXPECT_FALSE(ikkiuchi::GetDuelManager().info.IsVisible());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+bool g_duelDimmedAtResult = false;
+
+// The arena is dimmed behind the result's cut-in, whoever won, and the filter goes with the duel.
+TEST_F(DuelFrameTest, TheArenaIsDimmedBehindTheResultsCutIn) {
+    const event_match::ResultCutInClickDouble saved = event_match::GetResultCutInClickDouble();
+    for (const bool aWins : {true, false}) {
+        SCOPED_TRACE(aWins);
+        SetWar(aWins ? 95 : 20, aWins ? 20 : 95);
+        g_duelDimmedAtResult = false;
+        event_match::InstallResultCutInClickDouble([](int) {
+            g_duelDimmedAtResult = ikkiuchi::GetDuelManager().dimming.IsVisible();
+            return true;
+        });
+        g_CurrentDuelRequest = Request(0, 1);
+        ikkiuchi::RunDuelScene();
+        event_match::InstallResultCutInClickDouble(saved);
+        ASSERT_EQ(DuelMatchResult().valid, 1);
+        ASSERT_EQ(DuelMatchResult().result, aWins ? 0 : 1);
+        EXPECT_TRUE(g_duelDimmedAtResult);
+        EXPECT_FALSE(ikkiuchi::GetDuelManager().dimming.IsVisible());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+int g_advantageAtResult = -2;
+
+// From the first round on the header marks the abler side; equals get no mark.
+TEST_F(DuelFrameTest, TheHeaderMarksTheAblerSideThroughTheRounds) {
+    const event_match::ResultCutInClickDouble saved = event_match::GetResultCutInClickDouble();
+    struct Case {
+        int cao;
+        int xun;
+        int kind;
+    };
+    for (const Case c : {Case{90, 30, 270}, Case{30, 90, 270}, Case{60, 60, -1}}) {
+        SCOPED_TRACE(c.cao);
+        SetWar(c.cao, c.xun);
+        g_advantageAtResult = -2;
+        event_match::InstallResultCutInClickDouble([](int) {
+            const auto* frame = dynamic_cast<const ikkiuchi::CFrame*>(GetCurrentFrame());
+            g_advantageAtResult = frame != nullptr ? frame->ui.header.advantage.kind : -3;
+            return true;
+        });
+        g_CurrentDuelRequest = Request(0, 1);
+        ikkiuchi::RunDuelScene();
+        event_match::InstallResultCutInClickDouble(saved);
+        if (DuelMatchResult().result == 2) continue;  // an even end shows no winner's cut-in
+        EXPECT_EQ(g_advantageAtResult, c.kind);
+    }
 }
 
 }  // namespace

@@ -56,6 +56,10 @@ TEST_F(MatchInfoTest, WithoutASkillTheParameterWindowIsNarrowAndItsTextsMove) {
         EXPECT_EQ(r.height, c.box.height);
         EXPECT_EQ(event_match::InfoParamLabelX(c.left, c.skill), c.label);
         EXPECT_EQ(event_match::InfoParamValueX(c.left, c.skill), c.value);
+        // Both texts stand on the plate: the value, right-aligned, ends inside it.
+        const int plate = event_match::InfoParamPlateX(c.left, c.skill);
+        EXPECT_GE(c.label, plate);
+        EXPECT_LE(c.value, plate + c.box.width);
     }
 }
 
@@ -98,6 +102,55 @@ TEST_F(MatchInfoTest, TheParameterWindowsGrowInFromTickSixty) {
     EXPECT_EQ(info.setTransform.kind, CCmnSetVSTrans2D::kOpen);
     EXPECT_EQ(info.setTransform.duration, 20);
     EXPECT_FLOAT_EQ(info.setTransform.scale, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The versus picture's arrival: the portraits grow in from tick 20 and flash at 40, the emblem
+// lands from five times its size; PlayWinner fades the loser's portrait and flares the winner's.
+TEST(VersusLookTest, ThePortraitsAndTheEmblemArriveAndTheWinnerIsMarked) {
+    using event_match::ui::GetVersusLook;
+    struct Case {
+        int tick;
+        float portraitAlpha;
+        float portraitScale;
+        float flashAlpha;
+        float emblemAlpha;
+        float emblemScale;
+        float glowScale;
+    };
+    const Case cases[] = {
+        {0, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f},     {20, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f},
+        {22, 1.0f, 0.1f, 0.0f, 0.1f, 4.475f, 1.0f},  {30, 1.0f, 0.5f, 0.0f, 0.5f, 2.375f, 1.0f},
+        {36, 1.0f, 0.8f, 0.0f, 0.8f, 0.8f, 1.0f},    {38, 1.0f, 0.9f, 0.0f, 0.9f, 0.9f, 1.0f},
+        {40, 1.0f, 1.0f, 0.0f, 1.0f, 1.0f, 1.0f},    {55, 1.0f, 1.0f, 0.5f, 1.0f, 1.0f, 1.2625f},
+        {70, 1.0f, 1.0f, 0.0f, 1.0f, 1.0f, 1.525f},  {90, 1.0f, 1.0f, 0.0f, 1.0f, 1.0f, 1.7f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tick);
+        const event_match::ui::SVersusLook look = GetVersusLook(c.tick, -1, -1);
+        for (std::size_t s = 0; s < 2; ++s) {
+            EXPECT_FLOAT_EQ(look.portraitAlpha[s], c.portraitAlpha);
+            EXPECT_FLOAT_EQ(look.portraitScale[s], c.portraitScale);
+            EXPECT_FLOAT_EQ(look.flashAlpha[s], c.flashAlpha);
+        }
+        EXPECT_FLOAT_EQ(look.emblemAlpha, c.emblemAlpha);
+        EXPECT_FLOAT_EQ(look.emblemScale, c.emblemScale);
+        EXPECT_FLOAT_EQ(look.emblemGlowScale, c.glowScale);
+    }
+    // The left side marked 10 ticks ago: the right portrait half gone, the left flash flaring.
+    const event_match::ui::SVersusLook marked = GetVersusLook(120, 10, 0);
+    EXPECT_FLOAT_EQ(marked.portraitAlpha[0], 1.0f);
+    EXPECT_FLOAT_EQ(marked.portraitAlpha[1], 0.5f);
+    EXPECT_FLOAT_EQ(marked.flashAlpha[0], 50.0f / 60.0f);
+    EXPECT_FLOAT_EQ(marked.flashScale[0], 1.0f + 0.5f * 10.0f / 60.0f);
+    EXPECT_FLOAT_EQ(marked.flashAlpha[1], 0.0f);
+    const event_match::ui::SVersusLook gone = GetVersusLook(200, 90, 1);
+    EXPECT_FLOAT_EQ(gone.portraitAlpha[0], 0.0f);
+    EXPECT_FLOAT_EQ(gone.portraitAlpha[1], 1.0f);
+    EXPECT_FLOAT_EQ(gone.flashScale[1], 1.5f);
 }
 
 }  // namespace

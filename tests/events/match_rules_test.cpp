@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <span>
+#include <utility>
 
 #include "data/bushou.h"
 #include "events/match/match_rules.h"
@@ -230,6 +232,163 @@ TEST_F(MatchRulesTest, RenownAndStartingSpirit) {
         world.Officer(W::kCao).skillLevel[17] = static_cast<std::uint8_t>(level);
         EXPECT_EQ(GetStartingSpirit(W::kCao, true), expected) << level;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Xiahou, bonded to Cao, lives in Cao's city and may step in for him between rounds.
+class MatchSupportTest : public MatchRulesTest {
+protected:
+    void SetUp() override {
+        MatchRulesTest::SetUp();
+        world.AddServing(W::kXiahou, W::kWeiMain, W::kXuchang);
+        world.SetBond(W::kXiahou, 0, W::kCao, 5);
+    }
+    void Fresh() {
+        CBushou& x = world.Officer(W::kXiahou);
+        x.state = 3;
+        x.cityId = W::kXuchang;
+        world.SetBond(W::kXiahou, 0, W::kCao, 5);
+        world.SetBond(W::kXiahou, 1, -1, 0xFF);
+    }
+    // The supporter the duel's check finds for Cao on a day (-1 none) and its result.
+    std::pair<int, int> Duel(int day, int points, int spirit, std::span<const int> used = {}) {
+        world.SetDay(day);
+        int who = -2;
+        const int result = CheckDuelBondSupport(W::kCao, W::kXun, 2, points, spirit, false, used, &who);
+        return {who, result};
+    }
+};
+
+TEST_F(MatchSupportTest, WhoMayStepIn) {
+    struct Case {
+        const char* name;
+        void (*change)(zorel::test::TestWorld&);
+        bool duelFinds;    // the duel's check, which asks for the own city
+        bool debateFinds;  // the debate's check over every officer
+    };
+    const Case cases[] = {
+        {"bonded in the same city", [](zorel::test::TestWorld&) {}, true, true},
+        {"bonded to the opponent as well", [](zorel::test::TestWorld& w) { w.SetBond(W::kXiahou, 1, W::kXun, 6); }, false, false},
+        {"in another city", [](zorel::test::TestWorld& w) { w.Officer(W::kXiahou).cityId = W::kChenliu; }, false, true},
+        {"a free officer (state 2)", [](zorel::test::TestWorld& w) { w.Officer(W::kXiahou).state = 2; }, true, true},
+        {"a captive (state 4)", [](zorel::test::TestWorld& w) { w.Officer(W::kXiahou).state = 4; }, false, false},
+        {"no bond", [](zorel::test::TestWorld& w) { w.SetBond(W::kXiahou, 0, -1, 0xFF); }, false, false},
+        {"a bond id of 100", [](zorel::test::TestWorld& w) { w.SetBond(W::kXiahou, 0, W::kCao, 100); }, false, false},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        c.change(world);
+        int who = -2;
+        (void)CheckDuelBondSupport(W::kCao, W::kXun, 2, 100, 0, false, {}, &who);
+        EXPECT_EQ(who, c.duelFinds ? W::kXiahou : -1) << c.name;
+        (void)CheckBondSupport(W::kCao, W::kXun, 2, 100, 0, false, {}, {}, &who);
+        EXPECT_EQ(who, c.debateFinds ? W::kXiahou : -1) << c.name;
+    }
+    Fresh();
+    // A supporter already used in the match helps no more; nor does one outside a mission's list.
+    const std::array<int, 2> used{-1, W::kXiahou};
+    EXPECT_EQ(Duel(0, 100, 0, used).first, -1);
+    int who = -2;
+    std::array<CBushou*, 1> pool{&world.Officer(W::kXun)};
+    (void)CheckBondSupport(W::kCao, W::kXun, 2, 100, 0, true, pool, {}, &who);
+    EXPECT_EQ(who, -1);
+    pool[0] = &world.Officer(W::kXiahou);
+    (void)CheckBondSupport(W::kCao, W::kXun, 2, 100, 0, true, pool, {}, &who);
+    EXPECT_EQ(who, W::kXiahou);
+}
+
+TEST_F(MatchSupportTest, TwentyPointsOnlyBelowFiftyAndSpiritOnlyUpToNine) {
+    struct Case {
+        int points;
+        int spirit;
+        bool points20;  // result 1 is seen over a year of days
+        bool spirit1;   // result 2 is seen
+    };
+    const Case cases[] = {
+        {49, 9, true, true},
+        {50, 9, false, true},
+        {49, 10, true, false},
+        {50, 10, false, false},
+    };
+    for (const Case& c : cases) {
+        std::array<int, 3> seen{};
+        for (int day = 0; day < 360; ++day) {
+            const auto [who, result] = Duel(day, c.points, c.spirit);
+            ASSERT_EQ(who, W::kXiahou);
+            ++seen[static_cast<std::size_t>(result)];
+        }
+        EXPECT_EQ(seen[1] > 0, c.points20) << c.points << " " << c.spirit;
+        EXPECT_EQ(seen[2] > 0, c.spirit1) << c.points << " " << c.spirit;
+        // Both are rare: about one day in twenty and one in ten.
+        EXPECT_LT(seen[1], 60);
+        EXPECT_LT(seen[2], 90);
+        EXPECT_GT(seen[0], 200);
+    }
+    // Without a supporter there is no help at all.
+    world.SetBond(W::kXiahou, 0, -1, 0xFF);
+    for (int day = 0; day < 60; ++day) EXPECT_EQ(Duel(day, 10, 0).second, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The computer's choice in the last round and against a blocked opponent, where the rules leave
+// it no draw; an officer without a temperament.
+TEST_F(MatchRulesTest, TheLastRoundAndABlockedOpponentDecideTheChoice) {
+    struct Case {
+        const char* name;
+        int round;
+        int own;  // war ability; the opponent has 60
+        int spirit;
+        int opponentSpirit;
+        int points;
+        int opponentPoints;
+        bool opponentBlocked;
+        int expected;
+    };
+    const Case cases[] = {
+        {"last round ahead, opponent spent", 5, 60, 2, 1, 60, 50, false, MATCH_SPECIAL},
+        {"last round ahead, abler", 5, 61, 2, 5, 60, 50, false, MATCH_SPECIAL},
+        {"last round far ahead without spirit", 5, 60, 0, 0, 100, 89, false, MATCH_GUARD},
+        {"opponent blocked and spent", 2, 60, 2, 1, 100, 100, true, MATCH_SPECIAL},
+        {"opponent blocked, abler", 2, 61, 2, 5, 100, 100, true, MATCH_SPECIAL},
+        {"opponent blocked, no spirit, abler", 2, 61, 0, 1, 100, 100, true, MATCH_QUICK},
+    };
+    world.Officer(W::kCao).profileCodeE = 0xFF;
+    for (const Case& c : cases) {
+        Abilities(c.own, 60);
+        for (int day = 0; day < 30; ++day) {
+            world.SetDay(day);
+            MatchChoice m;
+            m.round = c.round;
+            m.own = W::kCao;
+            m.opponent = W::kXun;
+            m.ownSpirit = c.spirit;
+            m.opponentSpirit = c.opponentSpirit;
+            m.ownPoints = c.points;
+            m.opponentPoints = c.opponentPoints;
+            m.opponentBlocked = c.opponentBlocked;
+            EXPECT_EQ(ChooseMatchCommand(m), c.expected) << c.name << " day " << day;
+        }
+    }
+    // Only ten points ahead in the last round: no longer sure to guard.
+    Abilities(60, 60);
+    int other = 0;
+    for (int day = 0; day < 60; ++day) {
+        world.SetDay(day);
+        MatchChoice m;
+        m.round = 5;
+        m.own = W::kCao;
+        m.opponent = W::kXun;
+        m.ownPoints = 100;
+        m.opponentPoints = 90;
+        other += ChooseMatchCommand(m) != MATCH_GUARD ? 1 : 0;
+    }
+    EXPECT_EQ(other, 60) << "guarding needs a lead of more than ten in the last round";
 }
 
 }  // namespace

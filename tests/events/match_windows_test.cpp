@@ -307,3 +307,50 @@ TEST_F(MatchWindowsTest, TheDuelsWindowsFollowItsEnabledCommandsAndTheHover) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MatchWindowsTest, TheAdvantageMarksTheAblerSideAndNoneWhenEven) {
+    struct Case {
+        int cao;
+        int xun;
+        int kind;  // -1 no mark
+        float x;
+    };
+    for (const Case c : {Case{70, 60, 270, -10.75f}, Case{60, 61, 270, 10.75f}, Case{60, 60, -1, 0.0f}}) {
+        SCOPED_TRACE(c.cao * 1000 + c.xun);
+        world.Officer(W::kCao).ability[1] = static_cast<std::uint8_t>(c.cao);
+        world.Officer(W::kXun).ability[1] = static_cast<std::uint8_t>(c.xun);
+        CCmnAnimeWindowUpper<ikkiuchi::ui::CHeaderBase> header;
+        header.ShowAdvantage();
+        EXPECT_EQ(header.advantage.kind, c.kind);
+        if (c.kind >= 0) {
+            EXPECT_FLOAT_EQ(header.advantage.offset.x, c.x);
+            EXPECT_FLOAT_EQ(header.advantage.offset.y, 9.9f);
+        }
+        header.HideAdvantage();
+        EXPECT_EQ(header.advantage.kind, -1);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MatchWindowsTest, TheHintFollowsTheOpponentsStanceAndGoesWithIt) {
+    event_match::ui::CEnemyButtonWinGroup group;
+    group.SetupButtons(ikkiuchi::ui::kDuelEnemyButtons);
+    struct Step {
+        int stance;
+        std::array<bool, 5> hinted;
+    };
+    // Attack declared, kept, turned to holding, then over.
+    for (const Step s : {Step{0, {false, false, true, true, true}}, Step{0, {false, false, true, true, true}},
+                         Step{1, {true, true, false, false, false}}, Step{-1, {false, false, false, false, false}}}) {
+        group.FollowHint(s.stance);
+        for (std::size_t i = 0; i < 5; ++i)
+            EXPECT_EQ(group.buttons[i].button.hint.kind == 280, s.hinted[i]) << s.stance << " " << i;
+    }
+}
+
+}  // namespace

@@ -1435,8 +1435,9 @@ void StepPlayer() {
         }
         return;
     }
-    if (g_tour.duelRunning && g_tour.at != Screen::Duel && MessageWindowShown()) {
-        // Once the duel is pictured, what its end tells him (his ability risen) is read on.
+    if (g_tour.duelRunning && MessageWindowShown()) {
+        // What the duelists say before his first choice (their greetings, the opponent's hint) is
+        // read on, as is, once the duel is pictured, what its end tells him (his ability risen).
         if (frames - g_tour.duelReadFrame > kSettleFrames) {
             QueueKey('\r', false);
             g_tour.duelReadFrame = frames;

@@ -52,6 +52,15 @@ constexpr int kDsWaitFrames = 1500;
 constexpr int kDsMostClicks = 12;
 constexpr int kDsCutInFrames = 40;
 constexpr int kDsWidth = 1280;
+// The versus window's count once its portraits and emblem have come up; the left portrait's
+// rectangle (at 1280 x 720), and so many of its pixels (every fourth) that differ from the frame
+// of the first choice make it seen.
+constexpr int kDsVersusShownTicks = 90;
+constexpr int kDsVersusX = 169;
+constexpr int kDsVersusY = 63;
+constexpr int kDsVersusW = 422;
+constexpr int kDsVersusH = 600;
+constexpr int kDsVersusPixels = 400;
 constexpr int kDsHeight = 720;
 // A rider's pixels are looked for this far about the point under his figure.
 constexpr int kDsRiderBox = 70;
@@ -98,6 +107,10 @@ struct DsScene {
     int shadowQuality = -1;
     int shadowPixels = -1;
     mapgl::MapFrame withShadows;
+    // The frame of the introduction, once the versus window has come up.
+    bool versusRead = false;
+    mapgl::MapFrame versus;
+    std::string versusPicture;
     MatchResult result;
     bool scriptRan = false;
     bool challengeRead = false;
@@ -306,6 +319,16 @@ void DsNext() {
         } else {
             g_ds.sceneSeen = true;
         }
+        // The introduction shows the two to each other: read once the versus window is up.
+        if (!g_ds.versusRead && frame != nullptr && m.info.IsVisible() && m.info.tick >= kDsVersusShownTicks) {
+            g_ds.versusRead = true;
+            DsReadFrame([](const mapgl::MapFrame& shown) {
+                g_ds.versus = shown;
+                g_ds.versusPicture = mapgl::KeepFrame(shown, "duel_scene_versus");
+                DsNext();
+            });
+            return true;
+        }
         if (m.phase == ikkiuchi::DUEL_CHOOSE && m.Command(0) < 0) {
             if (!g_ds.shot) {
                 if (g_ds.shadowQuality >= 0) DsShootShadows();
@@ -453,7 +476,19 @@ TEST_F(DuelSceneGlTest, TheDemosDuelEventOpensTheDuelThePlayerChoosesEveryRoundA
         EXPECT_GE(g_ds.riderPixels[side], kDsRiderPixels)
             << "the rider of side " << side << " about (" << g_ds.riderAt[side].first << ", " << g_ds.riderAt[side].second
             << ") is not drawn: " << g_ds.picture;
+    // The versus window stood over the arena in the introduction: the left portrait's place
+    // differs from the frame of the first choice, where nothing but the arena lies.
+    ASSERT_TRUE(g_ds.versusRead) << "no frame of the introduction's versus window";
+    ASSERT_EQ(g_ds.versus.width, g_ds.withRiders.width);
+    int versusPixels = 0;
+    for (int y = kDsVersusY; y < kDsVersusY + kDsVersusH && y < static_cast<int>(g_ds.versus.height); y += 4)
+        for (int x = kDsVersusX; x < kDsVersusX + kDsVersusW; x += 4) {
+            const std::size_t at = static_cast<std::size_t>(y) * g_ds.versus.width + static_cast<std::size_t>(x);
+            versusPixels += (g_ds.versus.pixels[at] & 0xFFFFFFu) != (g_ds.withRiders.pixels[at] & 0xFFFFFFu) ? 1 : 0;
+        }
+    EXPECT_GE(versusPixels, kDsVersusPixels) << "the versus portrait is not drawn: " << g_ds.versusPicture;
     EXPECT_GE(g_ds.rounds, 1);
+    std::printf("duel scene: versus %d pixels, ", versusPixels);
     std::printf("duel scene: %d clicks, result %d, header %d colours, buttons %d colours, riders %d and %d pixels\n",
                 g_ds.rounds, g_ds.result.result, g_ds.headerColours, g_ds.buttonColours, g_ds.riderPixels[0], g_ds.riderPixels[1]);
     EXPECT_EQ(g_ds.result.valid, 1);
