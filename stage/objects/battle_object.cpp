@@ -163,7 +163,15 @@ bool CBattleObject::Load(CArchive& archive) {
     archive.Transfer8(state);
     archive.Transfer32(height);
     archive.Transfer32(scale);
+    ShutDoor();
     return true;
+}
+
+// The pool's objects outlive their battles: a structure read or placed for a new battle starts
+// with its door shut and still, whatever the last battle left swung in the slot.
+void CBattleObject::ShutDoor() {
+    doorOpen = 0;
+    doorStep = kDoorSteps;
 }
 
 void CBattleObject::UpdatePartSkeleton(vhgl::CModelObject* model, const vhgl::S_MATRIX& root) {
@@ -222,6 +230,7 @@ void CBattleObject::Setup(int structureKind, std::uint16_t x, std::uint16_t z) {
     Place();
     state = 0;
     partModels.fill(nullptr);
+    ShutDoor();
 }
 
 void CBattleObject::GetCellRect(std::int32_t* x0, std::int32_t* z0, std::int32_t* x1, std::int32_t* z1) const {

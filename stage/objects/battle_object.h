@@ -60,6 +60,7 @@ public:
 private:
     // The gate's two door leaves swung about the vertical by the door's angle.
     void UpdateDoorSkeleton(vhgl::CModelObject* model, const vhgl::S_MATRIX& root);
+    void ShutDoor();
 };
 
 class CBattleObjectManager final : public CArtificialObjectManager {

@@ -220,6 +220,9 @@ TEST(BattleObjectSetup, TheReadersStructureIsInUseAtItsCellsCentre) {
     object->state = 2;
     CStageModelObject held;
     object->partModels = {&held, &held, &held};
+    // The slot's last battle left its gate open mid-swing.
+    object->doorOpen = 1;
+    object->doorStep = 6;
     object->Setup(7, 50 * 32 + 16, 60 * 32 + 16);
     EXPECT_EQ(object->kind, 7);
     EXPECT_EQ(object->gridX, 50 * 32 + 16);
@@ -228,6 +231,8 @@ TEST(BattleObjectSetup, TheReadersStructureIsInUseAtItsCellsCentre) {
     EXPECT_EQ(object->rotation, 0);
     EXPECT_EQ(object->colorRow, 0);
     EXPECT_EQ(object->state, 0);
+    EXPECT_EQ(object->doorOpen, 0) << "a structure of a new battle stands shut";
+    EXPECT_EQ(object->doorStep, CBattleObject::kDoorSteps) << "and still";
     for (CStageModelObject* part : object->partModels) EXPECT_EQ(part, nullptr);
     EXPECT_FLOAT_EQ(object->GetMatrix(0).m[3][0], (50 * 32 + 16.5f) * kObjectStepSize);
     EXPECT_FLOAT_EQ(object->GetMatrix(0).m[3][2], (60 * 32 + 16.5f) * kObjectStepSize);
@@ -253,9 +258,14 @@ TEST(BattleObjectManager, TheLaterObjectOfAKindHoldsItsStructureSlot) {
     BattleRecord(bytes, 400, 400, 14);
     BattleRecord(bytes, 500, 500, 15);
     const std::string file = bytes.Str();
+    // The pool's gate of the last battle, broken open.
+    manager->pool[1].doorOpen = 1;
+    manager->pool[1].doorStep = 0;
     CArchive archive;
     ASSERT_TRUE(archive.OpenReadOnly(ArchiveMode::Read, static_cast<std::uint32_t>(file.size()), file.data()));
     EXPECT_TRUE(manager->Load(archive));
+    EXPECT_EQ(manager->pool[1].doorOpen, 0) << "the gate read for this battle stands shut";
+    EXPECT_EQ(manager->pool[1].doorStep, CBattleObject::kDoorSteps);
     EXPECT_EQ(manager->structures[2], &manager->pool[2]) << "the second of kind 5";
     EXPECT_EQ(manager->structures[11], &manager->pool[3]) << "kind 14, the last slot";
     for (std::size_t slot : {0u, 1u, 4u, 10u}) EXPECT_EQ(manager->structures[slot], nullptr) << slot;
