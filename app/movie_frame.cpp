@@ -304,9 +304,11 @@ void CMovieFrame::Draw() {
             if (vhgl::CDX9Texture* texture = renderer.Texture(); texture != nullptr && renderer.TextureWidth() > 0 &&
                                                                  renderer.TextureHeight() > 0) {
                 const FilmPictureRect& p = player.picture;
+                // The quad's right and bottom edges lie just past the picture's last column and
+                // row, so that those are drawn too.
                 const vhgl::S_DX9_RECT2D rect{static_cast<float>(p.left), static_cast<float>(p.top),
-                                              static_cast<float>(p.left + p.width - 1),
-                                              static_cast<float>(p.top + p.height - 1)};
+                                              static_cast<float>(p.left + p.width),
+                                              static_cast<float>(p.top + p.height)};
                 const vhgl::S_DX9_RECT2D uv{0.0f, 0.0f,
                                             static_cast<float>(renderer.VideoWidth()) /
                                                 static_cast<float>(renderer.TextureWidth()),

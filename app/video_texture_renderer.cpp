@@ -73,6 +73,9 @@ FilmResult CVideoTextureRenderer::SetFormat(const platform::FilmVideoFormat& for
     const std::uint32_t th = FilmTextureSide(static_cast<std::uint32_t>(height), pow2);
     vhgl::CDX9Texture* texture = device->CreateTexture(tw, th, 1, vhgl::kFormatCodeA8R8G8B8, 0);
     if (texture == nullptr) return FilmResult::Fail;
+    // The film's pictures are stored in sRGB like every picture of the game: sampled with the
+    // decode, they present in their own colours on the sRGB screen instead of encoded twice.
+    texture->entry.sampler.srgb = 1;
     Lock();
     if (texture_ != nullptr) texture_->Release();
     texture_ = texture;

@@ -229,16 +229,25 @@ void CHenseiUnitPanel::UpdateHover() {
 void CHenseiUnitPanel::Draw() {
     if (unit == nullptr) return;
     for (std::size_t k = 0; k < faces.size(); ++k) {
+        CPrimSprt& prim = faces[k];
+        prim.SetHidden(true);
         const CBushou* officer = HenseiPanelBushou(OfficerOf(static_cast<int>(k)));
         if (officer == nullptr) continue;
         const int face = GetBushouKaoIdById(static_cast<std::uint32_t>(OfficerOf(static_cast<int>(k))), 0);
         const int start = kHenseiPanelFaceDelay[k] + 2;
         if (face < 0 || face >= 1400 || counter < start) continue;
+        // Slides in from the right and fades in over its first steps.
         const int step = std::min(counter - start, kHenseiPanelSlideSteps);
         const float slide = static_cast<float>(kHenseiPanelSlide * (kHenseiPanelSlideSteps - step)) / kHenseiPanelSlideSteps;
         const SViewRect area = faceAreas[k].GetAbsoluteRect();
-        (void)DrawBushouFace(&faces[k], face, {static_cast<float>(area.x) + slide, static_cast<float>(area.y)},
-                             {static_cast<float>(kHenseiPanelFaceSize), static_cast<float>(kHenseiPanelFaceSize)});
+        if (!DrawBushouFace(&prim, face, {static_cast<float>(area.x) + slide, static_cast<float>(area.y)},
+                            {static_cast<float>(kHenseiPanelFaceSize), static_cast<float>(kHenseiPanelFaceSize)})) {
+            continue;
+        }
+        const auto alpha = static_cast<std::uint32_t>(255 * step / kHenseiPanelSlideSteps);
+        prim.colour = 0x00FFFFFFu | alpha << 24;
+        prim.SetHidden(false);
+        QueueControlPrims(&prim);
     }
 }
 

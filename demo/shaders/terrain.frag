@@ -12,6 +12,8 @@
 // FAR: the far mesh over its own set: the whole map's picture (stage 0) at the grid coordinate,
 // the region map (stage 4) and the territory map (stage 5) at the map coordinate.
 // HIGHLIGHT: the owners' colours laid on strongly, for the windows that pick forces or cities.
+// BATTLE: the near ground of a battle map, under its field's light map (stage 3, at the map
+// coordinate).
 // SHADOW: the near ground under the sun's shadow: the float shadow map (stage 8, the depth in
 // red) read once at the pixel's shadow-texture coordinate; where it holds something nearer the
 // sun the pixel keeps only the sky's share of the light. A pixel the map does not cover, a
@@ -34,6 +36,7 @@
 //@ sampler sRegion 5 if NEAR
 //@ sampler sTerritory 6 if NEAR
 //@ sampler sPattern 7 if NEAR
+//@ sampler sLight 3 if BATTLE
 //@ sampler sShadow 8 if SHADOW
 //@ sampler sFarGround 0 if FAR
 //@ sampler sFarRegion 4 if FAR
@@ -55,6 +58,9 @@ uniform sampler2D sDetail;
 uniform sampler2D sRegion;
 uniform sampler2D sTerritory;
 uniform sampler2D sPattern;
+#ifdef BATTLE
+uniform sampler2D sLight;
+#endif
 #endif
 #ifdef SHADOW
 uniform sampler2D sShadow;
@@ -121,6 +127,9 @@ void main() {
     vec3 b = texture(sAtlas, v_texcoord3.xy).rgb;
     vec3 c = mix(a, b, 0.5) * (2.0 * texture(sDetail, v_texcoord4.xy).rgb) * v_color0.r;
     c = Tinted(c, texture(sRegion, v_texcoord2.xy), sTerritory);
+#ifdef BATTLE
+    c *= texture(sLight, v_texcoord2.xy).rgb;
+#endif
 #ifdef SHADOW
     c *= SunLight(v_texcoord5);
 #endif

@@ -119,10 +119,11 @@ const vhgl::S_VERTEX_INPUT& EmptyInput() {
 }
 
 // The shader handed a texture of a pack (its entry `index` sampled on stage 0) in its textured
-// form, or no texture in its plain form.
+// form, or no texture in its plain form. The vertex input stays as it is: the entry is chosen by
+// the material's stage texture, not by moving the coordinates' offset in the vertex.
 void UseSkyTexture(vhgl::CShader* shader, vhgl::CDX9TexContext* pack, std::uint32_t index) {
     if (pack != nullptr) {
-        SetShaderInput(shader, TexturedInput(), pack, index);
+        SetShaderInput(shader, TexturedInput(), pack, 0);
         shader->material.textures[0].textureIndex = static_cast<std::uint16_t>(index);
         (void)shader->SelectSubVariant(kTexturedFeature);
     } else {

@@ -97,7 +97,7 @@ TEST_F(StageOnDemoDataTest, TheDemosColourTexturesAreReadAsSrgb) {
     } cases[] = {
         {351, 1, {false}}, {352, 3, {false, true, false}}, {353, 1, {true}}, {367, 1, {true}}, {368, 1, {true}},
         {488, 1, {true}},  {489, 3, {true, true, false}}, {490, 3, {true, true, false}}, {492, 1, {true}},
-        {493, 3, {true, true, true}},  {494, 3, {false, false, true}}, {498, 1, {false}}, {499, 1, {true}}, {501, 1, {true}},
+        {493, 3, {true, true, true}},  {494, 3, {false, false, true}}, {498, 1, {false}}, {499, 1, {true}}, {501, 5, {true, true, true, true, true}},
         {504, 3, {true, true, true}},
     };
     for (const auto& c : cases) {

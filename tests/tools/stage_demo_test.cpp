@@ -525,7 +525,15 @@ TEST(StageDemo, TheLandMapsOtherPacksAreLegibleTiles) {
         EXPECT_EQ(pixelOf(plate(c.fromEnd), 64, 32, 3), c.rim) << "plate " << 2 - c.fromEnd;
         EXPECT_EQ(pixelOf(plate(c.fromEnd), 64, 0, 0)[3], 0) << "plate " << 2 - c.fromEnd << ": clear outside";
     }
-    const std::string sky = BuiltStage("scenery_textures", {"sky"});
+    // The sky's five domes, the clear day's first: each its own zenith.
+    const std::string skies = BuiltStage("scenery_textures", {"sky"});
+    const auto skyOf = [&](std::size_t index) { return skies.substr(0, skies.size() - (4 - index) * kPlateBytes); };
+    for (std::size_t a = 0; a < 5; ++a) {
+        for (std::size_t b = a + 1; b < 5; ++b) {
+            EXPECT_NE(pixelOf(skyOf(a), 64, 10, 0), pixelOf(skyOf(b), 64, 10, 0)) << "skies " << a << " and " << b;
+        }
+    }
+    const std::string sky = skyOf(0);
     const std::array<int, 4> top = pixelOf(sky, 64, 10, 0);
     const std::array<int, 4> bottom = pixelOf(sky, 64, 10, 63);
     EXPECT_GT(bottom[0] + bottom[1], top[0] + top[1]) << "lighter at the horizon";

@@ -33,6 +33,13 @@ constexpr int kGates = 20;
 // The battle stage of every gate (the pass gate stage of the masters).
 constexpr int kGateStage = 80;
 constexpr int kForceSlots = 60;
+// The corps badges' colours, records 60-69 after the forces'.
+constexpr std::array<const char*, 10> kCorpsColours = {
+    "baseColor=150,30,20 color=235,90,50",   "baseColor=20,70,140 color=70,160,235",
+    "baseColor=30,110,40 color=110,210,90",  "baseColor=150,120,20 color=245,215,60",
+    "baseColor=90,30,120 color=180,100,220", "baseColor=20,110,110 color=70,205,200",
+    "baseColor=140,40,90 color=240,120,180", "baseColor=100,60,30 color=190,130,80",
+    "baseColor=80,80,80 color=225,225,225",  "baseColor=20,30,80 color=80,100,180"};
 constexpr int kFaceSets = 1200;
 constexpr int kMapWidth = 10;
 constexpr int kStartYear = 194;
@@ -802,6 +809,10 @@ private:
                 c.push_back(std::clamp(v * shade / 100 + 30, 0, 255));
             }
             s += "forceColor " + std::to_string(f) + " baseColor=" + Join(b) + " color=" + Join(c) + "\n";
+        }
+        // The corps' own colours (records 60-69), as the small scenario gives them.
+        for (std::size_t k = 0; k < kCorpsColours.size(); ++k) {
+            s += "forceColor " + std::to_string(kForceSlots + static_cast<int>(k)) + " " + kCorpsColours[k] + "\n";
         }
         // Relations between forces that border each other, the same both ways; a few allies.
         const std::size_t n = forces_.size();

@@ -123,13 +123,26 @@ G1tTexture BattleAtlas(int terrain) {
     });
 }
 
-// A battle field's light: full light, a little darker towards the field's edges.
-G1tTexture BattleLight() {
-    return Tile(64, [](int x, int y) {
+// A battle field's light: its kind's light, the open field's full and white over the whole
+// field, the others a little darker towards the field's edges: the castle's golden with its
+// stone, the river's cool, the gate's dusty.
+bool BattleLightTint(const std::string& kind, Rgb* tint) {
+    if (kind.empty() || kind == "field") *tint = {255, 255, 255};
+    else if (kind == "castle") *tint = {255, 190, 115};
+    else if (kind == "river") *tint = {185, 220, 255};
+    else if (kind == "gate") *tint = {240, 210, 180};
+    else return false;
+    return true;
+}
+
+G1tTexture BattleLight(Rgb tint) {
+    const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255;
+    return Tile(64, [tint, white](int x, int y) {
         const double dx = (x - 31.5) / 32.0;
         const double dy = (y - 31.5) / 32.0;
-        const int v = 255 - static_cast<int>(std::lround(40.0 * std::min(1.0, dx * dx + dy * dy)));
-        return Rgb{v, v, v};
+        const double dim = white ? 1.0 : 1.0 - 40.0 / 255.0 * std::min(1.0, dx * dx + dy * dy);
+        const auto part = [dim](int c) { return static_cast<int>(std::lround(c * dim)); };
+        return Rgb{part(tint.r), part(tint.g), part(tint.b)};
     });
 }
 
@@ -234,7 +247,13 @@ bool BuildGroundTexturesEntry(const std::string& demoFolder, const std::vector<s
             *error = "ground_textures battle_ground <terrain 0-6>";
             return false;
         }
-    } else if (what == "battle_normal" || what == "battle_light") {
+    } else if (what == "battle_normal") {
+    } else if (what == "battle_light") {
+        Rgb tint;
+        if (args.size() > 2 || !BattleLightTint(args.size() == 2 ? args[1] : std::string(), &tint)) {
+            *error = "ground_textures battle_light [castle|field|river|gate]";
+            return false;
+        }
     } else if (seasonal) {
         if (args.size() < 2 || args[1].size() != 1 || args[1][0] < '0' || args[1][0] > '3') {
             *error = "ground_textures " + what + " <season 0-3>";
@@ -243,7 +262,7 @@ bool BuildGroundTexturesEntry(const std::string& demoFolder, const std::vector<s
         season = args[1][0] - '0';
     } else if (what != "common" && what != "main") {
         *error = "ground_textures season|far|sea <season> | common | main | battle_ground <terrain> | battle_normal | "
-                 "battle_light";
+                 "battle_light [<kind>]";
         return false;
     }
     G1tPack pack;
@@ -252,7 +271,9 @@ bool BuildGroundTexturesEntry(const std::string& demoFolder, const std::vector<s
     } else if (what == "battle_normal") {
         pack.textures = {Tile(64, [](int, int) { return Rgb{128, 128, 255}; })};
     } else if (what == "battle_light") {
-        pack.textures = {BattleLight()};
+        Rgb tint;
+        (void)BattleLightTint(args.size() == 2 ? args[1] : std::string(), &tint);
+        pack.textures = {BattleLight(tint)};
     } else if (what == "season") {
         pack.textures = {Srgb(Atlas(season))};
     } else if (what == "far") {

@@ -115,6 +115,16 @@ G1tTexture Texture(std::uint32_t width, std::uint32_t height, std::uint8_t forma
     return t;
 }
 
+// A portrait's texture: its texels are colours as the screen shows them (sRGB), sampled with the
+// decode so that a face presents in its picture's own colours.
+G1tTexture PortraitTexture(std::uint32_t width, std::uint32_t height, std::uint8_t format, std::string image) {
+    G1tTexture t = Texture(width, height, format, std::move(image));
+    G1tExtendedHeader extended;
+    extended.srgb = 1;
+    t.extended = extended;
+    return t;
+}
+
 std::string G1tOf(std::vector<G1tTexture> textures) {
     G1tPack pack;
     pack.textures = std::move(textures);
@@ -236,7 +246,8 @@ std::string PortraitG1t(int group, int face) {
     std::vector<G1tTexture> textures;
     for (int layer = 0; layer < s.textures; ++layer) {
         textures.push_back(
-            Texture(s.width, s.height, s.format, Encode(Bust(s.width, s.height, u, v, face, layer), s.width, s.height, s.format)));
+            PortraitTexture(s.width, s.height, s.format,
+                            Encode(Bust(s.width, s.height, u, v, face, layer), s.width, s.height, s.format)));
     }
     return G1tOf(std::move(textures));
 }
@@ -283,8 +294,8 @@ std::string PortraitPackWith(int group, int faces, const std::vector<int>& extra
 std::string SmallPortraitPack(int faces) {
     std::vector<G1tTexture> textures;
     for (int face = 0; face < faces; ++face) {
-        textures.push_back(Texture(128, 128, kFormatBlockAlpha8,
-                                   EncodeAlphaBlocks(Bust(128, 128, 0.75f, 0.75f, face, 0), 128, 128)));
+        textures.push_back(PortraitTexture(128, 128, kFormatBlockAlpha8,
+                                           EncodeAlphaBlocks(Bust(128, 128, 0.75f, 0.75f, face, 0), 128, 128)));
     }
     return G1tOf(std::move(textures));
 }

@@ -88,21 +88,27 @@ std::vector<G1tTexture> River(bool autumn) {
     return {RiverStrip(autumn), Srgb(GridTile(64, 32, {230, 235, 240})), NormalTile(64, 16)};
 }
 
-G1tTexture Sky() {
-    // The dome samples row v: 1 (the bottom row) at and below the horizon, 0 (the top row) from ten
-    // degrees up. A pale horizon deepening to the zenith's blue, the same all the way round (the
-    // dome wraps it five times in u; v is clamped so the horizon's row does not bleed into the top).
-    constexpr Rgb kHorizon{196, 218, 240};
-    constexpr Rgb kZenith{46, 96, 190};
+// The dome samples row v: 1 (the bottom row) at and below the horizon, 0 (the top row) from ten
+// degrees up. A pale horizon deepening to the zenith's colour, the same all the way round (the
+// dome wraps it five times in u; v is clamped so the horizon's row does not bleed into the top).
+G1tTexture SkyGradient(Rgb zenith, Rgb horizon) {
     G1tTexture t = Srgb(Tile(64, [&](int, int y) {
         const double s = static_cast<double>(y) / 63.0;
         const double k = s * s;
         const auto mix = [k](int top, int bottom) { return static_cast<int>(std::lround(top + (bottom - top) * k)); };
-        return Rgb{mix(kZenith.r, kHorizon.r), mix(kZenith.g, kHorizon.g), mix(kZenith.b, kHorizon.b)};
+        return Rgb{mix(zenith.r, horizon.r), mix(zenith.g, horizon.g), mix(zenith.b, horizon.b)};
     }));
     t.addressU = kAddressWrap;
     t.addressV = kAddressClamp;
     return t;
+}
+
+// The sky states' five domes: the clear day's blue, a grey overcast, a dusk of orange under
+// violet, a deep evening red and the night's dark blue.
+std::vector<G1tTexture> Sky() {
+    return {SkyGradient({46, 96, 190}, {196, 218, 240}), SkyGradient({110, 116, 128}, {186, 188, 192}),
+            SkyGradient({84, 60, 130}, {240, 160, 80}), SkyGradient({120, 40, 40}, {230, 120, 70}),
+            SkyGradient({8, 12, 40}, {40, 52, 90})};
 }
 
 // The sun's disc: white-hot and opaque to 3/8 of the side from the centre, its rim fading out by
@@ -193,7 +199,7 @@ bool BuildSceneryTexturesEntry(const std::string&, const std::vector<std::string
     } else if (what == "farcloud") {
         pack.textures = {FarCloud()};
     } else if (what == "sky") {
-        pack.textures = {Sky()};
+        pack.textures = Sky();
     } else if (what == "pattern") {
         pack.textures = {Pattern()};
     } else if (what == "cloud") {

@@ -48,7 +48,12 @@ void MakeSlot(vhgl::CDX9GraphicsDevice* device, SFaceSlot& slot, const SGroupTex
     for (int j = 0; j < t.count; ++j) {
         auto& texture = slot.textures[static_cast<std::size_t>(j)];
         auto& context = slot.contexts[static_cast<std::size_t>(j)];
-        if (texture == nullptr && device != nullptr) texture = device->CreateTexture(t.width, t.height, 1, t.format, 0);
+        if (texture == nullptr && device != nullptr) {
+            texture = device->CreateTexture(t.width, t.height, 1, t.format, 0);
+            // A portrait's texels are stored in sRGB: sampled with the decode, the face shows in its
+            // picture's own colours on the sRGB screen. The context takes the flag with the entry.
+            if (texture != nullptr) texture->entry.sampler.srgb = 1;
+        }
         if (context == nullptr) context = BindTextureContext(device, texture);
     }
 }

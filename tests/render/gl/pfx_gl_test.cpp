@@ -41,20 +41,30 @@ protected:
         GetRenderTargetSet()->entries[kPfxSceneRenderTexture].textures[0] =
             device_->CreateTextureWithSurfaces(kSize, kSize, 1, vhgl::kFormatCodeA8R8G8B8, 0, 0);
         ASSERT_NE(RenderTextureOfSetTexture(kPfxSceneRenderTexture), nullptr);
-        GetRenderTargetSet()->entries[kPfxBackUpRenderTexture].textures[0] =
-            device_->CreateTextureWithSurfaces(kSize, kSize, 1, vhgl::kFormatCodeA8R8G8B8, 0, 0);
+        std::string error;
+        ASSERT_TRUE(databuild::BuildPostEffectTexturesEntry(DemoFolder(), {"effect"}, &effectBytes_, &error)) << error;
+        ASSERT_TRUE(databuild::BuildPostEffectTexturesEntry(DemoFolder(), {"noise"}, &noiseBytes_, &error)) << error;
+        OpenPostEffect(0);
+    }
+    // The work texture the glow passes draw into (the composite reads it back as texBackUp),
+    // plain or sRGB as the game's render-target table makes it, then the post effect over it.
+    void OpenPostEffect(std::uint32_t backUpSrgb) {
+        pfx_.Release();
+        if (effectPack_ != nullptr) effectPack_->Release();
+        if (noisePack_ != nullptr) noisePack_->Release();
+        effectPack_ = noisePack_ = nullptr;
+        vhgl::CResource*& backUp = GetRenderTargetSet()->entries[kPfxBackUpRenderTexture].textures[0];
+        if (backUp != nullptr) backUp->Release();
+        backUp = device_->CreateTextureWithSurfaces(kSize, kSize, 1, vhgl::kFormatCodeA8R8G8B8, 0, backUpSrgb);
         std::string file;
         std::string error;
         ASSERT_TRUE(databuild::BuildDemoPostEffectFile(DemoFolder(), "game.txt", false, &file, &error)) << error;
         ASSERT_TRUE(pfx_.InitFromFile(file.data(), static_cast<std::uint32_t>(file.size())));
-        std::string pack;
-        ASSERT_TRUE(databuild::BuildPostEffectTexturesEntry(DemoFolder(), {"effect"}, &pack, &error)) << error;
-        effectPack_ = LoadTexturePackFromMemory(pack.data(), pack.size());
+        effectPack_ = LoadTexturePackFromMemory(effectBytes_.data(), effectBytes_.size());
         ASSERT_NE(effectPack_, nullptr);
         ASSERT_TRUE(pfx_.params[0]->SetTextureByName("texDark", effectPack_->GetEntry(1)));
         // The shafts read the scene and the noise, bound when there is a noise pack.
-        ASSERT_TRUE(databuild::BuildPostEffectTexturesEntry(DemoFolder(), {"noise"}, &pack, &error)) << error;
-        noisePack_ = LoadTexturePackFromMemory(pack.data(), pack.size());
+        noisePack_ = LoadTexturePackFromMemory(noiseBytes_.data(), noiseBytes_.size());
         ASSERT_NE(noisePack_, nullptr);
         ASSERT_TRUE(pfx_.params[0]->SetTextureByName("texShaftNoise", noisePack_->GetEntry(0)));
         ASSERT_TRUE(pfx_.params[0]->SetTextureByName("texLightScene", &pfx_.sceneTexture->entry));
@@ -81,6 +91,8 @@ protected:
     }
 
     void* region_ = nullptr;
+    std::string effectBytes_;
+    std::string noiseBytes_;
     vhgl::CDX9TexContext* effectPack_ = nullptr;
     vhgl::CDX9TexContext* noisePack_ = nullptr;
     CVHGLPfxManager pfx_;
@@ -146,6 +158,34 @@ TEST_F(PfxGlTest, EveryLookRunsAndItsGlowFollowsBloomAndShafts) {
             }
             ASSERT_TRUE(device_->BeginScene(gltest::gfx::kClearTarget * 8, gltest::Abgr(gltest::kGrey), 1.0f, 0));
         }
+    }
+}
+
+// The glow laid into the work texture reads back as it was laid, whether the work texture is
+// plain or, as the game's render-target table makes it, sRGB: the bloom and shaft looks brighten
+// the grey alike over both.
+TEST_F(PfxGlTest, TheGlowReadsBackAlikeFromAPlainAndAnSrgbWorkTexture) {
+    SToneRecord r;
+    r[0] = 1.0f;
+    r[2] = 1.0f;
+    r[3] = 1.0f;
+    r[8] = 3.0f;
+    r[14] = 1.0f;
+    r[15] = 0.25f;
+    for (std::uint16_t selector : {std::uint16_t{0xC4}, std::uint16_t{0xE0}, std::uint16_t{0xE4}}) {
+        float green[2] = {};
+        for (std::uint32_t srgb : {0u, 1u}) {
+            OpenPostEffect(srgb);
+            ASSERT_FALSE(HasFatalFailure());
+            pfx_.techniqueSelector = selector;
+            ASSERT_TRUE(pfx_.SetToneParameters(r));
+            const float power[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+            ASSERT_TRUE(pfx_.params[0]->SetValueByName("vLightShaftPower", power, sizeof power));
+            green[srgb] = static_cast<float>(Frame(0xFF606060u) >> 8 & 0xFFu);
+            ASSERT_TRUE(device_->BeginScene(gltest::gfx::kClearTarget * 8, gltest::Abgr(gltest::kGrey), 1.0f, 0));
+        }
+        EXPECT_GT(green[0], 0x60 + 8) << std::hex << selector << ": the glow brightens the grey";
+        EXPECT_NEAR(green[1], green[0], 3.0f) << std::hex << selector << ": the sRGB work texture";
     }
 }
 

@@ -246,7 +246,7 @@ TEST_F(BattleSceneGlTest, ThePlayersVictoryShowsTheStartBannerAndTheRankingAndTh
         for (int row = 0; row < 4; ++row) {
             for (int column = 0; column < 4; ++column) {
                 const std::uint32_t c = probe.At(560 + 50 * column, 170 + 60 * row);
-                if ((c & 0xFFu) > 170 && ((c >> 8) & 0xFFu) > 150) ++light;
+                if (((c >> 16) & 0xFFu) > 170 && ((c >> 8) & 0xFFu) > 150) ++light;
             }
         }
         EXPECT_GE(light, 14) << "the commander's portrait on the start banner in " << banner;

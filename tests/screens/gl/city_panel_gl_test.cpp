@@ -7,12 +7,15 @@
 // The case runs the whole game once: a process of its own (as ctest runs it).
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "app/app_main.h"
 #include "app/run_frame.h"
 #include "data/bushou.h"
 #include "march/target_func.h"
+#include "rules/bushou_getters.h"
 #include "rules/player.h"
 #include "screens/mapinfo/main_city_panel.h"
 #include "screens/strategy_screen.h"
@@ -38,6 +41,11 @@ struct PanelGlPage {
     int shownRows = 0;
     mapgl::ReferenceCheck check;
     std::string picture;
+    // The officer rows' faces (small cached portraits) read at two points of their picture: the
+    // head and the shoulders, each against the picture's own colour there.
+    int facesRead = 0;
+    int facesAsLight = 0;
+    std::string facesSeen;
 };
 
 struct PanelGlScene {
@@ -55,6 +63,40 @@ bool PanelGlFrames(int count) {
     return true;
 }
 
+// The demo's busts (tools/databuild/picture_entries.cpp): the head in one flesh colour over the
+// middle of the picture, the shoulders below it in the face's own hue (eight hues by face id).
+constexpr std::uint32_t kPanelGlHead = 0xE0B890u;
+constexpr std::uint32_t kPanelGlHues[] = {0xB04030u, 0x3060B0u, 0x40A050u, 0xC09030u,
+                                          0x8040A0u, 0x30A0A0u, 0xA05070u, 0x707070u};
+
+// Each shown row's face as light as its picture: at the middle of the face's box the head's colour
+// and at 85 percent down its middle the shoulders' hue, within a few levels.
+void PanelGlReadFaces(PanelGlPage& page, const CMainCityInfoWinBase& panel, const mapgl::MapFrame& frame) {
+    const zorel::probes::SPictureProbe probe = frame.Probe();
+    for (const CInfoBushouList& row : panel.rows) {
+        if (!row.IsVisible() || row.prims.face.IsHidden()) continue;
+        const int face = GetBushouKaoIdById(static_cast<std::uint32_t>(row.officerId), 1);
+        if (face < 0) continue;
+        const CPrimSprt& prim = row.prims.face;
+        const int x = static_cast<int>((prim.left + prim.right) * 0.5f);
+        const int head = static_cast<int>(prim.top + (prim.bottom - prim.top) * 0.5f);
+        const int shoulders = static_cast<int>(prim.top + (prim.bottom - prim.top) * 0.85f);
+        const std::uint32_t hue = kPanelGlHues[static_cast<std::size_t>(face) % std::size(kPanelGlHues)];
+        const std::uint32_t seenHead = probe.At(x, head) & 0xFFFFFFu;
+        const std::uint32_t seenShoulders = probe.At(x, shoulders) & 0xFFFFFFu;
+        ++page.facesRead;
+        if (zorel::probes::SPictureProbe::Distance(seenHead, kPanelGlHead) <= 8 &&
+            zorel::probes::SPictureProbe::Distance(seenShoulders, hue) <= 8) {
+            ++page.facesAsLight;
+        } else {
+            char line[128];
+            std::snprintf(line, sizeof line, " face %d: head %06x for %06x, shoulders %06x for %06x;", face, seenHead,
+                          kPanelGlHead, seenShoulders, hue);
+            page.facesSeen += line;
+        }
+    }
+}
+
 void PanelGlPicture(PanelGlPage& page) {
     CMainCityInfoWinBase& panel = GetStrategyWinMgr().m_CityInfoWin;
     panel.SelectPage(page.page);
@@ -66,6 +108,7 @@ void PanelGlPicture(PanelGlPage& page) {
     for (const CInfoBushouList& row : panel.rows) page.shownRows += row.IsVisible() ? 1 : 0;
     if (!page.read) return;
     const mapgl::MapFrame& frame = mapgl::ShownFrame();
+    if (page.page == kCityPanelPageOfficers) PanelGlReadFaces(page, panel, frame);
     const SViewRect r = panel.GetAbsoluteRect();
     page.check = mapgl::CheckAgainstReference(page.reference, mapgl::GridOf(frame, r, kPanelGlColumns, kPanelGlRows),
                                               kPanelGlTolerance);
@@ -138,6 +181,8 @@ TEST_F(CityPanelSceneGlTest, ThePanelShowsThePlayersCityOnItsGeneralAndOfficerPa
         ASSERT_TRUE(page.read) << "the frame was not read";
         if (page.page == kCityPanelPageOfficers) {
             EXPECT_GT(page.shownRows, 0) << "the officer rows are up";
+            EXPECT_GT(page.facesRead, 0) << "the officer rows' faces are shown";
+            EXPECT_EQ(page.facesAsLight, page.facesRead) << page.facesSeen;
         }
         EXPECT_EQ(page.check.off, 0) << page.check.off << " cells of the panel off the reference in " << page.picture
                                      << "; the grid seen:\n"

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -73,6 +75,12 @@ struct GdScene {
     bool reorganisationMoved = true;
     int corpsAfter = -1;
     int corpsBefore = -1;
+    // The corps badges on the switch buttons as shown: the badges read and those whose flag
+    // shows its corps' colour (records 60 on) over half its points.
+    int badges = 0;
+    int badgesInColour = 0;
+    std::string badgeSeen;
+    std::string badgePicture;
     std::string failure;
 };
 GdScene g_gd;
@@ -198,6 +206,57 @@ void GdLookAtTheCities() {
 
 // The second corps picked by its switch button, then the city handed over to it as a click on
 // its place on the map hands it.
+// Whether a pixel shows the colour (both 0xRRGGBB) as the shaded flag cloth does: the colour
+// darkened or lightened a little, not black nor another hue.
+bool GdTintedLike(std::uint32_t pixel, std::uint32_t colour) {
+    const auto channel = [](std::uint32_t c, int shift) { return static_cast<double>((c >> shift) & 0xFFu); };
+    double seen = 0.0;
+    double wanted = 0.0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        seen += channel(pixel, shift);
+        wanted += channel(colour, shift);
+    }
+    const double k = wanted > 0.0 ? seen / wanted : 0.0;
+    if (k < 0.4 || k > 1.2) return false;
+    for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(channel(pixel, shift) - k * channel(colour, shift)) > 32.0) return false;
+    return true;
+}
+
+// Each switch button's corps badge in the frame just read: its flag in the colour of its corps'
+// record (60 + the button's slot) over half its points, where the records were left black.
+void GdLookAtTheBadges() {
+    const CCmnSelectStageGundanHenseiWinBase* stage = GetOpenGundanHenseiStage();
+    if (stage == nullptr) return GdFail("the re-organisation's stage went before its badges were read");
+    const mapgl::MapFrame& frame = mapgl::ShownFrame();
+    const zorel::probes::SPictureProbe probe = frame.Probe();
+    for (int i = 0; i < stage->switches.count; ++i) {
+        const CPrimSprt& flag = stage->switches.buttons[static_cast<std::size_t>(i)].flag.flag;
+        const std::array<std::uint8_t, 3>& rgb = GetGameData().forceColors[static_cast<std::size_t>(60 + i)].color;
+        const std::uint32_t wanted = std::uint32_t{rgb[0]} << 16 | std::uint32_t{rgb[1]} << 8 | rgb[2];
+        int points = 0;
+        int near = 0;
+        for (int row = 0; row < 5; ++row) {
+            for (int column = 0; column < 5; ++column) {
+                const int x = static_cast<int>(flag.left + (flag.right - flag.left) * (2 * column + 1) / 10.0f);
+                const int y = static_cast<int>(flag.top + (flag.bottom - flag.top) * (2 * row + 1) / 10.0f);
+                if (x < 0 || y < 0 || x >= static_cast<int>(frame.width) || y >= static_cast<int>(frame.height)) continue;
+                ++points;
+                if (GdTintedLike(probe.At(x, y), wanted)) ++near;
+            }
+        }
+        ++g_gd.badges;
+        if (points > 0 && near * 2 >= points) {
+            ++g_gd.badgesInColour;
+        } else {
+            g_gd.badgeSeen += " badge " + std::to_string(i) + ": " + std::to_string(near) + " of " +
+                              std::to_string(points) + " points;";
+        }
+    }
+    if (g_gd.badgesInColour != g_gd.badges || mapgl::WritingReferences())
+        g_gd.badgePicture = mapgl::KeepFrame(frame, "gundan_hensei_badges");
+}
+
 void GdPhaseReorganisation() {
     GdWaitFor([] { return GetOpenGundanHenseiStage() != nullptr; }, "the re-organisation's stage");
     GdThen([] {
@@ -218,6 +277,7 @@ void GdPhaseReorganisation() {
             if (const CCmdGundanHenseiDlgBase* d = GetOpenGundanHenseiDlg()) g_gd.captionSeen = d->CaptionMessage();
             tour::GetScriptedPlayer().QueueFrames(kGdSettleFrames);
             GdShoot("gundan_hensei_handed", nullptr);
+            GdThen(&GdLookAtTheBadges);
             GdThen([] {
                 const CStrategyWinMgr& screen = GetStrategyWinMgr();
                 for (int i = 0; i < screen.m_ShownCityCount; ++i) {
@@ -345,6 +405,8 @@ TEST_F(GundanDlgGlTest, TheNewCorpsDialogAndACityHandedOverOnTheMap) {
     EXPECT_EQ(g_gd.plannedLeaderSeen, g_gd.handedToLeader) << "the city is not planned into the second corps";
     EXPECT_TRUE(g_gd.handedPlateShown) << "the handed city's plate is not in the picture";
     EXPECT_EQ(g_gd.captionSeen, 11285) << "the caption does not tell of the change";
+    EXPECT_GE(g_gd.badges, 2);
+    EXPECT_EQ(g_gd.badgesInColour, g_gd.badges) << g_gd.badgeSeen << " in " << g_gd.badgePicture;
     EXPECT_TRUE(g_gd.reorganisationClosed);
     EXPECT_FALSE(g_gd.reorganisationMoved) << "a discarded plan leaves moves";
     EXPECT_EQ(g_gd.corpsAfter, g_gd.corpsBefore) << "the city did not stay in its own corps";

@@ -26,6 +26,7 @@
 #include "data/gunzei.h"
 #include "dialogs/cmd_dlg_base.h"
 #include "dialogs/hensei_dlg.h"
+#include "dialogs/hensei_unit_panel.h"
 #include "dialogs/sortie_dlg.h"
 #include "march/target_func.h"
 #include "rules/city_values.h"
@@ -112,6 +113,12 @@ struct SgScene {
     int markerChanged = 0;
     std::string markerPicture;
     bool markerAfterCancel = true;
+    // The composition's faces once the auto composition has filled its units: the pixels of the
+    // face areas of the units' officers and how many of them change when the faces are not in.
+    int faceAreas = 0;
+    int facePixels = 0;
+    int faceChanged = 0;
+    std::string facePicture;
     std::string failure;
 };
 SgScene g_sg;
@@ -515,6 +522,58 @@ void SgPickTheWaypoint() {
     });
 }
 
+// The officers' faces on the composition's unit panels: the frame with them in, against the
+// frame drawn while every panel's faces wait to come in (their counters held back).
+void SgLookAtTheFaces() {
+    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    auto withFaces = std::make_shared<mapgl::MapFrame>();
+    player.Queue([] {
+        mapgl::AskForFrame();
+        return true;
+    });
+    player.Queue([withFaces] {
+        if (g_sg.done) return true;
+        if (!mapgl::FrameRead() && ++g_sg.frames <= kSgWaitFrames) return false;
+        g_sg.frames = 0;
+        *withFaces = mapgl::ShownFrame();
+        if (CCmdHenseiDlgBase* d = SgComposition())
+            for (CHenseiUnitPanel& p : d->panels) p.counter = -kSgFrameLimit;
+        mapgl::AskForFrame();
+        return true;
+    });
+    player.Queue([withFaces] {
+        if (g_sg.done) return true;
+        if (!mapgl::FrameRead() && ++g_sg.frames <= kSgWaitFrames) return false;
+        g_sg.frames = 0;
+        CCmdHenseiDlgBase* d = SgComposition();
+        if (d == nullptr) {
+            SgFail("the composition dialog went while its faces were read");
+            return true;
+        }
+        const zorel::probes::SPictureProbe a = withFaces->Probe();
+        const zorel::probes::SPictureProbe b = mapgl::ShownFrame().Probe();
+        for (CHenseiUnitPanel& p : d->panels) {
+            p.counter = kSgFrameLimit;
+            if (p.unit == nullptr) continue;
+            for (std::size_t k = 0; k < p.faceAreas.size(); ++k) {
+                if (p.OfficerOf(static_cast<int>(k)) < 0) continue;
+                ++g_sg.faceAreas;
+                const SViewRect r = p.faceAreas[k].GetAbsoluteRect();
+                for (int y = std::max(r.y, 0); y < std::min(r.y + r.height, kSgHeight); ++y) {
+                    for (int x = std::max(r.x, 0); x < std::min(r.x + r.width, kSgWidth); ++x) {
+                        ++g_sg.facePixels;
+                        if (zorel::probes::SPictureProbe::Distance(a.At(x, y), b.At(x, y)) > kSgArrowTolerance)
+                            ++g_sg.faceChanged;
+                    }
+                }
+            }
+        }
+        if (g_sg.faceChanged * 2 < g_sg.facePixels || g_sg.facePixels == 0 || mapgl::WritingReferences())
+            g_sg.facePicture = mapgl::KeepFrame(*withFaces, "sortie_composition_faces");
+        return true;
+    });
+}
+
 void SgPhaseComposition() {
     SgShoot("sortie_composition",
             [] { return SgComposition() != nullptr ? SgComposition()->GetAbsoluteRect() : SgWholeScreen(); },
@@ -525,6 +584,7 @@ void SgPhaseComposition() {
         SgClick(&d->armyButtons[CCmdHenseiDlgBase::kAutoCompose], "auto composition button");
         SgWaitFor([] { return SgComposition() != nullptr && SgComposition()->okButton.IsEnabled(); },
                   "the composition to pass");
+        SgLookAtTheFaces();
         SgThen([] {
             SgClick(SgComposition() != nullptr ? &SgComposition()->okButton : nullptr, "composition OK button");
             SgWaitFor([] { return SgInStep(1) && SgSortie()->PlannedArmies() > 0; }, "the army step with an army");
@@ -659,6 +719,11 @@ TEST_F(SortieDlgGlTest, FromTheGateMenuTheTargetStepTheCompositionAndTheArmyStep
     EXPECT_FALSE(g_sg.markerAfterCancel) << "the cancelled waypoint's marker went";
     EXPECT_GE(g_sg.clickedCity, 0);
     EXPECT_EQ(g_sg.targetTaken, g_sg.clickedCity) << "the click on the offered city's plate made it the target";
+    EXPECT_GE(g_sg.faceAreas, 1) << "the auto composition's unit with its officers";
+    EXPECT_GT(g_sg.facePixels, 0);
+    EXPECT_GE(g_sg.faceChanged * 2, g_sg.facePixels)
+        << g_sg.faceChanged << " of " << g_sg.facePixels << " pixels of the units' face areas show the faces in "
+        << g_sg.facePicture;
     EXPECT_EQ(g_sg.plannedAtOk, 1);
     EXPECT_TRUE(g_sg.applied) << "the sortie's OK was not applied";
     EXPECT_EQ(g_sg.armiesAfter, g_sg.armiesBefore + 1);

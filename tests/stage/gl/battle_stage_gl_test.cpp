@@ -71,6 +71,38 @@ protected:
         return s.w != 0.0f && *px >= 0 && *py >= 0 && *px < kWidth && *py < kHeight;
     }
 
+    // The grass of battle stage file `stageIndex` as the player sees it at a point of the field
+    // (in cells), from above and south of it, in the demo's first setting in summer.
+    [[nodiscard]] Rgb FieldGrassAt(int stageIndex, float cellX, float cellZ, const char* picture) {
+        StartScenario(0);
+        CStage& stage = GetStage();
+        SBattleStageRequest request;
+        request.stageIndex = stageIndex;
+        request.settingIndex = kBattleGlSetting;
+        request.season = kBattleGlSeason;
+        request.battleKind = 12;
+        EXPECT_TRUE(stage.EnterBattleStage(request)) << picture;
+        CView& view = GetMainView();
+        view.x = 0.0f;
+        view.y = 0.0f;
+        view.width = static_cast<float>(kWidth);
+        view.height = static_cast<float>(kHeight);
+        const float x = cellX * CStageDesc::kCellSize;
+        const float z = cellZ * CStageDesc::kCellSize;
+        const float side = static_cast<float>(CStageDesc::kBattleCells) * CStageDesc::kCellSize;
+        view.SetLookAt(vhgl::S_VECTOR4{x, 6000.0f, z + side * 0.35f, 1.0f}, vhgl::S_VECTOR4{x, 300.0f, z, 1.0f},
+                       vhgl::S_VECTOR4{0.0f, 1.0f, 0.0f, 0.0f}, 0.0f, 0.48869219f, 30.0f, 296000.0f,
+                       static_cast<float>(kWidth) / static_cast<float>(kHeight), 0.475f);
+        view.UpdateMatrices();
+        DrawBattleFrame();
+        int gx = 0;
+        int gy = 0;
+        EXPECT_TRUE(GroundOnScreen(x, z, &gx, &gy)) << picture;
+        const Rgb grass = Pixel(gx, gy);
+        if (HasFailure()) KeepPicture(picture);
+        CStage::ResetForTests();
+        return grass;
+    }
 };
 
 TEST_F(BattleStageGlTest, TheOpenFieldIsDrawnAndTheLandMapComesBack) {
@@ -184,6 +216,27 @@ TEST_F(BattleStageGlTest, TheOpenFieldIsDrawnAndTheLandMapComesBack) {
     const Rgb landAfter = Pixel(lx, ly);
     EXPECT_LE(Distance(landAfter, landBefore), 2) << "the land map drawn again: " << landAfter << " for " << landBefore;
     if (HasFailure()) KeepPicture("battle_stage_gl_land");
+}
+
+// Two battle fields of one setting and season, each with its own textures: the castle's field
+// under its warm light, the open field under its white one (demo/archive.txt), each read on open
+// grass of its field.
+TEST_F(BattleStageGlTest, TheCastleAndTheOpenFieldShowTheirOwnTextures) {
+    const Rgb castle = FieldGrassAt(0, 200.0f, 128.0f, "battle_stage_gl_castle_grass");
+    ASSERT_FALSE(HasFatalFailure());
+    const Rgb field = FieldGrassAt(kBattleGlFieldStage, 151.0f, 174.0f, "battle_stage_gl_field_grass");
+    ASSERT_FALSE(HasFatalFailure());
+    for (const Rgb& grass : {castle, field}) {
+        EXPECT_GT(grass.g, grass.r) << grass;
+        EXPECT_GT(grass.g, grass.b) << grass;
+    }
+    EXPECT_LT(Distance(field, kBattleGlGrass), 60) << "the open field's grass under its white light: " << field;
+    // The castle's light keeps red, takes some green and more blue.
+    EXPECT_GT(Distance(castle, field), 16) << "the castle " << castle << " against the open field " << field;
+    EXPECT_LT(castle.b * field.g * 10, field.b * castle.g * 8) << "the castle's warm light: " << castle << " and " << field;
+    if (HasFailure()) {
+        KeepPicture("battle_stage_gl_castle_and_field");
+    }
 }
 
 }  // namespace

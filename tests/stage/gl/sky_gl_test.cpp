@@ -23,28 +23,32 @@ namespace {
 
 using namespace stagegl;
 
-// The demo's sky gradient (tools/databuild/scenery_textures.cpp): texture row s of 64 mixes the
+// The demo's sky gradients (tools/databuild/scenery_textures.cpp): texture row s of 64 mixes the
 // zenith's colour toward the horizon's by (s / 63) squared; the dome samples v = 1 at and below
-// the horizon, falling to 0 at ten degrees up.
-constexpr Rgb kSkyZenith{46, 96, 190};
-constexpr Rgb kSkyHorizon{196, 218, 240};
+// the horizon, falling to 0 at ten degrees up. Texture 0 is the clear day's, texture 2 the dusk's.
+struct SkyGradient {
+    Rgb zenith;
+    Rgb horizon;
+};
+constexpr SkyGradient kClearDay{{46, 96, 190}, {196, 218, 240}};
+constexpr SkyGradient kDusk{{84, 60, 130}, {240, 160, 80}};
 constexpr double kSkyTextureFade = 0.174533;
 constexpr double kSkyRadians = 3.14159265358979 / 180.0;
 
-Rgb SkyGradientRow(int row) {
+Rgb SkyGradientRow(const SkyGradient& g, int row) {
     const double s = row / 63.0;
     const double k = s * s;
     const auto mix = [k](int top, int bottom) { return static_cast<int>(std::lround(top + (bottom - top) * k)); };
-    return {mix(kSkyZenith.r, kSkyHorizon.r), mix(kSkyZenith.g, kSkyHorizon.g), mix(kSkyZenith.b, kSkyHorizon.b)};
+    return {mix(g.zenith.r, g.horizon.r), mix(g.zenith.g, g.horizon.g), mix(g.zenith.b, g.horizon.b)};
 }
 
 // The texture at v as the device filters it: between the two nearest rows in linear light.
-Rgb SkyGradientAt(double v) {
+Rgb SkyGradientAt(const SkyGradient& g, double v) {
     const double t = std::clamp(v * 64.0 - 0.5, 0.0, 63.0);
     const int row = static_cast<int>(std::floor(t));
     const double f = t - row;
-    const Rgb a = SkyGradientRow(row);
-    const Rgb b = SkyGradientRow(std::min(row + 1, 63));
+    const Rgb a = SkyGradientRow(g, row);
+    const Rgb b = SkyGradientRow(g, std::min(row + 1, 63));
     const auto mix = [f](int x, int y) { return Encoded(Linear(x) * (1 - f) + Linear(y) * f); };
     return {mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b)};
 }
@@ -110,51 +114,68 @@ protected:
 };
 
 // From the map's middle, low and turned toward a sun two degrees over the horizon: the top of the
-// screen shows the dome's gradient where each probe's ray meets the dome (the clear colour is
-// gone), and the sun's disc sits where the light comes from, brighter than the open sky.
-TEST_F(SkyGlTest, ALowViewTowardTheSunShowsTheSkyAndTheSun) {
-    StartScenario(0);
-    ASSERT_FALSE(HasFatalFailure());
-    SStageSunParams& sun = GetStageEnvironment().currentSun;
-    sun.elevation = 2.0f;
-    sun.showMain[0] = 1;
-    // Turned so the view looks the way the light comes from.
-    const std::array<float, 4> light = GetViewSetMainLightDirection();
-    const double yaw = std::atan2(light[0], light[2]);
-    // The least pitch: the view as level as the camera goes.
-    GetStage().cameraCtrl.pitchFraction = 0.0;
-    // The probes read the dome itself: the near clouds, which veil it this close, are left out.
-    GetStage().cloud.ReleasePlane();
-    DrawFrameAt(0, 180000.0f, 140000.0f, yaw);
-    ASSERT_FALSE(HasFatalFailure());
-    const std::string picture = "sky_toward_the_sun";
+// screen shows the dome's gradient of the sky state's texture where each probe's ray meets the
+// dome (the clear colour is gone), and the sun's disc sits where the light comes from, brighter
+// than the open sky. The clear day's state (texture 0) and the dusk's (texture 2) each show their
+// own texture.
+TEST_F(SkyGlTest, ALowViewTowardTheSunShowsTheSkyOfItsStateAndTheSun) {
+    struct Case {
+        int state;
+        SkyGradient gradient;
+        const char* picture;
+    };
+    const Case cases[] = {{0, kClearDay, "sky_toward_the_sun"}, {4, kDusk, "sky_of_dusk_toward_the_sun"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        StartScenario(0);
+        ASSERT_FALSE(HasFatalFailure());
+        SStageSunParams& sun = GetStageEnvironment().currentSun;
+        sun.elevation = 2.0f;
+        sun.showMain[0] = 1;
+        CSky& sky = GetStage().sky;
+        sky.current = SkyStateDome(c.state);
+        sky.currentIndex = c.state;
+        sky.targetIndex = -1;
+        sky.blend = 0.0f;
+        // Turned so the view looks the way the light comes from.
+        const std::array<float, 4> light = GetViewSetMainLightDirection();
+        const double yaw = std::atan2(light[0], light[2]);
+        // The least pitch: the view as level as the camera goes.
+        GetStage().cameraCtrl.pitchFraction = 0.0;
+        // The probes read the dome itself: the near clouds, which veil it this close, are left out.
+        GetStage().cloud.ReleasePlane();
+        DrawFrameAt(0, 180000.0f, 140000.0f, yaw);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(sky.currentIndex, c.state) << "the sky's state stayed as set";
 
-    // Clear of the sun's glare round the middle and of its ring.
-    for (int x : {40, 160, kWidth - 160, kWidth - 40}) {
-        const int y = 6;
-        const double elevation = DomeElevationAt(x, y);
-        ASSERT_GT(elevation, 2.5 * kSkyRadians) << "the probe lies in the haze";
-        const double v = elevation < kSkyTextureFade ? 1.0 - elevation / kSkyTextureFade : 0.0;
-        const Rgb wanted = SkyGradientAt(v);
-        const Rgb got = Pixel(x, y);
-        if (Distance(got, wanted) > 8) {
-            ADD_FAILURE() << "the sky at " << x << ", " << y << " (" << elevation / kSkyRadians << " degrees up): " << got
-                          << ", wanted " << wanted;
-            KeepPicture(picture);
+        // Clear of the sun's glare round the middle and of its ring.
+        for (int x : {40, 160, kWidth - 160, kWidth - 40}) {
+            const int y = 6;
+            const double elevation = DomeElevationAt(x, y);
+            ASSERT_GT(elevation, 2.5 * kSkyRadians) << "the probe lies in the haze";
+            const double v = elevation < kSkyTextureFade ? 1.0 - elevation / kSkyTextureFade : 0.0;
+            const Rgb wanted = SkyGradientAt(c.gradient, v);
+            const Rgb got = Pixel(x, y);
+            if (Distance(got, wanted) > 8) {
+                ADD_FAILURE() << "the sky at " << x << ", " << y << " (" << elevation / kSkyRadians
+                              << " degrees up): " << got << ", wanted " << wanted;
+                KeepPicture(c.picture);
+            }
+            EXPECT_GT(Distance(got, RgbOf(kSkyArgb)), 24) << "the clear colour shows at " << x << ", " << y;
         }
-        EXPECT_GT(Distance(got, RgbOf(kSkyArgb)), 24) << "the clear colour shows at " << x << ", " << y;
-    }
 
-    int sx = 0;
-    int sy = 0;
-    ASSERT_TRUE(SunOnScreen(0, &sx, &sy)) << "the sun is off the screen";
-    const Rgb disc = Pixel(sx, sy);
-    const Rgb open = Pixel(160, sy);
-    if (std::min({disc.r, disc.g, disc.b}) < 235 || disc.r < open.r + 60) {
-        ADD_FAILURE() << "the sun's disc at " << sx << ", " << sy << ": " << disc << ", the open sky beside it " << open;
-        KeepPicture(picture);
+        int sx = 0;
+        int sy = 0;
+        ASSERT_TRUE(SunOnScreen(0, &sx, &sy)) << "the sun is off the screen";
+        const Rgb disc = Pixel(sx, sy);
+        const Rgb open = Pixel(160, sy);
+        if (std::min({disc.r, disc.g, disc.b}) < 235 || disc.r + disc.g + disc.b < open.r + open.g + open.b + 150) {
+            ADD_FAILURE() << "the sun's disc at " << sx << ", " << sy << ": " << disc << ", the open sky beside it "
+                          << open;
+            KeepPicture(c.picture);
+        }
+        GetStage().Release();
     }
-    GetStage().Release();
 }
 
 }  // namespace

@@ -49,6 +49,12 @@ constexpr std::uint32_t kUntextured = 0xFFFFFFFFu;
 int g_framesWithPicture = 0;
 int g_framesMissing = 0;  // after the first with the picture
 int g_framesWithStray = 0;
+// Frames whose card shows lighter or darker than its file's colour by more than 4 levels, and
+// frames whose picture's last column (the card's light frame) is not drawn, with what they showed.
+int g_framesOffColour = 0;
+int g_framesWithoutLastColumn = 0;
+std::uint32_t g_cardSeen = 0;
+std::uint32_t g_edgeSeen = 0;
 bool g_frameWritten = false;
 std::string g_framePath;
 
@@ -73,6 +79,19 @@ void WatchFilmFrames() {
     }
     if (everyQuarter) {
         ++g_framesWithPicture;
+        // The demo's film 2 is a card of 40, 70, 140 (its first quarter's inner part, left of
+        // the caption and above the bar) framed in 230, 220, 190 to the picture's edges.
+        const std::uint32_t card = zorel::test::PresentedPixel(p.left + p.width / 5, p.top + p.height / 4);
+        if (zorel::test::ColourDistance(card, 0xFF28468Cu) > 4) {
+            ++g_framesOffColour;
+            g_cardSeen = card;
+        }
+        const std::uint32_t edge = zorel::test::PresentedPixel(p.left + p.width - 1, p.top + p.height / 2);
+        // (The filtered picture's last column takes a little of the texel beyond it.)
+        if (zorel::test::ColourDistance(edge, 0xFFE6DCBEu) > 12) {
+            ++g_framesWithoutLastColumn;
+            g_edgeSeen = edge;
+        }
     } else if (g_framesWithPicture > 0) {
         ++g_framesMissing;
     }
@@ -163,6 +182,8 @@ protected:
         g_pictures = 0;
         g_opens = 0;
         g_framesWithPicture = g_framesMissing = g_framesWithStray = 0;
+        g_framesOffColour = g_framesWithoutLastColumn = 0;
+        g_cardSeen = g_edgeSeen = 0;
         g_frameWritten = false;
         g_framePath.clear();
         ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -216,6 +237,8 @@ TEST_F(FilmSdlTest, TheOpeningPlaysTheDemoFilmToItsEndIntoTheFilmTexture) {
     EXPECT_GE(g_framesWithPicture, 30);
     EXPECT_EQ(g_framesMissing, 0) << "a frame without the film's picture is in " << g_framePath;
     EXPECT_EQ(g_framesWithStray, 0);
+    EXPECT_EQ(g_framesOffColour, 0) << "the card showed as " << std::hex << g_cardSeen;
+    EXPECT_EQ(g_framesWithoutLastColumn, 0) << "the last column showed as " << std::hex << g_edgeSeen;
     GetEnvironment().Screen().filmMode = 0;
 }
 
