@@ -113,7 +113,7 @@ public:
     CPrimScissor clipOff;
     bool promptOnly = false;
     // The last frame drawn showed the picture whole over a screen of this size, on back buffers
-    // made by this application of the display settings.
+    // made by this application of the display settings, and its draws stayed in the back buffer.
     bool drewCovered = false;
     int drawnWidth = 0;
     int drawnHeight = 0;

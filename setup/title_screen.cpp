@@ -11,6 +11,7 @@
 #include "app/screen_settings.h"
 #include "app/ui_colors.h"
 #include "engine/device/graphics_device.h"
+#include "platform/gfx/device.h"
 #include "render/render_manager.h"
 #include "render/view_set.h"
 #include "setup/setup_frame.h"
@@ -155,6 +156,13 @@ std::uint32_t DisplayApplied() {
     return device != nullptr ? device->DisplayAppliedCount() : 0;
 }
 
+// The frame's draws reach the back buffer and stay there for the next frame.
+bool ScreenDrawsKept() {
+    vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
+    const platform::gfx::Device* screen = device != nullptr ? device->GetPlatformDevice() : nullptr;
+    return screen != nullptr && screen->KeepsScreenDraws();
+}
+
 // Nothing but the title draws on the frame's layers: every other control is hidden, or is the
 // frame's fade, faded in and clear.
 bool TitleStandsAlone(const CTitleControl* title) {
@@ -236,7 +244,7 @@ void CTitleControl::Draw() {
     g_Prim2DContext->QueuePrims(&credit, sizeof(credit), kDrawKeyDefault);
     g_Prim2DContext->QueuePrims(&cover, sizeof(cover), kDrawKeyDefault);
     if (promptOnly) g_Prim2DContext->QueuePrims(&clipOff, sizeof(clipOff), kDrawKeyDefault);
-    drewCovered = TitleHidesFilm;
+    drewCovered = TitleHidesFilm && ScreenDrawsKept();
     drawnWidth = GetScreenWidth();
     drawnHeight = GetScreenHeight();
     drawnDisplay = DisplayApplied();

@@ -91,11 +91,15 @@ ScreenCheck g_notice;
 ScreenCheck g_menu;
 
 // While only the prompt blinks the title draws again inside the prompt's box alone: such a frame
-// must show what a whole frame shows. A frame of the first blink drawn so, at one alpha of the
+// must show what a whole frame shows. A frame of the second blink drawn so, at one alpha of the
 // prompt, against the whole frame of the same alpha a blink later (the title is made to draw that
-// one whole).
-constexpr int kBlinkCounter = 40;
+// one whole). The frames round the second blink's start, its whole frame among them, are left
+// unshaded, as the scenes leave the frames they do not read: the title must not build on what
+// they left in the back buffer.
+constexpr int kBlinkCounter = 160;
 constexpr int kWholeCounter = kBlinkCounter + 120;
+constexpr int kUnshadedFirst = 116;
+constexpr int kUnshadedLast = 130;
 
 struct BlinkCheck {
     std::vector<std::uint32_t> promptOnly;
@@ -112,6 +116,15 @@ bool ReadFrame(std::vector<std::uint32_t>* pixels) {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     return device != nullptr && tools::ReadDeviceBackBuffer(device->GetPlatformDevice(), pixels, &width, &height);
+}
+
+// Asked after each present: the next frame is shaded, but for those of the blink's counter from
+// kUnshadedFirst to kUnshadedLast.
+bool ShadesNextFrame() {
+    const CTitleControl* title = FindShown<CTitleControl>();
+    if (title == nullptr || title->titleState != 4 || g_blink.done) return true;
+    const int next = title->counter + 2;
+    return next < kUnshadedFirst || next > kUnshadedLast;
 }
 
 void WatchBlink(const CTitleControl& title) {
@@ -316,7 +329,7 @@ TEST_F(TitleSdlTest, TheTitleAndTheStartMenuStandOverTheTitleFilm) {
     int result = -1;
     {
         CStaticObjectsScope staticObjects;
-        zorel::test::PresentWatch watch(&WatchScreens);
+        zorel::test::PresentWatch watch(&WatchScreens, &ShadesNextFrame);
         result = AppMain();
     }
     if (g_seen.frames == 0) GTEST_SKIP() << "the video driver gives no window here";
