@@ -13,6 +13,8 @@
 
 bool TitlePending = false;
 bool TitleCoverBlack = false;
+bool TitleHidesFilm = false;
+bool TitleKeepsLastFrame = false;
 bool GameDataDirty = false;
 CSetupFrame* CurrentSetupFrame = nullptr;
 
@@ -70,14 +72,20 @@ void CSetupFrame::Update() {
 void CSetupFrame::UpdateLate() {
     if (IsSetupFrameWaiting(*this)) return;
     film.Draw();
+    // The film still moves on under the title's picture, but no pixel of it is seen.
+    if (TitleHidesFilm) film.sprite.SetHidden(true);
     if (CRenderManager* effects = GetRenderManager()) effects->BuildEffectLayers(nullptr, kSetupEffectLayers);
 }
 
 void CSetupFrame::Draw() {
     CRenderManager* effects = GetRenderManager();
-    if (!IsSetupFrameWaiting(*this) && effects != nullptr) effects->DrawEffectLayers(kSetupUnderLayers, false);
+    if (!IsSetupFrameWaiting(*this) && !TitleHidesFilm && effects != nullptr) {
+        effects->DrawEffectLayers(kSetupUnderLayers, false);
+    }
     FlushFrameDrawList();
 }
+
+std::uint32_t CSetupFrame::GetClearFlags() const { return TitleKeepsLastFrame ? 0u : kFrameClearAll; }
 
 void FadeTitleFilmToWhite(bool animate) {
     if (CurrentSetupFrame != nullptr) CurrentSetupFrame->film.FadeToWhite(animate);

@@ -15,6 +15,12 @@ inline constexpr int kSetupToOpening = 3;
 extern bool TitlePending;
 // Set before every opening flow: the title starts under a black cover.
 extern bool TitleCoverBlack;
+// Set by the title while its picture stands whole and opaque over the screen: the film and the
+// effects under it are hidden, so the frame neither draws nor queues them.
+extern bool TitleHidesFilm;
+// Set by the title for a frame that only redraws its prompt's box: the frame keeps the last
+// frame's pixels instead of clearing them.
+extern bool TitleKeepsLastFrame;
 // The game records hold a scenario other than the start-up one and are reset before the start
 // menu shows again.
 extern bool GameDataDirty;
@@ -25,6 +31,7 @@ public:
     // The film queued, once per drawn frame.
     void UpdateLate() override;
     void Draw() override;
+    [[nodiscard]] std::uint32_t GetClearFlags() const override;
     void Step() override {}
     [[nodiscard]] bool HasEnded() const override { return state != kFrameRunning; }
     void Enter() override;

@@ -8,6 +8,7 @@
 
 #include "engine/system/math_types.h"
 #include "ui/prims/prim.h"
+#include "ui/prims/prim_modifiers.h"
 #include "ui/toolkit/buttons.h"
 
 inline constexpr int kStartChoiceHeroStory = 0;
@@ -106,6 +107,17 @@ public:
     CPrimSprt credit;
     CPrimBoxFill cover;
     CEffectSlot* effect = nullptr;
+    // While only the prompt blinks, a frame draws the title again inside the prompt's box alone
+    // (clipped by the two scissors) over the last frame's pixels; see Paint.
+    CPrimScissor clipToPrompt;
+    CPrimScissor clipOff;
+    bool promptOnly = false;
+    // The last frame drawn showed the picture whole over a screen of this size, on back buffers
+    // made by this application of the display settings, and its draws stayed in the back buffer.
+    bool drewCovered = false;
+    int drawnWidth = 0;
+    int drawnHeight = 0;
+    std::uint32_t drawnDisplay = 0;
 };
 
 // Test hook: a script that stands for the player at the title and the start menu. While it is

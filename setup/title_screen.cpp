@@ -10,6 +10,8 @@
 #include "app/run_frame.h"
 #include "app/screen_settings.h"
 #include "app/ui_colors.h"
+#include "engine/device/graphics_device.h"
+#include "platform/gfx/device.h"
 #include "render/render_manager.h"
 #include "render/view_set.h"
 #include "setup/setup_frame.h"
@@ -19,7 +21,9 @@
 #include "ui/prims/draw_context.h"
 #include "ui/sprites/painter_common.h"
 #include "ui/sprites/rsc_station.h"
+#include "ui/system/fade_filter.h"
 #include "ui/toolkit/input_state.h"
+#include "ui/toolkit/view.h"
 #include "ui/toolkit/window_layers.h"
 
 namespace {
@@ -144,7 +148,42 @@ void CTitleControl::StepTitle() {
     Paint();
 }
 
+namespace {
+
+// How many times the device's display settings were applied (0 without a device).
+std::uint32_t DisplayApplied() {
+    const vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
+    return device != nullptr ? device->DisplayAppliedCount() : 0;
+}
+
+// The frame's draws reach the back buffer and stay there for the next frame.
+bool ScreenDrawsKept() {
+    vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
+    const platform::gfx::Device* screen = device != nullptr ? device->GetPlatformDevice() : nullptr;
+    return screen != nullptr && screen->KeepsScreenDraws();
+}
+
+// Nothing but the title draws on the frame's layers: every other control is hidden, or is the
+// frame's fade, faded in and clear.
+bool TitleStandsAlone(const CTitleControl* title) {
+    const CWindowLayerSet& layers = GetActiveFrame().layers;
+    const CFade& fade = GetCurrentFade();
+    const bool fadeClear = fade.direction == CFade::kFadeIn && fade.Alpha() == 0;
+    for (int layer = 0; layer < kWindowLayerCount; ++layer) {
+        for (const CCmnControl* control : layers.Layer(layer)) {
+            if (control == title || !control->IsVisible() || (control == &fade && fadeClear)) continue;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 void CTitleControl::Paint() {
+    promptOnly = false;
+    TitleHidesFilm = false;
+    TitleKeepsLastFrame = false;
     if (IsBackgroundJobRegistered(&TitleWaitJob)) {
         picture.SetHidden(true);
         titleLogo.SetHidden(true);
@@ -171,16 +210,44 @@ void CTitleControl::Paint() {
     // A clear cover changes no pixel: it is not drawn, which spares the title a screenful of
     // blending in every frame while the prompt blinks.
     cover.SetHidden(coverAlpha == 0);
+
+    // The picture whole over the screen while the prompt blinks: the film and the effects under
+    // it are not seen, and once a frame has shown it whole, each frame after draws the title again
+    // only inside the prompt's box, the rest of the last frame's pixels kept. A whole frame is
+    // drawn at each blink's start, when the screen's size or back buffers change and while
+    // anything else stands on the layers.
+    const bool covered = titleState == 4 && own == 255 && coverAlpha == 0 && !picture.IsHidden();
+    TitleHidesFilm = covered;
+    const int width = GetScreenWidth();
+    const int height = GetScreenHeight();
+    const vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
+    promptOnly = covered && drewCovered && drawnWidth == width && drawnHeight == height &&
+                 drawnDisplay == DisplayApplied() && device != nullptr && !device->IsResetPending() &&
+                 counter % kBlinkPeriod != 0 && TitleStandsAlone(this);
+    TitleKeepsLastFrame = promptOnly;
+    clipToPrompt.enabled = 1;
+    clipToPrompt.x = static_cast<std::int32_t>(std::trunc(w / 2 - 240));
+    clipToPrompt.y = static_cast<std::int32_t>(std::trunc(h * 556 / 720 - 24));
+    clipToPrompt.width = 480;
+    clipToPrompt.height = 48;
+    clipOff.enabled = 0;
 }
 
 void CTitleControl::Draw() {
+    drewCovered = false;
     if (!IsVisible()) return;
     if (g_Prim2DContext == nullptr) return;
+    if (promptOnly) g_Prim2DContext->QueuePrims(&clipToPrompt, sizeof(clipToPrompt), kDrawKeyDefault);
     g_Prim2DContext->QueuePrims(&picture, sizeof(picture), kDrawKeyDefault);
     g_Prim2DContext->QueuePrims(&titleLogo, sizeof(titleLogo), kDrawKeyDefault);
     g_Prim2DContext->QueuePrims(&prompt, sizeof(prompt), kDrawKeyDefault);
     g_Prim2DContext->QueuePrims(&credit, sizeof(credit), kDrawKeyDefault);
     g_Prim2DContext->QueuePrims(&cover, sizeof(cover), kDrawKeyDefault);
+    if (promptOnly) g_Prim2DContext->QueuePrims(&clipOff, sizeof(clipOff), kDrawKeyDefault);
+    drewCovered = TitleHidesFilm && ScreenDrawsKept();
+    drawnWidth = GetScreenWidth();
+    drawnHeight = GetScreenHeight();
+    drawnDisplay = DisplayApplied();
 }
 
 void RunTitleScreen() {
@@ -202,5 +269,7 @@ void RunTitleScreen() {
         if (RunFrame() != 0) break;
     }
     GetActiveFrame().layers.RemoveView(&title);
+    TitleHidesFilm = false;
+    TitleKeepsLastFrame = false;
     EndSetupEffect(title.effect);
 }

@@ -590,6 +590,7 @@ void CDX9GraphicsDevice::RestoreTextureObjects(CDX9Texture& texture, bool cube, 
 
 bool CDX9GraphicsDevice::ApplyDisplayParams(const S_DX9_GD_DISPLAY_PARAM& settings, bool rebuild) {
     if (platformSystem_ == nullptr) return false;
+    ++displayApplied_;
     S_DX9_GD_DISPLAY_PARAM s = settings;
     if (presentValues_.swapEffect == static_cast<std::uint32_t>(gfx::SwapEffect::Copy)) {
         s.backBufferCount = 1;

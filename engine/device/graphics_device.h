@@ -724,6 +724,8 @@ public:
     [[nodiscard]] const S_DX9_GD_DISPLAY_PARAM& DisplayParams() const { return display_; }
     [[nodiscard]] float GetRefreshRate() const { return refreshRate_; }
     [[nodiscard]] bool IsResetPending() const { return resetPending_ != 0; }
+    // How many times display settings were applied (the back buffers made anew, their pixels lost).
+    [[nodiscard]] std::uint32_t DisplayAppliedCount() const { return displayApplied_; }
     [[nodiscard]] bool IsInScene() const { return inScene_ != 0; }
     [[nodiscard]] bool Is2DMode() const { return batch_.mode2D != 0; }
     [[nodiscard]] std::uint64_t GetLastPresentTicks() const { return lastPresentTicks_; }
@@ -851,6 +853,7 @@ private:
     std::uint8_t inScene_ = 0;
     std::uint8_t resetPending_ = 0;
     std::uint32_t rtStackDepth_ = 0;
+    std::uint32_t displayApplied_ = 0;
     float refreshRate_ = 0.0f;
     S_DX9_2D_BATCH batch_;
     std::uint8_t separateAlphaBlend_ = 0;

@@ -201,6 +201,9 @@ public:
     // Back buffer index (0 .. count - 1), with one reference; null otherwise.
     [[nodiscard]] virtual Surface* GetBackBuffer(std::uint32_t index) = 0;
     [[nodiscard]] virtual std::uint32_t CreationFlags() const = 0;
+    // Whether the draws into the back buffer of the frame being drawn reach it, so that the next
+    // frame finds them there (false while a test has them dropped).
+    [[nodiscard]] virtual bool KeepsScreenDraws() const { return true; }
 
     // ---- resources (null on failure; levels 0: the whole chain down to 1 x 1)
     [[nodiscard]] virtual Texture* CreateTexture(std::uint32_t width, std::uint32_t height, std::uint32_t levels,

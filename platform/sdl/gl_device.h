@@ -92,6 +92,7 @@ public:
     // The benches' count of each presented frame's passes (gl_passes.h).
     [[nodiscard]] bool CountPasses(bool on);
     [[nodiscard]] std::vector<PassCounts> LastFramePasses();
+    [[nodiscard]] bool KeepsScreenDraws() const override;
 
 protected:
     void ClearAreaLocked(const Rect& area, std::uint32_t flags, std::uint32_t color, float depth,

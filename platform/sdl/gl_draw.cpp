@@ -654,6 +654,8 @@ bool GlDevice::ScreenDrawsDroppedLocked() const {
     return target.width == screen.width && target.height == screen.height;
 }
 
+bool GlDevice::KeepsScreenDraws() const { return !platform::sdl::ScreenDrawsDropped(); }
+
 bool GlDevice::FrameOnlyDrawsDroppedLocked() const { return frameOnlyDraws_ && platform::sdl::ScreenDrawsDropped(); }
 
 void GlDevice::DrawLocked(const hl::DrawCall& call) {

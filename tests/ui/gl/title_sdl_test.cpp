@@ -11,6 +11,7 @@
 #include <string>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 #include "app/app_main.h"
 #include "app/data_archive.h"
@@ -26,6 +27,7 @@
 #include "setup/setup_frame.h"
 #include "tests/support/shown_controls.h"
 #include "tests/ui/gl/presented_frame.h"
+#include "tools/windowed_tool.h"
 #include "setup/start_menu.h"
 #include "ui/system/yes_no_box.h"
 #include "ui/toolkit/input_state.h"
@@ -87,6 +89,60 @@ struct ScreenCheck {
 ScreenCheck g_title;
 ScreenCheck g_notice;
 ScreenCheck g_menu;
+
+// While only the prompt blinks the title draws again inside the prompt's box alone: such a frame
+// must show what a whole frame shows. A frame of the second blink drawn so, at one alpha of the
+// prompt, against the whole frame of the same alpha a blink later (the title is made to draw that
+// one whole). The frames round the second blink's start, its whole frame among them, are left
+// unshaded, as the scenes leave the frames they do not read: the title must not build on what
+// they left in the back buffer.
+constexpr int kBlinkCounter = 160;
+constexpr int kWholeCounter = kBlinkCounter + 120;
+constexpr int kUnshadedFirst = 116;
+constexpr int kUnshadedLast = 130;
+
+struct BlinkCheck {
+    std::vector<std::uint32_t> promptOnly;
+    int promptOnlyFrames = 0;
+    bool drewWhole = false;
+    int changed = -1;  // pixels unlike between the two frames
+    bool done = false;
+};
+BlinkCheck g_blink;
+
+// The presented frame's pixels.
+bool ReadFrame(std::vector<std::uint32_t>* pixels) {
+    vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    return device != nullptr && tools::ReadDeviceBackBuffer(device->GetPlatformDevice(), pixels, &width, &height);
+}
+
+// Asked after each present: the next frame is shaded, but for those of the blink's counter from
+// kUnshadedFirst to kUnshadedLast.
+bool ShadesNextFrame() {
+    const CTitleControl* title = FindShown<CTitleControl>();
+    if (title == nullptr || title->titleState != 4 || g_blink.done) return true;
+    const int next = title->counter + 2;
+    return next < kUnshadedFirst || next > kUnshadedLast;
+}
+
+void WatchBlink(const CTitleControl& title) {
+    if (g_blink.done || title.titleState != 4 || !TitleHidesFilm) return;
+    g_blink.promptOnlyFrames += title.promptOnly ? 1 : 0;
+    if (title.counter == kBlinkCounter && title.promptOnly && !ReadFrame(&g_blink.promptOnly)) {
+        g_blink.promptOnly.clear();
+    }
+    // The next frame is drawn whole, as after a change of the screen.
+    if (title.counter == kWholeCounter - 2) const_cast<CTitleControl&>(title).drewCovered = false;
+    if (title.counter != kWholeCounter) return;
+    g_blink.done = true;
+    g_blink.drewWhole = !title.promptOnly;
+    std::vector<std::uint32_t> whole;
+    if (g_blink.promptOnly.empty() || !ReadFrame(&whole) || whole.size() != g_blink.promptOnly.size()) return;
+    g_blink.changed = 0;
+    for (std::size_t i = 0; i < whole.size(); ++i) g_blink.changed += whole[i] != g_blink.promptOnly[i] ? 1 : 0;
+}
 
 using zorel::test::PixelBox;
 
@@ -170,6 +226,7 @@ void WatchScreens() {
         if (title->titleState == 4 && CTitleControl::PromptAlpha(4, title->counter) >= 250 && !g_title.probed) {
             ProbeTitle();
         }
+        WatchBlink(*title);
     } else if (const CCmnConfirmWinBase* notice = FindShown<CCmnConfirmWinBase>(); notice != nullptr) {
         // Probed once its fade-in is over.
         if (notice->IsActive() && ++g_notice.presents == 40) ProbeNotice(*notice);
@@ -204,7 +261,9 @@ void StepUser() {
     } else if (g_seen.pass >= 0) {
         StepClick();
     } else if (const CTitleControl* title = FindShown<CTitleControl>(); title != nullptr) {
-        if (title->titleState == 4 && g_seen.clicks == 0 && g_title.probed) StartClick(640, 360, nullptr);
+        if (title->titleState == 4 && g_seen.clicks == 0 && g_title.probed && g_blink.done) {
+            StartClick(640, 360, nullptr);
+        }
     } else if (CCmnConfirmWinBase* notice = FindShown<CCmnConfirmWinBase>(); notice != nullptr) {
         if (!g_seen.noticeAnswered && notice->IsActive() && g_notice.probed) {
             const SViewRect r = notice->okButton.GetAbsoluteRect();
@@ -248,6 +307,7 @@ protected:
         SetDataArchiveFolder(folder.empty() ? std::string(".") : folder);
         g_seen = Seen{};
         g_title = g_notice = g_menu = ScreenCheck{};
+        g_blink = BlinkCheck{};
         g_seen.pass = -1;
         SetFlowObserver(&ObserveFlows);
         // The game's frames pace themselves on the frame clock, without waiting.
@@ -269,7 +329,7 @@ TEST_F(TitleSdlTest, TheTitleAndTheStartMenuStandOverTheTitleFilm) {
     int result = -1;
     {
         CStaticObjectsScope staticObjects;
-        zorel::test::PresentWatch watch(&WatchScreens);
+        zorel::test::PresentWatch watch(&WatchScreens, &ShadesNextFrame);
         result = AppMain();
     }
     if (g_seen.frames == 0) GTEST_SKIP() << "the video driver gives no window here";
@@ -280,6 +340,12 @@ TEST_F(TitleSdlTest, TheTitleAndTheStartMenuStandOverTheTitleFilm) {
     EXPECT_GE(g_seen.batchesShown, 1) << "no batch of the title film reached its textures";
     EXPECT_TRUE(g_seen.textureLit) << "the film's first picture is empty";
     EXPECT_TRUE(g_seen.tintWhite) << "the film's tint did not come back to white under the menu";
+    // The standing title drew its blinking prompt alone, and such a frame showed a whole frame's
+    // pixels.
+    EXPECT_TRUE(g_blink.done) << "the prompt never blinked twice";
+    EXPECT_GT(g_blink.promptOnlyFrames, 0);
+    EXPECT_TRUE(g_blink.drewWhole);
+    EXPECT_EQ(g_blink.changed, 0) << "pixels of the prompt's blink drawn alone unlike the whole frame's";
     // What the presented frames showed of each screen.
     for (const auto& [screen, check] : {std::pair{"title", &g_title}, {"notice", &g_notice}, {"start menu", &g_menu}}) {
         EXPECT_TRUE(check->probed) << "the " << screen << " never stood settled";
