@@ -28,6 +28,7 @@
 #include "app/static_init.h"
 #include "data/save_header.h"
 #include "data/save_slot.h"
+#include "events/story/event_scene.h"
 #include "platform/backend.h"
 #include "platform/file.h"
 #include "platform/process.h"
@@ -182,8 +183,8 @@ void QueueRightClick() {
     for (int i = 0; i < 3; ++i) g_player.passes.push_back([] {});
 }
 
-// Before the map's first pass: the new game's opening is read (its messages passed with the
-// return key, its one-time help closed with a right click), and the government office that it
+// Before the map's first pass: the new game's opening is read (its scene's messages and its own
+// passed with the return key, its one-time help closed with a right click), and the government office that it
 // sends a serving officer into is left by its leave button, each once the screen stands still.
 void StepOffice() {
     if (!g_player.passes.empty()) {
@@ -193,7 +194,7 @@ void StepOffice() {
         return;
     }
     const bool office = GetCurrentOfficeWin() != nullptr;
-    if (!office && !IsPlayerOpeningPending()) {
+    if (!office && !IsPlayerOpeningPending() && !IsEventSceneOpen()) {
         g_player.settled = 0;
         return;
     }
