@@ -49,17 +49,22 @@ constexpr bool IsPlaceKind(int k) { return In(k, 100, 111) || k == 114 || k == 1
 // clock's pulse and on the army markers and the clock's arrows, on the main station's cells between
 // the clock buttons' masks, and the duel player's strike, heavy strike and special (kinds 191-193),
 // wide buttons like the player's other two on cells of the main station: six sprites each that
-// nothing else draws; and the scroll bars' four arrows (kinds 120-123), whose turns fell on the
-// caption bar's title images, on cells of the common station of their own, four sprites each.
-// Their turn of their own pool is passed over, so that the kinds after them keep their sprites.
+// nothing else draws; and the common station's kinds whose turns fell on the caption bar's title
+// images (468-605): the coalition's join and decline and the city pick (26, 27), the arrows and
+// the remove button (115, 117-119), the scroll bars' four arrows (120-123), the confirmation
+// (124, 125) and the event log's button (128), on cells of the common station of their own, four
+// sprites each. Their turn of their own pool is passed over, so that the kinds after them keep
+// their sprites.
 struct OwnCells {
     int kind;
     RSC_SPRITE_ID first;
     Shape shape = Shape::Six;
 };
-constexpr OwnCells kOwnCellKinds[] = {{30, 419},  {25, 425},  {39, 818},  {47, 824},
-                                      {191, 1500}, {192, 1506}, {193, 1512}, {120, 145, Shape::Four},
-                                      {121, 149, Shape::Four}, {122, 220, Shape::Four}, {123, 224, Shape::Four}};
+constexpr OwnCells kOwnCellKinds[] = {
+    {30, 419},  {25, 425},  {39, 818},  {47, 824},  {191, 1500}, {192, 1506}, {193, 1512},
+    {26, 362, Shape::Four},  {27, 366, Shape::Four},  {115, 385, Shape::Four}, {117, 354, Shape::Four},
+    {118, 346, Shape::Four}, {119, 350, Shape::Four}, {120, 145, Shape::Four}, {121, 149, Shape::Four},
+    {122, 220, Shape::Four}, {123, 224, Shape::Four}, {124, 389, Shape::Four}, {125, 308, Shape::Four}, {128, 358, Shape::Four}};
 constexpr const OwnCells* OwnCellsOf(int k) {
     for (const OwnCells& c : kOwnCellKinds) {
         if (c.kind == k) return &c;
