@@ -55,6 +55,9 @@ TEST(ImageButtonTable, EveryKindHasItsShapeAndTheStationsTheirShare) {
     EXPECT_EQ(row(26), (R{362, 363, 364, 365, 363, 365}));
     EXPECT_EQ(row(117), (R{354, 355, 356, 357, 355, 357}));
     EXPECT_EQ(row(120), (R{145, 146, 147, 148, 146, 148}));
+    // ... and those that fell on the army strip's badges and the clock's bar.
+    EXPECT_EQ(row(50), (R{1518, 1519, 1520, 1521, 1522, 1523}));
+    EXPECT_EQ(row(51), (R{1524, 1525, 1526, 1527, 1528, 1529}));
     EXPECT_EQ(row(31)[0], 763);
     EXPECT_EQ(row(134), (R{1604, 1605, 1606, 1604, 1605, 1604}));
     EXPECT_EQ(row(154), (R{153, 154, 155, 153, 154, 155}));

@@ -54,7 +54,8 @@ constexpr bool IsPlaceKind(int k) { return In(k, 100, 111) || k == 114 || k == 1
 // the remove button (115, 117-119), the scroll bars' four arrows (120-123), the confirmation
 // (124, 125) and the event log's button (128), on cells of the common station of their own, four
 // sprites each. Their turn of their own pool is passed over, so that the kinds after them keep
-// their sprites.
+// their sprites. Kinds 50 and 51, whose turns of the main pool fell on the army strip's badges and
+// the clock's bar, marker and gauge (891-898), take six cells of their own there.
 struct OwnCells {
     int kind;
     RSC_SPRITE_ID first;
@@ -64,7 +65,7 @@ constexpr OwnCells kOwnCellKinds[] = {
     {30, 419},  {25, 425},  {39, 818},  {47, 824},  {191, 1500}, {192, 1506}, {193, 1512},
     {26, 362, Shape::Four},  {27, 366, Shape::Four},  {115, 385, Shape::Four}, {117, 354, Shape::Four},
     {118, 346, Shape::Four}, {119, 350, Shape::Four}, {120, 145, Shape::Four}, {121, 149, Shape::Four},
-    {122, 220, Shape::Four}, {123, 224, Shape::Four}, {124, 389, Shape::Four}, {125, 308, Shape::Four}, {128, 358, Shape::Four}};
+    {122, 220, Shape::Four}, {123, 224, Shape::Four}, {124, 389, Shape::Four}, {125, 308, Shape::Four}, {128, 358, Shape::Four}, {50, 1518}, {51, 1524}};
 constexpr const OwnCells* OwnCellsOf(int k) {
     for (const OwnCells& c : kOwnCellKinds) {
         if (c.kind == k) return &c;
