@@ -228,8 +228,9 @@ void COnMapCityInfoWinBase::Update() {
     show.selectionFlag = buttons.forcedDisplay != 0;
     show.closeView = closeView;
     show.capital = IsPlateCityForceCapital(cityRef.cityId);
-    // The screen keeps no focus flag beside its city focus, which leaves the plates shown.
-    show.focusFlag = false;
+    // A focused city's panel stands over the map: the placement opens every plate each frame,
+    // and the focus hides them again before they are drawn.
+    show.focusFlag = screen.m_CityFocusOn;
     show.hidden = ending != 0;
     SetVisible(ChooseCityPlateShown(show));
 

@@ -236,6 +236,9 @@ public:
     // The land map's grid from the city and building pools, each bound to its road node: towns
     // not yet found and places without a city lose their buildings.
     void FillLandCells();
+    // The land map's grid written again from the cities and buildings in use, each keeping the
+    // road node it was bound to: the way back from a battle map, whose grid took its place.
+    void MarkLandCells();
     // The battle map's grid from the battle pool, then the terrain's structures.
     void FillBattleCells();
     // The structures the battle map's terrain asks for (none in battle style 2).
@@ -324,6 +327,9 @@ public:
     CBattleObjectManager battleObjects;
     CStageMemberMark structureSlotsMark{"battle structure slots"};
     std::array<CBattleObject*, kBattleStructureSlots> battleStructures{};
+    // How many buildings the land map's fill walked (it stops at the first one not in use; a town
+    // building it took out of use keeps its cells).
+    std::uint32_t landBuildingsFilled = 0;
     CStageMemberMark natureMark{"CNatureModelManager"};
     CNatureModelManager natureModels;
     CStageMemberMark cellGridMark{"cell grid"};

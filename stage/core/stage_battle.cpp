@@ -117,12 +117,16 @@ void CStage::RestoreLandStage() {
     resources.ReleaseBattleTextures();
     ResetDisplayLists();
     battleObjects.ReleaseAll();
+    // The structure slots named objects of the battle pool, now released.
+    battleStructures.fill(nullptr);
     models.ReleaseBattleNatureModels();
     models.ReleaseBattleModels();
     if (stageRender.IsSetUp()) stageRender.ReleaseAllBlocks();
 
     GetStageEnvironment().SelectSeasonSet(GetGameData().GetSeason(), 0.0f);
     if (groundLoaded != 0) stageData.UseMainTerrain();
+    // The battle map's grid stood in the land map's: the cities and buildings take theirs back.
+    if (stageData.stageMode == kStageModeLand) MarkLandCells();
 
     CStageRender& render = stageRender;
     render.blendMesh.highlight = render.highlight;

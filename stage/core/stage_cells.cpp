@@ -228,9 +228,11 @@ void CStage::FillLandCells() {
         ReseatRect(&r);
     }
     CGame& game = GetGameData();
+    landBuildingsFilled = 0;
     for (std::uint32_t i = 0; i < buildingObjects.capacity; ++i) {
         CBuildingObject& building = buildingObjects.pool[i];
         if (!IsActive(building)) break;
+        landBuildingsFilled = i + 1;
         building.placeIndex = CArtificialObject::kNoPlace;
         if (IsPlaceBuildingKind(building.kind)) {
             CTargetNode* node = NodeNear(building);
@@ -254,6 +256,32 @@ void CStage::FillLandCells() {
             }
         }
         ReseatRect(&r);
+    }
+}
+
+void CStage::MarkLandCells() {
+    cellGrid.fill(0);
+    for (std::uint32_t i = 0; i < cityObjects.capacity && i < kBoundCities; ++i) {
+        const CCityObject& city = cityObjects.pool[i];
+        if (!IsActive(city)) break;
+        const SCellRect r = ClampToTerrain(ObjectCellRect(city), desc);
+        for (std::int32_t x = r.x0; x < r.x1; ++x) {
+            for (std::int32_t z = r.z0; z < r.z1; ++z) {
+                if (std::uint32_t* word = CellAt(x, z)) *word = CellWord(*word, static_cast<std::uint16_t>(i), kCellCity, kCellCity);
+            }
+        }
+    }
+    // The buildings the fill walked, those it took out of use (towns not yet found) too.
+    for (std::uint32_t i = 0; i < buildingObjects.capacity && i < landBuildingsFilled; ++i) {
+        const CBuildingObject& building = buildingObjects.pool[i];
+        const std::uint16_t own = building.kind == 1 || building.kind == 2 ? kCellWall : kCellBuilding;
+        const SCellRect r = ClampToTerrain(ObjectCellRect(building), desc);
+        for (std::int32_t x = r.x0; x < r.x1; ++x) {
+            for (std::int32_t z = r.z0; z < r.z1; ++z) {
+                if (std::uint32_t* word = CellAt(x, z)) *word = CellWord(*word, static_cast<std::uint16_t>(i), own, own);
+                MarkTerrainCell(desc, x, z);
+            }
+        }
     }
 }
 

@@ -215,6 +215,48 @@ TEST_F(StageBattleSwitchTest, ABattleMapAndBackGiveTheLandMapAgain) {
     for (CEffectSlot* slot : stage.stageEffect.placed) EXPECT_FALSE(slot->IsFree()) << "its effects placed again";
 }
 
+// The land map's cell grid is the battle map's while a battle runs: the way back gives the cities and
+// buildings their cells again, and the structure slots, which named objects of the battle pool, name
+// none of the released objects.
+TEST_F(StageBattleSwitchTest, TheLandMapsCellsComeBackAndNoStructureOutlivesItsBattle) {
+    SetUpLandMap(true);
+    CStage& stage = GetStage();
+    const std::vector<std::uint32_t> landCells(stage.cellGrid.begin(), stage.cellGrid.end());
+    const auto citiesAndBuildings = [](const std::vector<std::uint32_t>& cells) {
+        return std::count_if(cells.begin(), cells.end(), [](std::uint32_t word) {
+            return (CStage::CellFlags(word) & (CStage::kCellCity | CStage::kCellBuilding | CStage::kCellWall)) != 0;
+        });
+    };
+    ASSERT_GT(citiesAndBuildings(landCells), 0);
+
+    for (const int battle : {kSwitchCastleStage, kSwitchFieldStage}) {
+        SCOPED_TRACE(testing::Message() << "battle stage " << battle);
+        ASSERT_TRUE(stage.EnterBattleStage(Request(battle, 0, 1)));
+        if (battle == kSwitchCastleStage) {
+            EXPECT_NE(std::count(stage.battleStructures.begin(), stage.battleStructures.end(), nullptr),
+                      static_cast<std::ptrdiff_t>(stage.battleStructures.size()))
+                << "the castle's gates hold structure slots";
+        }
+        SwitchLookOverField(GetMainView());
+        stage.Update();
+        RequestViewModule(kViewModuleMap, true);
+        stage.landRestorePending = 1;
+        stage.Update();
+        ASSERT_EQ(stage.StageMode(), kStageModeLand);
+
+        const std::vector<std::uint32_t> cells(stage.cellGrid.begin(), stage.cellGrid.end());
+        EXPECT_EQ(citiesAndBuildings(cells), citiesAndBuildings(landCells));
+        EXPECT_TRUE(cells == landCells) << "the land map's grid as the map's load left it";
+        for (std::size_t slot = 0; slot < stage.battleStructures.size(); ++slot) {
+            const CBattleObject* object = stage.battleStructures[slot];
+            EXPECT_TRUE(object == nullptr || (object->flags & CArtificialObject::kInUse) != 0)
+                << "structure slot " << slot << " names a released battle object";
+        }
+        // A land-map frame reads no battle structure.
+        stage.Update();
+    }
+}
+
 // The castle's two gates stand over their parts in the northern wall, each holding its part's door
 // slot; over the cells a gate covers, the ground stays where the ground is (moat, approach,
 // gateway and court), and only the wall's own cells stand at the top of the wall.

@@ -32,6 +32,21 @@ TEST(AtlasManifest, LaysGridsAndSpritesOnTheirTextures) {
     EXPECT_EQ(stations[1].firstId, 4);
 }
 
+// The census counts every station's sprites and names those no look covers, by their ids.
+TEST(AtlasManifest, TheCensusNamesTheSpritesLeftAsNumberedCells) {
+    std::vector<AtlasStation> stations;
+    std::string error;
+    ASSERT_TRUE(databuild::ReadAtlasManifest("station 00 1053 0 a.g1t\ntexture 128 64\ngrid 4 0 0 16 16 16 16 4\n"
+                                             "look 1 2 flat FF000000\nstation 15 1054 4 b.g1t\ntexture 16 16\n"
+                                             "grid 2 0 0 8 8 8 8 2\nlook 5 5 icon FF000000 FFFFFFFF : @dot\n",
+                                             &stations, &error))
+        << error;
+    const databuild::AtlasCensus census = databuild::TakeAtlasCensus(stations);
+    EXPECT_EQ(census.sprites, 6);
+    EXPECT_EQ(census.withLook, 3);
+    EXPECT_EQ(census.numbered, (std::vector<int>{0, 3, 4}));
+}
+
 TEST(AtlasManifest, RefusesWhatCannotBeLaid) {
     const struct {
         const char* text;

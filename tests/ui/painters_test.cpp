@@ -16,6 +16,7 @@
 #include "ui/system/fade_filter.h"
 #include "ui/sprites/battle_painters.h"
 #include "ui/sprites/frame_painters.h"
+#include "ui/sprites/icon_painters.h"
 #include "ui/sprites/image_buttons.h"
 #include "ui/sprites/map_painters.h"
 
@@ -50,7 +51,13 @@ TEST(ImageButtonTable, EveryKindHasItsShapeAndTheStationsTheirShare) {
     // their turns of the pools would give them; the kinds after them keep their sprites.
     EXPECT_EQ(row(30), (R{419, 420, 421, 422, 423, 424}));
     EXPECT_EQ(row(25), (R{425, 426, 427, 428, 429, 430}));
-    EXPECT_EQ(row(26)[0], 472);
+    // The kinds whose turns fell on the caption bar's titles on cells of their own too.
+    EXPECT_EQ(row(26), (R{362, 363, 364, 365, 363, 365}));
+    EXPECT_EQ(row(117), (R{354, 355, 356, 357, 355, 357}));
+    EXPECT_EQ(row(120), (R{145, 146, 147, 148, 146, 148}));
+    // ... and those that fell on the army strip's badges and the clock's bar.
+    EXPECT_EQ(row(50), (R{1518, 1519, 1520, 1521, 1522, 1523}));
+    EXPECT_EQ(row(51), (R{1524, 1525, 1526, 1527, 1528, 1529}));
     EXPECT_EQ(row(31)[0], 763);
     EXPECT_EQ(row(134), (R{1604, 1605, 1606, 1604, 1605, 1604}));
     EXPECT_EQ(row(154), (R{153, 154, 155, 153, 154, 155}));
@@ -108,6 +115,22 @@ TEST(ImageButtonTable, TheCommandRoadsKindsDrawCellsOfTheirOwn) {
             const RSC_SPRITE_ID id = GetImageButtonSprite(kind, state);
             EXPECT_EQ(icons.count(id), 0u) << "kind " << kind << " state " << state << " draws troop icon " << id;
             EXPECT_EQ(owners[id], std::set<int>{kind}) << "kind " << kind << " state " << state << " shares sprite " << id;
+        }
+    }
+}
+
+// The common station's title images belong to the caption bar: no button kind draws one (the
+// scroll arrows, the remove button and the city arrows once drew the titles of support, the
+// tasks, saving, loading and the version).
+TEST(ImageButtonTable, NoKindDrawsACaptionTitle) {
+    std::map<RSC_SPRITE_ID, int> titles;
+    for (int index = 0; index <= 138; ++index) titles[GetCaptionTitleSprite(index)] = index;
+    for (int kind = 0; kind < kImageButtonKinds; ++kind) {
+        for (int state = 0; state < kButtonStates; ++state) {
+            const RSC_SPRITE_ID id = GetImageButtonSprite(kind, state);
+            const auto title = titles.find(id);
+            EXPECT_TRUE(title == titles.end()) << "kind " << kind << " state " << state << " draws sprite " << id
+                                               << ", caption title " << (title != titles.end() ? title->second : -1);
         }
     }
 }

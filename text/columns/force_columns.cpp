@@ -228,8 +228,10 @@ const char* ForceValue(int column, const CForce& f, int* key, int reference) {
         const int city = first >= 0 ? first : second;
         if (city < 0) { *key = -1; return EmptyText(); }
         *key = first >= 0 ? 0 : 1;
-        FormatDataText(buf.data(), buf.size(), GetSystemText(first >= 0 ? kSupportFirstText : kSupportSecondText),
-                       {GetGameData().cities[static_cast<std::size_t>(city)].GetName()});
+        // The city's name with the word of its kind of request after it.
+        FormatDataText(buf.data(), buf.size(), "%s%s",
+                       {GetGameData().cities[static_cast<std::size_t>(city)].GetName(),
+                        GetSystemText(first >= 0 ? kSupportFirstText : kSupportSecondText)});
         return buf.data();
     }
     case 21:

@@ -1,5 +1,7 @@
 // Writes the program's sprite rectangle tables from the atlas manifest:
 //   zorel_atlasgen <manifest> <header out> <source out>
+// or prints its census, how many sprites have a look and which are left as numbered cells:
+//   zorel_atlasgen --census <manifest>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -23,18 +25,31 @@ bool WriteIfChanged(const std::string& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: zorel_atlasgen <manifest> <header out> <source out>\n");
+    const bool census = argc == 3 && std::string(argv[1]) == "--census";
+    if (argc != 4 && !census) {
+        std::fprintf(stderr, "usage: zorel_atlasgen <manifest> <header out> <source out>\n"
+                             "       zorel_atlasgen --census <manifest>\n");
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
+    const char* manifest = census ? argv[2] : argv[1];
+    std::ifstream in(manifest, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     std::vector<databuild::AtlasStation> stations;
     std::string error;
     if (!in || !databuild::ReadAtlasManifest(text.str(), &stations, &error)) {
-        std::fprintf(stderr, "zorel_atlasgen: %s: %s\n", argv[1], error.empty() ? "cannot read" : error.c_str());
+        std::fprintf(stderr, "zorel_atlasgen: %s: %s\n", manifest, error.empty() ? "cannot read" : error.c_str());
         return 1;
+    }
+    if (census) {
+        const databuild::AtlasCensus c = databuild::TakeAtlasCensus(stations);
+        std::printf("atlas census: %d of %d sprites have a look\n", c.withLook, c.sprites);
+        if (!c.numbered.empty()) {
+            std::printf("numbered cells:");
+            for (const int id : c.numbered) std::printf(" %d", id);
+            std::printf("\n");
+        }
+        return 0;
     }
     std::string header =
         "// Made by zorel_atlasgen from the atlas manifest; do not edit.\n#pragma once\n\n"

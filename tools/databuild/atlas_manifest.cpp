@@ -171,4 +171,22 @@ bool ReadAtlasManifest(const std::string& text, std::vector<AtlasStation>* stati
     return true;
 }
 
+AtlasCensus TakeAtlasCensus(const std::vector<AtlasStation>& stations) {
+    AtlasCensus census;
+    for (const AtlasStation& station : stations) {
+        for (std::size_t i = 0; i < station.rows.size(); ++i) {
+            const int id = station.firstId + static_cast<int>(i);
+            ++census.sprites;
+            const bool looked = std::any_of(station.looks.begin(), station.looks.end(),
+                                            [id](const AtlasLook& look) { return id >= look.first && id <= look.last; });
+            if (looked) {
+                ++census.withLook;
+            } else {
+                census.numbered.push_back(id);
+            }
+        }
+    }
+    return census;
+}
+
 }  // namespace databuild

@@ -85,4 +85,12 @@ struct AtlasStation {
 [[nodiscard]] bool ReadAtlasManifest(const std::string& text, std::vector<AtlasStation>* stations,
                                      std::string* error);
 
+// How many of the stations' sprites have a look, and the ids of those left as numbered cells.
+struct AtlasCensus {
+    int sprites = 0;
+    int withLook = 0;
+    std::vector<int> numbered;
+};
+[[nodiscard]] AtlasCensus TakeAtlasCensus(const std::vector<AtlasStation>& stations);
+
 }  // namespace databuild

@@ -48,6 +48,8 @@ bool TextContainerImage(const std::vector<std::string>& gameTexts, const std::ve
 bool ParseTextSource(const std::string& source, std::vector<std::string>* texts, std::string* error) {
     std::size_t start = 0;
     int lineNo = 0;
+    // A row has one text: a second line for it would silently take the first one's place.
+    std::vector<bool> given;
     while (start <= source.size()) {
         std::size_t end = source.find('\n', start);
         if (end == std::string::npos) end = source.size();
@@ -65,6 +67,13 @@ bool ParseTextSource(const std::string& source, std::vector<std::string>* texts,
             if (error != nullptr) *error = "line " + std::to_string(lineNo) + ": " + line;
             return false;
         }
+        const auto at = static_cast<std::size_t>(row);
+        if (given.size() <= at) given.resize(at + 1, false);
+        if (given[at]) {
+            if (error != nullptr) *error = "line " + std::to_string(lineNo) + ": row " + std::to_string(row) + " is given twice";
+            return false;
+        }
+        given[at] = true;
         const std::string text = *after == ' ' ? Unescape(std::string(after + 1)) : std::string();
         if (texts->size() <= static_cast<std::size_t>(row)) texts->resize(static_cast<std::size_t>(row) + 1);
         (*texts)[static_cast<std::size_t>(row)] = text;

@@ -15,7 +15,8 @@ namespace databuild {
 
 // The texts of a source file: one text per line as "<row> <text>", with "\n" for a line break
 // and "\e" for the escape byte inside a text; empty lines and lines from '#' are skipped. Rows
-// not named stay empty. False (and the line in *error) for a line that does not parse.
+// not named stay empty. False (and the line in *error) for a line that does not parse or that
+// names a row an earlier line gave.
 [[nodiscard]] bool ParseTextSource(const std::string& source, std::vector<std::string>* texts,
                                    std::string* error = nullptr);
 

@@ -49,18 +49,28 @@ constexpr bool IsPlaceKind(int k) { return In(k, 100, 111) || k == 114 || k == 1
 // clock's pulse and on the army markers and the clock's arrows, on the main station's cells between
 // the clock buttons' masks, and the duel player's strike, heavy strike and special (kinds 191-193),
 // wide buttons like the player's other two on cells of the main station: six sprites each that
-// nothing else draws; their turn of their own pool is passed over, so that the kinds after them
-// keep their sprites.
+// nothing else draws; and the common station's kinds whose turns fell on the caption bar's title
+// images (468-605): the coalition's join and decline and the city pick (26, 27), the arrows and
+// the remove button (115, 117-119), the scroll bars' four arrows (120-123), the confirmation
+// (124, 125) and the event log's button (128), on cells of the common station of their own, four
+// sprites each. Their turn of their own pool is passed over, so that the kinds after them keep
+// their sprites. Kinds 50 and 51, whose turns of the main pool fell on the army strip's badges and
+// the clock's bar, marker and gauge (891-898), take six cells of their own there.
 struct OwnCells {
     int kind;
     RSC_SPRITE_ID first;
+    Shape shape = Shape::Six;
 };
-constexpr OwnCells kOwnCellKinds[] = {{30, 419}, {25, 425}, {39, 818}, {47, 824}, {191, 1500}, {192, 1506}, {193, 1512}};
-constexpr RSC_SPRITE_ID OwnCellsOf(int k) {
+constexpr OwnCells kOwnCellKinds[] = {
+    {30, 419},  {25, 425},  {39, 818},  {47, 824},  {191, 1500}, {192, 1506}, {193, 1512},
+    {26, 362, Shape::Four},  {27, 366, Shape::Four},  {115, 385, Shape::Four}, {117, 354, Shape::Four},
+    {118, 346, Shape::Four}, {119, 350, Shape::Four}, {120, 145, Shape::Four}, {121, 149, Shape::Four},
+    {122, 220, Shape::Four}, {123, 224, Shape::Four}, {124, 389, Shape::Four}, {125, 308, Shape::Four}, {128, 358, Shape::Four}, {50, 1518}, {51, 1524}};
+constexpr const OwnCells* OwnCellsOf(int k) {
     for (const OwnCells& c : kOwnCellKinds) {
-        if (c.kind == k) return c.first;
+        if (c.kind == k) return &c;
     }
-    return -1;
+    return nullptr;
 }
 
 // The kinds and their stations: 00_common holds kinds 0-27, 100-128 and the dialog, tab,
@@ -170,9 +180,9 @@ constexpr std::array<RSC_SPRITE_ID, kImageButtonKinds * kButtonStates> BuildImag
             f = place.Take(n);
         }
         if (plan.pool == kDuelPool) f = plan.shape == Shape::One ? duelOne.Take(n) : duelSix.Take(n);
-        if (const RSC_SPRITE_ID own = OwnCellsOf(k); own >= 0) {
-            plan = {Shape::Six, kFixed, own};
-            f = own;
+        if (const OwnCells* own = OwnCellsOf(k); own != nullptr) {
+            plan = {own->shape, kFixed, own->first};
+            f = own->first;
         }
         RSC_SPRITE_ID row[6] = {};
         switch (plan.shape) {

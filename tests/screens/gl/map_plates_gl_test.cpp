@@ -3,7 +3,7 @@
 // nearest to the player's city, with the found town and the city nearest to that gate; on the
 // map's first pass two armies of other forces are launched out of that city, and once they have
 // marched an hour the camera stands at zoom level 3 over a point among gate, town and city, no
-// city in focus.
+// city in focus; then the city is taken into focus and its plates, and every other city's, go.
 // Every city in view shows its plate (flag, name and soldiers on the plate's back), the armies,
 // the gate and the towns theirs; the presented frame, sampled on a grid over the whole screen,
 // matches its reference (ZOREL_WRITE_GOLDEN=1 writes it anew; on a mismatch the frame is written
@@ -71,6 +71,14 @@ struct MpsScene {
     int armyPlates = 0;
     int gatePlates = 0;
     int townPlates = 0;
+    // With the scene's city in focus: the plates' name boxes read again where they stood, how many
+    // of them still show the plate as the frame without the focus did, and the plates still shown.
+    std::vector<SViewRect> names;
+    int namesChecked = 0;
+    int namesStillDrawn = 0;
+    int platesShownInFocus = 0;
+    std::string stillDrawn;
+    std::string focusPicture;
     int gate = -1;
     int city = -1;
     MpsSpot target;
@@ -145,6 +153,7 @@ void MpsLookAtThePlates(const mapgl::MapFrame& frame) {
         if (r.x < 0 || r.y < 0 || r.x + r.width + 30 >= static_cast<int>(frame.width) || r.y + r.height >= static_cast<int>(frame.height))
             continue;
         ++g_mps.namedPlates;
+        g_mps.names.push_back(r);
         // The back's face behind the name, just right of the last label.
         const SViewPoint at = GetAbsolutePosition(*plate);
         const int faceX = at.x + plate->backRect[0] + plate->backRect[2] + 14;
@@ -159,6 +168,61 @@ void MpsLookAtThePlates(const mapgl::MapFrame& frame) {
     for (int i = 0; i < screen.m_ShownTownCount; ++i) {
         if (screen.m_ShownTownWins[static_cast<std::size_t>(i)]->IsVisible()) ++g_mps.townPlates;
     }
+}
+
+// The scene's city taken into focus, the camera where it was: its panel stands over the map and
+// no city's plate is drawn, so each name box of the frame without the focus now shows what lies
+// under it (the panel's own rectangle left out).
+bool MpsLookInFocus(const mapgl::MapFrame& before) {
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    screen.SetFocusCity(g_mps.city);
+    if (!mapgl::ReadFrameAfter(kMpsSettleFrames)) return false;
+    const mapgl::MapFrame& focused = mapgl::ShownFrame();
+    const SViewRect panel = screen.m_CityInfoWin.IsVisible() ? screen.m_CityInfoWin.GetAbsoluteRect() : SViewRect{};
+    const auto overlaps = [](const SViewRect& a, const SViewRect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    // The plates that stay (the armies', and the gates' that the placement opens whatever the
+    // focus) are left out as the panel is ...
+    std::vector<SViewRect> staying{panel};
+    // ... and the minimap over the corner, which stood over the plates there in both frames.
+    if (screen.m_MinimapWin.IsVisible()) staying.push_back(screen.m_MinimapWin.GetAbsoluteRect());
+    for (int i = 0; i < screen.m_ShownGunzeiCount; ++i) {
+        if (screen.m_ShownGunzeiWins[static_cast<std::size_t>(i)]->IsVisible())
+            staying.push_back(screen.m_ShownGunzeiWins[static_cast<std::size_t>(i)]->GetAbsoluteRect());
+    }
+    for (int i = 0; i < screen.m_ShownGateCount; ++i) {
+        if (screen.m_ShownGateWins[static_cast<std::size_t>(i)]->IsVisible())
+            staying.push_back(screen.m_ShownGateWins[static_cast<std::size_t>(i)]->GetAbsoluteRect());
+    }
+    const SPictureProbe was = before.Probe();
+    const SPictureProbe now = focused.Probe();
+    for (const SViewRect& r : g_mps.names) {
+        if (std::any_of(staying.begin(), staying.end(), [&](const SViewRect& s) { return overlaps(r, s); })) continue;
+        ++g_mps.namesChecked;
+        int same = 0;
+        int points = 0;
+        for (int gy = 1; gy < 6; ++gy) {
+            for (int gx = 1; gx < 8; ++gx) {
+                const int x = r.x + r.width * gx / 8;
+                const int y = r.y + r.height * gy / 6;
+                ++points;
+                if (SPictureProbe::Distance(was.At(x, y), now.At(x, y)) <= 8) ++same;
+            }
+        }
+        if (same * 10 >= points * 9) {
+            ++g_mps.namesStillDrawn;
+            g_mps.stillDrawn += " (" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) + " x " +
+                                std::to_string(r.height) + ")";
+        }
+    }
+    for (int i = 0; i < screen.m_ShownCityCount; ++i) {
+        const COnMapCityInfoWinBase* plate = screen.m_ShownCityWins[static_cast<std::size_t>(i)];
+        if (plate != nullptr && plate->IsVisible()) ++g_mps.platesShownInFocus;
+    }
+    if (g_mps.namesStillDrawn != 0 || g_mps.platesShownInFocus != 0 || g_mps.namesChecked == 0)
+        g_mps.focusPicture = mapgl::KeepFrame(focused, "map_plates_focused");
+    return true;
 }
 
 bool MpsLook() {
@@ -176,7 +240,7 @@ bool MpsLook() {
                                                 kMpsGridTolerance);
     if (g_mps.screen.off != 0 || !g_mps.plateMiss.empty() || mapgl::WritingReferences())
         g_mps.picture = mapgl::KeepFrame(frame, "map_plates_scene");
-    return true;
+    return MpsLookInFocus(mapgl::MapFrame(frame));
 }
 
 void MpsOnHour(int hour) {
@@ -275,6 +339,11 @@ TEST_F(MapPlatesSceneGlTest, EveryPlaceAndArmyInViewShowsItsPlate) {
     // The gate's plate is not placed in this view yet (the placement finds no gate object there).
     RecordProperty("gate_plates", g_mps.gatePlates);
     EXPECT_GE(g_mps.townPlates, 1) << "the frame in " << g_mps.picture;
+    // A focused city hides every city's plate: none is drawn where it stood.
+    EXPECT_GT(g_mps.namesChecked, 0) << "no plate stood clear of the focused city's panel";
+    EXPECT_EQ(g_mps.namesStillDrawn, 0) << "plates drawn over the map with a city in focus at" << g_mps.stillDrawn << ", in "
+                                        << g_mps.focusPicture;
+    EXPECT_EQ(g_mps.platesShownInFocus, 0) << g_mps.focusPicture;
     EXPECT_EQ(g_mps.screen.off, 0) << g_mps.screen.off << " cells of the screen off the reference in " << g_mps.picture
                                    << "; the grid seen:\n"
                                    << g_mps.screen.seen;

@@ -1,7 +1,8 @@
 // The game reaching the strategic map as a player starts it, on SDL's offscreen driver: the tour's
 // scripted player passes the title (and the first start's notice) and takes the start menu's new
 // game, the set-up gives the plain new game's answers, and the map's clock runs at its top speed.
-// On the map's first pass the player looks at the land at zoom levels 3 and 5; each presented
+// On the map's first pass no city's plate is drawn while the city the game opens on is in focus;
+// the player leaves it and looks at the land at zoom levels 3 and 5; each presented
 // frame, sampled on a grid, matches its reference (ZOREL_WRITE_GOLDEN=1 writes it anew), and a
 // city's plate on the screen shows where the screen placed it. Then the
 // armies of three forces are launched out of their rulers' cities as the driver's march script
@@ -147,6 +148,10 @@ struct Scene {
     int bareMarkerDistance = 255;
     std::string markerPicture;
     std::string markerSeen;
+    // The city the game opens on, in focus: whether it was, and the city plates drawn then.
+    bool openedOnCity = false;
+    int platesWhileFocused = 0;
+    std::string focusPicture;
     // The city plate clicked, and what the click opened.
     int clickedCity = -1;
     bool clickDone = false;
@@ -225,9 +230,31 @@ const COnMapCityInfoWinBase* PlateOnScreen(const Frame& frame) {
     return nullptr;
 }
 
-// The land at zoom levels 3 and 5 over the middle of the map, against the references.
+// The game opens on the player's city: its panel stands over the map and no city's plate is
+// drawn while it is in focus. The player leaves it, as his right click over it does.
+void LeaveTheOpeningCity() {
+    if (!GetStrategyWinMgr().m_CityFocusOn) return;
+    g_scene.openedOnCity = true;
+    if (!LookAt(CCameraCtrl::kOverviewCentreX, CCameraCtrl::kOverviewCentreZ, 3, 0.0)) return;
+    const CStrategyWinMgr& screen = GetStrategyWinMgr();
+    for (int i = 0; i < screen.m_ShownCityCount; ++i) {
+        const COnMapCityInfoWinBase* plate = screen.m_ShownCityWins[static_cast<std::size_t>(i)];
+        if (plate != nullptr && plate->IsVisible()) ++g_scene.platesWhileFocused;
+    }
+    if (PlateOnScreen(g_scene.frame) != nullptr) ++g_scene.platesWhileFocused;
+    if (g_scene.platesWhileFocused != 0)
+        g_scene.focusPicture = KeepFrame(g_scene.frame, "map_scene_scenario" + std::to_string(GetSetupScenario()) + "_focused");
+    const CCameraCtrl& camera = GetStage().cameraCtrl;
+    while (camera.step != camera.steps && RunFrame() == 0) {
+    }
+    (void)GetMapFocus().FocusPlace(nullptr, 0);
+}
+
+// The land at zoom levels 3 and 5 over the middle of the map, against the references, with no
+// city in focus.
 void LookAtReferences() {
     const int scenario = GetSetupScenario();
+    LeaveTheOpeningCity();
     for (const int level : {3, 5}) {
         ReferenceLook look;
         look.level = level;
@@ -576,6 +603,9 @@ TEST_P(MapSceneGlTest, TheMapShowsItsLandAndTheMarchingArmies) {
     }
     ASSERT_TRUE(g_scene.onMap) << "the new game never reached the map";
     ASSERT_EQ(g_scene.references.size(), 2u) << "the land was not seen at zoom 3 and 5";
+    EXPECT_TRUE(g_scene.openedOnCity) << "the game opens on the player's city";
+    EXPECT_EQ(g_scene.platesWhileFocused, 0) << "city plates drawn while the opening city is in focus, in "
+                                             << g_scene.focusPicture;
     for (const ReferenceLook& look : g_scene.references) {
         EXPECT_TRUE(look.plateProbed) << "no city plate stands on the screen at zoom " << look.level << " ("
                                       << look.cityPlates << " placed) in " << look.picture;

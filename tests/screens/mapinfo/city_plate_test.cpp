@@ -187,7 +187,8 @@ TEST_F(CityPlateTest, TheMarkersNeverShowTogether) {
 
 // Visibility: with the diplomacy view on in the ordinary view only capitals keep their plates,
 // and a capital keeps the visibility it had (both start states); a selection or the view off
-// shows every plate, a focused city too; the end-of-game byte hides them whatever holds.
+// shows every plate; a focused city hides them (its panel stands over the map), whatever they
+// were, as the end-of-game byte does.
 TEST_F(CityPlateTest, TheDiplomacyViewKeepsOnlyCapitalsAndACapitalKeepsItsLastVisibility) {
     CSystemButtonWinBase& buttons = Screen().m_SystemButtonWin;
     struct Case {
@@ -204,7 +205,9 @@ TEST_F(CityPlateTest, TheDiplomacyViewKeepsOnlyCapitalsAndACapitalKeepsItsLastVi
         {true, false, World::kChenliu, false, false, true, false},
         {true, true, World::kChenliu, false, false, false, true},
         {false, false, World::kChenliu, false, false, false, true},
-        {false, false, World::kXinye, true, false, false, true},
+        {false, false, World::kXinye, true, false, false, false},
+        {false, false, World::kXinye, true, false, true, false},
+        {false, true, World::kXinye, true, false, true, false},
         {false, false, World::kXinye, false, true, true, false},
     };
     for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 // again (stage_gl_fixture.h).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "render/view_module.h"
 #include "render/view_set.h"
 #include "stage/core/stage.h"
+#include "stage/objects/battle_object.h"
 #include "stage/objects/nature_model.h"
 #include "tests/stage/gl/stage_gl_fixture.h"
 
@@ -122,6 +124,9 @@ TEST_F(BattleStageGlTest, TheOpenFieldIsDrawnAndTheLandMapComesBack) {
     const Rgb landBefore = Pixel(lx, ly);
     EXPECT_GT(Distance(landBefore, RgbOf(kSkyArgb)), 24) << "the land map's ground at " << lx << ", " << ly;
 
+    // The land map's grid of city and building cells, which the battle map's grid takes over.
+    const std::vector<std::uint32_t> landCells(stage.cellGrid.begin(), stage.cellGrid.end());
+
     SBattleStageRequest request;
     request.stageIndex = kBattleGlFieldStage;
     request.settingIndex = kBattleGlSetting;
@@ -215,6 +220,15 @@ TEST_F(BattleStageGlTest, TheOpenFieldIsDrawnAndTheLandMapComesBack) {
     EXPECT_EQ(stage.StageMode(), kStageModeLand);
     const Rgb landAfter = Pixel(lx, ly);
     EXPECT_LE(Distance(landAfter, landBefore), 2) << "the land map drawn again: " << landAfter << " for " << landBefore;
+    // The map drawn after the battle stands on the land map's own cells again, and no structure
+    // slot names a battle object the return released.
+    EXPECT_TRUE(std::equal(landCells.begin(), landCells.end(), stage.cellGrid.begin()))
+        << "the land map's cells after the battle";
+    for (std::size_t slot = 0; slot < stage.battleStructures.size(); ++slot) {
+        const CBattleObject* object = stage.battleStructures[slot];
+        EXPECT_TRUE(object == nullptr || (object->flags & CArtificialObject::kInUse) != 0)
+            << "structure slot " << slot << " names a released battle object";
+    }
     if (HasFailure()) KeepPicture("battle_stage_gl_land");
 }
 

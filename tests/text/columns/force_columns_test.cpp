@@ -155,13 +155,14 @@ TEST_F(ForceColumnTest, PactCoalitionAndDayColumns) {
     SetYouseiFirstTarget(wei, 0xFF);
     SetYouseiSecondTarget(wei, W::kPuyang);
     SetYouseiTerm(wei, 90);
-    LoadTexts({}, {{919, "first %s"}, {920, "second %s %n%x"}});
+    // The city's name with the word of the link's kind after it (a word, read as no format).
+    LoadTexts({}, {{919, " first"}, {920, " second %s%n"}});
     EXPECT_EQ(Force(19, W::kWei).text, G(6406));
     EXPECT_EQ(Force(19, W::kWei).key, W::kShu);
-    EXPECT_EQ(Force(20, W::kWei).text, "second " + City(W::kPuyang) + " %n%x");
+    EXPECT_EQ(Force(20, W::kWei).text, City(W::kPuyang) + " second %s%n");
     EXPECT_EQ(Force(20, W::kWei).key, 1);
     SetYouseiFirstTarget(wei, W::kXinye);
-    EXPECT_EQ(Force(20, W::kWei).text, "first " + City(W::kXinye));
+    EXPECT_EQ(Force(20, W::kWei).text, City(W::kXinye) + " first");
     EXPECT_EQ(Force(20, W::kWei).key, 0);
     SetYouseiFirstTarget(wei, 0xFF);
     SetYouseiSecondTarget(wei, 0xFF);
