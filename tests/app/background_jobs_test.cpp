@@ -364,12 +364,12 @@ TEST_F(BackgroundJobsTest, StoppingTheReaderWaitsForTheJobOnIt) {
     Register(0);
     PollBackgroundJobs();
     Eventually([] { return g_jobs[0].started.load() == 1; });
-    // The gate opens once the stop waits for the job, giving the processor away on the clock.
+    // The gate opens once the stop sleeps in its wait for the job (the job sleeps at its gate).
     MainThreadSleeps clock;
     const zorel::test::ScopedClockSource installed(&clock);
     std::atomic<bool> stopped{false};
     std::thread opener([&] {
-        Eventually([&] { return clock.Sleeps() > 0 || stopped.load(); });
+        Eventually([&] { return platform::BlockedThreadCount() >= 2 || clock.Sleeps() > 0 || stopped.load(); });
         g_jobs[0].gate.Set();
     });
     StopBackgroundReader();
