@@ -25,6 +25,9 @@ struct JobTable {
     platform::CriticalSection claimLock;
     BackgroundJob handed = nullptr;
     BackgroundJob onThread = nullptr;
+    // Set while no job is handed over or on the thread, under the claim lock, so that the main
+    // thread can sleep until the job it waits for has ended.
+    platform::Event threadFree{platform::ResetMode::Manual, true};
 
     CWorkerThread worker;
 };
@@ -68,6 +71,17 @@ BackgroundJobSlot* FindSlot(JobTable& table, BackgroundJob job) {
 void Hand(JobTable& table, BackgroundJob job) {
     platform::CriticalSectionGuard guard(table.claimLock);
     table.handed = job;
+    if (job != nullptr) {
+        table.threadFree.Reset();
+    } else if (table.onThread == nullptr) {
+        table.threadFree.Set();
+    }
+}
+
+// Whether the job is handed over to the thread or running there.
+bool IsOnThread(JobTable& table, BackgroundJob job) {
+    platform::CriticalSectionGuard guard(table.claimLock);
+    return table.handed == job || table.onThread == job;
 }
 
 // The slots holding a job and a callback, as they are now.
@@ -255,6 +269,17 @@ bool IsBackgroundReaderStarted() { return Table().worker.HasThread(); }
 
 bool IsBackgroundReaderIdle() { return IsWorkerDone(Table().worker); }
 
+bool WaitForBackgroundJobEnd(BackgroundJob job, std::uint32_t milliseconds) {
+    JobTable& table = Table();
+    if (job == nullptr || !IsOnThread(table, job)) return true;
+    (void)table.threadFree.Wait(milliseconds);
+    if (IsOnThread(table, job)) return false;
+    // The worker marks itself done a moment after the job has returned: the next poll is to see
+    // the end.
+    if (table.running.load() && table.worker.HasThread()) WaitForWorker(table.worker);
+    return true;
+}
+
 void WaitForBackgroundJob(BackgroundJob job) {
     if (job == nullptr) return;
     JobTable& table = Table();
@@ -278,6 +303,7 @@ void RunBackgroundJob() {
         job = table.handed;
         table.handed = nullptr;
         table.onThread = job;
+        if (job == nullptr) table.threadFree.Set();
     }
     if (job == nullptr) return;
     t_insideJob = true;
@@ -285,4 +311,5 @@ void RunBackgroundJob() {
     t_insideJob = false;
     platform::CriticalSectionGuard guard(table.claimLock);
     table.onThread = nullptr;
+    if (table.handed == nullptr) table.threadFree.Set();
 }

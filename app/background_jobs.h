@@ -93,6 +93,13 @@ void PollBackgroundJobs();
 // Not from the job itself, and not while holding a lock the job takes.
 void WaitForBackgroundJob(BackgroundJob job);
 
+// Sleeps until the job is neither handed to the thread nor running there, or until the
+// milliseconds have passed as the kernel's waits measure them (real time, the headless frame
+// clock's included, since the frames move that one themselves): true once
+// the job has ended (at once when it is not on the thread), false when the time ran out first.
+// For a frame of the main thread that has nothing to do until the job ends; not from the job.
+[[nodiscard]] bool WaitForBackgroundJobEnd(BackgroundJob job, std::uint32_t milliseconds);
+
 // The "BackRead" worker's job: runs the job handed to it, unless a cancellation took it back
 // before it began.
 void RunBackgroundJob();

@@ -173,6 +173,8 @@ void CMainFrame::Update() {
         loadingTicks += 2;
         CBushouCutInBanner& banner = GetBushouCutInBanner();
         if (banner.active != 0) banner.counter += 2;
+        // Until the set-up ends the frame only shows the loading screen: it waits on the set-up.
+        AwaitBackgroundJobThisFrame(&CMainFrame::BackgroundSetup);
         return;
     }
     if (StrategySetupDone == 0) return;

@@ -1,6 +1,7 @@
 #include "app/run_frame.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/background_jobs.h"
 #include "app/frame_stack.h"
@@ -73,6 +74,8 @@ private:
 
 // See SetFramesUnseen.
 bool g_framesUnseen = false;
+// See AwaitBackgroundJobThisFrame.
+BackgroundJob g_awaitedJob = nullptr;
 
 // The game's play time, while the strategy loop runs.
 void CountPlayTime() {
@@ -96,7 +99,10 @@ void SetScreenViewport() {
     }
 }
 
+void AwaitBackgroundJobThisFrame(BackgroundJob job) { g_awaitedJob = job; }
+
 void PaceFrame(FramePacing& record, int frames) {
+    const BackgroundJob awaited = std::exchange(g_awaitedJob, nullptr);
     const std::uint64_t frequency = vhgl::GetSystemTickFrequency();
     std::uint64_t now = vhgl::GetSystemTicks();
     // A clock that stands behind the last frame's end is another clock than the one that timed it
@@ -105,6 +111,16 @@ void PaceFrame(FramePacing& record, int frames) {
     if (record.paced && frames > 0 && now >= record.lastTick) {
         const auto delta = static_cast<std::uint64_t>(static_cast<double>(frequency) * frames / 60.0);
         const std::uint64_t target = record.lastTick + delta;
+        // A frame that waits for a job sleeps on the job rather than on the time alone. A clock
+        // that the frames move never gets to the target by itself: such a frame waits up to its
+        // own length of real time for the job before the clock is moved, instead of running the
+        // next frame at once and drawing the same loading screen again and again.
+        if (awaited != nullptr && now < target) {
+            const auto ms = static_cast<std::uint32_t>(static_cast<double>(target - now) * 1000.0 /
+                                                       static_cast<double>(frequency));
+            (void)WaitForBackgroundJobEnd(awaited, std::max<std::uint32_t>(ms, 1));
+            now = vhgl::GetSystemTicks();
+        }
         // A clock that the frames themselves move (the headless one) is moved to the target.
         if (now < target && vhgl::AdvanceSystemTicksTo(target)) now = vhgl::GetSystemTicks();
         while (now < target) {

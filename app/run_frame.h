@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "app/background_jobs.h"
 #include "app/frame.h"
 
 // The largest play time (1/60 s): just under 1000 hours.
@@ -30,6 +31,11 @@ void UpdateCurrentFrame(CFrame& frame);
 // then stores the moment the wait ended. A record without a paced frame does not wait. On a clock
 // that can be moved (the headless back end's frame clock) the clock is moved there instead.
 void PaceFrame(FramePacing& record, int frames);
+// The frame being run has nothing to do until the job on the "BackRead" thread ends (a loading
+// screen): its pacing sleeps on the job as well as on its time, and on a clock that the frames
+// move (which never gets there by itself) it waits up to a frame's length of real time for the
+// job before moving the clock, rather than running the next frame at once. For this frame only.
+void AwaitBackgroundJobThisFrame(BackgroundJob job);
 // The length of one paced frame in 1/60-second ticks: loops that wait a fixed time add it per
 // pass.
 [[nodiscard]] constexpr int GetFrameTicks() { return 2; }

@@ -23,6 +23,7 @@ bool StartWorker(CWorkerThread& worker, const WorkerSettings& settings, WorkerJo
     {
         platform::CriticalSectionGuard guard(WorkerLock(worker));
         worker.done_ = true;
+        worker.idle_.Set();
         worker.quit_ = false;
     }
     worker.job_ = job;
@@ -48,6 +49,7 @@ std::uint32_t WorkerThreadMain(vhgl::CDX9SimpleThread* thread, void* parameter) 
     const auto setDone = [&worker] {
         platform::CriticalSectionGuard guard(WorkerLock(worker));
         worker.done_ = true;
+        worker.idle_.Set();
     };
     if (!quitSet()) {
         for (;;) {
@@ -67,6 +69,7 @@ void SignalWorker(CWorkerThread& worker) {
     {
         platform::CriticalSectionGuard guard(WorkerLock(worker));
         worker.done_ = false;
+        worker.idle_.Reset();
     }
     worker.thread_->Signal();
 }
@@ -77,7 +80,7 @@ bool IsWorkerDone(CWorkerThread& worker) {
 }
 
 void WaitForWorker(CWorkerThread& worker) {
-    while (!IsWorkerDone(worker)) platform::SleepMs(0);
+    while (!IsWorkerDone(worker)) (void)worker.idle_.Wait(platform::kInfinite);
 }
 
 void StopWorker(CWorkerThread& worker) {

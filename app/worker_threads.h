@@ -4,8 +4,8 @@
 //
 // Hand-shake: the owner signals only an idle worker (IsWorkerDone); the thread runs the job,
 // sets done and sleeps on its automatic-reset start event; the owner polls IsWorkerDone once per
-// frame or spins in WaitForWorker. Done is cleared before the event is set, so a signal is never
-// lost and a job never runs twice for one signal.
+// frame or sleeps in WaitForWorker until the thread sets done. Done is cleared before the event is
+// set, so a signal is never lost and a job never runs twice for one signal.
 //
 // The done and quit flags are shared between the worker's thread and its owner and are read and
 // written only under the worker's lock: its own critical section, or the library's global
@@ -16,13 +16,12 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/sync.h"
+
 namespace vhgl {
 class CDX9SimpleThread;
 class CDX9CriticalSection;
 }  // namespace vhgl
-namespace platform {
-class CriticalSection;
-}
 
 // The function a worker runs each time it is signalled.
 using WorkerJob = void (*)();
@@ -79,6 +78,7 @@ private:
     friend std::uint32_t WorkerThreadMain(vhgl::CDX9SimpleThread* thread, void* worker);
     friend void SignalWorker(CWorkerThread& worker);
     friend bool IsWorkerDone(CWorkerThread& worker);
+    friend void WaitForWorker(CWorkerThread& worker);
     friend void StopWorker(CWorkerThread& worker);
     friend platform::CriticalSection& WorkerLock(CWorkerThread& worker);
 
@@ -87,6 +87,8 @@ private:
     WorkerJob job_ = nullptr;
     bool done_ = true;   // guarded by the worker's lock
     bool quit_ = false;  // guarded by the worker's lock
+    // Set while done is, changed with it under the worker's lock: what WaitForWorker sleeps on.
+    platform::Event idle_{platform::ResetMode::Manual, true};
 };
 
 // Starts a worker through the library's system object: the thread (WorkerThreadMain with the
@@ -107,7 +109,7 @@ std::uint32_t WorkerThreadMain(vhgl::CDX9SimpleThread* thread, void* worker);
 void SignalWorker(CWorkerThread& worker);
 // Done, read under the worker's lock.
 [[nodiscard]] bool IsWorkerDone(CWorkerThread& worker);
-// Reads done under the lock until it is true, giving up the time slice between reads.
+// Returns once done is true, sleeping until the thread sets it (at once for an idle worker).
 void WaitForWorker(CWorkerThread& worker);
 // With a thread: waits for a running job, sets quit, wakes the thread, joins it and drops the
 // thread's reference. Then drops the reference to the worker's own lock. Safe to call again.

@@ -11,7 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/run_frame.h"
 #include "engine/system/system.h"
+#include "platform/headless/frame_clock.h"
 #include "platform/kernel.h"
 #include "tests/support/manual_clock.h"
 
@@ -279,6 +281,54 @@ TEST_F(BackgroundJobsTest, OwnerWaitsForItsCancelledJobBeforeFreeing) {
     WaitForBackgroundJob(nullptr);
 }
 
+// A frame with nothing to do until a job ends sleeps on the job: the wait ends when the job's
+// function has returned and the worker is idle, so that the next poll sees the job done.
+TEST_F(BackgroundJobsTest, AWaitForAJobsEndSleepsUntilTheJobHasReturned) {
+    EXPECT_TRUE(WaitForBackgroundJobEnd(kJob[0], platform::kInfinite)) << "not on the thread: at once";
+    EXPECT_TRUE(WaitForBackgroundJobEnd(nullptr, platform::kInfinite));
+    Register(0);
+    PollBackgroundJobs();
+    Eventually([] { return g_jobs[0].started.load() == 1; });
+    EXPECT_FALSE(WaitForBackgroundJobEnd(kJob[0], 1)) << "the time runs out while the job still runs";
+    EXPECT_TRUE(WaitForBackgroundJobEnd(kJob[1], platform::kInfinite)) << "another job is not waited for";
+
+    std::atomic<bool> waiting{false};
+    std::thread opener([&] {
+        Eventually([&] { return waiting.load(); });
+        for (int turn = 0; turn < 1000; ++turn) platform::YieldThread();
+        g_jobs[0].gate.Set();
+    });
+    waiting = true;
+    EXPECT_TRUE(WaitForBackgroundJobEnd(kJob[0], platform::kInfinite));
+    EXPECT_EQ(g_jobs[0].finished.load(), 1);
+    EXPECT_TRUE(IsBackgroundReaderIdle());
+    opener.join();
+    PollBackgroundJobs();
+    EXPECT_EQ(GetBackgroundJobState(kJob[0]), kJobDone);
+}
+
+// On the headless frame clock a frame that waits for a job which outlasts it still ends, and
+// moves the clock by its own ticks as any frame does.
+TEST_F(BackgroundJobsTest, AFrameAwaitingAJobOnTheFrameClockEndsAfterItsTicks) {
+    platform::FrameClock clock{platform::MainThreadSleep::Whole};
+    const zorel::test::ScopedClockSource installed(&clock);
+    const auto frameCounts = static_cast<std::int64_t>(static_cast<double>(platform::kMonotonicFrequency) * 2 / 60.0);
+    FramePacing pacing;
+    PaceFrame(pacing, GetFrameTicks());
+    const std::int64_t start = clock.Counter();
+    Register(0);
+    PollBackgroundJobs();
+    Eventually([] { return g_jobs[0].started.load() == 1; });
+    AwaitBackgroundJobThisFrame(kJob[0]);
+    PaceFrame(pacing, GetFrameTicks());
+    EXPECT_EQ(clock.Counter(), start + frameCounts);
+    EXPECT_EQ(g_jobs[0].finished.load(), 0);
+    // The wait is for that frame only.
+    PaceFrame(pacing, GetFrameTicks());
+    EXPECT_EQ(clock.Counter(), start + 2 * frameCounts);
+    Finish(0);
+}
+
 TEST_F(BackgroundJobsTest, CallbacksMayChangeTheTableAndRunFrames) {
     Register(0);
     Register(1);
@@ -314,12 +364,12 @@ TEST_F(BackgroundJobsTest, StoppingTheReaderWaitsForTheJobOnIt) {
     Register(0);
     PollBackgroundJobs();
     Eventually([] { return g_jobs[0].started.load() == 1; });
-    // The gate opens once the stop waits for the job, giving the processor away on the clock.
+    // The gate opens once the stop sleeps in its wait for the job (the job sleeps at its gate).
     MainThreadSleeps clock;
     const zorel::test::ScopedClockSource installed(&clock);
     std::atomic<bool> stopped{false};
     std::thread opener([&] {
-        Eventually([&] { return clock.Sleeps() > 0 || stopped.load(); });
+        Eventually([&] { return platform::BlockedThreadCount() >= 2 || clock.Sleeps() > 0 || stopped.load(); });
         g_jobs[0].gate.Set();
     });
     StopBackgroundReader();

@@ -228,16 +228,18 @@ TEST_F(WorkerTest, StopWaitsForTheRunningJobToEnd) {
     SignalWorker(worker_);
     Eventually([&] { return Runs() == 1; });
 
-    // The stop waits for the job by giving its time slice away in a loop: the hand-run clock
-    // counts the loop's rounds.
+    // The stop sleeps until the job has ended (the job's thread sleeps at its gate, the stopper in
+    // its wait): it neither returns early nor spins.
     zorel::test::ScopedManualClock clock;
     std::atomic<bool> stopped{false};
     std::thread stopper([&] {
         StopWorker(worker_);
         stopped = true;
     });
-    while (clock->SleepCalls() < 2) std::this_thread::yield();
+    while (platform::BlockedThreadCount() < 2 && clock->SleepCalls() < 2) std::this_thread::yield();
+    for (int turn = 0; turn < 1000; ++turn) std::this_thread::yield();
     EXPECT_FALSE(stopped.load()) << "stop returned while the job was still running";
+    EXPECT_EQ(clock->SleepCalls(), 0) << "the stop gave its time slice away in a loop instead of sleeping";
     probe_->gate.Set();
     stopper.join();
     EXPECT_TRUE(stopped.load());

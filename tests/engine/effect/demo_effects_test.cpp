@@ -52,6 +52,30 @@ INSTANTIATE_TEST_SUITE_P(Demo, DemoEffectTest, ::testing::Values("effects/sparks
                                                               "effects/petals.txt", "effects/mist.txt",
                                                               "effects/birds.txt"));
 
+// The map's ambient petals are played without an owner that would stop them: the puff ends by
+// itself within its seconds, where one that went on for good kept its slot and its petals for the
+// rest of the game (a year of play held dozens of them).
+class DemoAmbientTest : public zorel::test::EffectArenaTest {};
+
+TEST_F(DemoAmbientTest, TheAmbientPetalsEndByThemselves) {
+    std::string source;
+    ASSERT_TRUE(platform::ReadWholeFile(platform::JoinPath(zorel::test::DemoFolder(), "effects/petals.txt"), source));
+    fxsim::FxPlayer player;
+    std::string error;
+    ASSERT_TRUE(player.Load(source, 0, &error)) << error;
+    ASSERT_TRUE(player.Start(3));
+    int most = 0;
+    int frames = 0;
+    while (!player.Finished() && frames < 30 * 20) {
+        most = std::max(most, player.Step(1.0f / 30).live);
+        ++frames;
+    }
+    EXPECT_GT(most, 10) << "the petals show while the puff plays";
+    EXPECT_TRUE(player.Finished()) << "still playing after 20 s";
+    EXPECT_GE(frames, 30 * 4) << "the puff plays for its seconds";
+    player.Stop();
+}
+
 // A prototype that has given its particle pools back, as the render manager's templates do, gives
 // back the bytes its pages (and a path's key spline) held, and its instances play frame for frame
 // as those of a prototype that kept them; everything goes back when both are released.
