@@ -11,6 +11,7 @@
 #include "app/call_log.h"
 #include "dialogs/cmd_dlg_base.h"
 #include "march/target_func.h"
+#include "rules/command_state.h"
 #include "screens/commands/command_state.h"
 #include "screens/commands/command_ids.h"
 #include "screens/commands/gov_office_win.h"
@@ -229,6 +230,69 @@ TEST_F(PlayerDispatchTest, WorkButtonsAreMarkedAndShownByTheOpenLetter) {
         for (int id = cmdid::kCityMarket; id <= cmdid::kCityBarracks; ++id)
             EXPECT_FALSE(IsPlayerCommandMarked(id)) << "achieved, kind " << c.kind << ", button " << id;
     }
+}
+
+// A head of a unit (ruler, corps leader, governor) finds the office entry marked when his force
+// raised a notice on one of the letter slots 3-8 of his organisation; others are not marked by it.
+TEST_F(PlayerDispatchTest, AHeadsOfficeEntryIsMarkedByANoticeOnLetterSlotsThreeToEight) {
+    struct Case {
+        const char* what;
+        int officer, post, home;
+        int flag;  // the notice flag raised, -1 none
+        bool marked;
+    };
+    const Case cases[] = {
+        {"ruler, no notice", W::kCao, 0, W::kXuchang, -1, false},
+        {"ruler, slot 2", W::kCao, 0, W::kXuchang, 2, false},
+        {"ruler, slot 3", W::kCao, 0, W::kXuchang, 3, true},
+        {"ruler, slot 8", W::kCao, 0, W::kXuchang, 8, true},
+        {"corps leader, slot 4", W::kXiahou, 4, W::kPuyang, 4, true},
+        {"governor, no notice", W::kCaoRen, 8, W::kChenliu, -1, false},
+        {"governor, slot 2", W::kCaoRen, 8, W::kChenliu, 2, false},
+        {"governor, slot 5", W::kCaoRen, 8, W::kChenliu, 5, true},
+        {"city key retainer, slot 5", W::kLi, 9, W::kChenliu, 5, false},
+        {"force key retainer, slot 5", W::kXun, 1, W::kXuchang, 5, false},
+    };
+    // Every letter record taken: no free letter of his seat marks the entry by itself.
+    for (CNinmujou& letter : World().Game().ninmujous) letter.letterKind = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Player(c.officer, c.post, 3, c.home, c.home);
+        Focus(c.home);
+        ClearPlayerOrderNotices();
+        if (c.flag >= 0) SetPlayerNoticeFlag(c.flag, true);
+        EXPECT_EQ(IsPlayerCommandMarked(cmdid::kOfficeEnter), c.marked);
+    }
+    ClearPlayerOrderNotices();
+}
+
+TEST(DialogRowFocusTest, AControlTakesTheFocusWhenEnabledAndVisibleThroughItsParents) {
+    struct Case {
+        const char* what;
+        bool enabled, visible, parentVisible;
+        bool focusable;
+    };
+    const Case cases[] = {
+        {"enabled and shown", true, true, true, true},
+        {"disabled", false, true, true, false},
+        {"hidden", true, false, true, false},
+        {"parent hidden", true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CCmnControl parent;
+        parent.SetVisible(c.parentVisible);
+        CCmnControl control;
+        control.parent = &parent;
+        control.SetEnabled(c.enabled);
+        control.SetVisible(c.visible);
+        CCmnControl other;
+        EXPECT_EQ(IsDialogRowFocusableA(SDialogFocusRow{&control, &other}), c.focusable);
+        EXPECT_EQ(IsDialogRowFocusableB(SDialogFocusRow{&other, &control}), c.focusable);
+        EXPECT_TRUE(IsDialogRowFocusableA(SDialogFocusRow{&other, &control}));
+    }
+    EXPECT_FALSE(IsDialogRowFocusableA(SDialogFocusRow{}));
+    EXPECT_FALSE(IsDialogRowFocusableB(SDialogFocusRow{}));
 }
 
 TEST_F(PlayerDispatchTest, TheCommandAreaClampsAndPlacesRectangles) {
