@@ -231,6 +231,12 @@ bool CSocialButton::DrawNode(int set) {
     args.labelScale = static_cast<float>(width / 2) / radius;
     SSocialNodePrims& prims = SocialNodePrimSets()[static_cast<std::size_t>(set)];
     DrawSocialNode(&prims, args);
+    if (prims.mask.IsHidden()) {
+        prims.timerMark.SetHidden(true);
+    } else {
+        PaintSocialNodeMark(&prims, args.centre, args.size, markIndex);
+        prims.timerMark.colour = args.colour;
+    }
     PaintPulseRings(prims, args.centre, {args.size.x / 2.0f, args.size.y / 2.0f}, args.colour);
     return true;
 }

@@ -177,6 +177,30 @@ TEST_F(SocialNodeTest, APulseDrawsItsFourRingsOverThePlateEachFromItsPhase) {
     }
 }
 
+TEST_F(SocialNodeTest, TheCurrentTimerMarkStandsAtThePlatesCentre) {
+    ScopedBareStations stations;
+    CSocialButton& n = Node(701);
+    n.x = 0;
+    n.y = 0;
+    n.width = n.height = 152;
+    n.hoverStep = 20;
+    for (const int mark : {-1, 0, 1, 2, 3}) {
+        SCOPED_TRACE(mark);
+        n.markIndex = mark;
+        ASSERT_TRUE(n.DrawNode(3));
+        CPrimSprt& prim = GetSocialNodePrimSet(3)->timerMark;
+        ASSERT_EQ(prim.IsHidden(), mark < 0);
+        if (mark < 0) continue;
+        SPrimPoint at;
+        SPrimPoint size;
+        prim.GetPosition(&at.x, &at.y);
+        prim.GetSize(&size.x, &size.y);
+        EXPECT_NEAR(at.x + size.x / 2.0f, 76.0f, 0.01f);
+        EXPECT_NEAR(at.y + size.y / 2.0f, 76.0f, 0.01f);
+        EXPECT_NEAR(size.x, 48.0f, 0.01f);
+    }
+}
+
 TEST_F(SocialNodeTest, APairsChangingBondCrossFadesItsLine) {
     ScopedBareStations stations;
     const struct {
