@@ -232,6 +232,29 @@ TEST_F(PlayerDispatchTest, WorkButtonsAreMarkedAndShownByTheOpenLetter) {
     }
 }
 
+// The governor's office entry is marked at his own city when a free letter of his seat waits,
+// and nowhere else; with every letter taken it is not.
+TEST_F(PlayerDispatchTest, TheGovernorsOfficeMarkWaitsAtHisOwnCity) {
+    Player(W::kCaoRen, 8, 3, W::kChenliu, W::kChenliu);
+    struct Case {
+        const char* what;
+        int focus;
+        bool lettersTaken;
+        bool marked;
+    };
+    const Case cases[] = {
+        {"at home, a letter free", W::kChenliu, false, true},
+        {"elsewhere, a letter free", W::kXuchang, false, false},
+        {"at home, every letter taken", W::kChenliu, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (CNinmujou& letter : World().Game().ninmujous) letter.letterKind = c.lettersTaken ? 0 : 0xFF;
+        Focus(c.focus);
+        EXPECT_EQ(IsPlayerCommandMarked(cmdid::kOfficeEnter), c.marked);
+    }
+}
+
 // A head of a unit (ruler, corps leader, governor) finds the office entry marked when his force
 // raised a notice on one of the letter slots 3-8 of his organisation; others are not marked by it.
 TEST_F(PlayerDispatchTest, AHeadsOfficeEntryIsMarkedByANoticeOnLetterSlotsThreeToEight) {
@@ -264,6 +287,39 @@ TEST_F(PlayerDispatchTest, AHeadsOfficeEntryIsMarkedByANoticeOnLetterSlotsThreeT
         EXPECT_EQ(IsPlayerCommandMarked(cmdid::kOfficeEnter), c.marked);
     }
     ClearPlayerOrderNotices();
+}
+
+// The diplomacy entries of the office by the letter's progress: 236 after a failed attempt (below
+// 0) at the ruler's home, 237 and 238 while the letter waits for its first step (exactly 0).
+TEST_F(PlayerDispatchTest, TheDiplomacyEntriesFollowTheLettersProgress) {
+    Player(W::kXun, 1, 3, W::kXuchang, W::kXuchang);
+    CNinmujou& letter = World().GiveLetter(0, 30, {W::kXun});
+    letter.targetWord[0] = static_cast<std::int16_t>(W::kShu);
+    World().Officer(W::kLiu).cityId = static_cast<std::uint8_t>(W::kXinye);
+    struct Case {
+        int progress;
+        int focus;
+        bool shown236, shown237, shown238;
+    };
+    const Case cases[] = {
+        {-1, W::kXinye, true, false, false},  {0, W::kXinye, false, true, true},
+        {1, W::kXinye, false, false, false},  {-1, W::kXuchang, false, false, false},
+        {0, W::kXuchang, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "progress " << c.progress << " at " << c.focus);
+        World().Officer(W::kXun).missionProgress = static_cast<std::uint16_t>(static_cast<std::int16_t>(c.progress));
+        Focus(c.focus);
+        EXPECT_EQ(IsPlayerCommandShown(236), c.shown236);
+        EXPECT_EQ(IsPlayerCommandShown(237), c.shown237);
+        EXPECT_EQ(IsPlayerCommandShown(238), c.shown238);
+    }
+    // Another city of the target force than its ruler's home: 237 without 238.
+    World().Officer(W::kLiu).cityId = static_cast<std::uint8_t>(W::kLuoyang);
+    World().Officer(W::kXun).missionProgress = 0;
+    Focus(W::kXinye);
+    EXPECT_TRUE(IsPlayerCommandShown(237));
+    EXPECT_FALSE(IsPlayerCommandShown(238));
 }
 
 TEST(DialogRowFocusTest, AControlTakesTheFocusWhenEnabledAndVisibleThroughItsParents) {
