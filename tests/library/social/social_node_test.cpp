@@ -104,6 +104,46 @@ TEST_F(SocialNodeTest, TheLinkLineByBondAndCloseness) {
     EXPECT_FALSE(GetSocialLinkLook(Node(701)).drawn) << "no line for a leaf";
 }
 
+// Between bond partners the line shows their family tie (sworn group 5, spouses 4, parent and
+// child 3, siblings 6, in that order of precedence); without a family tie the bond itself.
+TEST_F(SocialNodeTest, TheLinkOfBondPartnersShowsTheirFamilyKind) {
+    enum Tie { kNoTie, kSworn, kSpouse, kParent, kSibling, kSwornSpouse };
+    const struct {
+        const char* what;
+        Tie tie;
+        int kind;
+    } cases[] = {
+        {"no tie", kNoTie, 7},   {"sworn", kSworn, 5},       {"spouses", kSpouse, 4},
+        {"parent", kParent, 3},  {"siblings", kSibling, 6},  {"sworn spouses", kSwornSpouse, 5},
+    };
+    int a = 720;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int b = a + 1;
+        const int father = a + 2;
+        Free(a);
+        Free(b);
+        Free(father);
+        Node(a).link = b;
+        Node(a).flags |= kSocNodeLit;
+        world.SetBond(a, 0, b, 7);
+        world.SetBond(b, 0, a, 7);
+        Close(a, b, 90);
+        if (c.tie == kSworn || c.tie == kSwornSpouse) {
+            world.SetSwornGroup(a, a);
+            world.SetSwornGroup(b, a);
+        }
+        if (c.tie == kSpouse || c.tie == kSwornSpouse) world.Marry(a, b);
+        if (c.tie == kParent) world.SetParents(a, b, -1);
+        if (c.tie == kSibling) {
+            world.SetParents(a, father, -1);
+            world.SetParents(b, father, -1);
+        }
+        EXPECT_EQ(GetSocialLinkLook(Node(a)).kind, c.kind);
+        a += 3;
+    }
+}
+
 TEST_F(SocialNodeTest, TheBondEffectFollowsTheBondKindAndOnlyTheFirstThreeBondsShowKindsOneAndTwo) {
     auto& bonds = GetGameData().kizunas;
     const auto saved = bonds;
