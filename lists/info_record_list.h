@@ -138,6 +138,7 @@ public:
         this->SetVisible(false);
         RunPaneButtonInPlace(clicked);
         this->SetVisible(true);
+        this->FocusCursorLine();
         ShowInfoListGuide(guide);
         if (CFilterWinMgr* manager = GetFilterWinMgr())
             std::snprintf(manager->Caption().caption, sizeof(manager->Caption().caption), "%s", caption);

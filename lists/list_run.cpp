@@ -62,7 +62,8 @@ bool CIchiranListBase::RunLoop() {
             result = true;
             stop = true;
         }
-        if (!stop && ShouldEnd(id)) {
+        // An end request wins over an OK or a pane button of the same pass.
+        if (ShouldEnd(id)) {
             if (!endNow) RevertChecks();
             runFinished = true;
             layers.ClearFocus();

@@ -530,6 +530,12 @@ void CIchiranListBase::OnTabStripClicked() {
         if (b.visible != 0) ++visibleColumnCount;
 }
 
+void CIchiranListBase::FocusCursorLine() {
+    if (cursorLine < 0 || cursorLine >= kIchiranLineCount) return;
+    CIchiranListLine* line = lines[static_cast<std::size_t>(cursorLine)];
+    if (line != nullptr) GetWindowLayers().SetFocus(line);
+}
+
 int CIchiranListBase::GetClickedColumn() const {
     const CCmnControl* clicked = GetWindowLayers().activated;
     for (int i = 0; i < kIchiranColumnCount; ++i)

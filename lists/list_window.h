@@ -213,6 +213,9 @@ public:
     void OnTabStripClicked();
     // Switch button 79's image kind.
     void SetToggleAllKind(int kind);
+    // Puts the frame's focus mark on the line under the cursor line (nothing when that line is
+    // out of range).
+    void FocusCursorLine();
 
     // The modal run: true on OK or a choice, false on cancel or when the frame loop quits.
     bool RunModal(bool ownsFilterArg, bool animate);
@@ -259,6 +262,8 @@ public:
     std::array<CCmnMarkerString, 16> markers;
     // Without a screen object: whether this run put the filter up.
     bool filterPutUp = false;
+    // The keyboard pad's cursor line; without a pad it stays on the first line.
+    std::int32_t cursorLine = 0;
 
 private:
     [[nodiscard]] bool LayersCountOff() const;

@@ -229,8 +229,60 @@ bool CSocialButton::DrawNode(int set) {
     args.sideMark = (flags & kSocNodeLetterTarget) != 0 ? 1 : (flags & kSocNodeKnown) != 0 ? 0 : -1;
     args.noLabel = !look.labelShown;
     args.labelScale = static_cast<float>(width / 2) / radius;
-    DrawSocialNode(&SocialNodePrimSets()[static_cast<std::size_t>(set)], args);
+    SSocialNodePrims& prims = SocialNodePrimSets()[static_cast<std::size_t>(set)];
+    DrawSocialNode(&prims, args);
+    if (prims.mask.IsHidden()) {
+        prims.timerMark.SetHidden(true);
+    } else {
+        PaintSocialNodeMark(&prims, args.centre, args.size, markIndex);
+        prims.timerMark.colour = args.colour;
+    }
+    PaintPulseRings(prims, args.centre, {args.size.x / 2.0f, args.size.y / 2.0f}, args.colour);
     return true;
+}
+
+SSocialNodePrims* GetSocialNodePrimSet(int set) {
+    if (set < 0 || set >= kSocialOfficerCount) return nullptr;
+    return &SocialNodePrimSets()[static_cast<std::size_t>(set)];
+}
+
+CPrimQuad* GetSocialLinkQuads(int set) {
+    if (set < 0 || set >= kSocialOfficerCount) return nullptr;
+    return SocialLinkQuadSets()[static_cast<std::size_t>(set)].quads;
+}
+
+bool GetSocialPulseRing(int phase, int k, float* scale, std::uint32_t* alpha) {
+    if (phase < k) return false;
+    const double s = 1.0 - std::cos(std::numbers::pi * (phase - k) / 38.0);
+    *scale = static_cast<float>(1.0 + 0.75 * s);
+    *alpha = static_cast<std::uint32_t>(std::clamp(255.0 * (1.0 - s / 2.0), 0.0, 255.0));
+    return true;
+}
+
+// The four rings of a running pulse over the plate the painter laid (rings 1-4; ring 0 is the
+// plate's own edge), each spreading from the plate's size and fading as it goes.
+void CSocialButton::PaintPulseRings(SSocialNodePrims& prims, const SPrimPoint& centre, const SPrimPoint& half,
+                                    std::uint32_t colour) const {
+    const bool plateDrawn = !prims.mask.IsHidden();
+    for (int i = 1; i <= 4; ++i) {
+        CPrimSprt& ring = prims.rings[i];
+        float scale = 1.0f;
+        std::uint32_t alpha = 0;
+        if (!plateDrawn || (flags & kSocNodePulse) == 0 || !GetSocialPulseRing(pulsePhase, 2 * i, &scale, &alpha)) {
+            ring.SetHidden(true);
+            continue;
+        }
+        ring.SetBox({centre.x - half.x * scale, centre.y - half.y * scale}, {half.x * 2.0f * scale, half.y * 2.0f * scale});
+        ring.colour = WithAlpha(colour, alpha * (colour >> 24) / 255u);
+        ring.SetHidden(false);
+    }
+}
+
+std::uint32_t GetSocialBondChangeAlpha(int counter) {
+    const int c = std::clamp(counter, 0, 48);
+    const int e = c > 24 ? c - 24 : c;
+    const int a = e * 255 / 24;
+    return static_cast<std::uint32_t>(c <= 24 ? a : 255 - a);
 }
 
 SSocialLinkLook GetSocialLinkLook(const CSocialButton& node) {
@@ -289,7 +341,10 @@ bool CSocialButton::DrawLinkLine(int set) {
     }
     CSocialButton* other = GetSocialWnd().GetNode(link);
     if (other == nullptr) return true;
-    const std::uint32_t alpha = (flags & kSocNodeCustomAlpha) != 0 ? customAlpha : 255u;
+    std::uint32_t alpha = (flags & kSocNodeCustomAlpha) != 0 ? customAlpha : 255u;
+    // A pair's bond changing: the line cross-fades on the bond-change counter.
+    if ((flags & kSocNodePair) != 0 && GetSocialWnd().pairAnnouncementState == 2)
+        alpha = GetSocialBondChangeAlpha(SocialState().bondChangeCounter);
     SSocialLinkArgs args;
     args.colour = WithAlpha(linkLook.grey ? kSocialNodeGrey : kSocialNodeWhite, alpha);
     args.relationType = linkLook.kind;

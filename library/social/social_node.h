@@ -12,6 +12,8 @@
 #include "ui/toolkit/buttons.h"
 
 class CEffectSlot;
+struct SSocialNodePrims;
+class CPrimQuad;
 
 inline constexpr int kSocialNodeIdBase = 1531;
 
@@ -92,6 +94,9 @@ public:
     // The bond effect along the drawn link: started, moved or stopped as the link and its bond
     // kind ask.
     void UpdateBondEffect(const SPrimPoint& from, const SPrimPoint& to);
+    // The four rings of a running pulse over a drawn plate (hidden otherwise).
+    void PaintPulseRings(SSocialNodePrims& prims, const SPrimPoint& centre, const SPrimPoint& half,
+                         std::uint32_t colour) const;
     // Raises (or clears) the newly-actionable and pulse bits by the three tests against the
     // social record's snapshot.
     void MarkIfNewlyActionable();
@@ -124,6 +129,17 @@ public:
 void QueueSocialNodeSets(int count);
 void QueueSocialLinkLines(int count);
 void QueueSocialLinkBonds(int count);
+
+// The node plate and the link line segments at a set index; null above 1299.
+[[nodiscard]] SSocialNodePrims* GetSocialNodePrimSet(int set);
+[[nodiscard]] CPrimQuad* GetSocialLinkQuads(int set);
+
+// Ring k (2, 4, 6 or 8) of a running pulse at the phase: false while the phase is below k, else
+// its size as a multiple of the plate's and its alpha.
+[[nodiscard]] bool GetSocialPulseRing(int phase, int k, float* scale, std::uint32_t* alpha);
+// The alpha of a pair officer's link while the bond-change counter (0-48) runs: rising from 0 to
+// 255 over the first 24 steps, falling back to 0 over the last 24.
+[[nodiscard]] std::uint32_t GetSocialBondChangeAlpha(int counter);
 
 // The bond effect a link of the bond kind shows (260-263), or -1 for none.
 [[nodiscard]] int GetSocialBondEffectKind(int bondId);

@@ -135,6 +135,18 @@ bool LetterOpen(const SDispatchView& v) {
     return v.letter != nullptr && !IsNinmujouAchievedById(v.officer->GetNinmujouId());
 }
 
+// The letter slots 3-8 of the head's organisation that his force raised a notice on: any of them
+// marks the office entry.
+constexpr int kFirstNoticedSlot = 3;
+constexpr int kLastNoticedSlot = 8;
+bool HeadHasNoticedSlot(const SDispatchView& v) {
+    if (!IsBushouHead(v.officer)) return false;
+    const int id = GetPlayerBushouId();
+    for (int slot = kFirstNoticedSlot; slot <= kLastNoticedSlot; ++slot)
+        if (IsPlayerNoticeFlagSet(slot) && GetBushouNinmujouSlot(id, slot) >= 0) return true;
+    return false;
+}
+
 }  // namespace
 
 int GetFocusedCommandCity() {
@@ -222,10 +234,11 @@ bool IsPlayerCommandMarked(int id) {
         else inReach = IsDispatchCity(v.home) && v.focus == v.home;
         if (!inReach) return marked;
         if (post == 0 || post == 4 || post == 8) {
-            marked = marked || FindBushouNinmujou(GetPlayerBushouId()) >= 0;
+            marked = marked || FindBushouNinmujou(GetPlayerBushouId()) >= 0 || HeadHasNoticedSlot(v);
         } else if ((post >= 1 && post <= 3) || (post >= 5 && post <= 7) || (post >= 9 && post <= 11)) {
             marked = marked || (FindBushouNinmujou(GetPlayerBushouId()) >= 0 &&
                                 GetPlayerNextMissionDay() <= GetGameData().GetDayCount());
+            if (post >= 9) marked = marked || HeadHasNoticedSlot(v);
         } else {
             if (GetBushouPositionIndex(v.officer) != 12) return marked;
             if (v.letter != nullptr) return marked || ownAchieved;
@@ -260,6 +273,17 @@ void SetCommandLayersActive(bool on) {
     const std::array<SLayerSwitch, 2> layers = {{{7, on, false}, {8, on, false}}};
     GetWindowLayers().SetLayersActive(layers.data(), static_cast<int>(layers.size()), false, false);
 }
+
+namespace {
+
+bool IsDialogControlFocusable(const CCmnControl* control) {
+    return control != nullptr && control->IsEnabled() && control->IsVisible();
+}
+
+}  // namespace
+
+bool IsDialogRowFocusableA(const SDialogFocusRow& row) { return IsDialogControlFocusable(row.first); }
+bool IsDialogRowFocusableB(const SDialogFocusRow& row) { return IsDialogControlFocusable(row.second); }
 
 bool IsCityCommandButtonActivated() {
     return cmdid::InRange(GetWindowLayers().GetActivatedControlId(), cmdid::kCityButtonFirst, cmdid::kCityButtonLast);

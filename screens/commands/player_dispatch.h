@@ -34,6 +34,17 @@ void SetCommandLayersActive(bool on);
 // area's bottom.
 [[nodiscard]] SViewRect PlaceRectInCommandArea(const SViewRect& rect);
 
+// A row of a city-work dialog as its keyboard focus steps through the rows: the row's two
+// navigation controls (none for a row without one).
+struct SDialogFocusRow {
+    const CCmnControl* first = nullptr;
+    const CCmnControl* second = nullptr;
+};
+// Whether the row's first (A) or second (B) control may take the focus: enabled, and visible
+// through its parents.
+[[nodiscard]] bool IsDialogRowFocusableA(const SDialogFocusRow& row);
+[[nodiscard]] bool IsDialogRowFocusableB(const SDialogFocusRow& row);
+
 // The city of the screen's focused map object, -1 when it has none.
 [[nodiscard]] int GetFocusedCommandCity();
 

@@ -216,6 +216,23 @@ TEST_F(HenseiDlg, TheWarningsFollowTheChecksAndOkWaitsForEveryArmy) {
     }
 }
 
+// The soldiers button opens only on more than 999 spare soldiers (the base city's, the unit's own
+// and none of the army's others): 999 closes it with message 10660.
+TEST_F(HenseiDlg, TheSoldiersButtonNeedsMoreThan999SpareSoldiers) {
+    PutUnit(0, 0, W::kCao, 2000);
+    world.City(W::kXuchang).heiJinkou = 0;
+    OpenDialog();
+    const int base = GetHenseiUnitSpare(*plan, 0, Army(0).units[0]);
+    for (const int spare : {998, 999, 1000, 5000}) {
+        SCOPED_TRACE(spare);
+        world.City(W::kXuchang).heiJinkou = spare - base;
+        dialog.Refresh(5);
+        ASSERT_EQ(GetHenseiUnitSpare(*plan, 0, Army(0).units[0]), spare);
+        EXPECT_EQ(dialog.panels[0].buttons[CHenseiUnitPanel::kSoldiers].IsEnabled(), spare > 999);
+        EXPECT_EQ(dialog.panels[0].reasons[CHenseiUnitPanel::kSoldiers], spare > 999 ? 0 : 10660);
+    }
+}
+
 // A leader who can lead fewer than 1000 would give the pad a top below its bottom: the button is
 // closed instead.
 TEST_F(HenseiDlg, ALimitBelowAThousandClosesTheSoldierButton) {

@@ -604,6 +604,55 @@ TEST_F(InfoBushouListTest, TheItemsButtonOfABrowseOpensTheItemBrowseOverHisItems
     EXPECT_TRUE(InfoListTestBrowses()[1].rows.empty()) << "nobody owns the items without an owner";
 }
 
+// After the related browse of a pane button run in place the list comes back with the frame's
+// focus mark on the line under its cursor line; inside a browse the click only names the button.
+TEST_F(InfoBushouListTest, APaneBrowseInPlaceLeavesTheFocusOnTheCursorLine) {
+    world.Game().items[5].ownerId = 11;
+    FillLists();
+    struct Case {
+        const char* what;
+        bool returnsButton;
+        int cursorLine;
+        int focusedLine;  // -1: the focus stays on the button
+    };
+    const Case cases[] = {
+        {"first line", false, 0, 0},
+        {"third line", false, 2, 2},
+        {"past the lines", false, kIchiranLineCount, -1},
+        {"inside a browse", true, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InfoListTestBrowses().clear();
+        const InfoBrowseDouble saved = GetInfoBrowseDouble();
+        InstallInfoBrowseDouble(&InfoListTestNote);
+        CInfoIchiranBushouList list;
+        OpenOver(list, Officers({10, 11, 12}), 11);
+        list.returnPaneButton = c.returnsButton;
+        list.cursorLine = c.cursorLine;
+        CStringButtonListSys& items = list.paneButtons[1];
+        Layers().SetFocus(&items);
+        Layers().activated = &items;
+        list.OnPaneButtonClicked();
+        Layers().activated = nullptr;
+        InstallInfoBrowseDouble(saved);
+        EXPECT_EQ(InfoListTestBrowses().size(), c.returnsButton ? 0u : 1u);
+        EXPECT_EQ(list.paneButtonResult, c.returnsButton ? kInfoBushouItemsButton : -1);
+        EXPECT_TRUE(list.IsVisible());
+        if (c.focusedLine < 0) {
+            EXPECT_EQ(Layers().hovered, &items);
+        } else {
+            const CIchiranBushouListLine& line = list.lineObjects[static_cast<std::size_t>(c.focusedLine)];
+            EXPECT_EQ(Layers().hovered, &line);
+            EXPECT_TRUE(line.IsHovered());
+            EXPECT_FALSE(items.IsHovered());
+        }
+        Layers().SetFocus(nullptr);
+        Layers().hovered = nullptr;
+        list.Close();
+    }
+}
+
 TEST_F(InfoBushouListTest, TheItemInformationListShowsTheItemNameAlone) {
     CGame& game = world.Game();
     CInfoIchiranItemList list;

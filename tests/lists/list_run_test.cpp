@@ -106,6 +106,60 @@ TEST_F(ListRunTest, TheLoopEndsOnTheRightControls) {
     }
 }
 
+// An end request (endNow, a cleared chain byte) that comes in the pass of an OK or a pane button
+// ends the run through the end test: false, and the ticks taken back unless endNow asked for it.
+TEST_F(ListRunTest, AnEndRequestInThePassOfAnOkEndsTheRunFalse) {
+    struct EndRequest {
+        CTestIchiranList* list;
+        bool byEndNow;
+        void Make() {
+            if (byEndNow) {
+                list->endNow = true;
+            } else {
+                *list->chainFlag = 0;
+            }
+        }
+    };
+    struct Case {
+        const char* what;
+        int id;
+        bool byEndNow;  // else the chain byte is cleared
+        bool cancellable;
+        bool result;
+        std::size_t ticksAfter;
+    };
+    const Case cases[] = {
+        {"OK and endNow", 74, true, true, false, 2},
+        {"OK and the chain byte", 74, false, true, false, 1},
+        {"pane 83 and endNow", 83, true, true, false, 2},
+        {"OK and endNow, not cancellable", 74, true, false, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Layers().Clear();
+        CTestIchiranList list;
+        list.Open();
+        list.Setup(Rows(20), kIchiranModeCheck);
+        list.initialCheckedRecords = {&records[3]};
+        list.checkedRecords = {&records[3], &records[4]};
+        list.cancellable = c.cancellable;
+        list.topLevel = false;
+        std::uint8_t chain = 1;
+        list.chainFlag = &chain;
+        PlaceProbe(c.id);
+        // The button's own click handler makes the request, in the pass the button is clicked.
+        EndRequest request{&list, c.byEndNow};
+        probe.SetClickHandler(&request, &EndRequest::Make);
+        Script(ClickProbe());
+        EXPECT_EQ(list.RunModal(false, false), c.result);
+        EXPECT_EQ(list.checkedRecords.size(), c.ticksAfter);
+        EXPECT_EQ(list.runFinished, !c.result);
+        Layers().RemoveView(&probe);
+        probe.SetClickHandler<EndRequest>(nullptr, nullptr);
+        list.Close();
+    }
+}
+
 TEST_F(ListRunTest, ShouldEndFollowsTheFlags) {
     CTestIchiranList list;
     list.Open();

@@ -2,7 +2,15 @@
 // its info hold.
 #include <gtest/gtest.h>
 
+#include <array>
+
+#include "app/screen_settings.h"
+#include "render/picking.h"
+#include "render/view_set.h"
+#include "screens/map_target_selection.h"
 #include "screens/strategy_screen.h"
+#include "stage/camera/camera_ctrl.h"
+#include "stage/core/stage.h"
 #include "tests/support/map_camera.h"
 #include "tests/ui/popup_harness.h"
 #include "ui/toolkit/buttons.h"
@@ -85,6 +93,37 @@ TEST_F(MapScreenUpdate, ATargetWindowMovesOnlyForAFigureOfTheTable) {
     screen.m_MusterFigure = 15659;
     screen.Update();
     EXPECT_TRUE(screen.m_MusterTargetWin.x != 11 || screen.m_MusterTargetWin.y != 22) << "the last slot is followed";
+}
+
+// A target window stands over its figure's point (70 pixels up) by the zoom level: centred above
+// it below level 4, a third and two thirds of its size (the sortie's one third) at level 4, a
+// quarter and three quarters at level 5, in truncating integer divisions.
+TEST_F(MapScreenUpdate, ATargetWindowStandsByTheZoomLevel) {
+    CCmnView window;
+    window.width = 91;
+    window.height = 62;
+    window.SetVisible(true);
+    const std::array<float, 3> point{32000.0f, 0.0f, 32000.0f};
+    const struct {
+        int level;
+        bool muster;
+        int dx, dy;
+    } cases[] = {{2, true, -45, -62}, {3, false, -45, -62}, {4, true, -30, 40},
+                 {4, false, -30, 20}, {5, true, -22, 45},   {5, false, -22, 45}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << (c.muster ? " muster" : " sortie"));
+        PutMapCameraAtZoomLevel(c.level);
+        ASSERT_EQ(GetStage().cameraCtrl.ZoomLevel(), c.level);
+        const SScreenRect rect{0.0f, static_cast<float>(GetScreenWidth()), 0.0f, static_cast<float>(GetScreenHeight())};
+        vhgl::S_VECTOR4 projected{0.0f, 0.0f, 0.0f, 1.0f};
+        (void)ProjectToScreen(GetMainView().worldToPixel, vhgl::S_VECTOR4{point[0], point[1], point[2], 1.0f}, rect,
+                              projected);
+        const int sx = static_cast<int>(projected.x);
+        const int sy = static_cast<int>(projected.y) - 70;
+        PlaceMarkerWindow(window, 100, point, c.muster);
+        EXPECT_EQ(window.x, sx + c.dx);
+        EXPECT_EQ(window.y, sy + c.dy);
+    }
 }
 
 // A command window opened from another one keeps the hold through its controls 311 and 1514;

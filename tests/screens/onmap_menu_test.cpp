@@ -377,6 +377,9 @@ TEST_F(CitySubMenuTest, EachModeShowsTheCommandsOfThePlayersPost) {
     const Case cases[] = {
         {"the ruler's appointments", World::kCao, 0, {324, 325, 326, 327, 328, 329, 331}, 232},
         {"a governor's appointments", World::kCaoRen, 0, {328, 330, 331}, 104},
+        // Entry 330 is for all but the ruler and an officer of post 12.
+        {"a key retainer's appointments", World::kXun, 0, {330, 331}, 72},
+        {"post 12's appointments", World::kZhang, 0, {331}, 40},
         {"ranks and treasures", World::kCao, 1, {324, 325, 326, 327, 331}, 168},
         {"supplies", World::kCao, 2, {324, 325, 326, 331}, 136},
         {"no such mode", World::kCao, 3, {}, 40},

@@ -312,7 +312,8 @@ TEST_F(SelectionRunTest, TheSortieRunHandsEachPickOnAndTheMusterTestDecides) {
 TEST_F(SelectionRunTest, TheGuideTextOfTheSortieFollowsTheWholeMap) {
     const struct {
         int index, zoom, text;
-    } cases[] = {{22, 5, 87}, {109, 5, 110}, {22, 3, 22}, {24, 5, 24}, {500, 3, -1}, {87, 5, 87}};
+    } cases[] = {{22, 5, 87},  {23, 5, 88},  {25, 5, 90}, {101, 5, 102}, {109, 5, 110}, {22, 3, 22},
+                 {22, 4, 22},  {24, 5, 24},  {500, 3, -1}, {499, 3, 499}, {87, 5, 87}};
     for (const auto& c : cases) EXPECT_EQ(SortieGuideText(c.index, c.zoom), c.text) << c.index << " at " << c.zoom;
 }
 

@@ -193,6 +193,35 @@ TEST_F(LensFlareFadeTest, TheSunOffTheScreenFadesItOut) {
     EXPECT_EQ(Frames(4), (std::vector<float>{0.75f, 0.5f, 0.25f, 0.0f}));
 }
 
+// The flare shrinks from its full size at the nearest camera to 0.43 of it at the farthest (36,200
+// on the land map, 7,000 on a battle stage), and its line reaches from twice the way to the
+// centre down to 1.2 times it.
+TEST_F(LensFlareFadeTest, TheFlaresSizeAndReachFollowTheCameraDistance) {
+    const struct {
+        float distance;
+        bool battle;
+        float size;
+        float reach;
+    } cases[] = {
+        {2000.0f, false, 1.0f, 2.0f},       {19300.0f, false, 0.715f, 1.6f}, {36200.0f, false, 0.43f, 1.2f},
+        {60000.0f, false, 0.43f, 1.2f},     {4700.0f, true, 0.715f, 1.6f},   {7000.0f, true, 0.43f, 1.2f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "distance " << c.distance << (c.battle ? " in battle" : ""));
+        GetStageDesc().isBattleStage = c.battle ? 1 : 0;
+        view_.SetTarget(S_VECTOR4{32000.0f, 300.0f, 3000.0f - c.distance, 1.0f});
+        view_.UpdateMatrices();
+        SFlareFrame f;
+        ASSERT_TRUE(flare_.FrameFor(view_, 1280.0f, 720.0f, &f));
+        EXPECT_NEAR(f.size, c.size, 1e-4f);
+        if (std::fabs(f.sunX - 640.0f) > 1.0f) {
+            EXPECT_NEAR((f.endX - f.sunX) / (640.0f - f.sunX), c.reach, 1e-3f);
+        }
+        EXPECT_NEAR((f.endY - f.sunY) / (360.0f - f.sunY), c.reach, 1e-3f);
+    }
+    GetStageDesc().isBattleStage = 0;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Drawing with too few textures
 

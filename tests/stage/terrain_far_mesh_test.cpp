@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <numbers>
 #include <set>
@@ -264,6 +266,26 @@ TEST_F(FarMeshTest, EachSideDrawsItsOwnRegionsAfterTheFarSurface) {
     EXPECT_EQ(mesh_.FarSurfaceCount(), 0u);
     EXPECT_EQ(mesh_.IndexCount(), 17u * 48u - 2u + 17u * 94u) << "two patches of 17 joined strips";
     EXPECT_EQ(GetStage().allocator.scratchA.used, 0u) << "scratch A is emptied";
+}
+
+// The east strip runs its full 22 quads for its first eight rows and only its first six from row
+// 8 on: a vertex row of it is used out to column 22 up to row 8 (row 8 closes the last full row)
+// and out to column 6 beyond.
+TEST_F(FarMeshTest, TheEastStripNarrowsToSixQuadsFromItsNinthRow) {
+    SetUpMesh();
+    mesh_.RebuildIndices(SFarSides{false, false, true, false});
+    const std::uint32_t base = FarRegionBase(kFarEastStrip, kBlocksX, kBlocksZ);
+    const std::uint32_t end = FarRegionBase(static_cast<EFarRegion>(kFarEastStrip + 1), kBlocksX, kBlocksZ);
+    const std::uint32_t columns = kFarRingWide + 1;
+    std::vector<int> widest(kBlocksZ + 1, -1);
+    for (const std::uint16_t index : Indices()) {
+        if (index < base || index >= end) continue;
+        const std::uint32_t row = (index - base) / columns;
+        const int column = static_cast<int>((index - base) % columns);
+        widest[row] = std::max(widest[row], column);
+    }
+    for (std::uint32_t row = 0; row <= kBlocksZ; ++row)
+        EXPECT_EQ(widest[row], row <= 8 ? 22 : 6) << "vertex row " << row;
 }
 
 TEST(FarMeshSides, TheHeadingAndTheLookAtPointChooseTheSides) {

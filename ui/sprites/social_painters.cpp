@@ -46,8 +46,8 @@ void CentredScaled(CPrimSprt* prim, RSC_SPRITE_ID id, const SPrimPoint& centre, 
 }  // namespace
 
 void HideSocialNode(SSocialNodePrims* p) {
-    HidePrims(&p->frame, &p->mask, &p->portrait, &p->selection, &p->markBase, &p->side, &p->skillPlate, &p->namePlate,
-              &p->label);
+    HidePrims(&p->frame, &p->mask, &p->portrait, &p->selection, &p->markBase, &p->side, &p->timerMark, &p->skillPlate,
+              &p->namePlate, &p->label);
     for (CPrimSprt& r : p->rings) r.SetHidden(true);
     for (CPrimSprt& m : p->marks) m.SetHidden(true);
 }
@@ -147,6 +147,15 @@ void DrawSocialNode(SSocialNodePrims* p, const SSocialNodeArgs& n) {
 float GetSocialRippleScale(int counter, int start, int span) {
     const float t = static_cast<float>(counter - start) / static_cast<float>(span);
     return (1.0f - std::cos(t * kPi / 2.0f)) * 1.5f;
+}
+
+void PaintSocialNodeMark(SSocialNodePrims* p, const SPrimPoint& centre, const SPrimPoint& size, int markIndex) {
+    // The legend's timer icons: one, four, three and two.
+    static constexpr RSC_SPRITE_ID kTimerMarks[4] = {1985, 1988, 1987, 1986};
+    if (NoStationTable() || markIndex < 0 || markIndex > 3) return HidePrims(&p->timerMark);
+    const SPrimPoint box{48.0f * size.x / kNode, 48.0f * size.y / kNode};
+    Over(&p->timerMark, kTimerMarks[markIndex], {centre.x - box.x / 2.0f, centre.y - box.y / 2.0f}, box);
+    p->timerMark.SetScaleMode(0);
 }
 
 void DrawSocialNodeRipple(SSocialRipplePrims* p, const SPrimPoint& centre, int kind, int a) {

@@ -16,6 +16,7 @@ struct SSocialNodePrims {
     CPrimSprt markBase;
     CPrimSprt marks[3];
     CPrimSprt side;
+    CPrimSprt timerMark;
     CPrimStretch3 skillPlate;
     CPrimSprt namePlate;
     CPrimFont label;
@@ -36,6 +37,9 @@ struct SSocialNodeArgs {
 };
 
 void DrawSocialNode(SSocialNodePrims* prims, const SSocialNodeArgs& args);
+// The node's timer mark (index 0-3, the legend's timers one to four) at the plate's centre,
+// sized with the plate; -1 hides it.
+void PaintSocialNodeMark(SSocialNodePrims* prims, const SPrimPoint& centre, const SPrimPoint& size, int markIndex);
 void HideSocialNode(SSocialNodePrims* prims);
 
 struct SSocialRipplePrims {

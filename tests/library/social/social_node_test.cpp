@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "data/kizuna.h"
+#include "tests/ui/bare_stations.h"
+#include "ui/sprites/social_painters.h"
 #include "tests/library/social/social_fixture.h"
 
 namespace zorel::test {
@@ -102,6 +104,46 @@ TEST_F(SocialNodeTest, TheLinkLineByBondAndCloseness) {
     EXPECT_FALSE(GetSocialLinkLook(Node(701)).drawn) << "no line for a leaf";
 }
 
+// Between bond partners the line shows their family tie (sworn group 5, spouses 4, parent and
+// child 3, siblings 6, in that order of precedence); without a family tie the bond itself.
+TEST_F(SocialNodeTest, TheLinkOfBondPartnersShowsTheirFamilyKind) {
+    enum Tie { kNoTie, kSworn, kSpouse, kParent, kSibling, kSwornSpouse };
+    const struct {
+        const char* what;
+        Tie tie;
+        int kind;
+    } cases[] = {
+        {"no tie", kNoTie, 7},   {"sworn", kSworn, 5},       {"spouses", kSpouse, 4},
+        {"parent", kParent, 3},  {"siblings", kSibling, 6},  {"sworn spouses", kSwornSpouse, 5},
+    };
+    int a = 720;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int b = a + 1;
+        const int father = a + 2;
+        Free(a);
+        Free(b);
+        Free(father);
+        Node(a).link = b;
+        Node(a).flags |= kSocNodeLit;
+        world.SetBond(a, 0, b, 7);
+        world.SetBond(b, 0, a, 7);
+        Close(a, b, 90);
+        if (c.tie == kSworn || c.tie == kSwornSpouse) {
+            world.SetSwornGroup(a, a);
+            world.SetSwornGroup(b, a);
+        }
+        if (c.tie == kSpouse || c.tie == kSwornSpouse) world.Marry(a, b);
+        if (c.tie == kParent) world.SetParents(a, b, -1);
+        if (c.tie == kSibling) {
+            world.SetParents(a, father, -1);
+            world.SetParents(b, father, -1);
+        }
+        EXPECT_EQ(GetSocialLinkLook(Node(a)).kind, c.kind);
+        a += 3;
+    }
+}
+
 TEST_F(SocialNodeTest, TheBondEffectFollowsTheBondKindAndOnlyTheFirstThreeBondsShowKindsOneAndTwo) {
     auto& bonds = GetGameData().kizunas;
     const auto saved = bonds;
@@ -115,6 +157,118 @@ TEST_F(SocialNodeTest, TheBondEffectFollowsTheBondKindAndOnlyTheFirstThreeBondsS
         EXPECT_EQ(GetSocialBondEffectKind(c.bond), c.effect) << "bond " << c.bond << " kind " << c.kind;
     }
     bonds = saved;
+}
+
+TEST(SocialPulseRingTest, ARingWaitsForItsPhaseThenSpreadsAndFades) {
+    const struct {
+        int phase, k;
+        bool shown;
+        float scale;
+        std::uint32_t alpha;
+    } cases[] = {
+        {1, 2, false, 0.0f, 0},  {2, 2, true, 1.0f, 255},  {21, 2, true, 1.75f, 127},
+        {40, 2, true, 2.5f, 0},  {7, 8, false, 0.0f, 0},   {8, 8, true, 1.0f, 255},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "phase " << c.phase << " ring " << c.k);
+        float scale = 0.0f;
+        std::uint32_t alpha = 0;
+        ASSERT_EQ(GetSocialPulseRing(c.phase, c.k, &scale, &alpha), c.shown);
+        if (!c.shown) continue;
+        EXPECT_NEAR(scale, c.scale, 1e-4f);
+        EXPECT_EQ(alpha, c.alpha);
+    }
+}
+
+TEST_F(SocialNodeTest, APulseDrawsItsFourRingsOverThePlateEachFromItsPhase) {
+    ScopedBareStations stations;
+    CSocialButton& n = Node(701);
+    n.x = 0;
+    n.y = 0;
+    n.width = n.height = 100;
+    n.hoverStep = 20;
+    const struct {
+        bool pulse;
+        int phase;
+        int rings;  // rings shown, from the first
+    } cases[] = {{false, 10, 0}, {true, 0, 0}, {true, 2, 1}, {true, 5, 2}, {true, 7, 3}, {true, 8, 4}, {true, 42, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "pulse " << c.pulse << " phase " << c.phase);
+        n.flags = c.pulse ? (n.flags | kSocNodePulse) : (n.flags & ~kSocNodePulse);
+        n.pulsePhase = c.phase;
+        ASSERT_TRUE(n.DrawNode(3));
+        SSocialNodePrims& prims = *GetSocialNodePrimSet(3);
+        ASSERT_FALSE(prims.mask.IsHidden());
+        for (int i = 1; i <= 4; ++i) {
+            CPrimSprt& ring = prims.rings[i];
+            ASSERT_EQ(!ring.IsHidden(), i <= c.rings) << "ring " << i;
+            if (ring.IsHidden()) continue;
+            float scale = 0.0f;
+            std::uint32_t alpha = 0;
+            ASSERT_TRUE(GetSocialPulseRing(c.phase, 2 * i, &scale, &alpha));
+            SPrimPoint at;
+            SPrimPoint size;
+            ring.GetPosition(&at.x, &at.y);
+            ring.GetSize(&size.x, &size.y);
+            EXPECT_NEAR(size.x, 100.0f * scale, 0.01f) << "ring " << i;
+            EXPECT_NEAR(at.x + size.x / 2.0f, 50.0f, 0.01f) << "round the plate's centre";
+            EXPECT_EQ(ring.colour >> 24, alpha) << "ring " << i;
+        }
+    }
+}
+
+TEST_F(SocialNodeTest, TheCurrentTimerMarkStandsAtThePlatesCentre) {
+    ScopedBareStations stations;
+    CSocialButton& n = Node(701);
+    n.x = 0;
+    n.y = 0;
+    n.width = n.height = 152;
+    n.hoverStep = 20;
+    for (const int mark : {-1, 0, 1, 2, 3}) {
+        SCOPED_TRACE(mark);
+        n.markIndex = mark;
+        ASSERT_TRUE(n.DrawNode(3));
+        CPrimSprt& prim = GetSocialNodePrimSet(3)->timerMark;
+        ASSERT_EQ(prim.IsHidden(), mark < 0);
+        if (mark < 0) continue;
+        SPrimPoint at;
+        SPrimPoint size;
+        prim.GetPosition(&at.x, &at.y);
+        prim.GetSize(&size.x, &size.y);
+        EXPECT_NEAR(at.x + size.x / 2.0f, 76.0f, 0.01f);
+        EXPECT_NEAR(at.y + size.y / 2.0f, 76.0f, 0.01f);
+        EXPECT_NEAR(size.x, 48.0f, 0.01f);
+    }
+}
+
+TEST_F(SocialNodeTest, APairsChangingBondCrossFadesItsLine) {
+    ScopedBareStations stations;
+    const struct {
+        int counter;
+        std::uint32_t alpha;
+    } cases[] = {{0, 0}, {12, 127}, {24, 255}, {25, 245}, {36, 128}, {48, 0}};
+    for (const auto& c : cases) EXPECT_EQ(GetSocialBondChangeAlpha(c.counter), c.alpha) << c.counter;
+
+    world.SetBond(701, 0, 700, 7);
+    Close(701, 700, 90);
+    CSocialButton& n = Node(701);
+    n.flags |= kSocNodePair;
+    wnd.pairAnnouncementState = 2;
+    SocialState().pairKind = 1;
+    SocialState().pairBondA = 7;
+    SocialState().pairBondB = 8;
+    for (const auto& c : cases) {
+        SocialState().bondChangeCounter = c.counter;
+        ASSERT_TRUE(n.DrawLinkLine(3));
+        ASSERT_TRUE(n.linkLook.drawn) << c.counter;
+        EXPECT_EQ(GetSocialLinkQuads(3)[1].colours[0] >> 24, c.alpha) << c.counter;
+    }
+    // Out of the bond change the line is opaque again.
+    wnd.pairAnnouncementState = 1;
+    ASSERT_TRUE(n.DrawLinkLine(3));
+    EXPECT_EQ(GetSocialLinkQuads(3)[1].colours[0] >> 24, 255u);
+    wnd.pairAnnouncementState = -1;
+    SocialState().pairKind = -1;
 }
 
 TEST_F(SocialNodeTest, TheHitTestIsTheProjectedCircle) {

@@ -11,6 +11,7 @@
 #include "app/call_log.h"
 #include "dialogs/cmd_dlg_base.h"
 #include "march/target_func.h"
+#include "rules/command_state.h"
 #include "screens/commands/command_state.h"
 #include "screens/commands/command_ids.h"
 #include "screens/commands/gov_office_win.h"
@@ -229,6 +230,125 @@ TEST_F(PlayerDispatchTest, WorkButtonsAreMarkedAndShownByTheOpenLetter) {
         for (int id = cmdid::kCityMarket; id <= cmdid::kCityBarracks; ++id)
             EXPECT_FALSE(IsPlayerCommandMarked(id)) << "achieved, kind " << c.kind << ", button " << id;
     }
+}
+
+// The governor's office entry is marked at his own city when a free letter of his seat waits,
+// and nowhere else; with every letter taken it is not.
+TEST_F(PlayerDispatchTest, TheGovernorsOfficeMarkWaitsAtHisOwnCity) {
+    Player(W::kCaoRen, 8, 3, W::kChenliu, W::kChenliu);
+    struct Case {
+        const char* what;
+        int focus;
+        bool lettersTaken;
+        bool marked;
+    };
+    const Case cases[] = {
+        {"at home, a letter free", W::kChenliu, false, true},
+        {"elsewhere, a letter free", W::kXuchang, false, false},
+        {"at home, every letter taken", W::kChenliu, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (CNinmujou& letter : World().Game().ninmujous) letter.letterKind = c.lettersTaken ? 0 : 0xFF;
+        Focus(c.focus);
+        EXPECT_EQ(IsPlayerCommandMarked(cmdid::kOfficeEnter), c.marked);
+    }
+}
+
+// A head of a unit (ruler, corps leader, governor) finds the office entry marked when his force
+// raised a notice on one of the letter slots 3-8 of his organisation; others are not marked by it.
+TEST_F(PlayerDispatchTest, AHeadsOfficeEntryIsMarkedByANoticeOnLetterSlotsThreeToEight) {
+    struct Case {
+        const char* what;
+        int officer, post, home;
+        int flag;  // the notice flag raised, -1 none
+        bool marked;
+    };
+    const Case cases[] = {
+        {"ruler, no notice", W::kCao, 0, W::kXuchang, -1, false},
+        {"ruler, slot 2", W::kCao, 0, W::kXuchang, 2, false},
+        {"ruler, slot 3", W::kCao, 0, W::kXuchang, 3, true},
+        {"ruler, slot 8", W::kCao, 0, W::kXuchang, 8, true},
+        {"corps leader, slot 4", W::kXiahou, 4, W::kPuyang, 4, true},
+        {"governor, no notice", W::kCaoRen, 8, W::kChenliu, -1, false},
+        {"governor, slot 2", W::kCaoRen, 8, W::kChenliu, 2, false},
+        {"governor, slot 5", W::kCaoRen, 8, W::kChenliu, 5, true},
+        {"city key retainer, slot 5", W::kLi, 9, W::kChenliu, 5, false},
+        {"force key retainer, slot 5", W::kXun, 1, W::kXuchang, 5, false},
+    };
+    // Every letter record taken: no free letter of his seat marks the entry by itself.
+    for (CNinmujou& letter : World().Game().ninmujous) letter.letterKind = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Player(c.officer, c.post, 3, c.home, c.home);
+        Focus(c.home);
+        ClearPlayerOrderNotices();
+        if (c.flag >= 0) SetPlayerNoticeFlag(c.flag, true);
+        EXPECT_EQ(IsPlayerCommandMarked(cmdid::kOfficeEnter), c.marked);
+    }
+    ClearPlayerOrderNotices();
+}
+
+// The diplomacy entries of the office by the letter's progress: 236 after a failed attempt (below
+// 0) at the ruler's home, 237 and 238 while the letter waits for its first step (exactly 0).
+TEST_F(PlayerDispatchTest, TheDiplomacyEntriesFollowTheLettersProgress) {
+    Player(W::kXun, 1, 3, W::kXuchang, W::kXuchang);
+    CNinmujou& letter = World().GiveLetter(0, 30, {W::kXun});
+    letter.targetWord[0] = static_cast<std::int16_t>(W::kShu);
+    World().Officer(W::kLiu).cityId = static_cast<std::uint8_t>(W::kXinye);
+    struct Case {
+        int progress;
+        int focus;
+        bool shown236, shown237, shown238;
+    };
+    const Case cases[] = {
+        {-1, W::kXinye, true, false, false},  {0, W::kXinye, false, true, true},
+        {1, W::kXinye, false, false, false},  {-1, W::kXuchang, false, false, false},
+        {0, W::kXuchang, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "progress " << c.progress << " at " << c.focus);
+        World().Officer(W::kXun).missionProgress = static_cast<std::uint16_t>(static_cast<std::int16_t>(c.progress));
+        Focus(c.focus);
+        EXPECT_EQ(IsPlayerCommandShown(236), c.shown236);
+        EXPECT_EQ(IsPlayerCommandShown(237), c.shown237);
+        EXPECT_EQ(IsPlayerCommandShown(238), c.shown238);
+    }
+    // Another city of the target force than its ruler's home: 237 without 238.
+    World().Officer(W::kLiu).cityId = static_cast<std::uint8_t>(W::kLuoyang);
+    World().Officer(W::kXun).missionProgress = 0;
+    Focus(W::kXinye);
+    EXPECT_TRUE(IsPlayerCommandShown(237));
+    EXPECT_FALSE(IsPlayerCommandShown(238));
+}
+
+TEST(DialogRowFocusTest, AControlTakesTheFocusWhenEnabledAndVisibleThroughItsParents) {
+    struct Case {
+        const char* what;
+        bool enabled, visible, parentVisible;
+        bool focusable;
+    };
+    const Case cases[] = {
+        {"enabled and shown", true, true, true, true},
+        {"disabled", false, true, true, false},
+        {"hidden", true, false, true, false},
+        {"parent hidden", true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CCmnControl parent;
+        parent.SetVisible(c.parentVisible);
+        CCmnControl control;
+        control.parent = &parent;
+        control.SetEnabled(c.enabled);
+        control.SetVisible(c.visible);
+        CCmnControl other;
+        EXPECT_EQ(IsDialogRowFocusableA(SDialogFocusRow{&control, &other}), c.focusable);
+        EXPECT_EQ(IsDialogRowFocusableB(SDialogFocusRow{&other, &control}), c.focusable);
+        EXPECT_TRUE(IsDialogRowFocusableA(SDialogFocusRow{&other, &control}));
+    }
+    EXPECT_FALSE(IsDialogRowFocusableA(SDialogFocusRow{}));
+    EXPECT_FALSE(IsDialogRowFocusableB(SDialogFocusRow{}));
 }
 
 TEST_F(PlayerDispatchTest, TheCommandAreaClampsAndPlacesRectangles) {

@@ -70,6 +70,12 @@ struct SsScene {
     // Where the map's system buttons stand, seen as the backdrop.
     bool mapButtonsCovered = false;
     std::string failure;
+    // The pulse look: the centre's plate read still, still again, then pulsing.
+    bool pulseScene = false;
+    mapgl::MapFrame stillFrame;
+    int stillChanged = -1;
+    int pulseChanged = -1;
+    int pulsePhase = -1;
 };
 SsScene g_ss;
 
@@ -192,13 +198,86 @@ void SsQueueTheScreen() {
     });
 }
 
+// Points of the ring round the centre's plate (1.1 to 1.8 times its radius) whose colour moved
+// by more than kSsApart between the two frames.
+int SsRingChanges(const mapgl::MapFrame& a, const mapgl::MapFrame& b) {
+    int changed = 0;
+    for (int tenth = 11; tenth <= 18; ++tenth) {
+        const double r = g_ss.nodeRadius * tenth / 10.0;
+        for (int step = 0; step < 48; ++step) {
+            const double angle = 2.0 * 3.14159265358979 * step / 48.0;
+            const int x = g_ss.centreX + static_cast<int>(std::lround(r * std::cos(angle)));
+            const int y = g_ss.centreY + static_cast<int>(std::lround(r * std::sin(angle)));
+            if (SsDistance(SsPixel(a, x, y), SsPixel(b, x, y)) > kSsApart) ++changed;
+        }
+    }
+    return changed;
+}
+
+// The screen up and settled; the centre's plate read twice without a pulse, then with one
+// started on it, well into its rings.
+void SsQueueThePulse() {
+    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    player.QueueClick(GetStrategyWinMgr().m_SystemButtonWin.Button(kSsRelationshipButton));
+    player.Queue([] {
+        if (!IsSocialWndShown() || GetSocialWnd().mode != kSocModeTree) {
+            if (++g_ss.frames > kSsWaitFrames) SsFail("the relationship button opened no screen");
+            return false;
+        }
+        if (++g_ss.frames < kSsSettleFrames) return false;
+        g_ss.frames = 0;
+        g_ss.opened = true;
+        mapgl::AskForFrame();
+        return true;
+    });
+    player.Queue([] {
+        if (!mapgl::FrameRead()) return false;
+        g_ss.stillFrame = mapgl::ShownFrame();
+        if (!SsFindCentre()) SsFail("the screen has no centre");
+        mapgl::AskForFrame();
+        return true;
+    });
+    player.Queue([] {
+        if (!mapgl::FrameRead()) return false;
+        g_ss.stillChanged = SsRingChanges(g_ss.stillFrame, mapgl::ShownFrame());
+        CSocialButton* node = GetSocialWnd().GetNode(g_ss.centre);
+        if (node == nullptr) {
+            SsFail("the centre has no node");
+            return true;
+        }
+        node->flags |= kSocNodePulse;
+        node->pulseAge = 0;
+        node->pulsePhase = 0;
+        return true;
+    });
+    player.Queue([] {
+        const CSocialButton* node = GetSocialWnd().GetNode(g_ss.centre);
+        if (node == nullptr || node->pulsePhase < 20) return false;
+        mapgl::AskForFrame();
+        return true;
+    });
+    player.Queue([] {
+        if (!mapgl::FrameRead()) return false;
+        g_ss.pulsePhase = GetSocialWnd().GetNode(g_ss.centre)->pulsePhase;
+        g_ss.pulseChanged = SsRingChanges(g_ss.stillFrame, mapgl::ShownFrame());
+        if (mapgl::WritingReferences()) g_ss.picture = mapgl::KeepFrame(mapgl::ShownFrame(), "social_screen_pulse");
+        g_ss.done = true;
+        RequestQuit();
+        return true;
+    });
+}
+
 void SsAfterPass() {
     if (g_ss.onMap) return;
     g_ss.onMap = true;
     // The player looks at the screen himself: it runs its frames.
     InstallSocialWndDouble(nullptr);
     InstallInfoBrowseDouble(nullptr);
-    SsQueueTheScreen();
+    if (g_ss.pulseScene) {
+        SsQueueThePulse();
+    } else {
+        SsQueueTheScreen();
+    }
 }
 
 void SsEveryFrame() {
@@ -214,6 +293,8 @@ class SocialScreenGlTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_ss = SsScene{};
+        g_ss.pulseScene = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).find("Pulsing") !=
+                          std::string::npos;
         mapgl::MapGameOptions options;
         options.home = "social_screen_home";
         options.clockSpeed = 0;
@@ -243,6 +324,18 @@ TEST_F(SocialScreenGlTest, TheRelationshipButtonOpensTheGraphAHoverShowsTheBallo
                                         << g_ss.script.seen;
     ExpectMatchesGolden(g_ss.script.seen, kSocialScreenGolden);
     EXPECT_TRUE(g_ss.failure.empty()) << g_ss.failure;
+}
+
+// A node whose officer has newly become someone to act on pulses: four rings spread from its
+// plate and fade, seen round the plate in the presented frame.
+TEST_F(SocialScreenGlTest, APulsingPlateSendsOutItsRings) {
+    mapgl::MapGameRun::Play();
+    ASSERT_TRUE(g_ss.opened) << g_ss.failure;
+    EXPECT_TRUE(g_ss.failure.empty()) << g_ss.failure;
+    EXPECT_GE(g_ss.pulsePhase, 20);
+    EXPECT_EQ(g_ss.stillChanged, 0) << "the plate's surroundings move without a pulse";
+    EXPECT_GT(g_ss.pulseChanged, 12) << "no ring round the pulsing plate (" << g_ss.pulseChanged
+                                     << " points of the ring changed)";
 }
 
 }  // namespace
