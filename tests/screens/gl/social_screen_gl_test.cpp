@@ -164,14 +164,12 @@ void SsStepScript() {
     }
 }
 
-void SsQueueTheScreen() {
-    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
-    g_ss.script.Begin();
+// The relationship button clicked, and the screen waited for until it stands settled in its
+// tree, a frame asked for.
+void SsQueueOpening(tour::ScriptedPlayer& player) {
     player.QueueClick(GetStrategyWinMgr().m_SystemButtonWin.Button(kSsRelationshipButton));
-    // The screen up and settled: its frame read.
     player.Queue([] {
-        const CSocialWnd& wnd = GetSocialWnd();
-        if (!IsSocialWndShown() || wnd.mode != kSocModeTree) {
+        if (!IsSocialWndShown() || GetSocialWnd().mode != kSocModeTree) {
             if (++g_ss.frames > kSsWaitFrames) SsFail("the relationship button opened no screen");
             return false;
         }
@@ -181,6 +179,13 @@ void SsQueueTheScreen() {
         mapgl::AskForFrame();
         return true;
     });
+}
+
+void SsQueueTheScreen() {
+    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    g_ss.script.Begin();
+    // The screen up and settled: its frame read.
+    SsQueueOpening(player);
     player.Queue([] {
         if (!mapgl::FrameRead()) return false;
         const mapgl::MapFrame& frame = mapgl::ShownFrame();
@@ -218,18 +223,7 @@ int SsRingChanges(const mapgl::MapFrame& a, const mapgl::MapFrame& b) {
 // started on it, well into its rings.
 void SsQueueThePulse() {
     tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
-    player.QueueClick(GetStrategyWinMgr().m_SystemButtonWin.Button(kSsRelationshipButton));
-    player.Queue([] {
-        if (!IsSocialWndShown() || GetSocialWnd().mode != kSocModeTree) {
-            if (++g_ss.frames > kSsWaitFrames) SsFail("the relationship button opened no screen");
-            return false;
-        }
-        if (++g_ss.frames < kSsSettleFrames) return false;
-        g_ss.frames = 0;
-        g_ss.opened = true;
-        mapgl::AskForFrame();
-        return true;
-    });
+    SsQueueOpening(player);
     player.Queue([] {
         if (!mapgl::FrameRead()) return false;
         g_ss.stillFrame = mapgl::ShownFrame();
