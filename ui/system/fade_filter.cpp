@@ -162,7 +162,9 @@ std::uint8_t FilterModeOfLevel(int level) {
     }
 }
 
-CFilter::~CFilter() { DetachFromLayer(this); }
+CFilter::~CFilter() {
+    if (shown_) DetachFromLayer(this);
+}
 
 void CFilter::Show(int level, int toLayer) {
     x = 0;
@@ -175,12 +177,14 @@ void CFilter::Show(int level, int toLayer) {
     counter = 0;
     duration = 1;
     GetWindowLayers().AddView(this);
+    shown_ = true;
 }
 
 void CFilter::Hide() {
     counter = 0;
     duration = 1;
     DetachFromLayer(this);
+    shown_ = false;
 }
 
 void CFilter::Update() { counter = Countdown(counter); }

@@ -98,6 +98,11 @@ public:
     CPrimBoxFill box;
     std::uint32_t counter = 0;
     std::uint32_t duration = 1;
+
+private:
+    // Shown and not hidden since: a filter never shown has no layer to leave, so one that a
+    // long-lived manager holds asks nothing of the frames when the program ends.
+    bool shown_ = false;
 };
 
 // Clears the current frame's hovered, pressed and captured references to the control and takes
