@@ -92,6 +92,8 @@ void CutHeaderName(char* out, std::size_t size, const char* name) {
 
 void CHeaderBase::Open() {
     texts = {};
+    // The pips lit as the header opens are not gained: the last match's spirit is not this one's.
+    lastShown = {GetShownSpirit(0), GetShownSpirit(1)};
     SetIdAndRect(id, SViewRect{(GetScreenWidth() - kHeaderWidth) / 2, 0, kHeaderWidth, kHeaderHeight});
     CCmnWindow::Open();
     SetActive(false);
