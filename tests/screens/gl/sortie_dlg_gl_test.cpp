@@ -119,6 +119,17 @@ struct SgScene {
     int facePixels = 0;
     int faceChanged = 0;
     std::string facePicture;
+    // The unit panels' backs (read while the faces wait, against the dialog's back), the commander's
+    // mark (against the frame without it) and the away marks (their dark blue disc round its letter).
+    int backPanels = 0;
+    int backPixels = 0;
+    int backShown = 0;
+    int markPixels = 0;
+    int markChanged = 0;
+    int awayMarks = 0;
+    int awayPixels = 0;
+    int awayBlue = 0;
+    std::string marksPicture;
     std::string failure;
 };
 SgScene g_sg;
@@ -570,6 +581,43 @@ void SgLookAtTheFaces() {
         }
         if (g_sg.faceChanged * 2 < g_sg.facePixels || g_sg.facePixels == 0 || mapgl::WritingReferences())
             g_sg.facePicture = mapgl::KeepFrame(*withFaces, "sortie_composition_faces");
+        const auto count = [](const SViewRect& r, const auto& hit, int* pixels, int* hits) {
+            for (int y = std::max(r.y, 0); y < std::min(r.y + r.height, kSgHeight); ++y) {
+                for (int x = std::max(r.x, 0); x < std::min(r.x + r.width, kSgWidth); ++x) {
+                    ++*pixels;
+                    if (hit(x, y)) ++*hits;
+                }
+            }
+        };
+        for (CHenseiUnitPanel& p : d->panels) {
+            if (p.unit == nullptr) continue;
+            const SViewRect origin = p.faceAreas[0].GetAbsoluteRect();
+            ++g_sg.backPanels;
+            // The back's left strip, where no control stands, against the dialog's back left of it.
+            count({origin.x + 126, origin.y + 8, 8, 48},
+                  [&b, &origin](int x, int y) {
+                      return zorel::probes::SPictureProbe::Distance(b.At(x, y), b.At(origin.x + 116, y)) > kSgArrowTolerance;
+                  },
+                  &g_sg.backPixels, &g_sg.backShown);
+            if (p.leaderIsCommander) {
+                count({origin.x + 230, origin.y + 44, 16, 16},
+                      [&a, &b](int x, int y) {
+                          return zorel::probes::SPictureProbe::Distance(a.At(x, y), b.At(x, y)) > kSgArrowTolerance;
+                      },
+                      &g_sg.markPixels, &g_sg.markChanged);
+            }
+            for (std::size_t k = 0; k < p.faceAreas.size(); ++k) {
+                if (!p.IsOfficerAway(static_cast<int>(k))) continue;
+                ++g_sg.awayMarks;
+                const SViewRect r = p.faceAreas[k].GetAbsoluteRect();
+                count({r.x + 5, r.y + 5, 14, 14},
+                      [&b](int x, int y) { return zorel::probes::SPictureProbe::Distance(b.At(x, y), 0x2A3A52u) <= kSgArrowTolerance; },
+                      &g_sg.awayPixels, &g_sg.awayBlue);
+            }
+        }
+        if (g_sg.backShown * 2 < g_sg.backPixels || g_sg.markChanged * 2 < g_sg.markPixels ||
+            g_sg.awayBlue * 4 < g_sg.awayPixels || mapgl::WritingReferences())
+            g_sg.marksPicture = mapgl::KeepFrame(*withFaces, "sortie_composition_marks");
         return true;
     });
 }
@@ -724,6 +772,15 @@ TEST_F(SortieDlgGlTest, FromTheGateMenuTheTargetStepTheCompositionAndTheArmyStep
     EXPECT_GE(g_sg.faceChanged * 2, g_sg.facePixels)
         << g_sg.faceChanged << " of " << g_sg.facePixels << " pixels of the units' face areas show the faces in "
         << g_sg.facePicture;
+    EXPECT_GE(g_sg.backPanels, 1);
+    EXPECT_GE(g_sg.backShown * 2, g_sg.backPixels)
+        << g_sg.backShown << " of " << g_sg.backPixels << " pixels of the unit panels' left strips show their backs in "
+        << g_sg.marksPicture;
+    EXPECT_GT(g_sg.markPixels, 0) << "the army's commander leads one of the shown units";
+    EXPECT_GE(g_sg.markChanged * 2, g_sg.markPixels)
+        << g_sg.markChanged << " of " << g_sg.markPixels << " pixels show the commander's mark in " << g_sg.marksPicture;
+    EXPECT_GE(g_sg.awayBlue * 4, g_sg.awayPixels)
+        << g_sg.awayBlue << " of " << g_sg.awayPixels << " pixels show the away marks in " << g_sg.marksPicture;
     EXPECT_EQ(g_sg.plannedAtOk, 1);
     EXPECT_TRUE(g_sg.applied) << "the sortie's OK was not applied";
     EXPECT_EQ(g_sg.armiesAfter, g_sg.armiesBefore + 1);
