@@ -29,6 +29,7 @@
 #include "dialogs/hensei_unit_panel.h"
 #include "dialogs/sortie_dlg.h"
 #include "march/target_func.h"
+#include "rules/bushou_getters.h"
 #include "rules/city_values.h"
 #include "rules/gunzei_rules.h"
 #include "rules/player.h"
@@ -120,7 +121,8 @@ struct SgScene {
     int faceChanged = 0;
     std::string facePicture;
     // The unit panels' backs (read while the faces wait, against the dialog's back), the commander's
-    // mark (against the frame without it) and the away marks (their dark blue disc round its letter).
+    // mark (against the frame without it) and the away marks (against the bare face area, read while
+    // the faces wait).
     int backPanels = 0;
     int backPixels = 0;
     int backShown = 0;
@@ -130,6 +132,8 @@ struct SgScene {
     int awayPixels = 0;
     int awayBlue = 0;
     std::string marksPicture;
+    // The unit given an officer from another city as its first deputy while the marks are read.
+    CButai* awayUnit = nullptr;
     std::string failure;
 };
 SgScene g_sg;
@@ -533,12 +537,32 @@ void SgPickTheWaypoint() {
     });
 }
 
+// An officer who stands in another city than the army's base, as the first deputy of the first
+// shown unit that has none, so that the panel shows its away mark.
+void SgSeatAnAwayDeputy(CCmdHenseiDlgBase& d) {
+    for (CHenseiUnitPanel& p : d.panels) {
+        if (p.OfficerOf(0) < 0 || p.OfficerOf(1) >= 0 || p.candidate == nullptr) continue;
+        const CCmdShutsujinArmy* army = p.candidate->GetArmy(p.armyIndex);
+        if (army == nullptr) return;
+        for (int id = 0; id < CBushou::kCount; ++id) {
+            const int city = GetBushouCurrentCityIdById(static_cast<std::uint32_t>(id));
+            const int face = GetBushouKaoIdById(static_cast<std::uint32_t>(id), 0);
+            if (city < 0 || city == army->baseCity || face < 0 || face >= 1400 || id == p.OfficerOf(0)) continue;
+            p.unit->bushouId[1] = static_cast<std::int16_t>(id);
+            g_sg.awayUnit = p.unit;
+            return;
+        }
+        return;
+    }
+}
+
 // The officers' faces on the composition's unit panels: the frame with them in, against the
 // frame drawn while every panel's faces wait to come in (their counters held back).
 void SgLookAtTheFaces() {
     tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
     auto withFaces = std::make_shared<mapgl::MapFrame>();
     player.Queue([] {
+        if (CCmdHenseiDlgBase* d = SgComposition()) SgSeatAnAwayDeputy(*d);
         mapgl::AskForFrame();
         return true;
     });
@@ -611,13 +635,18 @@ void SgLookAtTheFaces() {
                 ++g_sg.awayMarks;
                 const SViewRect r = p.faceAreas[k].GetAbsoluteRect();
                 count({r.x + 5, r.y + 5, 14, 14},
-                      [&b](int x, int y) { return zorel::probes::SPictureProbe::Distance(b.At(x, y), 0x2A3A52u) <= kSgArrowTolerance; },
+                      [&b, &r](int x, int y) {
+                          // Against the face area's lower right, bare while the face waits.
+                          return zorel::probes::SPictureProbe::Distance(b.At(x, y), b.At(r.x + 48, r.y + 48)) >
+                                 kSgArrowTolerance;
+                      },
                       &g_sg.awayPixels, &g_sg.awayBlue);
             }
         }
         if (g_sg.backShown * 2 < g_sg.backPixels || g_sg.markChanged * 2 < g_sg.markPixels ||
             g_sg.awayBlue * 4 < g_sg.awayPixels || mapgl::WritingReferences())
             g_sg.marksPicture = mapgl::KeepFrame(*withFaces, "sortie_composition_marks");
+        if (g_sg.awayUnit != nullptr) g_sg.awayUnit->bushouId[1] = -1;
         return true;
     });
 }
@@ -779,6 +808,9 @@ TEST_F(SortieDlgGlTest, FromTheGateMenuTheTargetStepTheCompositionAndTheArmyStep
     EXPECT_GT(g_sg.markPixels, 0) << "the army's commander leads one of the shown units";
     EXPECT_GE(g_sg.markChanged * 2, g_sg.markPixels)
         << g_sg.markChanged << " of " << g_sg.markPixels << " pixels show the commander's mark in " << g_sg.marksPicture;
+    EXPECT_NE(g_sg.awayUnit, nullptr) << "a unit given a deputy from another city";
+    EXPECT_GE(g_sg.awayMarks, 1);
+    EXPECT_GT(g_sg.awayPixels, 0);
     EXPECT_GE(g_sg.awayBlue * 4, g_sg.awayPixels)
         << g_sg.awayBlue << " of " << g_sg.awayPixels << " pixels show the away marks in " << g_sg.marksPicture;
     EXPECT_EQ(g_sg.plannedAtOk, 1);
