@@ -6,6 +6,7 @@
 #include "command/sortie_plan.h"
 #include "data/game.h"
 #include "dialogs/hensei_dlg.h"
+#include "rules/bonds.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_values.h"
 #include "rules/butai_values.h"
@@ -17,6 +18,7 @@
 #include "text/text_getters.h"
 #include "text/text_tables.h"
 #include "ui/pictures/portrait_cache.h"
+#include "ui/sprites/icon_painters.h"
 #include "ui/sprites/image_buttons.h"
 #include "ui/toolkit/icon_controls.h"
 #include "ui/toolkit/input_state.h"
@@ -42,6 +44,15 @@ constexpr int kHenseiPanelFaceSize = 64;
 constexpr int kHenseiPanelSlideSteps = 14;
 constexpr int kHenseiPanelSlide = 50;
 constexpr std::array<int, 3> kHenseiPanelFaceDelay = {0, 2, 4};
+constexpr int kHenseiPanelBondLimit = 100;
+constexpr int kHenseiPanelBackX = 122;
+constexpr int kHenseiPanelMarkX = 226;
+constexpr int kHenseiPanelMarkY = 40;
+// The ring sits on a deputy's face's lower right corner, the away mark (the officer button's
+// first mark, at half size) on its upper left.
+constexpr int kHenseiPanelRingInset = 32;
+constexpr int kHenseiPanelAwayMark = 0;
+constexpr float kHenseiPanelAwayScale = 0.5f;
 constexpr std::array<int, 3> kHenseiPanelFaceX = {0, 68, 136};
 constexpr std::array<int, kHenseiButtonCount> kHenseiPanelButtonX = {212, 352, 452, 552, 662};
 constexpr std::array<int, kHenseiButtonCount> kHenseiPanelButtonW = {136, 96, 96, 106, 96};
@@ -82,14 +93,14 @@ void CHenseiUnitPanel::Setup(CCmdHenseiDlgBase& dialog, int idBase, int panelInd
         CHenseiButton& b = buttons[i];
         b.SetId(idBase + kHenseiButtonLayout[i]);
         b.x = px + kHenseiPanelButtonX[i];
-        b.y = py + 20;
+        b.y = py + 12;
         b.width = kHenseiPanelButtonW[i];
         b.height = 28;
         b.label.glyphSize = 18.0f;
         b.SetClickHandler(&dialog, handlers[i]);
         dialog.AddChild(&b, dialog.layer);
     }
-    dismiss.Setup(idBase + kHenseiDismissLayout, kHenseiPanelDismissKind, px + 772, py + 20, 1.0f);
+    dismiss.Setup(idBase + kHenseiDismissLayout, kHenseiPanelDismissKind, px + 772, py + 12, 1.0f);
     dismiss.SetClickHandler(&dialog, &CCmdHenseiDlgBase::OnDismissUnit);
     dialog.AddChild(&dismiss, dialog.layer);
     const int strings[2] = {1, 2};
@@ -102,8 +113,9 @@ void CHenseiUnitPanel::Setup(CCmdHenseiDlgBase& dialog, int idBase, int panelInd
     marchDays.SetIdAndRect(idBase + 3, px + 552, py + 52, 200, 16);
     marchDays.SetItemTexts(GetSystemText(kHenseiPanelMarchLabel), "");
     dialog.AddChild(&marchDays, dialog.layer);
-    column41.SetIdAndRect(idBase + 4, px + 212, py + 52, 64, 16);
-    aptitude.SetIdAndRect(idBase + 5, px + 280, py + 52, 64, 16);
+    // The leader's values stand right of the commander's mark (226-250 x 40-64), the buttons above it.
+    column41.SetIdAndRect(idBase + 4, px + 252, py + 52, 36, 16);
+    aptitude.SetIdAndRect(idBase + 5, px + 290, py + 52, 60, 16);
     dialog.AddChild(&column41, dialog.layer);
     dialog.AddChild(&aptitude, dialog.layer);
     for (std::size_t k = 0; k < faceAreas.size(); ++k) {
@@ -226,8 +238,34 @@ void CHenseiUnitPanel::UpdateHover() {
     counter += 2;
 }
 
+bool CHenseiUnitPanel::ShowsBondRing(int k) const {
+    if (k < 1 || k > 2) return false;
+    const int leader = OfficerOf(0);
+    const int deputy = OfficerOf(k);
+    if (leader < 0 || deputy < 0 || counter <= kHenseiPanelFaceDelay[static_cast<std::size_t>(k)]) return false;
+    const int bond = GetBushouKizunaIdById(static_cast<std::uint32_t>(leader), static_cast<std::uint32_t>(deputy));
+    return bond >= 0 && bond < kHenseiPanelBondLimit;
+}
+
+bool CHenseiUnitPanel::ShowsCommanderMark() const { return unit != nullptr && leaderIsCommander && counter > 1; }
+
+float CHenseiUnitPanel::CommanderMarkScale() const {
+    const int step = std::clamp(counter - 2, 0, kHenseiPanelSlideSteps);
+    return 1.0f + static_cast<float>(kHenseiPanelSlideSteps - step) / kHenseiPanelSlideSteps;
+}
+
+float CHenseiUnitPanel::CommanderMarkAlpha() const {
+    return static_cast<float>(std::clamp(counter - 2, 0, kHenseiPanelSlideSteps)) / kHenseiPanelSlideSteps;
+}
+
 void CHenseiUnitPanel::Draw() {
     if (unit == nullptr) return;
+    const SViewRect origin = faceAreas[0].GetAbsoluteRect();
+    const auto at = [&origin](int dx, int dy) {
+        return SPrimPoint{static_cast<float>(origin.x - kHenseiPanelFaceX[0] + dx), static_cast<float>(origin.y + dy)};
+    };
+    SetHenseiPanelBackSprite(&back, at(kHenseiPanelBackX, 0));
+    QueueControlPrims(&back);
     for (std::size_t k = 0; k < faces.size(); ++k) {
         CPrimSprt& prim = faces[k];
         prim.SetHidden(true);
@@ -248,6 +286,25 @@ void CHenseiUnitPanel::Draw() {
         prim.colour = 0x00FFFFFFu | alpha << 24;
         prim.SetHidden(false);
         QueueControlPrims(&prim);
+    }
+    if (ShowsCommanderMark()) {
+        SetCommanderMarkSprite(&commanderMark, at(kHenseiPanelMarkX, kHenseiPanelMarkY), CommanderMarkScale(),
+                               CommanderMarkAlpha());
+        QueueControlPrims(&commanderMark);
+    }
+    for (std::size_t d = 0; d < bondMarks.size(); ++d) {
+        if (!ShowsBondRing(static_cast<int>(d) + 1)) continue;
+        const SViewRect area = faceAreas[d + 1].GetAbsoluteRect();
+        SetSelectRingSprite(&bondMarks[d], {static_cast<float>(area.x + kHenseiPanelRingInset),
+                                            static_cast<float>(area.y + kHenseiPanelRingInset)}, 1.0f, 1.0f);
+        QueueControlPrims(&bondMarks[d]);
+    }
+    for (std::size_t k = 0; k < awayMarks.size(); ++k) {
+        if (!IsOfficerAway(static_cast<int>(k))) continue;
+        const SViewRect area = faceAreas[k].GetAbsoluteRect();
+        SetBushouButtonMark(&awayMarks[k], {static_cast<float>(area.x + 2), static_cast<float>(area.y + 2)},
+                            kHenseiPanelAwayMark, kHenseiPanelAwayScale, 1.0f);
+        QueueControlPrims(&awayMarks[k]);
     }
 }
 

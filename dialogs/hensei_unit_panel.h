@@ -58,6 +58,14 @@ public:
     // Officer k (0 leader, 1 and 2 deputies) of the unit exists and stands away from the base city.
     [[nodiscard]] bool IsOfficerAway(int k) const;
     [[nodiscard]] int OfficerOf(int k) const;
+    // Deputy k (1 or 2) wears his bond ring: he and the leader exist, their bond is below 100 and
+    // the counter has passed his face's delay.
+    [[nodiscard]] bool ShowsBondRing(int k) const;
+    // The commander's mark shows (the leader commands the army and the counter is above 1); its
+    // scale and alpha grow in from the first steps.
+    [[nodiscard]] bool ShowsCommanderMark() const;
+    [[nodiscard]] float CommanderMarkScale() const;
+    [[nodiscard]] float CommanderMarkAlpha() const;
 
     int x = 0;
     int y = 0;
@@ -72,7 +80,11 @@ public:
     CCmnMarkerString aptitude;
     std::array<CCmnControl, 3> faceAreas{};
     CCmdHenseiBalloon balloon;
+    CPrimSprt back;
     std::array<CPrimSprt, 3> faces{};
+    CPrimSprt commanderMark;
+    std::array<CPrimSprt, 2> bondMarks{};
+    std::array<CPrimSprt, 3> awayMarks{};
     CButai* unit = nullptr;
     CCmdShutsujinParam* candidate = nullptr;
     int armyIndex = -1;

@@ -13,6 +13,7 @@
 #include "command/sortie_plan.h"
 #include "dialogs/hensei_dlg.h"
 #include "lists/hensei_choosers.h"
+#include "rules/bonds.h"
 #include "rules/bushou_values.h"
 #include "rules/city_troop_types.h"
 #include "tests/dialogs/force_dlg_fixture.h"
@@ -231,6 +232,74 @@ TEST_F(HenseiDlg, TheSoldiersButtonNeedsMoreThan999SpareSoldiers) {
         EXPECT_EQ(dialog.panels[0].buttons[CHenseiUnitPanel::kSoldiers].IsEnabled(), spare > 999);
         EXPECT_EQ(dialog.panels[0].reasons[CHenseiUnitPanel::kSoldiers], spare > 999 ? 0 : 10660);
     }
+}
+
+// The panel's marks: a deputy's ring only for a bond below 100 and only once the counter has passed
+// his face's delay (2 for the first deputy, 4 for the second), the commander's mark only for the
+// army's commander from counter 2 on, growing from twice its size to its own, and the away mark on
+// each officer who stands outside the base city.
+TEST_F(HenseiDlg, TheUnitPanelsMarksFollowTheBondsTheCommandAndTheBaseCity) {
+    PutUnit(0, 0, W::kCao, 2000);
+    PutUnit(0, 1, W::kXun, 2000);
+    CButai& unit = Army(0).units[1];
+    unit.bushouId[1] = static_cast<std::int16_t>(W::kLi);
+    unit.bushouId[2] = static_cast<std::int16_t>(W::kBian);
+    ASSERT_EQ(GetBushouKizunaIdById(W::kXun, W::kLi), -1);
+    ASSERT_EQ(GetBushouKizunaIdById(W::kXun, W::kBian), -1);
+    CBushou& leader = world.Officer(W::kXun);
+    leader.kizunaPartnerId[0] = static_cast<std::int16_t>(W::kBian);
+    leader.kizunaId[0] = 10;
+    OpenDialog();
+    CHenseiUnitPanel& panel = dialog.panels[1];
+    ASSERT_EQ(panel.unit, &unit);
+    struct Case {
+        int counter;
+        bool firstRing;
+        bool secondRing;
+    };
+    // Only the second deputy has a bond with the leader.
+    for (const Case c : {Case{2, false, false}, Case{3, false, false}, Case{4, false, false}, Case{5, false, true},
+                         Case{40, false, true}}) {
+        SCOPED_TRACE(c.counter);
+        panel.counter = c.counter;
+        EXPECT_EQ(panel.ShowsBondRing(1), c.firstRing);
+        EXPECT_EQ(panel.ShowsBondRing(2), c.secondRing);
+    }
+    // The first deputy's ring comes after his delay of 2.
+    leader.kizunaPartnerId[1] = static_cast<std::int16_t>(W::kLi);
+    leader.kizunaId[1] = 99;
+    for (const int counter : {2, 3}) {
+        panel.counter = counter;
+        EXPECT_EQ(panel.ShowsBondRing(1), counter > 2) << counter;
+    }
+    // A bond of 100 or more is no bond.
+    leader.kizunaId[1] = 100;
+    EXPECT_FALSE(panel.ShowsBondRing(1));
+    EXPECT_FALSE(panel.ShowsBondRing(0));
+
+    // The commander's mark: the first panel's leader commands the army.
+    CHenseiUnitPanel& first = dialog.panels[0];
+    EXPECT_TRUE(first.leaderIsCommander);
+    EXPECT_FALSE(panel.leaderIsCommander);
+    for (const int counter : {0, 1, 2, 9, 16, 30}) {
+        SCOPED_TRACE(counter);
+        first.counter = panel.counter = counter;
+        EXPECT_EQ(first.ShowsCommanderMark(), counter > 1);
+        EXPECT_FALSE(panel.ShowsCommanderMark());
+        if (counter < 2) continue;
+        const float grown = std::min(counter - 2, 14) / 14.0f;
+        EXPECT_FLOAT_EQ(first.CommanderMarkAlpha(), grown);
+        EXPECT_FLOAT_EQ(first.CommanderMarkScale(), 2.0f - grown);
+    }
+
+    // The away mark: Li stands in Chenliu, away from the army's base in Xuchang.
+    world.Officer(W::kLi).presentCityId = static_cast<decltype(CBushou::presentCityId)>(W::kChenliu);
+    EXPECT_FALSE(panel.IsOfficerAway(0));
+    EXPECT_TRUE(panel.IsOfficerAway(1));
+    EXPECT_FALSE(panel.IsOfficerAway(2));
+    Army(0).baseCity = W::kChenliu;
+    EXPECT_TRUE(panel.IsOfficerAway(0));
+    EXPECT_FALSE(panel.IsOfficerAway(1));
 }
 
 // A leader who can lead fewer than 1000 would give the pad a top below its bottom: the button is

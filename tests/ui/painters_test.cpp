@@ -198,6 +198,18 @@ TEST(ImageButtonTable, TheVisitsActionsDrawCellsOfTheirOwn) {
     }
 }
 
+// The composition panel's back and commander's mark have pictures of their own: no button kind's
+// face falls on them (the spring season's disc once stood where the panel's back was looked for).
+TEST(ImageButtonTable, NoKindDrawsTheCompositionPanelsPictures) {
+    for (int kind = 0; kind < kImageButtonKinds; ++kind) {
+        for (int state = 0; state < kButtonStates; ++state) {
+            const RSC_SPRITE_ID id = GetImageButtonSprite(kind, state);
+            EXPECT_NE(id, kHenseiPanelBackSprite) << "kind " << kind << " state " << state;
+            EXPECT_NE(id, kCommanderMarkSprite) << "kind " << kind << " state " << state;
+        }
+    }
+}
+
 TEST(ImageButtonPainter, PutsTheStateSpriteAtItsScaledSize) {
     ScopedBareStations stations;
     SImageButtonPrims prims;

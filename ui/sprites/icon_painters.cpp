@@ -77,6 +77,14 @@ void SetKizunaMarkSprite(CPrimSprt* prim, const SPrimPoint& position, float scal
     PaintScaled(prim, 682, position, scale, alpha);
 }
 
+void SetCommanderMarkSprite(CPrimSprt* prim, const SPrimPoint& position, float scale, float alpha) {
+    PaintScaled(prim, kCommanderMarkSprite, position, scale, alpha);
+}
+
+void SetHenseiPanelBackSprite(CPrimSprt* prim, const SPrimPoint& position) {
+    PaintOwn(prim, kHenseiPanelBackSprite, position);
+}
+
 void SetNumberedIconSprite(CPrimStretch3* prim, const SPrimPoint& position, float width, int plate, float scale,
                            float alpha) {
     if (g_RscStationTable == nullptr || plate < 0 || plate > 13) return HidePrims(prim);

@@ -30,6 +30,12 @@ struct SLoadingEmblemPrims {
 
 void SetCaptionTitleSprite(CPrimSprt* prim, const SPrimPoint& position, int index);
 void SetSelectRingSprite(CPrimSprt* prim, const SPrimPoint& position, float scale, float alpha);
+// The army commander's mark on the composition's unit panels, scaled about its centre.
+void SetCommanderMarkSprite(CPrimSprt* prim, const SPrimPoint& position, float scale, float alpha);
+// The plate behind a composition unit panel's buttons and values, 252 x 68.
+void SetHenseiPanelBackSprite(CPrimSprt* prim, const SPrimPoint& position);
+inline constexpr RSC_SPRITE_ID kCommanderMarkSprite = 303;
+inline constexpr RSC_SPRITE_ID kHenseiPanelBackSprite = 305;
 void SetKizunaMarkSprite(CPrimSprt* prim, const SPrimPoint& position, float scale, float alpha);
 void SetNumberedIconSprite(CPrimStretch3* prim, const SPrimPoint& position, float width, int plate, float scale,
                            float alpha);

@@ -29,6 +29,7 @@
 #include "dialogs/hensei_unit_panel.h"
 #include "dialogs/sortie_dlg.h"
 #include "march/target_func.h"
+#include "rules/bushou_getters.h"
 #include "rules/city_values.h"
 #include "rules/gunzei_rules.h"
 #include "rules/player.h"
@@ -119,6 +120,20 @@ struct SgScene {
     int facePixels = 0;
     int faceChanged = 0;
     std::string facePicture;
+    // The unit panels' backs (read while the faces wait, against the dialog's back), the commander's
+    // mark (against the frame without it) and the away marks (against the bare face area, read while
+    // the faces wait).
+    int backPanels = 0;
+    int backPixels = 0;
+    int backShown = 0;
+    int markPixels = 0;
+    int markChanged = 0;
+    int awayMarks = 0;
+    int awayPixels = 0;
+    int awayBlue = 0;
+    std::string marksPicture;
+    // The unit given an officer from another city as its first deputy while the marks are read.
+    CButai* awayUnit = nullptr;
     std::string failure;
 };
 SgScene g_sg;
@@ -522,12 +537,32 @@ void SgPickTheWaypoint() {
     });
 }
 
+// An officer who stands in another city than the army's base, as the first deputy of the first
+// shown unit that has none, so that the panel shows its away mark.
+void SgSeatAnAwayDeputy(CCmdHenseiDlgBase& d) {
+    for (CHenseiUnitPanel& p : d.panels) {
+        if (p.OfficerOf(0) < 0 || p.OfficerOf(1) >= 0 || p.candidate == nullptr) continue;
+        const CCmdShutsujinArmy* army = p.candidate->GetArmy(p.armyIndex);
+        if (army == nullptr) return;
+        for (int id = 0; id < CBushou::kCount; ++id) {
+            const int city = GetBushouCurrentCityIdById(static_cast<std::uint32_t>(id));
+            const int face = GetBushouKaoIdById(static_cast<std::uint32_t>(id), 0);
+            if (city < 0 || city == army->baseCity || face < 0 || face >= 1400 || id == p.OfficerOf(0)) continue;
+            p.unit->bushouId[1] = static_cast<std::int16_t>(id);
+            g_sg.awayUnit = p.unit;
+            return;
+        }
+        return;
+    }
+}
+
 // The officers' faces on the composition's unit panels: the frame with them in, against the
 // frame drawn while every panel's faces wait to come in (their counters held back).
 void SgLookAtTheFaces() {
     tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
     auto withFaces = std::make_shared<mapgl::MapFrame>();
     player.Queue([] {
+        if (CCmdHenseiDlgBase* d = SgComposition()) SgSeatAnAwayDeputy(*d);
         mapgl::AskForFrame();
         return true;
     });
@@ -570,6 +605,48 @@ void SgLookAtTheFaces() {
         }
         if (g_sg.faceChanged * 2 < g_sg.facePixels || g_sg.facePixels == 0 || mapgl::WritingReferences())
             g_sg.facePicture = mapgl::KeepFrame(*withFaces, "sortie_composition_faces");
+        const auto count = [](const SViewRect& r, const auto& hit, int* pixels, int* hits) {
+            for (int y = std::max(r.y, 0); y < std::min(r.y + r.height, kSgHeight); ++y) {
+                for (int x = std::max(r.x, 0); x < std::min(r.x + r.width, kSgWidth); ++x) {
+                    ++*pixels;
+                    if (hit(x, y)) ++*hits;
+                }
+            }
+        };
+        for (CHenseiUnitPanel& p : d->panels) {
+            if (p.unit == nullptr) continue;
+            const SViewRect origin = p.faceAreas[0].GetAbsoluteRect();
+            ++g_sg.backPanels;
+            // The back's left strip, where no control stands, against the dialog's back left of it.
+            count({origin.x + 126, origin.y + 8, 8, 48},
+                  [&b, &origin](int x, int y) {
+                      return zorel::probes::SPictureProbe::Distance(b.At(x, y), b.At(origin.x + 116, y)) > kSgArrowTolerance;
+                  },
+                  &g_sg.backPixels, &g_sg.backShown);
+            if (p.leaderIsCommander) {
+                count({origin.x + 230, origin.y + 44, 16, 16},
+                      [&a, &b](int x, int y) {
+                          return zorel::probes::SPictureProbe::Distance(a.At(x, y), b.At(x, y)) > kSgArrowTolerance;
+                      },
+                      &g_sg.markPixels, &g_sg.markChanged);
+            }
+            for (std::size_t k = 0; k < p.faceAreas.size(); ++k) {
+                if (!p.IsOfficerAway(static_cast<int>(k))) continue;
+                ++g_sg.awayMarks;
+                const SViewRect r = p.faceAreas[k].GetAbsoluteRect();
+                count({r.x + 5, r.y + 5, 14, 14},
+                      [&b, &r](int x, int y) {
+                          // Against the face area's lower right, bare while the face waits.
+                          return zorel::probes::SPictureProbe::Distance(b.At(x, y), b.At(r.x + 48, r.y + 48)) >
+                                 kSgArrowTolerance;
+                      },
+                      &g_sg.awayPixels, &g_sg.awayBlue);
+            }
+        }
+        if (g_sg.backShown * 2 < g_sg.backPixels || g_sg.markChanged * 2 < g_sg.markPixels ||
+            g_sg.awayBlue * 4 < g_sg.awayPixels || mapgl::WritingReferences())
+            g_sg.marksPicture = mapgl::KeepFrame(*withFaces, "sortie_composition_marks");
+        if (g_sg.awayUnit != nullptr) g_sg.awayUnit->bushouId[1] = -1;
         return true;
     });
 }
@@ -724,6 +801,18 @@ TEST_F(SortieDlgGlTest, FromTheGateMenuTheTargetStepTheCompositionAndTheArmyStep
     EXPECT_GE(g_sg.faceChanged * 2, g_sg.facePixels)
         << g_sg.faceChanged << " of " << g_sg.facePixels << " pixels of the units' face areas show the faces in "
         << g_sg.facePicture;
+    EXPECT_GE(g_sg.backPanels, 1);
+    EXPECT_GE(g_sg.backShown * 2, g_sg.backPixels)
+        << g_sg.backShown << " of " << g_sg.backPixels << " pixels of the unit panels' left strips show their backs in "
+        << g_sg.marksPicture;
+    EXPECT_GT(g_sg.markPixels, 0) << "the army's commander leads one of the shown units";
+    EXPECT_GE(g_sg.markChanged * 2, g_sg.markPixels)
+        << g_sg.markChanged << " of " << g_sg.markPixels << " pixels show the commander's mark in " << g_sg.marksPicture;
+    EXPECT_NE(g_sg.awayUnit, nullptr) << "a unit given a deputy from another city";
+    EXPECT_GE(g_sg.awayMarks, 1);
+    EXPECT_GT(g_sg.awayPixels, 0);
+    EXPECT_GE(g_sg.awayBlue * 4, g_sg.awayPixels)
+        << g_sg.awayBlue << " of " << g_sg.awayPixels << " pixels show the away marks in " << g_sg.marksPicture;
     EXPECT_EQ(g_sg.plannedAtOk, 1);
     EXPECT_TRUE(g_sg.applied) << "the sortie's OK was not applied";
     EXPECT_EQ(g_sg.armiesAfter, g_sg.armiesBefore + 1);
