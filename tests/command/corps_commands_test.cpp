@@ -150,25 +150,30 @@ TEST_F(CorpsCommandsTest, TheFoundingSceneInPersonOrByMessenger) {
 
 TEST_F(CorpsCommandsTest, TheSeatIsTheLeadersHomeElseTheStrongestCity) {
     const struct {
-        int leader, soldiersX, soldiersC, goldX, goldC, seat;
+        int leader, soldiersX, soldiersC, goldX, goldC, foodX, foodC, seat;
     } cases[] = {
-        {W::kCaoRen, 9000, 100, 0, 0, W::kChenliu},  // his home city, however few soldiers
-        {W::kDian, 9000, 100, 0, 0, W::kXuchang},
-        {W::kDian, 100, 100, 10, 20, W::kChenliu},   // the soldiers tie: the more gold
-        {W::kDian, 100, 100, 10, 10, W::kXuchang},   // and then the lower id
+        {W::kCaoRen, 9000, 100, 0, 0, 0, 0, W::kChenliu},  // his home city, however few soldiers
+        {W::kDian, 9000, 100, 0, 0, 0, 0, W::kXuchang},
+        {W::kDian, 100, 101, 0, 0, 0, 0, W::kChenliu},     // one soldier more
+        {W::kDian, 100, 100, 10, 20, 90, 0, W::kChenliu},  // the soldiers tie: the more gold
+        {W::kDian, 100, 100, 10, 10, 0, 1, W::kChenliu},   // then the more food
+        {W::kDian, 100, 100, 10, 10, 1, 0, W::kXuchang},
+        {W::kDian, 100, 100, 10, 10, 5, 5, W::kXuchang},   // and then the lower id
     };
     for (const auto& c : cases) {
         world.City(W::kXuchang).heiJinkou = c.soldiersX;
         world.City(W::kChenliu).heiJinkou = c.soldiersC;
         world.City(W::kXuchang).kin = c.goldX;
         world.City(W::kChenliu).kin = c.goldC;
+        world.City(W::kXuchang).hyourou = c.foodX;
+        world.City(W::kChenliu).hyourou = c.foodC;
         CCmdGundanShinsetsuParam p;
         p.actorId = W::kCao;
         p.leaderId = c.leader;
         (void)p.cityList.push_back(&world.City(W::kChenliu));
         (void)p.cityList.push_back(&world.City(W::kXuchang));
         p.Refresh();
-        EXPECT_EQ(p.seatCityId, c.seat) << c.leader << " " << c.soldiersX << " " << c.goldC;
+        EXPECT_EQ(p.seatCityId, c.seat) << c.leader << " " << c.soldiersC << " " << c.goldC << " " << c.foodC;
         EXPECT_EQ(p.mode, 0) << "the player's ruler decides";
     }
     CCmdGundanShinsetsuParam p;
