@@ -341,6 +341,43 @@ TEST_F(RoadRenderTest, ARoadPointOverACellWithFlag2IsDark) {
     stage().desc.Init();
 }
 
+// A junction's two triangles of an end are dark when that end's point stands over a cell with
+// flag 0x02, even with the centre on plain ground; the other ends keep the plain colour.
+TEST_F(RoadRenderTest, AJunctionEndOverACellWithFlag2IsDarkAlone) {
+    constexpr std::uint32_t kCells = 64;
+    std::vector<CTerrainCell> cells(std::size_t{kCells} * kCells);
+    std::vector<CGrid> points(std::size_t{kCells + 1} * (kCells + 1));
+    stage().desc.Setup(SStageDescSetup{kCells, kCells, cells.data(), points.data(), nullptr, nullptr, nullptr, false});
+    // The centre (5000, 5000) in cell (20, 20); the three roads start 300 units off it, in cells
+    // (21, 20), (18, 20) and (20, 21).
+    CurveNetwork network;
+    network.groups = {RoadLine(5, 5300, 5000, 200), RoadLine(5, 4700, 5000, -200), RoadLine(5, 5000, 5300, 0)};
+    for (int i = 0; i < 5; ++i) network.groups[2].points[static_cast<std::size_t>(i)].z = 5300.0f + 200.0f * i;
+    Curve junction;
+    junction.values = {std::bit_cast<std::uint32_t>(5000.0f), 0, std::bit_cast<std::uint32_t>(5000.0f)};
+    junction.refs = {0, 1, 2};
+    network.curves = {junction};
+    Network(network, {{0, 0, 4}, {1, 0, 4}});
+    cells[std::size_t{21} * kCells + 20].flags = 0x02;
+    render.Rebuild();
+    const auto set = static_cast<std::uint32_t>(render.BuildIndex());
+    std::vector<std::uint32_t> got;
+    for (const SRoadDrawItem& item : render.JunctionItems(set)) {
+        auto* stream = const_cast<vhgl::CDX9VertexStream*>(item.vertices);
+        const auto* bytes = static_cast<const std::uint8_t*>(stream->Lock(0, 0, platform::gfx::kLockReadOnly));
+        ASSERT_NE(bytes, nullptr);
+        const auto* v = reinterpret_cast<const SRoadVertex*>(bytes + item.vertexOffset);
+        for (std::uint32_t k = 0; k < item.vertexCount; ++k) got.push_back(v[k].colour);
+        (void)stream->Unlock();
+    }
+    ASSERT_EQ(got.size(), 18u);
+    const auto dark = static_cast<std::size_t>(std::count(got.begin(), got.end(), 0xFF404040u));
+    EXPECT_EQ(dark, 6u) << "one end's two triangles";
+    EXPECT_EQ(static_cast<std::size_t>(std::count(got.begin(), got.end(), 0xFFFFFFFFu)), 12u);
+    stage().desc.Release();
+    stage().desc.Init();
+}
+
 // A set holds 102,400 vertices and a draw 65,536: a group of 40,000 points fits no draw, and of
 // three groups of 20,000 the third finds no room in the set. Those are left out and counted; the
 // rest is drawn.
