@@ -11,6 +11,8 @@
 
 #include "command/command_frame.h"
 #include "command/command_trace.h"
+#include "data/game.h"
+#include "data/juushin_skill.h"
 #include "screens/command_plans.h"
 #include "dialogs/gundan_hensei_dlg.h"
 #include "dialogs/gundan_shinsetsu_dlg.h"
@@ -150,25 +152,30 @@ TEST_F(CorpsCommandsTest, TheFoundingSceneInPersonOrByMessenger) {
 
 TEST_F(CorpsCommandsTest, TheSeatIsTheLeadersHomeElseTheStrongestCity) {
     const struct {
-        int leader, soldiersX, soldiersC, goldX, goldC, seat;
+        int leader, soldiersX, soldiersC, goldX, goldC, foodX, foodC, seat;
     } cases[] = {
-        {W::kCaoRen, 9000, 100, 0, 0, W::kChenliu},  // his home city, however few soldiers
-        {W::kDian, 9000, 100, 0, 0, W::kXuchang},
-        {W::kDian, 100, 100, 10, 20, W::kChenliu},   // the soldiers tie: the more gold
-        {W::kDian, 100, 100, 10, 10, W::kXuchang},   // and then the lower id
+        {W::kCaoRen, 9000, 100, 0, 0, 0, 0, W::kChenliu},  // his home city, however few soldiers
+        {W::kDian, 9000, 100, 0, 0, 0, 0, W::kXuchang},
+        {W::kDian, 100, 101, 0, 0, 0, 0, W::kChenliu},     // one soldier more
+        {W::kDian, 100, 100, 10, 20, 90, 0, W::kChenliu},  // the soldiers tie: the more gold
+        {W::kDian, 100, 100, 10, 10, 0, 1, W::kChenliu},   // then the more food
+        {W::kDian, 100, 100, 10, 10, 1, 0, W::kXuchang},
+        {W::kDian, 100, 100, 10, 10, 5, 5, W::kXuchang},   // and then the lower id
     };
     for (const auto& c : cases) {
         world.City(W::kXuchang).heiJinkou = c.soldiersX;
         world.City(W::kChenliu).heiJinkou = c.soldiersC;
         world.City(W::kXuchang).kin = c.goldX;
         world.City(W::kChenliu).kin = c.goldC;
+        world.City(W::kXuchang).hyourou = c.foodX;
+        world.City(W::kChenliu).hyourou = c.foodC;
         CCmdGundanShinsetsuParam p;
         p.actorId = W::kCao;
         p.leaderId = c.leader;
         (void)p.cityList.push_back(&world.City(W::kChenliu));
         (void)p.cityList.push_back(&world.City(W::kXuchang));
         p.Refresh();
-        EXPECT_EQ(p.seatCityId, c.seat) << c.leader << " " << c.soldiersX << " " << c.goldC;
+        EXPECT_EQ(p.seatCityId, c.seat) << c.leader << " " << c.soldiersC << " " << c.goldC << " " << c.foodC;
         EXPECT_EQ(p.mode, 0) << "the player's ruler decides";
     }
     CCmdGundanShinsetsuParam p;
@@ -176,6 +183,37 @@ TEST_F(CorpsCommandsTest, TheSeatIsTheLeadersHomeElseTheStrongestCity) {
     p.leaderId = W::kDian;
     p.Refresh();
     EXPECT_EQ(p.leaderId, -1) << "no actor resets the candidate";
+}
+
+// The leaders offered for a new corps: those without a key-retainer skill first, then the higher
+// sum of the four abilities, then by reading. Four of Wei's officers in service, two with a skill
+// (a class of 2 or below) and two abilities each.
+TEST_F(CorpsCommandsTest, TheLeadersWithoutAKeyRetainerSkillComeFirstThenTheAbler) {
+    CJuushinSkill& skill = world.Game().juushinSkills[0];
+    skill.value = 2;
+    CJuushinSkill& beyond = world.Game().juushinSkills[1];
+    beyond.value = 3;
+    const struct {
+        int officer;
+        int skill;  // the key-retainer skill id (255 none)
+        int ability;
+    } officers[] = {
+        {W::kCaoRen, 0, 90},   // a skill, able
+        {W::kXun, 255, 50},    // no skill, less able
+        {W::kDian, 255, 90},   // no skill, able
+        {W::kXiahou, 1, 51},   // a skill of class 3: none
+    };
+    CCmdGundanShinsetsuParam p;
+    for (const auto& o : officers) {
+        CBushou& b = world.Officer(o.officer);
+        b.juushinSkillId = static_cast<std::uint8_t>(o.skill);
+        b.ability.fill(static_cast<std::uint8_t>(o.ability));
+        (void)p.leaderList.push_back(&b);
+    }
+    p.SortLeaders();
+    std::vector<int> order;
+    for (const CBushou* b : p.leaderList) order.push_back(b->id);
+    EXPECT_EQ(order, (std::vector<int>{W::kDian, W::kXiahou, W::kXun, W::kCaoRen}));
 }
 
 // The seat comes into the corps with its founding and is not passed on again with the others.

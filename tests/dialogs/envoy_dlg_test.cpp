@@ -438,6 +438,25 @@ TEST_F(ShinzenDlg, GoodwillShowsTheEnvoysMeritAndItsOwnGuideAgainstTheHint) {
                                         "CCmdShinzenDlgBase caption 11026", "CCmdShinzenDlgBase hint 11028"}));
 }
 
+// The goodwill dialog's second target row is the favour stock toward the target force, shown
+// capped at 10.
+TEST_F(ShinzenDlg, TheFavourStockRowStopsAtTen) {
+    world.SetPlayer(W::kXun);
+    for (const int stock : {0, 9, 10, 11, 200}) {
+        world.SetFavourStock(W::kWei, W::kShu, stock);
+        CCmdShinzenExec exec = Goodwill(W::kXun);
+        const SPoints at = Probe<CCmdShinzenDlgBase>(exec, 1);
+        picks = {W::kXinye};
+        std::vector<std::string> shown;
+        (void)RunScripted<CCmdShinzenDlgBase>(exec, Then(at.firstCard, Then(at.hoverOk, at.ok)),
+                                             [&shown](CCmdShinzenDlgBase& d) {
+                                                 shown.emplace_back(Shown(d.targetRows[1]));
+                                             });
+        ASSERT_FALSE(shown.empty()) << stock;
+        EXPECT_EQ(shown.back(), std::to_string(std::min(stock, 10))) << stock;
+    }
+}
+
 }  // namespace
 }  // namespace zorel::test
 

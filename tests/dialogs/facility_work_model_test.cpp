@@ -210,6 +210,54 @@ TEST_F(HeishaModel, TheLettersFirstWordNamesTheCityAndTheTroopKindComesFromTheRe
     EXPECT_EQ(model.gains.reward, GetHeishaNinmujouReward(full)) << "he is no ruler: his letter's reward";
 }
 
+// The barracks' helpers, Pi's family (Cao, Bian, Qing, Rui, who help him for certain and share a
+// bond with him) and Xun, who helps by his closeness to Pi: ordered by their key, the gain they
+// add times 100 plus the chance they agree, times 200, plus Pi's own closeness to them (taken
+// from Pi toward them, not back) plus 100; equal keys by their readings. Each row's mark: 3 for
+// a shared bond before 2 for the player's running timer, -1 otherwise.
+TEST_F(HeishaModel, TheHelpersComeByTheirKeyAndCarryTheirBondMarks) {
+    Letter(ECityWork::kBarracks);
+    const int family[] = {W::kCao, W::kBian, W::kQing, W::kRui};
+    for (const int id : family) world.Officer(W::kPi).SetKnowsBushou(id, true);
+    const auto closeness = [this](int toward, int value, int back) {
+        world.Officer(W::kPi).SetIntimacyMark(toward, value);
+        world.Officer(toward).SetIntimacyMark(W::kPi, back);
+    };
+    const auto order = [this] {
+        std::vector<int> out;
+        for (const SWorkHelpRow& r : model.rows) out.push_back(r.officer);
+        return out;
+    };
+    const auto mark = [this](int officer) {
+        for (const SWorkHelpRow& r : model.rows)
+            if (r.officer == officer) return r.mark;
+        return -9;
+    };
+
+    // Equal gains and chances: Pi's closeness decides, whatever they feel for him.
+    closeness(W::kCao, 0, 100);
+    closeness(W::kBian, 5, 100);
+    closeness(W::kQing, 6, -100);
+    closeness(W::kRui, -100, 100);
+    closeness(W::kXun, 100, 100);
+    Prepare(ECityWork::kBarracks);
+    ASSERT_EQ(model.rows.size(), 5u);
+    // Xun agrees at 90 of 100: ten points of chance outweigh the whole span of closeness.
+    EXPECT_EQ(order(), (std::vector<int>{W::kQing, W::kBian, W::kCao, W::kRui, W::kXun}));
+    closeness(W::kBian, 7, 100);
+    Prepare(ECityWork::kBarracks);
+    EXPECT_EQ(order(), (std::vector<int>{W::kBian, W::kQing, W::kCao, W::kRui, W::kXun}));
+
+    for (const int id : family) EXPECT_EQ(mark(id), 3) << id;
+    EXPECT_EQ(mark(W::kXun), -1);
+    // The player's first timer running for Xun marks him 2; for his family the bond comes first.
+    world.Game().player.SetDayStampA(static_cast<unsigned>(W::kXun), 400);
+    world.Game().player.SetDayStampA(static_cast<unsigned>(W::kRui), 400);
+    Prepare(ECityWork::kBarracks);
+    EXPECT_EQ(mark(W::kXun), 2);
+    EXPECT_EQ(mark(W::kRui), 3);
+}
+
 class JunsatsuModel : public FacilityWorkModel {};
 
 TEST_F(JunsatsuModel, TheRoomIsThatOfPublicSupportAsTheDueHandlerReadsIt) {

@@ -312,6 +312,44 @@ TEST_F(SortieDlg, TheConfirmAsksOnlyWhenAnOfficerHoldsALetter) {
     InstallYesNoBoxDouble(nullptr);
 }
 
+// A sortie planned by another officer (Xun) runs his plan: when the player's officer (Cao) leads
+// none of its armies the run ends true at once, with no army step and the plan left open; when he
+// is in one, the plan becomes fixed and the army step shows it before the run ends. (Xun finds no
+// base city of his own here, so the plan is the one given.)
+TEST_F(SortieDlg, APlanWithoutThePlayersOfficerEndsTrueWithoutTheArmyStep) {
+    dialog.reset();
+    const struct {
+        const char* name;
+        int slot;  // the army given, led by Cao + slot (-1 none)
+        bool armyStep;
+    } cases[] = {
+        {"no army", -1, false},
+        {"an army of another officer", 1, false},
+        {"an army of the player's officer", 0, true},
+    };
+    for (const auto& c : cases) {
+        for (CCmdShutsujinArmy& army : exec->armies) army.Reset();
+        if (c.slot >= 0) Plan(c.slot, W::kXuchang);
+        exec->fixedPlan = false;
+        exec->actingOfficer = W::kXun;
+        exec->superior = exec->decider = W::kXun;
+        int passes = 0;
+        CCmdShutsujinDlgBase* d = nullptr;
+        const PopupPass rest{{5, 5, 0}};
+        const std::vector<PopupPass> script = {
+            {rest.input, false, [&] {
+                 ++passes;
+                 GetWindowLayers().activated = &d->buttonSets[1].buttons[0];
+             }},
+        };
+        EXPECT_TRUE(RunScripted<CCmdShutsujinDlgBase>(*exec, script, [&](CCmdShutsujinDlgBase& open) { d = &open; }))
+            << c.name;
+        EXPECT_EQ(passes, c.armyStep ? 1 : 0) << c.name;
+        EXPECT_EQ(exec->fixedPlan, c.armyStep) << c.name;
+        EXPECT_EQ(exec->HasPlayerBushou(), c.armyStep) << c.name;
+    }
+}
+
 TEST_F(SortieDlg, TheOutlineSumsUpThePlannedArmies) {
     CInfoGunzeiGairyakuButtonSet& outline = dialog->outline;
     outline.SetCandidate(exec.get());

@@ -284,6 +284,51 @@ TEST_F(CalmWaterTest, AShoreBlockGetsAQuadPerFullSquareAndPerCellAtTheShore) {
     EXPECT_EQ(CalmInUse(water_.VertexBank()), 0u);
 }
 
+// The hand-over at the shore: a square takes one quad only while all 25 of its points, its far
+// edges included, are fully under water; any point below 255 gives it a quad a cell, each corner
+// with its own point's opacity. A square with water in the coarse map but all its points dry
+// adds nothing.
+TEST_F(CalmWaterTest, ASquareTakesOneQuadOnlyWhileEveryPointIsFullWater) {
+    const std::vector<CGrid> shore = points_;
+    const struct {
+        const char* name;
+        std::uint32_t i, j;  // the point changed
+        std::uint8_t alpha;
+        std::uint32_t squareX;  // the coarse square given water first (0: none)
+        std::uint32_t quads;
+    } cases[] = {
+        {"as made", 40, 0, 255, 0, kCalmShoreQuads},
+        {"inside a full square at 254", 42, 2, 254, 0, kCalmShoreQuads + 15},
+        {"on the far x edge of two full squares at 254", 44, 2, 254, 0, kCalmShoreQuads + 30},
+        {"on the far z edge of two full squares at 254", 42, 4, 254, 0, kCalmShoreQuads + 30},
+        {"inside a full square at 0", 42, 2, 0, 0, kCalmShoreQuads + 15},
+        {"a wet square with every point dry", 34, 2, 0, 8, kCalmShoreQuads},
+        {"a wet square with one point at 1", 34, 2, 1, 8, kCalmShoreQuads + 16},
+    };
+    for (const auto& c : cases) {
+        points_ = shore;
+        points_[std::size_t{c.i} * (kCalmCellsZ + 1) + c.j].waterAlpha = c.alpha;
+        coarse_[8 * (kCalmCellsZ / 4)] = c.squareX == 8 ? kCalmLevelByte : 0;
+        desc_->ClassifyBlocks();
+        ASSERT_TRUE(water_.Setup(*desc_, GetStage().resources)) << c.name;
+        water_.BuildBlockMesh(1, 0, false);
+        const SCalmBlockMesh& mesh = Mesh(1);
+        ASSERT_NE(mesh.vertexStream, nullptr) << c.name;
+        EXPECT_EQ(mesh.vertexCount, 4 * c.quads) << c.name;
+        EXPECT_EQ(mesh.indexCount, 6 * c.quads - 2) << c.name;
+        const std::vector<SCalmWaterVertex> v = ReadCalmStream<SCalmWaterVertex>(mesh.vertexStream, mesh.vertexCount);
+        bool found = false;
+        for (const SCalmWaterVertex& vertex : v) {
+            if (vertex.x == static_cast<float>(c.i) * 250.0f && vertex.z == static_cast<float>(c.j) * 250.0f) {
+                found = true;
+                EXPECT_EQ(vertex.color, CalmWaterColor(c.alpha)) << c.name;
+            }
+        }
+        EXPECT_EQ(found, c.quads != kCalmShoreQuads || c.alpha == 255) << c.name;
+        water_.ReleaseBlockMesh(1, 0);
+    }
+}
+
 // Without room in the work area, or with streams that cannot be filled, the block stays without
 // a mesh and keeps nothing of the banks; the next time it is shown it is built.
 TEST_F(CalmWaterTest, ABlockThatCannotBeBuiltIsBuiltTheNextTimeItIsShown) {

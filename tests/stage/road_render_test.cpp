@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <string>
@@ -16,6 +17,7 @@
 #include "engine/system/math_types.h"
 #include "engine/system/system.h"
 #include "march/route.h"
+#include "platform/gfx/types.h"
 #include "platform/headless/gfx_headless.h"
 #include "render/scene_shader.h"
 #include "render/view_set.h"
@@ -23,6 +25,7 @@
 #include "stage/core/stage.h"
 #include "stage/scenery/curve_web.h"
 #include "stage/scenery/stage_resource.h"
+#include "stage/terrain/stage_desc.h"
 #include "tests/stage/stage_fixture.h"
 #include "tests/support/lent_shader.h"
 #include "tools/databuild/stage_files_writer.h"
@@ -250,6 +253,129 @@ TEST_F(RoadRenderTest, AJunctionPatchesTheEndsOfTheRoadsShownUpToIt) {
     road.MarkRange(1, 0, 4);
     render.Rebuild();
     EXPECT_EQ(JunctionVertices(1), 0u);
+}
+
+// The ground under a road point colours it: a cell with flag 0x02 darkens a segment's pair to
+// 0xFF202020 and a junction to 0xFF404040; the cell is the one the point's truncated position
+// falls in, so a point on a cell's west or north line is in that cell.
+TEST_F(RoadRenderTest, ARoadPointOverACellWithFlag2IsDark) {
+    constexpr std::uint32_t kCells = 64;
+    std::vector<CTerrainCell> cells(std::size_t{kCells} * kCells);
+    std::vector<CGrid> points(std::size_t{kCells + 1} * (kCells + 1));
+    stage().desc.Setup(SStageDescSetup{kCells, kCells, cells.data(), points.data(), nullptr, nullptr, nullptr, false});
+    // Eight points along x at z = 1000 (row 4, on its north line), x 1000 to 2400: in columns
+    // 4, 4, 5, 6, 7, 8 (on its west line), 8, 9. A junction at (5000, 5000), in cell (20, 20),
+    // where its three roads start.
+    CurveNetwork network;
+    network.groups = {RoadLine(8, 1000, 1000, 200), RoadLine(5, 5000, 5000, 200), RoadLine(5, 5000, 5000, -200),
+                      RoadLine(5, 5000, 5000, 0)};
+    for (int i = 0; i < 5; ++i) network.groups[3].points[static_cast<std::size_t>(i)].z = 5000.0f + 200.0f * i;
+    Curve junction;
+    junction.values = {std::bit_cast<std::uint32_t>(5000.0f), 0, std::bit_cast<std::uint32_t>(5000.0f)};
+    junction.refs = {1, 2, 3};
+    network.curves = {junction};
+    Network(network, {{0, 0, 7}, {1, 0, 4}, {2, 0, 4}});
+
+    constexpr std::uint32_t kLand = 0xFFFFFFFFu;
+    constexpr std::uint32_t kDarkSegment = 0xFF202020u;
+    constexpr std::uint32_t kDarkJunction = 0xFF404040u;
+    const struct {
+        const char* name;
+        std::uint32_t cx, cz;
+        std::uint8_t flags;
+        std::vector<int> darkPoints;  // of the first road
+        bool darkJunction;
+    } cases[] = {
+        {"no flag", 8, 4, 0x00, {}, false},
+        {"flag 0x02 on the west line", 8, 4, 0x02, {5, 6}, false},
+        {"flags 0x03", 8, 4, 0x03, {5, 6}, false},
+        {"flag 0x01 only", 8, 4, 0x01, {}, false},
+        {"flag 0x04 only", 8, 4, 0x04, {}, false},
+        {"the column before", 7, 4, 0x02, {4}, false},
+        {"the row before the north line", 8, 3, 0x02, {}, false},
+        {"under the junction", 20, 20, 0x02, {}, true},
+        {"beside the junction", 19, 20, 0x02, {}, false},
+        {"above the junction", 20, 19, 0x02, {}, false},
+    };
+    const auto colours = [](const SRoadDrawItem& item) {
+        std::vector<std::uint32_t> out;
+        auto* stream = const_cast<vhgl::CDX9VertexStream*>(item.vertices);
+        // The item's offset is in bytes.
+        const auto* bytes = static_cast<const std::uint8_t*>(stream->Lock(0, 0, platform::gfx::kLockReadOnly));
+        EXPECT_NE(bytes, nullptr);
+        if (bytes != nullptr) {
+            const auto* v = reinterpret_cast<const SRoadVertex*>(bytes + item.vertexOffset);
+            for (std::uint32_t k = 0; k < item.vertexCount; ++k) out.push_back(v[k].colour);
+        }
+        (void)stream->Unlock();
+        return out;
+    };
+    for (const auto& c : cases) {
+        for (CTerrainCell& cell : cells) cell.flags = 0;
+        cells[std::size_t{c.cx} * kCells + c.cz].flags = c.flags;
+        render.Rebuild();
+        const auto set = static_cast<std::uint32_t>(render.BuildIndex());
+        std::vector<std::uint32_t> want;
+        for (int p = 0; p < 8; ++p) {
+            const bool dark = std::find(c.darkPoints.begin(), c.darkPoints.end(), p) != c.darkPoints.end();
+            want.insert(want.end(), 2, dark ? kDarkSegment : kLand);
+        }
+        bool seen = false;
+        for (std::uint32_t t = 0; t < kRoadTiles; ++t) {
+            for (const SRoadDrawItem& item : render.Tile(set, t).items) {
+                std::vector<std::uint32_t> got = colours(item);
+                if (got.size() != want.size()) continue;  // the junction's roads
+                seen = true;
+                EXPECT_EQ(got, want) << c.name;
+            }
+        }
+        EXPECT_TRUE(seen) << c.name;
+        ASSERT_EQ(JunctionVertices(set), 3u * 6u) << c.name;
+        for (const SRoadDrawItem& item : render.JunctionItems(set)) {
+            for (const std::uint32_t colour : colours(item)) {
+                EXPECT_EQ(colour, c.darkJunction ? kDarkJunction : kLand) << c.name;
+            }
+        }
+    }
+    stage().desc.Release();
+    stage().desc.Init();
+}
+
+// A junction's two triangles of an end are dark when that end's point stands over a cell with
+// flag 0x02, even with the centre on plain ground; the other ends keep the plain colour.
+TEST_F(RoadRenderTest, AJunctionEndOverACellWithFlag2IsDarkAlone) {
+    constexpr std::uint32_t kCells = 64;
+    std::vector<CTerrainCell> cells(std::size_t{kCells} * kCells);
+    std::vector<CGrid> points(std::size_t{kCells + 1} * (kCells + 1));
+    stage().desc.Setup(SStageDescSetup{kCells, kCells, cells.data(), points.data(), nullptr, nullptr, nullptr, false});
+    // The centre (5000, 5000) in cell (20, 20); the three roads start 300 units off it, in cells
+    // (21, 20), (18, 20) and (20, 21).
+    CurveNetwork network;
+    network.groups = {RoadLine(5, 5300, 5000, 200), RoadLine(5, 4700, 5000, -200), RoadLine(5, 5000, 5300, 0)};
+    for (int i = 0; i < 5; ++i) network.groups[2].points[static_cast<std::size_t>(i)].z = 5300.0f + 200.0f * i;
+    Curve junction;
+    junction.values = {std::bit_cast<std::uint32_t>(5000.0f), 0, std::bit_cast<std::uint32_t>(5000.0f)};
+    junction.refs = {0, 1, 2};
+    network.curves = {junction};
+    Network(network, {{0, 0, 4}, {1, 0, 4}});
+    cells[std::size_t{21} * kCells + 20].flags = 0x02;
+    render.Rebuild();
+    const auto set = static_cast<std::uint32_t>(render.BuildIndex());
+    std::vector<std::uint32_t> got;
+    for (const SRoadDrawItem& item : render.JunctionItems(set)) {
+        auto* stream = const_cast<vhgl::CDX9VertexStream*>(item.vertices);
+        const auto* bytes = static_cast<const std::uint8_t*>(stream->Lock(0, 0, platform::gfx::kLockReadOnly));
+        ASSERT_NE(bytes, nullptr);
+        const auto* v = reinterpret_cast<const SRoadVertex*>(bytes + item.vertexOffset);
+        for (std::uint32_t k = 0; k < item.vertexCount; ++k) got.push_back(v[k].colour);
+        (void)stream->Unlock();
+    }
+    ASSERT_EQ(got.size(), 18u);
+    const auto dark = static_cast<std::size_t>(std::count(got.begin(), got.end(), 0xFF404040u));
+    EXPECT_EQ(dark, 6u) << "one end's two triangles";
+    EXPECT_EQ(static_cast<std::size_t>(std::count(got.begin(), got.end(), 0xFFFFFFFFu)), 12u);
+    stage().desc.Release();
+    stage().desc.Init();
 }
 
 // A set holds 102,400 vertices and a draw 65,536: a group of 40,000 points fits no draw, and of

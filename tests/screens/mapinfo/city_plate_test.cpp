@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "data/city_taikyuu.h"
@@ -20,6 +22,7 @@
 #include "stage/core/stage.h"
 #include "tests/screens/mapinfo/city_pane_fixture.h"
 #include "tests/ui/bare_stations.h"
+#include "text/text_tables.h"
 #include "ui/sprites/map_info_painters.h"
 #include "ui/toolkit/input_state.h"
 
@@ -536,6 +539,54 @@ TEST_F(CityPlateTest, TheBarsShowTheTrainingLevelsAndTheDomesticValues) {
     city.yariJukuren = 2000;
     pips.Draw();
     for (int k = 0; k < 3; ++k) EXPECT_TRUE(ShowsSprite(pips.pips[static_cast<std::size_t>(k)], 909)) << k;
+}
+
+// The soldier icon takes the plate's dimmed byte each frame and is then drawn greyed: white at
+// alpha 128 with its lightness at 60 of 100 (153 of 255); undimmed it has no tint.
+TEST_F(CityPlateTest, TheSoldierIconIsGreyedOnADimmedPlate) {
+    ScopedBareStations stations;
+    Screen().m_SystemButtonWin.switch276 = 1;
+    constexpr std::uint32_t kGrey = 0x80999999u;
+    const struct {
+        std::uint8_t lock;
+        std::uint32_t colour;
+    } cases[] = {{1, kGrey}, {0, 0xFFFFFFFFu}, {1, kGrey}};
+    for (const auto& c : cases) {
+        cityPlate.selectionLock = c.lock;
+        Frames(World::kXinye);
+        ASSERT_TRUE(cityPlate.soldierIcon.IsVisible()) << int{c.lock};
+        EXPECT_EQ(cityPlate.soldierIcon.dimmed, c.lock) << "the icon copies the plate's byte";
+        cityPlate.soldierIcon.Draw();
+        EXPECT_TRUE(ShowsSprite(cityPlate.soldierIcon.prim, 1650));
+        EXPECT_EQ(cityPlate.soldierIcon.prim.colour, c.colour) << int{c.lock};
+    }
+    Screen().m_SystemButtonWin.switch276 = 0;
+    cityPlate.selectionLock = 0;
+}
+
+// The domestic bar's caption is the system text of the screen mode's order: commerce 505,
+// agriculture 506, culture 507, public support 663; in any other mode nothing is drawn.
+TEST_F(CityPlateTest, TheDomesticBarsCaptionFollowsTheScreenMode) {
+    ScopedBareStations stations;
+    COnMapCityNaiseiBarInfoWin bar;
+    bar.cityId = World::kXinye;
+    const struct {
+        int mode;
+        int text;  // -1: nothing drawn
+    } cases[] = {{3, 505}, {4, 506}, {5, 507}, {6, 663}, {2, -1}, {7, -1}};
+    for (const auto& c : cases) {
+        std::strcpy(bar.captionText.data(), "unchanged");
+        Screen().m_ScreenMode = c.mode;
+        bar.Draw();
+        if (c.text < 0) {
+            EXPECT_STREQ(bar.captionText.data(), "unchanged") << c.mode;
+            continue;
+        }
+        const char* want = GetSystemText(c.text);
+        ASSERT_NE(want, nullptr) << c.text;
+        ASSERT_NE(want[0], '\0') << c.text;
+        EXPECT_EQ(std::string(bar.captionText.data()), std::string(want).substr(0, 15)) << c.mode;
+    }
 }
 
 // The pointer reaches the buttons of the pane a plate shows: the sortie pane's remove button is
