@@ -736,10 +736,13 @@ void ProbeLand(SPictureProbe& probe) {
 // The elements of the chart, of each set-up step and of the system's windows that the player must
 // see, probed in its picture at their places in the layout.
 // The battle field's grass under the battle camera: at least a third of the screen's lower third
-// (the player's main camp stands in the middle of the view).
+// (the player's main camp stands in the middle of the view), and over half the middle of the
+// screen the field or the armies' figures, never a building standing before the camera.
 void ProbeBattleField(SPictureProbe& probe) {
     const zorel::probes::SGrassCount seen = zorel::probes::CountGrassBelowHorizon(probe);
     if (3 * seen.grass < seen.points) probe.misses += "battle field ground ";
+    const zorel::probes::SGrassCount middle = zorel::probes::CountFieldInTheMiddle(probe);
+    if (2 * middle.grass < middle.points) probe.misses += "battle field in the middle ";
 }
 
 void ProbeScreen(Screen screen, SPictureProbe& probe) {
