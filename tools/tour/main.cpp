@@ -231,6 +231,11 @@ constexpr int kTourWorkMoney = 5000;
 constexpr int kTourBattlePasses = 240;
 constexpr int kTourBattleEnemy = 8;
 constexpr int kTourBattleTroops = 3000;
+// The pixels (of every fourth) in a force's colour that show its army on the battle's picture: the
+// player's near the camera (some 1300 seen; the faces' coats on the plates alone give far fewer),
+// the enemy's far off (some 110 seen; nothing else there is as blue).
+constexpr int kTourPlayersArmyPixels = 400;
+constexpr int kTourEnemysArmyPixels = 40;
 constexpr int kTourClockSlot = 0;  // the system buttons' handler of the clock's speed
 // The everyday goods of the demo's stock that the shop is given for its picture.
 constexpr std::uint16_t kTourShopStock[] = {186, 180};
@@ -744,12 +749,29 @@ void ProbeLand(SPictureProbe& probe) {
 // see, probed in its picture at their places in the layout.
 // The battle field's grass under the battle camera: at least a third of the screen's lower third
 // (the player's main camp stands in the middle of the view), and over half the middle of the
-// screen the field or the armies' figures, never a building standing before the camera.
+// screen the field or the armies' figures, never a building standing before the camera; and both
+// armies' soldiers in their forces' colours.
 void ProbeBattleField(SPictureProbe& probe) {
     const zorel::probes::SGrassCount seen = zorel::probes::CountGrassBelowHorizon(probe);
     if (3 * seen.grass < seen.points) probe.misses += "battle field ground ";
     const zorel::probes::SGrassCount middle = zorel::probes::CountFieldInTheMiddle(probe);
     if (2 * middle.grass < middle.points) probe.misses += "battle field in the middle ";
+    // Both armies' soldiers and flags, in their forces' red and blue, between the header and the
+    // key guide (every second pixel of every second row).
+    int red = 0;
+    int blue = 0;
+    for (int y = probe.height / 5; y < 5 * probe.height / 6; y += 2) {
+        for (int x = 0; x < probe.width; x += 2) {
+            const std::uint32_t p = probe.At(x, y);
+            const int r = static_cast<int>(p >> 16 & 0xFF);
+            const int g = static_cast<int>(p >> 8 & 0xFF);
+            const int b = static_cast<int>(p & 0xFF);
+            if (r > g + 120 && r > b + 120) ++red;
+            if (b > r + 120 && b > g + 80) ++blue;
+        }
+    }
+    if (red < kTourPlayersArmyPixels) probe.misses += "the player's soldiers ";
+    if (blue < kTourEnemysArmyPixels) probe.misses += "the enemy's soldiers ";
 }
 
 void ProbeScreen(Screen screen, SPictureProbe& probe) {
