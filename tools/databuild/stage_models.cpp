@@ -57,6 +57,8 @@ constexpr std::uint32_t kBamboo = 0xFF8CB04Cu;
 constexpr std::uint32_t kBambooLeaf = 0xFF6AA03Cu;
 constexpr std::uint32_t kBushLeaf = 0xFF4E8A3Au;
 constexpr float kTreeTrunkSide = 5.0f;
+constexpr std::uint32_t kPalisade = 0xFF7A5430u;
+constexpr std::uint32_t kCharred = 0xFF3A3028u;
 
 class MeshBuilder {
 public:
@@ -391,6 +393,18 @@ std::string Kind(const std::string& kind) {
     } else if (kind == "camp") {
         m.HippedRoof(-60.0f, 0.0f, 0.0f, 80.0f, 60.0f, 60.0f, kCanvas);
         m.HippedRoof(60.0f, 0.0f, 0.0f, 80.0f, 60.0f, 60.0f, kCanvas);
+    } else if (kind == "main_camp" || kind == "field_camp") {
+        // A battle camp at 1/25 of world size, inside its 7 x 7 cells (70 units): a low palisade
+        // round four tents, the main camp's command tent in the middle.
+        m.Walls(0.0f, 0.0f, 0.0f, 64.0f, 64.0f, 4.0f, kPalisade);
+        for (const auto& [x, z] : {std::pair{-18.0f, -18.0f}, std::pair{18.0f, -18.0f}, std::pair{-18.0f, 18.0f},
+                                   std::pair{18.0f, 18.0f}}) {
+            m.HippedRoof(x, z, 0.0f, 16.0f, 12.0f, 9.0f, kCanvas);
+        }
+        if (kind == "main_camp") m.Building(0.0f, 0.0f, 20.0f, 14.0f, 5.0f, 8.0f, kRedLacquer, kCanvas);
+    } else if (kind == "fallen_camp") {
+        // A camp taken: its palisade burnt down to a stump.
+        m.Walls(0.0f, 0.0f, 0.0f, 64.0f, 64.0f, 1.5f, kCharred);
     } else if (kind == "town") {
         m.Building(-200.0f, -150.0f, 160.0f, 100.0f, 60.0f, 45.0f, kPlaster, kRoofTile);
         m.Building(180.0f, -120.0f, 140.0f, 90.0f, 55.0f, 40.0f, kPlaster, kRoofTile);
@@ -481,7 +495,13 @@ bool BuildStageModelsEntry(const std::string&, const std::vector<std::string>& a
     } else if (what == "buildings") {
         ok = ModelPack(Cycle(48, {"house", "farm", "pagoda", "tower", "camp"}), bytes);
     } else if (what == "battle_buildings") {
-        ok = ModelPack(Cycle(46, {"house", "tower", "camp"}), bytes);
+        // Models 300 and 301 are the main camps, 304 and 305 the other camps, 306 either kind's
+        // third look and 307 a camp taken (items 6, 7, 10-13); the rest the site's buildings.
+        std::vector<std::string> kinds = Cycle(46, {"house", "tower", "camp"});
+        kinds[6] = kinds[7] = "main_camp";
+        kinds[10] = kinds[11] = kinds[12] = "field_camp";
+        kinds[13] = "fallen_camp";
+        ok = ModelPack(kinds, bytes);
     } else if (what == "battle_kind") {
         std::vector<std::string> items;
         // Item 8 draws structure kind 21, the gate.

@@ -7,7 +7,8 @@
 # menus the captions of their entries, the sortie from the gate menu its target step over the map
 # with its outline panel and confirm button, the market work's and the shop's dialogs their captions,
 # the city's command menu and the visit window with the visited officer's card, and the
-# player's battle the field's grass under the battle camera, the commerce order after it its caption,
+# player's battle, its deployment ended, the field's grass under the battle camera and the field or
+# the armies in the middle of the view, the commerce order after it its caption,
 # the officer list its tabs, header, lines and bar, the help list its tabs, a title and the unread
 # markers, a finished market work's result dialog, the city panel its officer page, the alliance's
 # dialog its caption, the council's vote in its view, the rumour's dialog its caption, the rank

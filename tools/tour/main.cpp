@@ -13,7 +13,8 @@
 // the streets menu's purchase entry clicked; cancelled and the stock put back), the command menu of the
 // first army launched and its re-organisation dialog, and on the map the system menu with its save and
 // load windows, then the player's battle: his officer's army and one of another force meet on the road
-// out of his city, he answers the map's question yes and the battle starts on the open field; then,
+// out of his city, he answers the map's question yes and the battle starts on the open field, where
+// he ends his deployment with its window's button and closes the battle's help; then,
 // withdrawn from the battle and back on the land map, the commerce order of the government office's
 // domestic menu at its work-target step (its city picked on the map first; two right clicks cancel
 // it); then the officer list over the first officers of the land, closed with a right click, and the
@@ -35,7 +36,8 @@
 // without the caption of one of their entries, of the market or shop dialog without its caption, of the system menu
 // without its back, an entry, an entry's label or its close button, or of the save or load window
 // without its back, a slot line, a line's texts and portrait, the scroll bar or the close button, or of
-// the battle without the field's grass under the battle camera, of the commerce order without its
+// the battle without the field's grass under the battle camera or the field or the armies in the
+// middle of the view, of the commerce order without its
 // caption, of the officer list without its plate, a tab, its header, a column's label, a line's
 // text or its scroll bar, or of the help list without its plate, a tab, the first line's title or an
 // unread line's marker, or of the editor's main window without its portrait, name label, tabs or
@@ -66,6 +68,7 @@
 #include "app/screen_settings.h"
 #include "app/static_init.h"
 #include "app/ui_colors.h"
+#include "battle/war_field.h"
 #include "battle/war_mode.h"
 #include "command/corps_commands.h"
 #include "data/environment.h"
@@ -157,6 +160,7 @@
 #include "tools/windowed_tool.h"
 #include "ui/system/config_dlg.h"
 #include "ui/system/fade_filter.h"
+#include "ui/system/help_dlg.h"
 #include "ui/system/message_faces.h"
 #include "ui/system/message_win.h"
 #include "ui/system/filter_win_mgr.h"
@@ -221,11 +225,17 @@ constexpr int kTourWorkLetterKind = 0;
 constexpr int kTourWorkGoal = 100;
 constexpr int kTourWorkDays = 60;
 constexpr int kTourWorkMoney = 5000;
-// The player's battle: the passes of the running battle before it is pictured, the officer of the
+// The player's battle: the frames of the running battle after his deployment before it is
+// pictured (the start banner shown and gone), the officer of the
 // other force who leads its army, and the troops of both.
-constexpr int kTourBattlePasses = 30;
+constexpr int kTourBattlePasses = 240;
 constexpr int kTourBattleEnemy = 8;
 constexpr int kTourBattleTroops = 3000;
+// The pixels (of every fourth) in a force's colour that show its army on the battle's picture: the
+// player's near the camera (some 1300 seen; the faces' coats on the plates alone give far fewer),
+// the enemy's far off (some 110 seen; nothing else there is as blue).
+constexpr int kTourPlayersArmyPixels = 400;
+constexpr int kTourEnemysArmyPixels = 40;
 constexpr int kTourClockSlot = 0;  // the system buttons' handler of the clock's speed
 // The everyday goods of the demo's stock that the shop is given for its picture.
 constexpr std::uint16_t kTourShopStock[] = {186, 180};
@@ -343,6 +353,8 @@ struct Tour {
     std::vector<MarchLaunch> battleArmies;
     int battlePasses = 0;
     int battleAnswerFrame = 0;
+    // When the deployment window's button was last clicked.
+    int deployClickFrame = 0;
     bool officerListOpened = false;
     bool officerListClosed = false;
     bool helpListOpened = false;
@@ -736,10 +748,30 @@ void ProbeLand(SPictureProbe& probe) {
 // The elements of the chart, of each set-up step and of the system's windows that the player must
 // see, probed in its picture at their places in the layout.
 // The battle field's grass under the battle camera: at least a third of the screen's lower third
-// (the player's main camp stands in the middle of the view).
+// (the player's main camp stands in the middle of the view), and over half the middle of the
+// screen the field or the armies' figures, never a building standing before the camera; and both
+// armies' soldiers in their forces' colours.
 void ProbeBattleField(SPictureProbe& probe) {
     const zorel::probes::SGrassCount seen = zorel::probes::CountGrassBelowHorizon(probe);
     if (3 * seen.grass < seen.points) probe.misses += "battle field ground ";
+    const zorel::probes::SGrassCount middle = zorel::probes::CountFieldInTheMiddle(probe);
+    if (2 * middle.grass < middle.points) probe.misses += "battle field in the middle ";
+    // Both armies' soldiers and flags, in their forces' red and blue, between the header and the
+    // key guide (every second pixel of every second row).
+    int red = 0;
+    int blue = 0;
+    for (int y = probe.height / 5; y < 5 * probe.height / 6; y += 2) {
+        for (int x = 0; x < probe.width; x += 2) {
+            const std::uint32_t p = probe.At(x, y);
+            const int r = static_cast<int>(p >> 16 & 0xFF);
+            const int g = static_cast<int>(p >> 8 & 0xFF);
+            const int b = static_cast<int>(p & 0xFF);
+            if (r > g + 120 && r > b + 120) ++red;
+            if (b > r + 120 && b > g + 80) ++blue;
+        }
+    }
+    if (red < kTourPlayersArmyPixels) probe.misses += "the player's soldiers ";
+    if (blue < kTourEnemysArmyPixels) probe.misses += "the enemy's soldiers ";
 }
 
 void ProbeScreen(Screen screen, SPictureProbe& probe) {
@@ -1408,9 +1440,12 @@ void RunTourWorkResult() {
 }
 
 // Each frame in which the player has nothing queued.
+void WatchTheBattle();
+
 void StepPlayer() {
     const int frames = Player().Frames();
     if (g_tour.failed) return;
+    if (g_tour.at == Screen::Battle) WatchTheBattle();
     // A stretch that begins on the map: the opening's screens answered as a player answers them,
     // and the start menu's new game.
     if (g_tour.first >= Screen::Map && !g_tour.onMap) {
@@ -1461,11 +1496,14 @@ void StepPlayer() {
         }
     } else if ((g_tour.at == Screen::Battle || (g_tour.at == Screen::MapOrder && !g_tour.orderRunning)) &&
                (FindShown<CCmnYesNoWinBase>() != nullptr || MessageWindowShown() ||
-                FindShown<CSystemMenuWinBase>() != nullptr)) {
+                FindShown<CSystemMenuWinBase>() != nullptr || FindShown<CHelpInfoDlgBase>() != nullptr)) {
         // The system menu is closed with a right click; the map asks whether he fights the battle
-        // himself, and the battle whether he withdraws: yes; what they tell him is read on.
+        // himself, and the battle whether he withdraws: yes; what they tell him is read on; the
+        // battle's help, shown once his deployment ends, is closed with a right click.
         if (!GetWindowLayers().IsAnyControlBusy() && frames - g_tour.battleAnswerFrame > kSettleFrames) {
-            if (FindShown<CSystemMenuWinBase>() != nullptr && FindShown<CSaveLoadSelectWinBase>() == nullptr) {
+            if (FindShown<CHelpInfoDlgBase>() != nullptr) {
+                QueueBack();
+            } else if (FindShown<CSystemMenuWinBase>() != nullptr && FindShown<CSaveLoadSelectWinBase>() == nullptr) {
                 QueueBack();
             } else if (const CCmnYesNoWinBase* box = FindShown<CCmnYesNoWinBase>()) {
                 QueueClick(box->yesButton);
@@ -1473,6 +1511,15 @@ void StepPlayer() {
                 QueueKey('\r', false);
             }
             g_tour.battleAnswerFrame = frames;
+        }
+    } else if (g_tour.at == Screen::Battle && GetWarField() != nullptr && GetWarField()->deployPhase != 0) {
+        // The battle opens on his deployment: he ends it with its window's button, and his army
+        // and the enemy's march out of their camps.
+        const CCmnControl& button = GetWarField()->butaiSetWin.buttons.buttons[0];
+        if (button.IsVisible() && button.IsEnabled() && !GetWindowLayers().IsAnyControlBusy() &&
+            frames - g_tour.deployClickFrame > kSettleFrames) {
+            QueueClick(button);
+            g_tour.deployClickFrame = frames;
         }
     } else if (g_tour.orderRunning && g_SelectCityWin != nullptr && GetStrategyWinMgr().m_TargetPickActive) {
         // The order's city choice on the map: the first candidate, as a click on its plate; once
@@ -1753,10 +1800,12 @@ void WithdrawAndOrder() {
     // The officer list follows (StepPlayer opens it).
 }
 
-// Each pass while the battle is awaited: its running passes counted until it is pictured.
+// Each frame while the battle is awaited: its frames running after the deployment counted until
+// it is pictured (the battle runs its own frames once the armies march).
 void WatchTheBattle() {
     const CWarMode* mode = GetWarMode();
-    if (mode != nullptr && mode->state == kWarStateRun) ++g_tour.battlePasses;
+    const CWarField* field = GetWarField();
+    if (mode != nullptr && mode->state == kWarStateRun && field != nullptr && field->deployPhase == 0) ++g_tour.battlePasses;
 }
 
 // The first of the armies launched before, close: its command menu opens beside it and is
@@ -1959,7 +2008,6 @@ bool TakeUpTheStretch() {
 // is pictured.
 void AfterPass() {
     if (g_tour.onMap) {
-        if (g_tour.at == Screen::Battle) WatchTheBattle();
         if (g_tour.at == Screen::MapOrder) WithdrawAndOrder();
         return;
     }

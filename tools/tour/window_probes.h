@@ -236,4 +236,29 @@ inline SGrassCount CountGrassBelowHorizon(const SPictureProbe& probe, int column
     return count;
 }
 
+// Of a grid of columns x rows points over the middle of the screen (its middle third across, from
+// a fifth down to two thirds down: where the battle camera looks over the field at the start), how
+// many show the field or the armies on it: grass as above, or a force's soldiers and flags (one
+// channel above both others by more than 60). A building standing before the camera shows neither.
+inline SGrassCount CountFieldInTheMiddle(const SPictureProbe& probe, int columns = 12, int rows = 8) {
+    SGrassCount count;
+    const int left = probe.width / 3;
+    const int top = probe.height / 5;
+    const int width = probe.width / 3;
+    const int height = 2 * probe.height / 3 - top;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const std::uint32_t rgb = probe.At(left + (2 * column + 1) * width / (2 * columns), top + (2 * row + 1) * height / (2 * rows));
+            const int r = static_cast<int>((rgb >> 16) & 0xFF);
+            const int g = static_cast<int>((rgb >> 8) & 0xFF);
+            const int b = static_cast<int>(rgb & 0xFF);
+            ++count.points;
+            const bool grass = g > r + 8 && g > b + 8;
+            const bool colours = (r > g + 60 && r > b + 60) || (b > r + 60 && b > g + 60);
+            if (grass || colours) ++count.grass;
+        }
+    }
+    return count;
+}
+
 }  // namespace zorel::probes

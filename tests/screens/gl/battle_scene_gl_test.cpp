@@ -56,6 +56,9 @@ struct BtsScene {
     bool battleFrame = false;
     int grassCells = 0;
     int cells = 0;
+    // The middle of the battle's frame: its points, and those that show the field or the figures.
+    int middleField = 0;
+    int middlePoints = 0;
     bool landMap = false;
     bool landFrame = false;
     int cellsChanged = 0;
@@ -112,6 +115,9 @@ bool BtsLookAtTheBattle() {
     const zorel::probes::SGrassCount seen = zorel::probes::CountGrassBelowHorizon(frame.Probe(), kBtsColumns, kBtsRows);
     g_bts.cells = seen.points;
     g_bts.grassCells = seen.grass;
+    const zorel::probes::SGrassCount middle = zorel::probes::CountFieldInTheMiddle(frame.Probe());
+    g_bts.middlePoints = middle.points;
+    g_bts.middleField = middle.grass;
     g_bts.battlePicture = mapgl::KeepFrame(frame, "battle_scene_field");
     return true;
 }
@@ -219,6 +225,11 @@ TEST_F(BattleSceneGlTest, ThePlayersBattleShowsTheFieldAndTheLandMapAfterIt) {
     EXPECT_TRUE(g_bts.battleMap);
     ASSERT_TRUE(g_bts.battleFrame);
     EXPECT_GE(3 * g_bts.grassCells, g_bts.cells) << "the field's grass under the battle camera in " << g_bts.battlePicture;
+    // Once the main camp's model, a house at the structures' scale, stood before the camera as a
+    // grey wall over the middle of the view, the soldiers behind it.
+    EXPECT_GE(2 * g_bts.middleField, g_bts.middlePoints)
+        << "the field and the armies' figures in the middle of " << g_bts.battlePicture << ": " << g_bts.middleField << " of "
+        << g_bts.middlePoints;
     EXPECT_TRUE(g_bts.landMap) << "the land map is back after the battle";
     ASSERT_TRUE(g_bts.landFrame);
     EXPECT_GE(g_bts.cellsChanged, g_bts.cells / 4) << "the land map in " << g_bts.landPicture << " after " << g_bts.battlePicture;
