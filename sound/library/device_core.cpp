@@ -513,17 +513,27 @@ int CVhslDeviceCore::Unregister(CVhslCommitClient* player) {
 
 // --- the commit --------------------------------------------------------------------------------
 
+struct CommitCall {
+    CVhslDeviceCore* core;
+    std::uint32_t mask;
+};
+
+Result CVhslDeviceCore::CommitOnWorker(void* argument) {
+    auto* call = static_cast<CommitCall*>(argument);
+    call->core->CommitSteps(call->mask);
+    return pa::kOk;
+}
+
 int CVhslDeviceCore::Commit(std::uint32_t mask) {
     COrderedGuard call(m_callLock);
     COrderedGuard state(m_stateLock);
     if (m_mastering == nullptr) return kVhslNotInitialised;
-    // The commit runs on the calling thread under both locks: the caller would wait for it all the
-    // same, and handing it to the worker and back twice a frame cost more than the steps.
-    CommitSteps(mask == 0 ? 0xFFFFFFFFu : mask);
+    CommitCall arguments{this, mask == 0 ? 0xFFFFFFFFu : mask};
+    (void)CallOnWorker(&CVhslDeviceCore::CommitOnWorker, &arguments);
     return kVhslOk;
 }
 
-// On the committing thread, which holds the call and state locks.
+// On the worker, while the caller holds the state lock for it.
 void CVhslDeviceCore::CommitSteps(std::uint32_t mask) {
     if ((mask & kCommitSePlayer) != 0 && m_slots[0] != nullptr) m_slots[0]->CommitPrepare();
     if ((mask & kCommitVoicePlayer) != 0 && m_slots[9] != nullptr) m_slots[9]->CommitPrepare();

@@ -1,8 +1,8 @@
 // The device core: the mixing engine and the fixed mix graph every sound passes through (a
 // mastering voice, an eight-channel master submix with its effects, up to four category
 // submixes, a level-detector submix and a pair of reverb submixes), the registration of the
-// players, the 3-D listener and the per-frame commit. Set-up and teardown run on a worker thread
-// of the core's own; the per-frame commit runs on the thread that calls it, under the call lock.
+// players, the 3-D listener and the per-frame commit. Set-up, commit and teardown run on a
+// worker thread of the core's own.
 #pragma once
 
 #include <atomic>
@@ -172,6 +172,7 @@ private:
     static std::uint32_t WorkerMain(void* self);
     static Result SetUpOnWorker(void* self);
     static Result TearDownOnWorker(void* self);
+    static Result CommitOnWorker(void* self);
     Result SetUpEngine();
     void TearDownEngine();
     Result SetUpCategories();

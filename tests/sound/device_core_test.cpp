@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -190,14 +189,10 @@ TEST(DeviceCore, ReverbLevelAndListenerChecks) {
 }
 
 struct CountingPlayer final : vhsl::CVhslCommitClient {
-    void CommitPrepare() override {
-        ++prepared;
-        preparedOn = std::this_thread::get_id();
-    }
+    void CommitPrepare() override { ++prepared; }
     void CommitPost() override { ++posted; }
     int prepared = 0;
     int posted = 0;
-    std::thread::id preparedOn;
 };
 
 TEST(DeviceCore, RegistrationSlotsAndCommitSelection) {
@@ -219,9 +214,6 @@ TEST(DeviceCore, RegistrationSlotsAndCommitSelection) {
     EXPECT_EQ(core->Commit(vhsl::kCommitSePlayer | (1u << 9)), 0);
     EXPECT_EQ(se.prepared, 1);
     EXPECT_EQ(se.posted, 1);
-    // The per-frame commit runs on the caller: it does not wake the core's worker for steps the
-    // caller waits for anyway.
-    EXPECT_EQ(se.preparedOn, std::this_thread::get_id());
     EXPECT_EQ(streams[0].posted, 0);
     EXPECT_EQ(streams[1].posted, 1);
     EXPECT_EQ(voice.prepared, 0);
