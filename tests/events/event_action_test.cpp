@@ -158,13 +158,7 @@ TEST_F(EventActionTest, CommerceGrowsWithTheTownsShareUnderItsCeiling) {
     CGame& game = GetGameData();
     CCity& c = world.City(W::kXuchang);
     c.hanei = 3;
-    CTown& town = game.towns[9];
-    town.scenarioCode = 3;
-    town.scenarioCityId = {W::kXuchang, 0xFF, 0xFF, 0xFF};
-    town.cityId = W::kXuchang;
-    game.townKinds[3].codeA = 0;
-    game.townKinds[3].valueA = 200;
-    RebuildCityNearTownList(&c);
+    CTown& town = GiveTheCityATownsCommerce(game, c, W::kXuchang);
     ASSERT_EQ(GetCityTownShougyouBonus(&c), 200);
     const int ceiling = GetCityShougyouLimit(&c);
     ASSERT_GE(ceiling, 3000);

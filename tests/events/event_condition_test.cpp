@@ -394,13 +394,7 @@ TEST_F(EventConditionTest, CityValuesCountExistingPartsAndCapCommerce) {
     EXPECT_FALSE(Holds("990 0 0 2 2201"));
 
     // Commerce: the city's own (at most 9999) and its towns' 200, within 9999.
-    CTown& town = game.towns[9];
-    town.scenarioCode = 3;
-    town.scenarioCityId = {W::kXuchang, 0xFF, 0xFF, 0xFF};
-    town.cityId = W::kXuchang;
-    game.townKinds[3].codeA = 0;
-    game.townKinds[3].valueA = 200;
-    RebuildCityNearTownList(&c);
+    CTown& town = GiveTheCityATownsCommerce(game, c, W::kXuchang);
     ASSERT_EQ(GetCityTownShougyouBonus(&c), 200);
     for (const auto& [own, value] : {std::pair{9000, 9200}, std::pair{9799, 9999}, std::pair{9999, 9999}, std::pair{12000, 9999},
                                      std::pair{0, 200}}) {

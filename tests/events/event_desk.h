@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "data/game.h"
+#include "data/town.h"
 #include "events/story/event_runner.h"
 #include "events/story/event_state.h"
+#include "rules/city_lists.h"
 #include "tests/events/command_desk.h"
 #include "tools/databuild/event_pack_writer.h"
 
@@ -20,6 +23,19 @@ namespace zorel::test {
     std::string error;
     EXPECT_TRUE(databuild::CompileEventPackSource(source, &sets, &error)) << error;
     return databuild::WriteEventScriptPack(sets);
+}
+
+// Town 9, of kind 3, lies by the city and belongs to it, and its kind brings the city 200 of
+// commerce; the town is given back for the test to move.
+inline CTown& GiveTheCityATownsCommerce(CGame& game, CCity& city, int cityId) {
+    CTown& town = game.towns[9];
+    town.scenarioCode = 3;
+    town.scenarioCityId = {static_cast<std::uint8_t>(cityId), 0xFF, 0xFF, 0xFF};
+    town.cityId = static_cast<std::uint8_t>(cityId);
+    game.townKinds[3].codeA = 0;
+    game.townKinds[3].valueA = 200;
+    RebuildCityNearTownList(&city);
+    return town;
 }
 
 class EventWorldTest : public CommandWorldTest {

@@ -296,6 +296,28 @@ void SgPick(std::function<const std::vector<STargetRef>&()> list, const char* wh
 }
 
 SViewRect SgWholeScreen() { return SViewRect{0, 0, 0, 0}; }
+
+// The rectangle's points on the screen counted into *pixels, and those where the test holds into
+// *hits.
+template <typename Hit>
+void SgCountIn(const SViewRect& r, const Hit& hit, int* pixels, int* hits) {
+    for (int y = std::max(r.y, 0); y < std::min(r.y + r.height, kSgHeight); ++y) {
+        for (int x = std::max(r.x, 0); x < std::min(r.x + r.width, kSgWidth); ++x) {
+            ++*pixels;
+            if (hit(x, y)) ++*hits;
+        }
+    }
+}
+
+// The rectangle's points on the screen, and those where the two pictures differ.
+void SgCountChanged(const zorel::probes::SPictureProbe& a, const zorel::probes::SPictureProbe& b, const SViewRect& r,
+                    int* pixels, int* changed) {
+    const auto differ = [&a, &b](int x, int y) {
+        return zorel::probes::SPictureProbe::Distance(a.At(x, y), b.At(x, y)) > kSgArrowTolerance;
+    };
+    SgCountIn(r, differ, pixels, changed);
+}
+
 int SgSortieStep() { return SgSortie() != nullptr ? SgSortie()->Step() : -1; }
 
 void SgPhaseSend() {
@@ -452,12 +474,7 @@ void SgLookAtThePane() {
         const mapgl::MapFrame without = mapgl::ShownFrame();
         const zorel::probes::SPictureProbe a = withPane->Probe();
         const zorel::probes::SPictureProbe b = without.Probe();
-        for (int y = std::max(area->y, 0); y < std::min(area->y + area->height, kSgHeight); ++y) {
-            for (int x = std::max(area->x, 0); x < std::min(area->x + area->width, kSgWidth); ++x) {
-                ++g_sg.panePixels;
-                if (zorel::probes::SPictureProbe::Distance(a.At(x, y), b.At(x, y)) > kSgArrowTolerance) ++g_sg.paneChanged;
-            }
-        }
+        SgCountChanged(a, b, *area, &g_sg.panePixels, &g_sg.paneChanged);
         if (g_sg.paneChanged * 2 < g_sg.panePixels || g_sg.panePixels == 0 || mapgl::WritingReferences())
             g_sg.panePicture = mapgl::KeepFrame(*withPane, "sortie_base_pane");
         return true;
@@ -516,12 +533,7 @@ void SgPickTheWaypoint() {
         const mapgl::MapFrame without = mapgl::ShownFrame();
         const zorel::probes::SPictureProbe a = withMarker->Probe();
         const zorel::probes::SPictureProbe b = without.Probe();
-        for (int y = std::max(area->y, 0); y < std::min(area->y + area->height, kSgHeight); ++y) {
-            for (int x = std::max(area->x, 0); x < std::min(area->x + area->width, kSgWidth); ++x) {
-                ++g_sg.markerPixels;
-                if (zorel::probes::SPictureProbe::Distance(a.At(x, y), b.At(x, y)) > kSgArrowTolerance) ++g_sg.markerChanged;
-            }
-        }
+        SgCountChanged(a, b, *area, &g_sg.markerPixels, &g_sg.markerChanged);
         if (g_sg.markerChanged * 4 < g_sg.markerPixels || g_sg.markerPixels == 0 || mapgl::WritingReferences())
             g_sg.markerPicture = mapgl::KeepFrame(*withMarker, "sortie_waypoint_marker");
         return true;
@@ -593,54 +605,34 @@ void SgLookAtTheFaces() {
             for (std::size_t k = 0; k < p.faceAreas.size(); ++k) {
                 if (p.OfficerOf(static_cast<int>(k)) < 0) continue;
                 ++g_sg.faceAreas;
-                const SViewRect r = p.faceAreas[k].GetAbsoluteRect();
-                for (int y = std::max(r.y, 0); y < std::min(r.y + r.height, kSgHeight); ++y) {
-                    for (int x = std::max(r.x, 0); x < std::min(r.x + r.width, kSgWidth); ++x) {
-                        ++g_sg.facePixels;
-                        if (zorel::probes::SPictureProbe::Distance(a.At(x, y), b.At(x, y)) > kSgArrowTolerance)
-                            ++g_sg.faceChanged;
-                    }
-                }
+                SgCountChanged(a, b, p.faceAreas[k].GetAbsoluteRect(), &g_sg.facePixels, &g_sg.faceChanged);
             }
         }
         if (g_sg.faceChanged * 2 < g_sg.facePixels || g_sg.facePixels == 0 || mapgl::WritingReferences())
             g_sg.facePicture = mapgl::KeepFrame(*withFaces, "sortie_composition_faces");
-        const auto count = [](const SViewRect& r, const auto& hit, int* pixels, int* hits) {
-            for (int y = std::max(r.y, 0); y < std::min(r.y + r.height, kSgHeight); ++y) {
-                for (int x = std::max(r.x, 0); x < std::min(r.x + r.width, kSgWidth); ++x) {
-                    ++*pixels;
-                    if (hit(x, y)) ++*hits;
-                }
-            }
-        };
         for (CHenseiUnitPanel& p : d->panels) {
             if (p.unit == nullptr) continue;
             const SViewRect origin = p.faceAreas[0].GetAbsoluteRect();
             ++g_sg.backPanels;
             // The back's left strip, where no control stands, against the dialog's back left of it.
-            count({origin.x + 126, origin.y + 8, 8, 48},
-                  [&b, &origin](int x, int y) {
-                      return zorel::probes::SPictureProbe::Distance(b.At(x, y), b.At(origin.x + 116, y)) > kSgArrowTolerance;
-                  },
-                  &g_sg.backPixels, &g_sg.backShown);
-            if (p.leaderIsCommander) {
-                count({origin.x + 230, origin.y + 44, 16, 16},
-                      [&a, &b](int x, int y) {
-                          return zorel::probes::SPictureProbe::Distance(a.At(x, y), b.At(x, y)) > kSgArrowTolerance;
+            SgCountIn({origin.x + 126, origin.y + 8, 8, 48},
+                      [&b, &origin](int x, int y) {
+                          return zorel::probes::SPictureProbe::Distance(b.At(x, y), b.At(origin.x + 116, y)) > kSgArrowTolerance;
                       },
-                      &g_sg.markPixels, &g_sg.markChanged);
-            }
+                      &g_sg.backPixels, &g_sg.backShown);
+            if (p.leaderIsCommander)
+                SgCountChanged(a, b, {origin.x + 230, origin.y + 44, 16, 16}, &g_sg.markPixels, &g_sg.markChanged);
             for (std::size_t k = 0; k < p.faceAreas.size(); ++k) {
                 if (!p.IsOfficerAway(static_cast<int>(k))) continue;
                 ++g_sg.awayMarks;
                 const SViewRect r = p.faceAreas[k].GetAbsoluteRect();
-                count({r.x + 5, r.y + 5, 14, 14},
-                      [&b, &r](int x, int y) {
-                          // Against the face area's lower right, bare while the face waits.
-                          return zorel::probes::SPictureProbe::Distance(b.At(x, y), b.At(r.x + 48, r.y + 48)) >
-                                 kSgArrowTolerance;
-                      },
-                      &g_sg.awayPixels, &g_sg.awayBlue);
+                SgCountIn({r.x + 5, r.y + 5, 14, 14},
+                          [&b, &r](int x, int y) {
+                              // Against the face area's lower right, bare while the face waits.
+                              return zorel::probes::SPictureProbe::Distance(b.At(x, y), b.At(r.x + 48, r.y + 48)) >
+                                     kSgArrowTolerance;
+                          },
+                          &g_sg.awayPixels, &g_sg.awayBlue);
             }
         }
         if (g_sg.backShown * 2 < g_sg.backPixels || g_sg.markChanged * 2 < g_sg.markPixels ||
