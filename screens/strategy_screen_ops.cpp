@@ -6,6 +6,7 @@
 
 #include "app/field_operate.h"
 #include "data/bushou.h"
+#include "data/city.h"
 #include "data/game.h"
 #include "events/story/event_runner.h"
 #include "march/gunzei_func.h"
@@ -329,8 +330,11 @@ int CStrategyWinMgr::MarkCityOfTarget(const STargetRef& target) {
     if (place == nullptr) return -1;
     const int index = place->GetIndex();
     if (index < 0 || index >= kOpsCityCount) return index;
-    m_MarkedCity = index;
-    return index;
+    const CCity* city = place->GetCity();
+    if (city == nullptr) return 0;
+    const int id = city->GetId();
+    m_MarkedCity = id >= 0 && id < kOpsCityCount ? id : -1;
+    return m_MarkedCity;
 }
 
 void CStrategyWinMgr::UpdateMarkedCityWin() {

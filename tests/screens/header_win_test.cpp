@@ -14,7 +14,7 @@
 #include "tests/app/frame_test_support.h"
 #include "tests/rules/test_world.h"
 #include "tests/support/map_screen_reset.h"
-#include "tests/text/text_fixture.h"
+#include "tests/text/message_fixture.h"
 #include "turn/quest_fields.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -25,10 +25,10 @@ using W = zorel::test::World;
 
 constexpr int kTopClassText = 648;
 
-class HeaderWinTest : public zorel::test::TextFixture {
+class HeaderWinTest : public zorel::test::MessageFixture {
 protected:
     void SetUp() override {
-        TextFixture::SetUp();
+        MessageFixture::SetUp();
         zorel::test::ResetFrameState();
         ResetMapScreen();
         ASSERT_EQ(PushFrame(&frame_), 0);
@@ -41,7 +41,7 @@ protected:
         frame_.layers.Clear();
         PopFrame(&frame_);
         ResetMapScreen();
-        TextFixture::TearDown();
+        MessageFixture::TearDown();
     }
     static CHeaderInfoWinBase& Header() { return GetStrategyWinMgr().m_HeaderWin; }
     // One frame of the header: its update, then its drawing.
@@ -297,6 +297,41 @@ TEST_F(HeaderWinTest, TheClockCodesAndTheHoldReachTheGameClock) {
     EXPECT_EQ(StrategyLoopMode, kLoopRun);
     layers.activated = nullptr;
     Header().Close();
+}
+
+// The officer and follow buttons tell what they do in the narration line while hovered; the follow
+// button, greyed while the officer is in the streets or on the map, says why it cannot follow.
+TEST_F(HeaderWinTest, TheOfficerAndFollowButtonsTellTheirTipsWhileHovered) {
+    LoadMessages({{13628, "not now"}});
+    world.SetPlayer(W::kXun);
+    CBushou& player = world.Officer(W::kXun);
+    struct Case {
+        const char* what;
+        int hovered;
+        int location;
+        const char* tip;  // null: none asked
+    };
+    const Case cases[] = {
+        {"the officer button", 261, 0, GetSystemText(28)},
+        {"the follow button", 262, 0, GetSystemText(20)},
+        {"the follow button greyed in the streets", 262, 1, "not now"},
+        {"the follow button greyed on the map", 262, 2, "not now"},
+        {"a quest button", 265, 0, nullptr},
+    };
+    CFrame& frame = GetActiveFrame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        player.locationKind = static_cast<std::uint8_t>(c.location);
+        GetWindowLayers().hovered = Header().Button(c.hovered);
+        frame.narration.Clear();
+        Frame();
+        ASSERT_EQ(frame.narration.IsRequested(), c.tip != nullptr);
+        if (c.tip != nullptr) {
+            EXPECT_STREQ(frame.narration.Text(), c.tip);
+        }
+    }
+    GetWindowLayers().hovered = nullptr;
+    player.locationKind = 0;
 }
 
 }  // namespace

@@ -348,5 +348,19 @@ TEST_F(MapPlatesPointingTest, TheScreenQueuesThePlacedPlatesHoveredLast) {
     g_Prim2DContext = saved;
 }
 
+// A city's place marks its city for the redistribution's plate button; a town's place gives its
+// place index without marking, and no place gives -1.
+TEST_F(MapPlatesPointingTest, ACitysPlaceMarksItsCityAndOtherPlacesMarkNothing) {
+    CStrategyWinMgr& screen = Screen();
+    screen.m_MarkedCity = -1;
+    EXPECT_EQ(screen.MarkCityOfTarget(STargetRef::Place(GetPlaceFunc(2))), 2);
+    EXPECT_EQ(screen.m_MarkedCity, 2);
+    EXPECT_EQ(screen.MarkCityOfTarget(STargetRef::Place(GetPlaceFunc(Map::kFriendlyTownPlace))), Map::kFriendlyTownPlace);
+    EXPECT_EQ(screen.m_MarkedCity, 2) << "a town marks nothing";
+    EXPECT_EQ(screen.MarkCityOfTarget(STargetRef()), -1);
+    EXPECT_EQ(screen.m_MarkedCity, 2);
+    screen.m_MarkedCity = -1;
+}
+
 }  // namespace
 }  // namespace zorel::test

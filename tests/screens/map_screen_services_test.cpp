@@ -135,5 +135,31 @@ TEST_F(MapScreenServicesTest, FollowingThePlayer) {
     EXPECT_EQ(focus.followedArmy, nullptr);
 }
 
+// Starting to follow the player sets the follow flag and brings the minimap up while he stands
+// in a city, or, on his way, only below the whole-map level.
+TEST_F(MapScreenServicesTest, StartingToFollowThePlayerShowsTheMinimapInACityOrBelowTheWholeMap) {
+    CStrategyWinMgr& s = Screen();
+    std::uint8_t& follow = map_.world.Game().player.cameraFollow;
+    struct Case {
+        const char* what;
+        int location;
+        int zoom;
+        bool minimap;
+    };
+    for (const Case& c : {Case{"in his city at the whole map", 0, 5, true}, Case{"on his way at level 4", 2, 4, true},
+                          Case{"on his way at the whole map", 2, 5, false}}) {
+        SCOPED_TRACE(c.what);
+        Player().SetLocationKind(static_cast<std::uint8_t>(c.location));
+        MapFixture::SetZoom(c.zoom);
+        s.m_MinimapWin.SetVisible(false);
+        follow = 0;
+        s.StartFollowPlayer();
+        EXPECT_EQ(follow, 1);
+        EXPECT_EQ(s.m_MinimapWin.IsVisible(), c.minimap);
+    }
+    Player().SetLocationKind(0);
+    follow = 0;
+}
+
 }  // namespace
 }  // namespace zorel::test

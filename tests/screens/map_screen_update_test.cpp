@@ -168,4 +168,20 @@ TEST_F(MapScreenUpdate, ControlThreeElevenKeepsTheHoldOnlyForASubWindow) {
     }
 }
 
+// The map windows' blink phase steps by 2 every frame of the open screen and wraps after 58, so
+// that each phase comes back every 30 frames.
+TEST_F(MapScreenUpdate, TheBlinkPhaseStepsByTwoAndWrapsAfterFiftyEight) {
+    CStrategyWinMgr& screen = Screen();
+    ASSERT_EQ(screen.m_BlinkCounter, 0);
+    for (int frame = 1; frame <= 30; ++frame) {
+        screen.Update();
+        EXPECT_EQ(screen.m_BlinkCounter, (2 * frame) % 60) << "frame " << frame;
+    }
+    EXPECT_EQ(screen.m_BlinkCounter, 0);
+    screen.SetVisible(false);
+    screen.Update();
+    EXPECT_EQ(screen.m_BlinkCounter, 0) << "a hidden screen does not step";
+    screen.SetVisible(true);
+}
+
 }  // namespace

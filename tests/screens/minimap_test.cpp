@@ -251,7 +251,10 @@ TEST_F(MinimapTest, TheHeadingButtonTurnsTheCameraAndNeverStartsADrag) {
     EXPECT_FALSE(Win().dragging);
     EXPECT_DOUBLE_EQ(Camera().moveToYaw, 0.0);
     EXPECT_EQ(Camera().steps, 64u);
-    // Beyond zoom level 3 the button is greyed.
+    // Up to zoom level 3 the button may be pressed; beyond it, it is greyed.
+    PutMapCameraAtZoomLevel(3);
+    Win().Update();
+    EXPECT_TRUE(Win().headingButton.IsEnabled());
     PutMapCameraAtZoomLevel(4);
     Win().Update();
     EXPECT_FALSE(Win().headingButton.IsEnabled());

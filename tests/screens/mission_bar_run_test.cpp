@@ -11,7 +11,11 @@
 #include "screens/mission_detail_win.h"
 #include "screens/mission_letter_bar.h"
 #include "tests/screens/mission_fixture.h"
+#include "tests/support/map_screen_reset.h"
 #include "tests/ui/settings_harness.h"
+#include "screens/strategy_screen.h"
+#include "ui/sprites/layout_anchors.h"
+#include "ui/toolkit/window_layers.h"
 
 namespace zorel::test {
 namespace {
@@ -89,6 +93,63 @@ TEST_F(MissionBarRunTest, ReleasingALetterFromItsDetailsMatchesTheComputersRelea
     EXPECT_EQ(bar.slots[kButton].letterId, barLetter);
     EXPECT_EQ(bar.slots[kButton].gaugeShown, 0) << "the bar shows the empty slot";
     bar.Close();
+}
+
+// The command column of a letter button stands over that button's column of the bar (the fifth
+// and the tenth button over the fifth column); while it runs the event log and the guidance are
+// away, and only the tenth button's run is under the privilege. All comes back after the run.
+TEST_F(MissionBarRunTest, TheCommandColumnStandsOverItsButtonAndOnlyTheTenthRunsUnderThePrivilege) {
+    ResetMapScreen();
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    g_StrategyScreen = &screen;
+    screen.m_JishouLogWin.SetVisible(true);
+    screen.m_LineNaviWin.SetVisible(true);
+    CNinmujouWinBase bar;
+    bar.Open();
+    const SAnchor base = GetBottomLeftWinAnchor(kNinmujouBarHeight);
+    struct Case {
+        int slot;
+        int column;
+        bool privileged;
+    };
+    for (const Case& c : {Case{0, 0, false}, Case{3, 3, false}, Case{4, 4, false}, Case{5, 0, false}, Case{8, 3, false},
+                          Case{9, 4, true}}) {
+        SCOPED_TRACE(c.slot);
+        struct Seen {
+            float x = -1.0f;
+            float y = -1.0f;
+            int tenth = -1;
+            int privilege = -1;
+            bool logShown = true;
+            bool guideShown = true;
+        } seen;
+        PopupPass look{{5, 5, 0}};
+        look.action = [&] {
+            seen.x = bar.commandWin.anchorX;
+            seen.y = bar.commandWin.anchorY;
+            seen.tenth = bar.commandWin.tenthSlot;
+            seen.privilege = screen.m_SubCmdMenuFlags[0];
+            seen.logShown = screen.m_JishouLogWin.IsVisible();
+            seen.guideShown = screen.m_LineNaviWin.IsVisible();
+        };
+        Script(Then({look}, RightClick()));
+        GetWindowLayers().activated = &bar.buttons[static_cast<std::size_t>(c.slot)];
+        bar.RunCommandWindow();
+        EXPECT_TRUE(ScriptDone());
+        EXPECT_EQ(seen.x, static_cast<float>(base.x + 159 * c.column));
+        EXPECT_EQ(seen.y, static_cast<float>(base.y));
+        EXPECT_EQ(seen.tenth, c.privileged ? 1 : 0);
+        EXPECT_EQ(seen.privilege, c.privileged ? 1 : 0);
+        EXPECT_FALSE(seen.logShown);
+        EXPECT_FALSE(seen.guideShown);
+        EXPECT_EQ(screen.m_SubCmdMenuFlags[0], 0) << "the privilege lasts the run";
+        EXPECT_EQ(bar.commandWindowRunning, 0);
+        EXPECT_TRUE(screen.m_JishouLogWin.IsVisible());
+        EXPECT_TRUE(screen.m_LineNaviWin.IsVisible());
+    }
+    bar.Close();
+    g_StrategyScreen = nullptr;
+    ResetMapScreen();
 }
 
 }  // namespace

@@ -208,5 +208,56 @@ TEST_F(MissionDetailTest, NoWindowForALetterNotInUse) {
     EXPECT_EQ(RunNinmujouDetail(-1, false, false, 0, 0), 0);
 }
 
+// The move, visit and join buttons wait on a free player's officer: his own, with no scheduled
+// action and not away; a move to a city needs him elsewhere, a visit (kinds 21-23) there, and a
+// town's letter (kind 25) moves him unless his army already stands at the town.
+TEST_F(MissionDetailTest, TheMoveVisitAndJoinButtonsWaitOnAFreePlayer) {
+    Play(World::kPi);
+    CBushou& p = world.Officer(World::kPi);
+    p.behaviorId = -1;
+    p.locationKind = 0;
+    p.SetPresentCityId(World::kXuchang);
+    const int me = World::kPi;
+    struct Case {
+        const char* what;
+        int officer, kind, city;
+        bool move, visit;
+    };
+    for (const Case& c : {
+             Case{"city work elsewhere", me, 0, World::kChenliu, true, false},
+             Case{"city work where he stands", me, 0, World::kXuchang, false, false},
+             Case{"a visit elsewhere", me, 21, World::kChenliu, true, false},
+             Case{"a visit where he stands", me, 23, World::kXuchang, false, true},
+             Case{"a kind-24 letter where he stands: no visit", me, 24, World::kXuchang, false, false},
+             Case{"an army order elsewhere", me, 40, World::kChenliu, true, false},
+             Case{"a kind with no place", me, 50, World::kChenliu, false, false},
+             Case{"another's officer", World::kCao, 21, World::kXuchang, false, false},
+         }) {
+        EXPECT_EQ(CanMoveForNinmujou(c.officer, c.kind, c.city, -1, -1), c.move) << c.what;
+        EXPECT_EQ(CanVisitForNinmujou(c.officer, c.kind, c.city), c.visit) << c.what;
+    }
+    EXPECT_TRUE(CanMoveForNinmujou(me, 25, -1, 0, -1)) << "a town's letter, not with an army";
+    CNinmujou& letter = Letter(M::kWorkLetter);
+    const std::uint8_t help = letter.letterFlag;
+    letter.letterFlag = 1;
+    EXPECT_TRUE(CanJoinNinmujou(&letter)) << "help wanted";
+    letter.letterFlag = 0;
+    EXPECT_FALSE(CanJoinNinmujou(&letter)) << "no help wanted";
+    letter.letterFlag = 1;
+    // Busy or away: no button at all.
+    for (const int location : {0, 2}) {
+        p.locationKind = static_cast<std::uint8_t>(location);
+        p.behaviorId = static_cast<std::int16_t>(location == 0 ? world.Officer(World::kCao).behaviorId : -1);
+        if (location == 0 && p.behaviorId < 0) p.behaviorId = 0;
+        SCOPED_TRACE(location == 0 ? "busy" : "away");
+        EXPECT_FALSE(CanMoveForNinmujou(me, 0, World::kChenliu, -1, -1));
+        EXPECT_FALSE(CanVisitForNinmujou(me, 23, World::kXuchang));
+        EXPECT_FALSE(CanJoinNinmujou(&letter));
+    }
+    letter.letterFlag = help;
+    p.locationKind = 0;
+    p.behaviorId = -1;
+}
+
 }  // namespace
 }  // namespace zorel::test

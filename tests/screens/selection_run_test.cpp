@@ -317,6 +317,33 @@ TEST_F(SelectionRunTest, TheGuideTextOfTheSortieFollowsTheWholeMap) {
     for (const auto& c : cases) EXPECT_EQ(SortieGuideText(c.index, c.zoom), c.text) << c.index << " at " << c.zoom;
 }
 
+// While the player holds one of the sortie dialog's map buttons (1092, 1093 or the minimap, 289)
+// the guide line reads guide text 56; let go, it reads the dialog's own guide again.
+TEST_F(SelectionRunTest, HoldingASortieMapButtonShowsGuideText56) {
+    for (const int id : {1092, 1093, 289}) {
+        SCOPED_TRACE(id);
+        SSortieDialogLink& dialog = GetSortieDialogLink();
+        dialog.guideIndex = 22;
+        dialog.guideLine = -1;
+        (void)AddControl(command_, id, 300);
+        std::vector<int> held;
+        const auto note = [&] { held.push_back(dialog.guideLine); };
+        SSortieSelectionCallbacks callbacks;
+        callbacks.onEmpty = [] { return true; };
+        std::vector<STargetRef> result;
+        Settle();
+        // The button is held over four passes; the last two read the line its hold has set.
+        Script(Then({{{24, 310, kMouseLeft}}, {{24, 310, kMouseLeft}}, {{24, 310, kMouseLeft}},
+                     {{24, 310, kMouseLeft}, false, note}, {{24, 310, kMouseLeft}, false, note}, {{24, 310, 0}},
+                     {{300, 5, 0}}},
+                    RightClick()));
+        EXPECT_FALSE(RunSortieTargetSelection(Screen(), &result, callbacks));
+        EXPECT_EQ(held, (std::vector<int>{56, 56}));
+        EXPECT_EQ(dialog.guideLine, 22) << "the dialog's guide once the button is let go";
+        Layers().RemoveView(&command_);
+    }
+}
+
 TEST_F(SelectionRunTest, NestedMapSelectionsSaveAndRestoreTheCameraOnce) {
     CStrategyWinMgr& s = Screen();
     CCameraCtrl& camera = GetStage().cameraCtrl;

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "app/field_operate.h"
+#include "app/game_heap.h"
 #include "app/frame_stack.h"
 #include "app/run_frame.h"
 #include "data/game.h"
@@ -22,6 +25,7 @@
 #include "tests/ui/popup_harness.h"
 #include "tests/ui/toolkit_harness.h"
 #include "text/text_tables.h"
+#include "tools/databuild/text_writer.h"
 #include "ui/system/filter_win_mgr.h"
 #include "ui/system/info_menu.h"
 #include "ui/sprites/layout_anchors.h"
@@ -250,6 +254,41 @@ TEST_F(SystemButtonTest, AHoveredButtonPutsItsTooltipIntoTheNarrationLine) {
     Win().Update();
     EXPECT_TRUE(frame->narration.IsRequested());
     EXPECT_STREQ(frame->narration.Text(), GetSystemText(18));
+}
+
+// Each button's tooltip: the system texts of the table, and for 273 and 274 the two messages the
+// window copied when it opened.
+TEST_F(SystemButtonTest, EachButtonHasItsOwnTooltip) {
+    // Tables whose system text N reads "s<N>", so that every row differs.
+    std::vector<std::string> tables[3];
+    const int counts[3] = {kGameTextCount, kSystemTextCount, kMapScreenTextCount};
+    const char* prefixes[3] = {"g", "s", "m"};
+    for (int t = 0; t < 3; ++t)
+        for (int i = 0; i < counts[t]; ++i) tables[t].push_back(prefixes[t] + std::to_string(i));
+    std::string image;
+    ASSERT_TRUE(databuild::TextContainerImage(tables[0], tables[1], tables[2], &image));
+    constexpr std::size_t kRegion = 8 << 20;
+    void* region = std::aligned_alloc(4096, kRegion);
+    ASSERT_NE(region, nullptr);
+    ASSERT_TRUE(GetGameHeap().Init(region, kRegion));
+    ASSERT_TRUE(AttachTextTables(image.data(), image.size()));
+    OpenWindow();
+    struct Case {
+        int id;
+        int text;  // system text; -1 for the copied messages
+    };
+    for (const Case& c : {Case{268, 13}, Case{269, 18}, Case{270, 11}, Case{271, 19}, Case{272, 36}, Case{276, 92}}) {
+        ASSERT_NE(Win().Tooltip(c.id), nullptr) << c.id;
+        EXPECT_STREQ(Win().Tooltip(c.id), GetSystemText(c.text)) << c.id;
+    }
+    EXPECT_EQ(Win().Tooltip(273), Win().tip273.data());
+    EXPECT_EQ(Win().Tooltip(274), Win().tip274.data());
+    EXPECT_EQ(Win().Tooltip(267), nullptr);
+    EXPECT_EQ(Win().Tooltip(277), nullptr);
+    Win().Close();
+    ReleaseTextTables();
+    GetGameHeap().Detach();
+    std::free(region);
 }
 
 // Button 268 as the strategy loop wires it: the information menu over the map, closed again by a
