@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cinttypes>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -230,6 +231,43 @@ void ReportBeatenUnits() {
     }
 }
 
+// The first volley each unit looses: a unit whose volley count ran up and is back at 0 in a frame
+// in which arrows set off (flight slots in use that no siege weapon shot, with start times they
+// have not had) within the unit's spread of its position.
+std::array<bool, kWarUnitCount> gVolleySeen{};
+std::array<int, kWarUnitCount> gVolleyCounters{};
+void ReportUnitVolleys() {
+    const CWarProjectileManager* flights = GetWarProjectileManager();
+    if (flights == nullptr) return;
+    static std::vector<std::int32_t> starts;
+    starts.resize(flights->flights.size(), -1);
+    std::vector<SProjectilePoint> set;
+    for (std::size_t f = 0; f < flights->flights.size(); ++f) {
+        const CBullet& b = flights->flights[f];
+        if (!b.InUse() || b.siege >= 0 || starts[f] == b.startTime) continue;
+        starts[f] = b.startTime;
+        set.push_back(b.start);
+    }
+    for (int index = 0; index < kWarUnitCount; ++index) {
+        const CWarUnit* unit = GetWarUnitObject(index);
+        const auto i = static_cast<std::size_t>(index);
+        if (unit == nullptr || unit->record == nullptr || (unit->side != 0 && unit->side != 1)) continue;
+        const bool fired = gVolleyCounters[i] > 0 && unit->volleyCounter == 0;
+        gVolleyCounters[i] = unit->volleyCounter;
+        if (!fired || gVolleySeen[i]) continue;
+        float p[3];
+        GetWarUnitRecordPosition(unit, p);
+        // The volley sets off within the unit's radius of its position, on both axes.
+        const auto from = [&](const SProjectilePoint& a) {
+            return std::abs(a.x - p[0]) <= unit->radius && std::abs(a.z - p[2]) <= unit->radius;
+        };
+        if (std::none_of(set.begin(), set.end(), from)) continue;
+        gVolleySeen[i] = true;
+        std::printf("battle frame %d: unit %d side %d of troop type %d looses a volley\n", gBattleFrames, index, unit->side,
+                    unit->record->GetHeikaId());
+    }
+}
+
 // Each siege weapon as it is placed and as it goes, each gate part as it breaks; at every report
 // the weapons on the field, the gate parts standing and what flies (siege shots and arrows).
 void ReportSiege(bool report) {
@@ -291,6 +329,7 @@ void ReportSiege(bool report) {
             std::printf("battle frame %d: weapon %d shoots toward cell %d %d\n", gBattleFrames, b.siege, to.x, to.z);
         }
     }
+    ReportUnitVolleys();
     if (!report) return;
     int shots = 0;
     int arrows = 0;

@@ -1,10 +1,11 @@
 # The castle march script: the player's army marches on the neighbouring city of the other force
 # and besieges it on the map; the city sallies, and the battle at the city is fought in battle
 # mode on the city's castle stage (stage 3, city 3's), with the city's defenders on side 0 inside
-# their standing gate and the player's three units on side 1 before it. The player's ram breaks
-# gate part 1, his archers' volleys fly (the ram is the battle's only weapon, so every arrow in
-# the air is a unit's), his units go in through the broken gateway and the defenders come out
-# through it, until the city's defenders are beaten. Two runs end with the same digests.
+# their standing gate and its three fixed weapons, and the player's three units on side 1 before
+# it. The player's ram breaks gate part 1 before the city's stone thrower wears it down, his
+# archers loose their volleys, his units go in through the broken gateway and the defenders come
+# out through it; the footmen are beaten in the court and their officer is taken by the city's
+# defenders, until the defenders are beaten. Two runs end with the same digests.
 include(${CMAKE_CURRENT_LIST_DIR}/battle_check_run.cmake)
 run_battle_check(march 200 "decided")
 run_battle_check(march_again 200 "decided")
@@ -31,8 +32,20 @@ endif()
 if(NOT march_out MATCHES "battle frame [0-9]+: weapon [0-9]+ kind 19 side 1 placed, durability [1-9][0-9]*\n")
   message(FATAL_ERROR "the player's ram was not set up before the gate")
 endif()
-if(NOT march_out MATCHES "battle frame 600: siege: weapons 1, gate parts standing 2, in flight: shots 0 arrows [1-9]")
-  message(FATAL_ERROR "at frame 600 no archers' volley is in the air before the standing gate")
+foreach(kind 26 27 28)
+  if(NOT march_out MATCHES "battle frame 1: weapon 2[0-4] kind ${kind} side 0 placed, durability [1-9][0-9]*\n")
+    message(FATAL_ERROR "the city's fixed weapon of kind ${kind} does not stand on its wall")
+  endif()
+endforeach()
+if(NOT march_out MATCHES "battle frame [0-9]+: weapon 2[0-4] shoots toward cell ")
+  message(FATAL_ERROR "the city's fixed weapons never shot")
+endif()
+# The archers' volleys: the first of unit 2 (troop type 2, the bow), in the air at frame 600.
+if(NOT march_out MATCHES "battle frame [0-9]+: unit 2 side 1 of troop type 2 looses a volley\n")
+  message(FATAL_ERROR "the player's archers never loosed a volley")
+endif()
+if(NOT march_out MATCHES "battle frame 600: siege: weapons 4, gate parts standing 2, in flight: shots [0-9]+ arrows [1-9]")
+  message(FATAL_ERROR "at frame 600 no volley is in the air before the standing gate")
 endif()
 string(REGEX MATCH "battle frame ([0-9]+): gate part 1 is broken\n" broken "${march_out}")
 if(NOT broken)
@@ -45,6 +58,10 @@ foreach(side 0 1)
     message(FATAL_ERROR "no unit of side ${side} passed through the broken gate part 1")
   endif()
 endforeach()
+# A beaten unit's officer taken by the unit that beat it, by the rules' own capture test.
+if(NOT march_out MATCHES "battle frame [0-9]+: unit 3 side 1 is beaten\nbattle frame [0-9]+: officer 3 of unit record 41 is taken by unit record 0\n")
+  message(FATAL_ERROR "the footmen's officer was not taken when they were beaten")
+endif()
 if(NOT march_end MATCHES "winner 1 end kind 0 ")
   message(FATAL_ERROR "the city's defenders were not beaten:\n${march_end}")
 endif()
