@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cinttypes>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -34,6 +35,8 @@
 #include "battle/war_mode.h"
 #include "battle/war_unit.h"
 #include "data/battle_butai.h"
+#include "data/butai.h"
+#include "data/gunzei.h"
 #include "data/game.h"
 #include "data/heika.h"
 #include "data/story_fields.h"
@@ -76,6 +79,8 @@ constexpr int kBattleScriptReport = 600;
 constexpr int kBattleScriptFixedFirst = 26;
 constexpr int kBattleScriptFixedLast = 28;
 constexpr std::size_t kBattleScriptFixedWeapons = 5;
+// The field troop types a launch may give its unit (the siege weapons start at 18).
+constexpr int kBattleScriptFieldTroopTypes = 18;
 // The control byte of a battle unit handed to the player.
 constexpr int kBattleScriptHandedToPlayer = 2;
 
@@ -164,6 +169,46 @@ std::uint64_t DigestGame() {
     return SaveGameToBuffer(body.data(), kSaveBodySize) ? BattleDigest(body.data(), body.size()) : 0;
 }
 
+// Each unit's morale as last seen, and whether its rout, its step into the moat and its passing
+// of a broken gate part have been reported.
+std::array<int, kWarUnitCount> gLastMorale{};
+std::array<bool, kWarUnitCount> gRoutSeen{};
+std::array<bool, kWarUnitCount> gMoatSeen{};
+std::array<bool, kWarUnitCount> gBreachSeen{};
+// The castle stages' moat before the walls (terrain 7).
+constexpr int kBattleScriptMoatTerrain = 7;
+
+// A unit that breaks (its morale gone and its rout begun) with the morale it had the frame
+// before; a unit that first wades the moat; a unit that first stands in the gateway of a broken
+// gate part.
+void ReportUnitPassages() {
+    const CWarGateManager* gates = GetWarGateManager();
+    for (int index = 0; index < kWarUnitCount; ++index) {
+        const CWarUnit* unit = GetWarUnitObject(index);
+        const auto i = static_cast<std::size_t>(index);
+        if (unit == nullptr || unit->record == nullptr || (unit->side != 0 && unit->side != 1) || unit->defeated != 0) continue;
+        const int morale = unit->record->GetThirdCount();
+        if (unit->routTimer > 0 && !gRoutSeen[i]) {
+            gRoutSeen[i] = true;
+            std::printf("battle frame %d: unit %d side %d routs, its morale from %d to %d\n", gBattleFrames, index, unit->side,
+                        gLastMorale[i], morale);
+        }
+        gLastMorale[i] = morale;
+        float p[3];
+        GetWarUnitRecordPosition(unit, p);
+        const SWarCellXZ c = WorldToCell(p[0], p[2]);
+        if (!gMoatSeen[i] && GetTerrainIdAtCell(c.x, c.z) == kBattleScriptMoatTerrain) {
+            gMoatSeen[i] = true;
+            std::printf("battle frame %d: unit %d side %d wades the moat at cell %d %d\n", gBattleFrames, index, unit->side, c.x, c.z);
+        }
+        for (int part = 0; gates != nullptr && !gBreachSeen[i] && part < CWarGateManager::kParts; ++part) {
+            if (gates->parts[static_cast<std::size_t>(part)].active == 0 || !gates->IsPartDown(part) || !gates->IsPartCell(part, c.x, c.z)) continue;
+            gBreachSeen[i] = true;
+            std::printf("battle frame %d: unit %d side %d passes broken gate part %d\n", gBattleFrames, index, unit->side, part);
+        }
+    }
+}
+
 void ReportBeatenUnits() {
     for (int index = 0; index < kWarUnitCount; ++index) {
         const CWarUnit* unit = GetWarUnitObject(index);
@@ -183,6 +228,43 @@ void ReportBeatenUnits() {
             std::printf("battle frame %d: officer %d of unit record %d is taken by unit record %d\n", gBattleFrames, f.officer, f.beatenUnit, f.captorUnit);
         else
             std::printf("battle frame %d: officer %d of unit record %d falls\n", gBattleFrames, f.officer, f.beatenUnit);
+    }
+}
+
+// The first volley each unit looses: a unit whose volley count ran up and is back at 0 in a frame
+// in which arrows set off (flight slots in use that no siege weapon shot, with start times they
+// have not had) within the unit's spread of its position.
+std::array<bool, kWarUnitCount> gVolleySeen{};
+std::array<int, kWarUnitCount> gVolleyCounters{};
+void ReportUnitVolleys() {
+    const CWarProjectileManager* flights = GetWarProjectileManager();
+    if (flights == nullptr) return;
+    static std::vector<std::int32_t> starts;
+    starts.resize(flights->flights.size(), -1);
+    std::vector<SProjectilePoint> set;
+    for (std::size_t f = 0; f < flights->flights.size(); ++f) {
+        const CBullet& b = flights->flights[f];
+        if (!b.InUse() || b.siege >= 0 || starts[f] == b.startTime) continue;
+        starts[f] = b.startTime;
+        set.push_back(b.start);
+    }
+    for (int index = 0; index < kWarUnitCount; ++index) {
+        const CWarUnit* unit = GetWarUnitObject(index);
+        const auto i = static_cast<std::size_t>(index);
+        if (unit == nullptr || unit->record == nullptr || (unit->side != 0 && unit->side != 1)) continue;
+        const bool fired = gVolleyCounters[i] > 0 && unit->volleyCounter == 0;
+        gVolleyCounters[i] = unit->volleyCounter;
+        if (!fired || gVolleySeen[i]) continue;
+        float p[3];
+        GetWarUnitRecordPosition(unit, p);
+        // The volley sets off within the unit's radius of its position, on both axes.
+        const auto from = [&](const SProjectilePoint& a) {
+            return std::abs(a.x - p[0]) <= unit->radius && std::abs(a.z - p[2]) <= unit->radius;
+        };
+        if (std::none_of(set.begin(), set.end(), from)) continue;
+        gVolleySeen[i] = true;
+        std::printf("battle frame %d: unit %d side %d of troop type %d looses a volley\n", gBattleFrames, index, unit->side,
+                    unit->record->GetHeikaId());
     }
 }
 
@@ -247,6 +329,7 @@ void ReportSiege(bool report) {
             std::printf("battle frame %d: weapon %d shoots toward cell %d %d\n", gBattleFrames, b.siege, to.x, to.z);
         }
     }
+    ReportUnitVolleys();
     if (!report) return;
     int shots = 0;
     int arrows = 0;
@@ -600,6 +683,25 @@ bool ReadBattleScript(const std::string& path, BattleScript* script, std::string
             script->teachings.push_back(t);
             continue;
         }
+        if (verb == "unit") {
+            MarchUnit u;
+            int army = 0;
+            const bool read = static_cast<bool>(words >> army >> u.unit >> officer >> u.troops);
+            if (read && !(words >> u.weapon)) u.weapon = -1;
+            if (read && !(words >> u.troopType)) u.troopType = 0;
+            const auto launch = std::find_if(script->launches.rbegin(), script->launches.rend(), [army](const MarchLaunch& m) {
+                return m.verb == MarchLaunch::Verb::Launch && m.army == army;
+            });
+            if (!read || launch == script->launches.rend() || u.unit < 0 || u.unit >= static_cast<int>(CButai::kCount) ||
+                u.unit == army || u.troops < 1 || u.troops > CButai::kTroopMax || u.weapon >= static_cast<int>(CHeika::kCount) ||
+                u.troopType < 0 || u.troopType >= kBattleScriptFieldTroopTypes || launch->units.size() + 1 >= CGunzei{}.butaiId.size()) {
+                *error = "bad line: " + line;
+                return false;
+            }
+            u.officer = officer == "player" ? kBattleScriptPlayer : officer == "companion" ? kBattleScriptCompanion : std::atoi(officer.c_str());
+            launch->units.push_back(u);
+            continue;
+        }
         std::string toward;
         if (verb != "launch" || !(words >> l.day >> l.hour >> l.army >> officer >> l.node >> toward >> l.target) ||
             (toward != "node" && toward != "place")) {
@@ -608,7 +710,8 @@ bool ReadBattleScript(const std::string& path, BattleScript* script, std::string
         }
         if (!(words >> l.troops)) l.troops = 1000;
         if (!(words >> l.weapon)) l.weapon = -1;
-        if (l.weapon >= static_cast<int>(CHeika::kCount)) {
+        if (!(words >> l.troopType)) l.troopType = 0;
+        if (l.weapon >= static_cast<int>(CHeika::kCount) || l.troopType < 0 || l.troopType >= kBattleScriptFieldTroopTypes) {
             *error = "bad line: " + line;
             return false;
         }
@@ -650,6 +753,10 @@ void RunBattleScriptHour(BattleScript& script, int day, int hour) {
     for (MarchLaunch& l : script.launches) {
         if (l.officer == kBattleScriptPlayer) l.officer = GetPlayerBushouId();
         if (l.officer == kBattleScriptCompanion) l.officer = FindBattleScriptCompanion();
+        for (MarchUnit& u : l.units) {
+            if (u.officer == kBattleScriptPlayer) u.officer = GetPlayerBushouId();
+            if (u.officer == kBattleScriptCompanion) u.officer = FindBattleScriptCompanion();
+        }
     }
     RunMarchScriptHour(script.launches, day, hour);
 }
@@ -737,6 +844,7 @@ BattleScriptStep StepBattleScript(const BattleScript& script) {
         std::printf("battle frame %d: unit %d sent to attack unit %d%s\n", gBattleFrames, a.unit, a.target, given ? "" : ", refused");
     }
     ReportBeatenUnits();
+    ReportUnitPassages();
     ReportSiege(gBattleFrames % kBattleScriptReport == 0 || (gBattleFrames == script.saveAtFrame && !gBattleSaved));
     CBattlePutSimplifiedNinmuInfoManager::SetWatcher(&PrintMissionEvent);
     if (script.plannerTrace) PrintPlannerTrace();

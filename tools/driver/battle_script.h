@@ -5,8 +5,11 @@
 // frame limit. Every 600 battle frames a line per unit (position, troops, command); each mission
 // handed to the player's officer and its end, and each advice line of a guided battle, as it comes.
 //
-// Lines: "launch DAY HOUR ARMY OFFICER|player|companion NODE node|place ID [TROOPS [WEAPON]]" (WEAPON
-// the siege weapon the army's unit carries), "switch DAY HOUR BIT...",
+// Lines: "launch DAY HOUR ARMY OFFICER|player|companion NODE node|place ID [TROOPS [WEAPON [TYPE]]]"
+// (WEAPON the siege weapon the army's unit carries, -1 none; TYPE its troop type, 0 spear by
+// default, 2 bow), "unit ARMY UNIT OFFICER|player|companion TROOPS [WEAPON [TYPE]]" (a further
+// unit of the army of the launch line above it, in unit record UNIT, as a sortie forms an army of
+// several units), "switch DAY HOUR BIT...",
 // "frames N" (the limit, 3000 by default), "deploy FRAME" (the player ends his deployment at that
 // battle frame), "run FRAME" (he starts the battle clock with the battle's speed button, and again
 // as a battle resumes from a save) and "order FRAME UNIT CX CZ" (at that battle frame battle unit

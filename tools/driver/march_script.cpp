@@ -39,26 +39,32 @@ bool Launch(const MarchLaunch& launch) {
     CGunzei& record = game.gunzeis[static_cast<std::size_t>(launch.army)];
     if (record.IsValid() && GetGunzeiFunc(static_cast<std::uint32_t>(launch.army))->IsActive()) return false;
     const auto army = static_cast<std::uint16_t>(launch.army);
-    const auto officer = static_cast<std::uint16_t>(launch.officer);
+    std::vector<MarchUnit> units{{launch.army, launch.officer, launch.troops, launch.weapon, launch.troopType}};
+    units.insert(units.end(), launch.units.begin(), launch.units.end());
+    for (const MarchUnit& u : units)
+        if (!InRange(u.officer, 0, CBushou::kCount - 1) || !InRange(u.unit, 0, CButai::kCount - 1)) return false;
     record.Clear();
     record.id = army;
-    record.leaderId = officer;
-    record.butaiId[0] = army;
-    CButai& unit = game.butais[army];
-    unit.Clear();
-    unit.id = army;
-    unit.gunzeiId = static_cast<std::int16_t>(army);
-    unit.heikaId = 0;
-    if (launch.weapon >= 0) unit.heikaId2 = static_cast<std::uint8_t>(launch.weapon);
-    unit.troops = static_cast<std::uint16_t>(launch.troops);
-    unit.bushouId = {static_cast<std::int16_t>(officer), -1, -1};
-    CBushou& leader = game.bushous[officer];
-    // The unit belongs to its leader's home city and sets off with full provisions.
-    unit.cityId = leader.cityId;
-    unit.counter = CButai::kCounterMax;
-    leader.locationKind = 4;
-    leader.gunzeiOrButaiId = static_cast<std::int16_t>(army);
-    leader.presentCityId = 0xFF;
+    record.leaderId = static_cast<std::uint16_t>(launch.officer);
+    for (std::size_t slot = 0; slot < units.size() && slot < record.butaiId.size(); ++slot) {
+        const MarchUnit& u = units[slot];
+        record.butaiId[slot] = static_cast<std::uint16_t>(u.unit);
+        CButai& unit = game.butais[static_cast<std::size_t>(u.unit)];
+        unit.Clear();
+        unit.id = static_cast<std::uint16_t>(u.unit);
+        unit.gunzeiId = static_cast<std::int16_t>(army);
+        unit.heikaId = static_cast<std::uint8_t>(u.troopType);
+        if (u.weapon >= 0) unit.heikaId2 = static_cast<std::uint8_t>(u.weapon);
+        unit.troops = static_cast<std::uint16_t>(u.troops);
+        unit.bushouId = {static_cast<std::int16_t>(u.officer), -1, -1};
+        CBushou& leader = game.bushous[static_cast<std::size_t>(u.officer)];
+        // The unit belongs to its leader's home city and sets off with full provisions.
+        unit.cityId = leader.cityId;
+        unit.counter = CButai::kCounterMax;
+        leader.locationKind = 4;
+        leader.gunzeiOrButaiId = static_cast<std::int16_t>(u.unit);
+        leader.presentCityId = 0xFF;
+    }
     CNode* from = GetNode(static_cast<std::uint32_t>(launch.node));
     const STargetRef target = launch.towardPlace ? STargetRef::Place(GetPlaceFunc(static_cast<std::uint32_t>(launch.target)))
                                                  : STargetRef::Node(GetNode(static_cast<std::uint32_t>(launch.target)));

@@ -23,6 +23,16 @@
 #include <string>
 #include <vector>
 
+// A further unit of a launched army: its unit record, leader, soldiers, siege weapon (-1 none) and
+// troop type.
+struct MarchUnit {
+    int unit = 0;
+    int officer = 0;
+    int troops = 1000;
+    int weapon = -1;
+    int troopType = 0;
+};
+
 struct MarchLaunch {
     enum class Verb { Launch, Order, Letter, Switch, Work };
     Verb verb = Verb::Launch;
@@ -40,6 +50,10 @@ struct MarchLaunch {
     int troops = 1000;
     // The siege weapon the army's unit carries (a troop kind below 40), -1 none.
     int weapon = -1;
+    // The troop type of the army's unit (0 spear, 2 bow, ...: a field troop type below 18).
+    int troopType = 0;
+    // The army's units after its first (unit record `army`), in the army's order.
+    std::vector<MarchUnit> units;
 };
 
 // Reads the script; false (with the line in `error`) for a line that does not parse or names an

@@ -13,6 +13,11 @@
 // lacquered red of its shut leaves filling the gateway (or, where a defender stands in it, the
 // leaves open for him); then the parts are broken, the clock runs a moment, and the leaves have
 // swung into the court, so that little of their red still fills the gateway.
+// The Marched cases load instead the driver's save of the player's own march on city 3
+// (tools/driver/castle_march_script.txt, frame 600): an arrow of his archers' volleys and its trail
+// over the defenders, his ram before gate part 1 and the city's three fixed weapons, and the city's
+// two gates, shut with his units crowding before part 1 and the mission's marker over it, then
+// broken with his soldiers in the gateway.
 //
 // Each case runs the whole game once: a process of its own (as ctest runs it).
 #include <fcntl.h>
@@ -80,10 +85,17 @@ constexpr int kCsgLeftMs = 150;
 constexpr float kCsgTrailLift = 100.0f;
 constexpr int kCsgTrailStepMs = 50;
 constexpr int kCsgTrailProbed = 7;
+// The troop type of the player's archers on the march (the bow), and how far from every unit's
+// place the middle of the probed stretch of an archer's arrow lies.
+constexpr int kCsgBowTroops = 2;
+constexpr float kCsgArcherClearance = 500.0f;
 // The camera beside the arrow: the battle camera's nearest distance and field of view, looking
 // down a little.
 constexpr float kCsgCameraDistance = 1200.0f;
 constexpr float kCsgCameraPitch = 0.45f;
+// Over the archers' volleys the camera looks down more steeply, over the heads of the crowd round
+// the gate that would stand before the arrow's course.
+constexpr float kCsgArcherCameraPitch = 1.0f;
 constexpr float kCsgCameraFov = 60.0f;
 // The probe's look-off to the side of the trail, in pixels.
 constexpr float kCsgOffTrail = 24.0f;
@@ -139,6 +151,13 @@ constexpr float kCsgDoorHeight = 800.0f;
 constexpr float kCsgDoorFace = -125.0f;
 constexpr float kCsgGateDistance = 1800.0f;
 constexpr float kCsgGatePitch = 0.3f;
+// On the march the player's units crowd before the gate they besiege: the camera looks down over
+// their heads onto the gateway.
+constexpr float kCsgCrowdedGatePitch = 0.6f;
+// The share of a shut gateway its leaves' red fills, in tenths: half of it, and two fifths of a
+// crowded one.
+constexpr int kCsgGateFill = 5;
+constexpr int kCsgCrowdedGateFill = 4;
 // Frames of running clock after a part breaks: the leaves take 15 updates to swing.
 constexpr int kCsgSwingFrames = 40;
 // A blow above any part's durability (5000 at most).
@@ -203,10 +222,16 @@ struct CsgScene {
     int swingUntil = 0;
     // The fourth: the sparks of a strike on a fighting unit, the moment they start.
     bool lookAtSparks = false;
+    // The save of the player's march on city 3 (his archers' volleys), not of the siege of his city.
+    bool marched = false;
     std::vector<const CEffectSlot*> sparksBefore;
     CsgSparkSeen sparks;
 };
 CsgScene g_csg;
+
+// The name a picture of the scene is kept under: "castle_..." for the siege of the player's city,
+// "march_..." for his march on city 3.
+std::string CsgPictureName(const std::string& what) { return (g_csg.marched ? "march_" : "castle_") + what; }
 
 void CsgFail(const std::string& why) {
     g_csg.failure = why;
@@ -219,7 +244,7 @@ void CsgFail(const std::string& why) {
 // own that goes at exit.
 class CsgOwnSave {
 public:
-    CsgOwnSave() = default;
+    CsgOwnSave(const char* script, const char* frame, const char* stage) : script_(script), frame_(frame), stage_(stage) {}
     CsgOwnSave(const CsgOwnSave&) = delete;
     CsgOwnSave& operator=(const CsgOwnSave&) = delete;
     ~CsgOwnSave() {
@@ -250,8 +275,9 @@ private:
         const std::vector<std::string> words = {ZOREL_CMAKE_COMMAND,
                                                 std::string("-DDRIVER=") + ZOREL_CASTLE_DRIVER,
                                                 "-DHOME_DIR=" + folder_ + "/save",
-                                                std::string("-DSCRIPT=") + ZOREL_CASTLE_SCRIPT,
-                                                std::string("-DFRAME=") + ZOREL_CASTLE_FRAME,
+                                                std::string("-DSCRIPT=") + script_,
+                                                std::string("-DFRAME=") + frame_,
+                                                std::string("-DSTAGE=") + stage_,
                                                 std::string("-DSLOT=") + ZOREL_CASTLE_SLOT,
                                                 "-P",
                                                 ZOREL_CASTLE_RECIPE};
@@ -276,17 +302,25 @@ private:
         made_ = true;
     }
 
+    std::string script_;
+    std::string frame_;
+    std::string stage_;
     std::string folder_;
     std::string why_;
     bool tried_ = false;
     bool made_ = false;
 };
-CsgOwnSave g_csgOwnSave;
+CsgOwnSave g_csgOwnSave(ZOREL_CASTLE_SCRIPT, ZOREL_CASTLE_FRAME, "0");
+CsgOwnSave g_csgMarchOwnSave(ZOREL_MARCH_SCRIPT, ZOREL_MARCH_FRAME, "3");
+
+// The fixture's save home for the scene's battle (ctest's), or null.
+const char* CsgNamedHome() { return std::getenv(g_csg.marched ? "ZOREL_MARCH_SAVE_HOME" : "ZOREL_CASTLE_SAVE_HOME"); }
+CsgOwnSave& CsgOwnSaveOfScene() { return g_csg.marched ? g_csgMarchOwnSave : g_csgOwnSave; }
 
 // The driver's save, copied into the scene's own save folder so that the start menu offers it.
 bool CsgCopySave(std::string* failure) {
-    const char* named = std::getenv("ZOREL_CASTLE_SAVE_HOME");
-    const std::string from = named != nullptr ? std::string(named) : g_csgOwnSave.Home(failure);
+    const char* named = CsgNamedHome();
+    const std::string from = named != nullptr ? std::string(named) : CsgOwnSaveOfScene().Home(failure);
     if (from.empty()) return false;
     std::error_code error;
     fs::path save;
@@ -346,6 +380,48 @@ const CBullet* CsgVolleyArrow(const CWarProjectileManager& projectiles, int weap
         if (t >= kCsgFlownMs && static_cast<float>(t) <= b.flightTime * 1000.0f - kCsgLeftMs) return &b;
     }
     return nullptr;
+}
+
+// Whether the point lies further than the clearance from every unit's place on the field.
+bool CsgClearOfUnits(const SProjectilePoint& at) {
+    for (int i = 0; i < 20; ++i) {
+        const CWarUnit* unit = FindWarUnitByIndex(i);
+        if (unit == nullptr || unit->record == nullptr) continue;
+        float p[4] = {};
+        GetWarUnitPosition(unit, p);
+        if (std::hypot(at.x - p[0], at.z - p[2]) < kCsgArcherClearance) return false;
+    }
+    return true;
+}
+
+// An arrow of one of the player's archers' volleys well on its way: a flight of no siege weapon
+// that set off within the radius of a unit of side 1 of troop type 2 (the bow), whose trail's
+// newest stretch lies clear of the crowds (their grey caps would stand round it), the longest of
+// them; or null.
+const CBullet* CsgArcherArrow(const CWarProjectileManager& projectiles) {
+    const CBullet* longest = nullptr;
+    float length = 0.0f;
+    for (const CBullet& b : projectiles.flights) {
+        if (!b.InUse() || b.effectKind != -1 || b.siege >= 0) continue;
+        const int t = static_cast<int>(projectiles.clocks[1]) - b.startTime;
+        if (t < kCsgFlownMs || static_cast<float>(t) > b.flightTime * 1000.0f - kCsgLeftMs) continue;
+        const float probed = static_cast<float>(2 * t - kCsgTrailProbed * kCsgTrailStepMs) / 2000.0f;
+        if (!CsgClearOfUnits(b.PointAt(probed))) continue;
+        for (int i = 0; i < 20; ++i) {
+            const CWarUnit* unit = FindWarUnitByIndex(i);
+            if (unit == nullptr || unit->record == nullptr || unit->side != 1 || unit->record->GetHeikaId() != kCsgBowTroops) continue;
+            float p[4] = {};
+            GetWarUnitPosition(unit, p);
+            if (std::abs(b.start.x - p[0]) > unit->radius || std::abs(b.start.z - p[2]) > unit->radius) continue;
+            const float d = std::hypot(b.end.x - b.start.x, b.end.z - b.start.z);
+            if (longest == nullptr || d > length) {
+                longest = &b;
+                length = d;
+            }
+            break;
+        }
+    }
+    return longest;
 }
 
 // The arrow's trail as drawn, its newest segments: the points of its course every 50 ms back from
@@ -493,7 +569,7 @@ void CsgLookAtWeapons() {
         const zorel::probes::SPictureProbe probe = mapgl::ShownFrame().Probe();
         seen.on = CsgMarkIn(probe, r, mark->colour);
         for (int side : {-1, 1}) seen.off += CsgMarkIn(probe, SViewRect{r.x + side * shift, r.y, r.width, r.height}, mark->colour);
-        seen.picture = mapgl::KeepFrame(mapgl::ShownFrame(), "castle_siege_weapon_" + std::to_string(seen.kind));
+        seen.picture = mapgl::KeepFrame(mapgl::ShownFrame(), CsgPictureName("siege_weapon_" + std::to_string(seen.kind)));
         seen.launch = weapons->GetLaunchPoint(i);
         vhgl::S_MATRIX pose{};
         const SHeikiKindFacts* facts = FindHeikiKindFacts(seen.kind);
@@ -515,7 +591,7 @@ bool CsgFrameGate(int part, CsgGateSeen* seen, int* red, std::string* picture, c
     const float y = m.m[3][1];
     const float z = m.m[3][2] + kCsgDoorFace;
     FocusCameraOnPoint(x, y + kCsgDoorHeight / 2, z);
-    camera->Orbit(kCsgGateDistance, std::numbers::pi_v<float>, kCsgGatePitch, kCsgCameraFov);
+    camera->Orbit(kCsgGateDistance, std::numbers::pi_v<float>, g_csg.marched ? kCsgCrowdedGatePitch : kCsgGatePitch, kCsgCameraFov);
     if (!mapgl::ReadFrameAfter(kCsgSettleFrames)) return false;
     const CView& view = GetMainView();
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
@@ -527,7 +603,7 @@ bool CsgFrameGate(int part, CsgGateSeen* seen, int* red, std::string* picture, c
     seen->rect = SViewRect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0) + 1, static_cast<int>(y1 - y0) + 1};
     seen->area = seen->rect.width * seen->rect.height;
     *red = CsgMarkIn(mapgl::ShownFrame().Probe(), seen->rect, kCsgDoorColour);
-    *picture = mapgl::KeepFrame(mapgl::ShownFrame(), "castle_gate_" + std::to_string(part) + "_" + name);
+    *picture = mapgl::KeepFrame(mapgl::ShownFrame(), CsgPictureName("gate_" + std::to_string(part) + "_" + name));
     return true;
 }
 
@@ -564,12 +640,12 @@ void CsgFrameTheArrow(const CBullet& arrow) {
     const SProjectilePoint middle = arrow.PointAt(static_cast<float>(2 * t - kCsgTrailProbed * kCsgTrailStepMs) / 2000.0f);
     FocusCameraOnPoint(middle.x, middle.y + kCsgTrailLift, middle.z);
     const float yaw = std::atan2(-(arrow.end.z - arrow.start.z), arrow.end.x - arrow.start.x);
-    camera->Orbit(kCsgCameraDistance, yaw, kCsgCameraPitch, kCsgCameraFov);
+    camera->Orbit(kCsgCameraDistance, yaw, g_csg.marched ? kCsgArcherCameraPitch : kCsgCameraPitch, kCsgCameraFov);
     g_csg.frame = mapgl::ReadFrameAfter(kCsgSettleFrames);
     if (!g_csg.frame) return CsgFail("the battle's frame was not read");
     if (!arrow.InUse()) return CsgFail("the arrow landed while the clock stood");
     CsgProbeTrail(CsgTrailOnScreen(arrow, projectiles.clocks[1]));
-    g_csg.picture = mapgl::KeepFrame(mapgl::ShownFrame(), "castle_siege_volley");
+    g_csg.picture = mapgl::KeepFrame(mapgl::ShownFrame(), CsgPictureName("siege_volley"));
 }
 
 // The spark's yellow: a hue of 42-70 degrees, coloured and bright (the field's grass is green,
@@ -673,11 +749,16 @@ void CsgAfterPass() {
         return;
     case CsgPhase::Watching: {
         if (mode == nullptr || mode->state != kWarStateRun) return CsgFail("the battle ended before a volley flew");
-        const int weapon = CsgVolleyWeapon();
-        g_csg.volleyWeapon = weapon >= 0;
-        if (weapon < 0) return CsgFail("the defenders' volley weapon does not stand");
         const CWarProjectileManager* projectiles = GetWarProjectileManager();
-        const CBullet* arrow = projectiles != nullptr ? CsgVolleyArrow(*projectiles, weapon) : nullptr;
+        const CBullet* arrow = nullptr;
+        if (g_csg.marched) {
+            arrow = projectiles != nullptr ? CsgArcherArrow(*projectiles) : nullptr;
+        } else {
+            const int weapon = CsgVolleyWeapon();
+            g_csg.volleyWeapon = weapon >= 0;
+            if (weapon < 0) return CsgFail("the defenders' volley weapon does not stand");
+            arrow = projectiles != nullptr ? CsgVolleyArrow(*projectiles, weapon) : nullptr;
+        }
         if (arrow == nullptr) return;
         g_csg.arrowFound = true;
         CsgFrameTheArrow(*arrow);
@@ -734,9 +815,10 @@ protected:
         g_csg.lookAtSparks = name.find("Sparks") != std::string::npos;
         // Without a save given, the driver makes one before the game starts: a game started first
         // would sit through the making with its threads running on.
-        if (std::getenv("ZOREL_CASTLE_SAVE_HOME") == nullptr) {
+        g_csg.marched = name.find("Marched") != std::string::npos;
+        if (CsgNamedHome() == nullptr) {
             std::string making;
-            ASSERT_FALSE(g_csgOwnSave.Home(&making).empty()) << making;
+            ASSERT_FALSE(CsgOwnSaveOfScene().Home(&making).empty()) << making;
         }
         mapgl::MapGameOptions options;
         options.home = "castle_siege_home";
@@ -753,36 +835,30 @@ protected:
     mapgl::MapGameRun run_;
 };
 
-TEST_F(CastleSiegeGlTest, TheLoadedSiegeShowsAVolleysTrailAlongItsFlight) {
-    mapgl::MapGameRun::Play();
-    ASSERT_TRUE(g_csg.failure.empty()) << g_csg.failure;
-    EXPECT_EQ(g_csg.slotClicks, 1);
-    EXPECT_EQ(g_csg.stageIndex, 0) << "the siege is fought on the castle stage";
+// The arrow found and its trail's grey along its course on the frame, not as far off it.
+void ExpectTheArrowsTrailShown() {
     ASSERT_TRUE(g_csg.arrowFound);
     ASSERT_TRUE(g_csg.frame);
-    RecordProperty("trail_samples", g_csg.samples);
-    RecordProperty("trail_grey_on", g_csg.onTrail);
-    RecordProperty("trail_grey_off", g_csg.offTrail);
+    ::testing::Test::RecordProperty("trail_samples", g_csg.samples);
+    ::testing::Test::RecordProperty("trail_grey_on", g_csg.onTrail);
+    ::testing::Test::RecordProperty("trail_grey_off", g_csg.offTrail);
     ASSERT_GE(g_csg.samples, 40) << "the trail's course lies off the screen in " << g_csg.picture;
     EXPECT_GE(2 * g_csg.onTrail, g_csg.samples) << "the trail's grey along its course in " << g_csg.picture;
     EXPECT_LE(4 * g_csg.offTrail, g_csg.samples) << "grey as far off the trail in " << g_csg.picture;
 }
 
-TEST_F(CastleSiegeGlTest, TheLoadedSiegeShowsEachWeaponWhereItStands) {
-    mapgl::MapGameRun::Play();
-    ASSERT_TRUE(g_csg.failure.empty()) << g_csg.failure;
-    EXPECT_EQ(g_csg.stageIndex, 0) << "the siege is fought on the castle stage";
-    // The save holds every kind: the attackers' ram, wall ramp and thrower, the defenders' volley
-    // tower and the stage's three fixed weapons.
+// Each weapon of the kinds (in order) looked at: its kind's colour on the marked part of its figure
+// and not to either side, its launch node where its shots leave.
+void ExpectEachWeaponShown(const std::vector<int>& expected) {
     std::vector<int> kinds;
     for (const CsgWeaponSeen& w : g_csg.weapons) kinds.push_back(w.kind);
     std::sort(kinds.begin(), kinds.end());
-    EXPECT_EQ(kinds, (std::vector<int>{18, 19, 20, 21, 26, 27, 28}));
+    EXPECT_EQ(kinds, expected);
     for (const CsgWeaponSeen& w : g_csg.weapons) {
         SCOPED_TRACE(testing::Message() << "weapon " << w.index << " of kind " << w.kind << " in " << w.picture << " at " << w.rect.x << ", " << w.rect.y
                                    << " size " << w.rect.width << " x " << w.rect.height);
-        RecordProperty("weapon_" + std::to_string(w.kind) + "_mark_on", w.on);
-        RecordProperty("weapon_" + std::to_string(w.kind) + "_mark_off", w.off);
+        ::testing::Test::RecordProperty("weapon_" + std::to_string(w.kind) + "_mark_on", w.on);
+        ::testing::Test::RecordProperty("weapon_" + std::to_string(w.kind) + "_mark_off", w.off);
         ASSERT_TRUE(w.onScreen) << "the weapon's figure or the probe's sides are off the frame";
         EXPECT_GE(5 * w.on, w.area) << "its colour on the marked part of its figure";
         EXPECT_LE(4 * w.off, w.on) << "its colour as far to either side";
@@ -795,11 +871,11 @@ TEST_F(CastleSiegeGlTest, TheLoadedSiegeShowsEachWeaponWhereItStands) {
     }
 }
 
-TEST_F(CastleSiegeGlTest, TheLoadedSiegeShowsEachGateShutAndItsLeavesSwungOnceItBreaks) {
-    mapgl::MapGameRun::Play();
-    ASSERT_TRUE(g_csg.failure.empty()) << g_csg.failure;
-    EXPECT_EQ(g_csg.stageIndex, 0) << "the siege is fought on the castle stage";
-    // The castle's two gate parts each have their gate, both standing at the save.
+// The castle's two gate parts each with its gate, standing at the save: the shut leaves' red fills
+// the gateway (or a defender in it holds them open), and once broken they have swung out of it.
+// A crowded gate (the besiegers before it, the marker of the mission to break it over it) shows
+// its red over less of the gateway: fill is the share of it that must be red, in tenths.
+void ExpectEachGateShown(int fill) {
     std::vector<int> parts;
     for (const CsgGateSeen& g : g_csg.gates) parts.push_back(g.part);
     EXPECT_EQ(parts, (std::vector<int>{0, 1}));
@@ -807,8 +883,8 @@ TEST_F(CastleSiegeGlTest, TheLoadedSiegeShowsEachGateShutAndItsLeavesSwungOnceIt
     for (const CsgGateSeen& g : g_csg.gates) {
         SCOPED_TRACE(testing::Message() << "part " << g.part << " in " << g.shutPicture << " and " << g.openPicture << " at " << g.rect.x << ", "
                                         << g.rect.y << " size " << g.rect.width << " x " << g.rect.height);
-        RecordProperty("gate_" + std::to_string(g.part) + "_red_shut", g.shut);
-        RecordProperty("gate_" + std::to_string(g.part) + "_red_open", g.open);
+        ::testing::Test::RecordProperty("gate_" + std::to_string(g.part) + "_red_shut", g.shut);
+        ::testing::Test::RecordProperty("gate_" + std::to_string(g.part) + "_red_open", g.open);
         EXPECT_TRUE(g.standing);
         ASSERT_GT(g.area, 400) << "the gateway is too small on the frame";
         // A gate that a defender stands in is open already at the save, for him.
@@ -817,10 +893,58 @@ TEST_F(CastleSiegeGlTest, TheLoadedSiegeShowsEachGateShutAndItsLeavesSwungOnceIt
             continue;
         }
         ++probed;
-        EXPECT_GE(2 * g.shut, g.area) << "the shut leaves' red fills the gateway";
+        EXPECT_GE(10 * g.shut, fill * g.area) << "the shut leaves' red fills the gateway";
         EXPECT_LE(3 * g.open, g.shut) << "the leaves have not swung out of the gateway";
     }
     EXPECT_GE(probed, 1) << "no gate stands shut at the save";
+}
+
+TEST_F(CastleSiegeGlTest, TheLoadedSiegeShowsAVolleysTrailAlongItsFlight) {
+    mapgl::MapGameRun::Play();
+    ASSERT_TRUE(g_csg.failure.empty()) << g_csg.failure;
+    EXPECT_EQ(g_csg.slotClicks, 1);
+    EXPECT_EQ(g_csg.stageIndex, 0) << "the siege is fought on the castle stage";
+    ExpectTheArrowsTrailShown();
+}
+
+TEST_F(CastleSiegeGlTest, TheLoadedSiegeShowsEachWeaponWhereItStands) {
+    mapgl::MapGameRun::Play();
+    ASSERT_TRUE(g_csg.failure.empty()) << g_csg.failure;
+    EXPECT_EQ(g_csg.stageIndex, 0) << "the siege is fought on the castle stage";
+    // The save holds every kind: the attackers' ram, wall ramp and thrower, the defenders' volley
+    // tower and the stage's three fixed weapons.
+    ExpectEachWeaponShown({18, 19, 20, 21, 26, 27, 28});
+}
+
+TEST_F(CastleSiegeGlTest, TheLoadedSiegeShowsEachGateShutAndItsLeavesSwungOnceItBreaks) {
+    mapgl::MapGameRun::Play();
+    ASSERT_TRUE(g_csg.failure.empty()) << g_csg.failure;
+    EXPECT_EQ(g_csg.stageIndex, 0) << "the siege is fought on the castle stage";
+    ExpectEachGateShown(kCsgGateFill);
+}
+
+// The player's own march on city 3 (tools/driver/castle_march_script.txt), saved with his archers'
+// arrows in the air before the city's standing gate: an archer's arrow and its trail, his ram
+// and the city's three fixed weapons, and the city's two gates, each as on its city's siege.
+TEST_F(CastleSiegeGlTest, TheMarchedSiegeShowsAnArchersVolleyAlongItsFlight) {
+    mapgl::MapGameRun::Play();
+    ASSERT_TRUE(g_csg.failure.empty()) << g_csg.failure;
+    EXPECT_EQ(g_csg.stageIndex, 3) << "the march's battle is fought on city 3's castle stage";
+    ExpectTheArrowsTrailShown();
+}
+
+TEST_F(CastleSiegeGlTest, TheMarchedSiegeShowsEachWeaponWhereItStands) {
+    mapgl::MapGameRun::Play();
+    ASSERT_TRUE(g_csg.failure.empty()) << g_csg.failure;
+    EXPECT_EQ(g_csg.stageIndex, 3) << "the march's battle is fought on city 3's castle stage";
+    ExpectEachWeaponShown({19, 26, 27, 28});
+}
+
+TEST_F(CastleSiegeGlTest, TheMarchedSiegeShowsEachGateShutAndItsLeavesSwungOnceItBreaks) {
+    mapgl::MapGameRun::Play();
+    ASSERT_TRUE(g_csg.failure.empty()) << g_csg.failure;
+    EXPECT_EQ(g_csg.stageIndex, 3) << "the march's battle is fought on city 3's castle stage";
+    ExpectEachGateShown(kCsgCrowdedGateFill);
 }
 
 TEST_F(CastleSiegeGlTest, TheLoadedSiegeShowsTheSparksOfAStrikeOnAFightingUnit) {
