@@ -364,6 +364,8 @@ void CWarUnit::PlayCombatCues() {
         int spark = -1;
         // Camps and gates have no close rule of the ships, and any spark is the plain one.
         const int sound = CuesStrikeSound(*this, nullptr, &spark);
+        // A siege weapon struck always sparks, along the unit's facing.
+        if (lastStruckPlace < 0 || lastStruckPlace >= kBattleCampSlots) spark = kCuesSparkPlain;
         float dx = std::sin(facing);
         float dz = std::cos(facing);
         SWarVec4 camp{};

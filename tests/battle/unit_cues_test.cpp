@@ -87,6 +87,29 @@ TEST_F(UnitCuesTest, ThreeSparksMakeOneFightingSound) {
     EXPECT_EQ(striker.strikeCuePending, 0);
 }
 
+// A struck place sparks as a struck unit would, but a struck siege weapon always sparks: an archer
+// striking a camp shows none, striking a weapon the plain spark.
+TEST_F(UnitCuesTest, AStruckSiegeWeaponAlwaysSparks) {
+    constexpr int kArchers = 5;
+    world_.Game().heikas[kArchers].attr[0] = 2;
+    CWarUnit& striker = Join(0, W::kCao, 0, 1000.0f, 1000.0f);
+    world_.Game().butais[100].heikaId = kArchers;
+    Order(striker, kAiEngage);
+    const struct {
+        int place;
+        int sparks;
+    } cases[] = {{3, 0}, {-1, 1}, {255, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.place);
+        const int before = Playing(10);
+        striker.lastStruckPlace = c.place;
+        striker.placeCuePending = 1;
+        striker.PlayCombatCues();
+        EXPECT_EQ(Playing(10) - before, c.sparks);
+        EXPECT_EQ(striker.placeCuePending, 0);
+    }
+}
+
 // The volleys need the battle's objects: the arrows fly in its projectile table.
 class UnitVolleyTest : public WarGridTest {};
 
