@@ -126,10 +126,11 @@ bool HasRoomForTacticStatus(const CWarUnit* unit, const CTactics& t, int tactic)
     return FindTacticStatusSlot(*unit->record, tactic) >= 0;
 }
 
+// A status counts while its time runs: one whose time is 0 is never run down and never ends.
 bool UseAnyStatus(const CBattleButai& record, tf::Byte flag) {
     for (unsigned n = 0; n < tbf::kTactics; ++n) {
         const CTactics* t = GetUsableTacticRecord(tbf::GetTacticId(record, n));
-        if (t != nullptr && tf::GetFlag(*t, flag)) return true;
+        if (t != nullptr && tf::GetFlag(*t, flag) && tbf::GetTacticRemaining(record, n) > 0) return true;
     }
     return false;
 }

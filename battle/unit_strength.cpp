@@ -254,10 +254,13 @@ float GetWarUnitMoveDistance(const CWarUnit* unit) {
     float d = w * u * skill * 0.1f * static_cast<float>(root != nullptr ? root->UpdateSteps() : 0);
     if (TouchesFlagANeighbour(unit, p)) d *= 0.2f;
     if (HasEffectFlagA(&record)) {
-        // Slowed while it touches a contact on about its own height.
+        // Slowed while it touches an enemy in contact on about its own height.
         const int level = GetHeightLevel(p[0], p[2]);
-        for (const CWarUnit* other : unit->contacts) {
-            if (other == nullptr) break;
+        for (const SWarContact* c : unit->enemiesTouching) {
+            if (c == nullptr) break;
+            const CWarUnit* other = c->unit;
+            if (c->used == 0 || other == nullptr || other->record == nullptr || other->GetButai() == nullptr || other->GetButai()->troops == 0)
+                continue;
             float q[3];
             GetWarUnitRecordPosition(other, q);
             if (GetGroundDistance(p[0], p[2], q[0], q[2]) < unit->radius + other->radius + 0.01f && std::abs(GetHeightLevel(q[0], q[2]) - level) <= 2) {

@@ -8,8 +8,14 @@
 #include <cstddef>
 
 #include "battle/ai/unit_ai.h"
+#include "battle/ai/joint_formations.h"
 #include "battle/ai/war_missions.h"
 #include "battle/war_advice.h"
+#include "battle/war_effect_chains.h"
+#include "battle/war_effect_slots.h"
+#include "battle/war_field.h"
+#include "battle/war_field_grid.h"
+#include "battle/tactic_use.h"
 #include "battle/war_objects.h"
 #include "battle/ai/unit_morale.h"
 #include "battle/battle_camps.h"
@@ -34,6 +40,13 @@ constexpr int kConditionEncircleShare = 500;
 constexpr int kConditionCueFrames = 480;
 constexpr int kConditionOurSound = 278;
 constexpr int kConditionTheirSound = 277;
+// The encirclement's flash over the unit, for the player's side and for the other.
+constexpr int kConditionOurEffect = 73;
+constexpr int kConditionTheirEffect = 19;
+constexpr float kConditionCueRise = 300.0f;
+// What the first encircler cries and what the encircled unit answers.
+constexpr int kConditionEncirclerLine = 12590;
+constexpr int kConditionEncircledLine = 12591;
 constexpr int kConditionShipSkill = 16;
 constexpr int kConditionIdleCap = 65535;
 constexpr int kConditionRestAfter = 300;
@@ -88,6 +101,12 @@ int ConditionCountHealers() {
     return n;
 }
 
+// The loss, and its plate over the unit.
+void ConditionLoseMorale(CWarUnit* unit, int amount) {
+    (void)SubWarUnitMorale(unit, amount);
+    if (CWarField* root = GetWarField()) (void)root->effectAnimeUi.StartNumber(-amount, unit);
+}
+
 }  // namespace
 
 void CWarUnit::UpdateCondition(unsigned elapsed) {
@@ -101,15 +120,17 @@ void CWarUnit::UpdateCondition(unsigned elapsed) {
     // 2. The attackers aiming at the unit, and from where they come.
     std::array<std::array<float, 2>, kContacts> directions{};
     int n = 0;
-    const CWarUnit* firstEncircler = nullptr;
+    CWarUnit* firstEncircler = nullptr;
+    // A charging unit is not held by an encirclement.
+    const bool charging = IsUnderMovingTactic(this);
     const int myIndex = ConditionIndex(this);
     float me[3];
     GetWarUnitRecordPosition(this, me);
     for (const SWarAttacker& a : attackers) {
-        const CWarUnit* other = a.unit;
+        CWarUnit* other = a.unit;
         if (other == nullptr || other->subUnitCount == 0 || myIndex < 0 || GetCurrentOrderTargetIndex(other) != myIndex) continue;
         typeDisadvantage = ConditionBeats(GetWarUnitTroopKind(other), GetWarUnitTroopKind(this)) ? 1 : 0;
-        if (routTimer != 0 || !ConditionIsEncircler(other)) continue;
+        if (charging || routTimer != 0 || !ConditionIsEncircler(other)) continue;
         float at[3];
         GetWarUnitRecordPosition(other, at);
         const float dx = at[0] - me[0];
@@ -150,7 +171,7 @@ void CWarUnit::UpdateCondition(unsigned elapsed) {
             condition_field::SetStatus(*record, s, kConditionEncircleKind, q, -1);
             const int delta = q - r;
             if (delta < 0 && routTimer == 0) (void)record->RaiseThirdCount(-delta, std::max(ScoreWarUnit(this), record->GetThirdCount()));
-            if (delta > 0) (void)SubWarUnitMorale(this, delta);
+            if (delta > 0) ConditionLoseMorale(this, delta);
         } else {
             for (unsigned i = 0; i < condition_field::kStatuses; ++i)
                 if (condition_field::GetStatusKind(*record, i) == kConditionFreeKind) {
@@ -158,18 +179,23 @@ void CWarUnit::UpdateCondition(unsigned elapsed) {
                     break;
                 }
             // With every slot taken the loss still applies.
-            (void)SubWarUnitMorale(this, q);
+            ConditionLoseMorale(this, q);
         }
         if (!wasEncircled && encircleCueTimer < 1) {
             const CWarUnit* player = FindPlayerWarUnit();
             const bool ours = player != nullptr && (player->side == 0 || player->side == 1) && player->side == side;
-            (void)PlaySe3D(ours ? kConditionOurSound : kConditionTheirSound, me[0], me[1] + 300.0f, me[2]);
+            if (firstEncircler != nullptr) firstEncircler->SayMessage(kConditionEncirclerLine, 0);
+            SayMessage(kConditionEncircledLine, 0);
+            if (GetWarEffectSlots() != nullptr)
+                CWarEffectSlots::PlayEffectOnceOriented(ours ? kConditionOurEffect : kConditionTheirEffect, {me[0], me[1], me[2], 1.0f},
+                                                        {0.0f, 0.0f, 1.0f, 0.0f}, kConditionCueRise, 1.0f);
+            (void)PlaySe3D(ours ? kConditionOurSound : kConditionTheirSound, me[0], me[1] + kConditionCueRise, me[2]);
             encircleCueTimer = kConditionCueFrames;
         }
     }
     // 6. A battle of ships wears on units without a seaman among their officers.
     bool rests = true;
-    if (IsBattleStageKind27() && condition_field::GetFormationLeader(*record) < 0) {
+    if (IsBattleStageKind27() && !IsActiveJointFormationMember(this)) {
         const CButai* b = GetButai();
         if (b == nullptr || GetButaiSkillValue(b, kConditionShipSkill) == 0) {
             const int amount = ConditionRateAmount(clock, e, 2000, 2400);
@@ -182,7 +208,8 @@ void CWarUnit::UpdateCondition(unsigned elapsed) {
         idleFrames = std::min(idleFrames + e, kConditionIdleCap);
         const CButai* b = GetButai();
         const int ceiling = ScoreWarUnit(this);
-        if (b != nullptr && condition_field::GetStruckCountdown(*record) == 0 && b->counter != 0 && idleFrames > kConditionRestAfter &&
+        // Not on burning ground, under no timed status, in some condition and long enough at rest.
+        if (b != nullptr && !IsOnBurningCell(this) && !HasUnitCountdown(this) && b->counter != 0 && idleFrames > kConditionRestAfter &&
             record->GetThirdCount() < ceiling && routTimer == 0) {
             const int rate = ConditionHoldsCamp(this) ? 500 : GetOrderKind(this, 0) == kAiIdle ? 100 : 50;
             (void)record->RaiseThirdCount(ConditionRateAmount(clock, e, rate, 60), std::max(ceiling, record->GetThirdCount()));

@@ -9,6 +9,7 @@
 
 #include "battle/ai/unit_contacts.h"
 #include "battle/ai/unit_ai.h"
+#include "battle/ai/joint_formations.h"
 #include "battle/ai/unit_combat.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_random.h"
@@ -72,6 +73,10 @@ constexpr int kCuesMoving = 59;
 constexpr int kCuesProvoked = 55;
 constexpr int kCuesStrengthened = 1;
 constexpr int kCuesWeakened = 3;
+// A joined member of a formation that has formed.
+constexpr int kCuesJoined = 266;
+constexpr float kCuesJoinedHeight = 200.0f;
+constexpr float kCuesJoinedScale = 4.0f;
 constexpr int kCuesTactics = 300;
 constexpr int kCuesRallySkill = 11;
 constexpr int kCuesRallyTroops = 3000;
@@ -228,7 +233,9 @@ SCuesStatuses CuesStatuses(const CBattleButai& record) {
     const CGame& game = GetGameData();
     for (unsigned n = 0; n < battle_butai_field::kTactics; ++n) {
         const int id = battle_butai_field::GetTacticId(record, n);
-        if (id < 0 || id >= kCuesTactics || game.tactics[static_cast<std::size_t>(id)].id >= kCuesTactics) continue;
+        if (id < 0 || id >= kCuesTactics || game.tactics[static_cast<std::size_t>(id)].id >= kCuesTactics ||
+            battle_butai_field::GetTacticRemaining(record, n) <= 0)
+            continue;
         const CTactics& t = game.tactics[static_cast<std::size_t>(id)];
         const int mode = t.param[tactic_field::kEffectClass];
         bool raises = mode == 1 || mode == 2;
@@ -242,6 +249,14 @@ SCuesStatuses CuesStatuses(const CBattleButai& record) {
         out.weakening = out.weakening || lowers;
     }
     return out;
+}
+
+// Any tactic status still running on the unit.
+bool CuesAnyStatus(const CBattleButai& record) {
+    for (unsigned n = 0; n < battle_butai_field::kTactics; ++n)
+        if (GetUsableTacticRecord(battle_butai_field::GetTacticId(record, n)) != nullptr && battle_butai_field::GetTacticRemaining(record, n) > 0)
+            return true;
+    return false;
 }
 
 // A spark played once from the unit toward (dx, dz).
@@ -349,6 +364,8 @@ void CWarUnit::PlayCombatCues() {
         int spark = -1;
         // Camps and gates have no close rule of the ships, and any spark is the plain one.
         const int sound = CuesStrikeSound(*this, nullptr, &spark);
+        // A siege weapon struck always sparks, along the unit's facing.
+        if (lastStruckPlace < 0 || lastStruckPlace >= kBattleCampSlots) spark = kCuesSparkPlain;
         float dx = std::sin(facing);
         float dz = std::cos(facing);
         SWarVec4 camp{};
@@ -421,6 +438,7 @@ void CWarUnit::UpdateStatusEffects() {
         const bool strengthened = rallied || statuses.strengthening;
         CuesEffect(this, kCuesStrengthened, strengthened, 0.0f, 1.0f);
         CuesEffect(this, kCuesWeakened, !strengthened && !moving && !provoked && statuses.weakening, 0.0f, 1.0f);
+        CuesEffect(this, kCuesJoined, IsActiveJointFormationMember(this), kCuesJoinedHeight, kCuesJoinedScale);
     }
     if (wasStruck == 0) {
         const float l = static_cast<float>(lossHistory[0]);
@@ -571,7 +589,7 @@ void CWarUnit::UpdateStateSounds(bool dust) {
     }
     if (IsUnderMovingTactic(this)) {
         CuesKeepLoop(*this, lineSoundHandle, lineSoundId, kCuesSoundMovingStatus);
-    } else if (HasProvokeStatus(this) || HasRoutStatus(this)) {
+    } else if (record != nullptr && CuesAnyStatus(*record)) {
         CuesKeepLoop(*this, lineSoundHandle, lineSoundId, kCuesSoundStatus);
     } else {
         CuesStopLoop(lineSoundHandle, lineSoundId);
@@ -580,6 +598,10 @@ void CWarUnit::UpdateStateSounds(bool dust) {
 
 void CWarUnit::SayMessage(int messageId, int parameter) {
     (void)parameter;
+    // The line is the unit's leader's.
+    CMessageManager& messages = GetMessageManager();
+    messages.ClearArgs();
+    messages.SetBushouArg(GetBattleButaiLeader(record), 0);
     const bool battleLine = messageId >= kCuesSpeechFirst && messageId <= kCuesSpeechLast;
     const int kind = battleLine ? GetBattleSpeechKind(messageId - kCuesSpeechFirst) : 0;
     const int p = (messageId - 12642 > 2 ? 1 : 0) | 6;

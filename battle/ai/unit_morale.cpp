@@ -10,6 +10,7 @@
 #include "battle/ai/unit_contacts.h"
 #include "battle/ai/unit_ai.h"
 #include "battle/ai/war_missions.h"
+#include "data/bushou.h"
 #include "battle/war_advice.h"
 #include "battle/war_effect_chains.h"
 #include "battle/war_field.h"
@@ -35,7 +36,6 @@
 #include "data/game.h"
 #include "data/heika.h"
 #include "march/battle_record_fields.h"
-#include "rules/address_forms.h"
 #include "rules/field_battle_capture.h"
 #include "rules/player.h"
 #include "rules/random.h"
@@ -70,12 +70,24 @@ constexpr int kMoraleBurnBase = 20;
 
 constexpr int kMoraleWithStatusesCap = 20000;
 
+// The morale effect of a rise or a recovery, at the unit.
+constexpr int kMoraleRiseEffect = 31;
+constexpr float kMoraleRiseEffectSize = 500.0f;
+// A broken unit's cry, said for as long as the rout lasts.
+constexpr int kMoraleRoutMessage = 12593;
+constexpr int kMoraleBrokeMark = 1;
+
+void MoraleRiseEffect(CWarUnit* unit) {
+    if (CWarEffectSlots* slots = GetWarEffectSlots()) slots->StartUnitEffect(kMoraleRiseEffectSize, kMoraleRiseEffect, unit, 1.0f, true);
+}
+
 int MoraleOf(const CWarUnit* unit) { return std::min(unit->record->GetThirdCount(), ScoreWarUnit(unit)); }
 
 }  // namespace
 
 void CWarUnit::UpdateMoraleRecovery(unsigned elapsed) {
-    if (record == nullptr || IsWarUnitWithoutTroops(this)) return;
+    // A routing unit gets nothing back until it rallies.
+    if (record == nullptr || IsWarUnitWithoutTroops(this) || routTimer != 0) return;
     namespace bbf = battle_butai_field;
     const int a = static_cast<int>(std::min(elapsed, kMoraleStepCap));
     const int ceiling = ScoreWarUnit(this);
@@ -129,6 +141,7 @@ int GetWarUnitMoraleWithStatuses(const CWarUnit* unit) {
 
 void AddWarUnitMorale(CWarUnit* unit, int amount) {
     if (unit == nullptr || unit->record == nullptr || unit->routTimer != 0 || amount <= 0) return;
+    MoraleRiseEffect(unit);
     (void)unit->record->RaiseThirdCount(amount, ScoreWarUnit(unit));
 }
 
@@ -138,6 +151,13 @@ int BreakWarUnit(CWarUnit* unit, bool cues) {
     CBattleButai& r = *unit->record;
     // A charge ends with the break, its heading too, so that the retreat order below stands.
     if (EndMovingTactics(unit)) r.facing = kWarNoForcedHeading;
+    namespace bbf = battle_butai_field;
+    if (IsBattleStageKind27() && (bbf::GetFormationWait(r) > 0 || bbf::GetFormationRelease(r) > 0)) {
+        bbf::SetFormationFlag(r, 0);
+        bbf::SetFormationLeader(r, -1);
+        bbf::SetFormationNext(r, -1);
+    }
+    bbf::SetBehaviourMark(r, kMoraleBrokeMark);
     ResetOrdersKeepingKind24(&r);
     if (IsBattleStageKind27()) {
         InsertFrontOrder(&r);
@@ -150,6 +170,7 @@ int BreakWarUnit(CWarUnit* unit, bool cues) {
     NotifyMissionsUnitRouted(unit);
     battle_butai_field::SetBuildTimer(*unit->record, 0);
     if (cues) {
+        unit->SayMessage(kMoraleRoutMessage, kWarRoutFrames);
         unit->routedOnce = 1;
         NoteWarUnitRouted(unit);
         float p[3];
@@ -161,6 +182,7 @@ int BreakWarUnit(CWarUnit* unit, bool cues) {
 
 void RecoverWarUnit(CWarUnit* unit) {
     if (unit == nullptr || unit->record == nullptr) return;
+    MoraleRiseEffect(unit);
     const int ceiling = ScoreWarUnit(unit);
     (void)unit->record->RaiseThirdCount(ceiling / 2, ceiling);
     if (GetOrderKind(unit, 0) == kAiHoldPlace) {
@@ -245,7 +267,7 @@ void CWarUnit::BurnOnce(int clock) {
     const int loss = (r + kMoraleBurnLeast) * base / 100;
     (void)record->SubTroops(loss);
     (void)record->AddWounded(75 * loss / 100);
-    if (CWarField* root = GetWarField()) (void)root->effectAnimeUi.StartNumber(-loss, this);
+    if (CWarField* root = GetWarField()) (void)root->effectAnimeUi.StartOnUnit(-loss, this);
     const float s = static_cast<float>(GetWarUnitAbility2(record));
     const float x = std::clamp((80.0f - s) / 80.0f * 50.0f + 100.0f, 50.0f, 150.0f);
     (void)SubWarUnitMorale(this, static_cast<int>(x * 50.0f * 0.01f));
@@ -265,10 +287,12 @@ void CWarUnit::RunDownTacticStatuses(int elapsed) {
             ResetOrdersKeepingKind24(record);
             PushOrder(record, kAiIdle);
         }
+        // Read before the slot is cleared: a charge that ends reshapes the unit too.
+        const bool reshape = IsUnderMovingTactic(this) || tactic == kMoraleFormationTactic;
         battle_butai_field::SetTactic(*record, n, -1, 0);
         battle_butai_field::SetTacticRemaining(*record, n, 0);
         battle_butai_field::SetTacticAssistUnit(*record, n, 255);
-        if (IsUnderMovingTactic(this) || tactic == kMoraleFormationTactic) UpdateFormationKind();
+        if (reshape) UpdateFormationKind();
     }
 }
 
@@ -277,6 +301,7 @@ void CWarUnit::Defeat(bool cues) {
     (void)cues;
     battle_butai_field::SetFieldState(*record, kMoraleBeatenState);
     defeated = 1;
+    if (CWarEffectSlots* slots = GetWarEffectSlots()) slots->StopUnitEffects(this);
     ReleaseFigures();
     const int leader = GetBattleButaiLeader(record);
     if (leader >= 0 && leader < kMoraleLeaderLimit) {
@@ -300,20 +325,39 @@ void CWarUnit::FollowUpDefeat() {
     const CWarUnit* playerUnit = FindPlayerWarUnit();
     if (player < 0 || playerUnit == nullptr || playerUnit->record == nullptr) return;
     for (const SWarAttacker& a : attackers) {
-        if (a.unit == nullptr || a.unit->record == nullptr) continue;
-        bool carries = false;
-        for (unsigned n = 0; n < battle_butai_field::kOfficers; ++n) carries = carries || a.unit->record->GetBushouId(n) == player;
-        if (!carries) continue;
-        const CWarUnit* chosen = nullptr;
-        int best = -1;
+        if (a.unit == nullptr || a.unit->record == nullptr || !HasPlayerOfficer(a.unit)) continue;
+        // The units that helped the player's: those assisting his tactics, every other attacker
+        // bonded to him and the units assisting that attacker's tactics.
+        std::array<const CWarUnit*, 2 * kWarUnitCount> helpers{};
+        std::size_t count = 0;
+        const auto add = [&](const CWarUnit* u) {
+            if (u == nullptr || u == a.unit || count == helpers.size()) return;
+            if (std::find(helpers.begin(), helpers.begin() + static_cast<std::ptrdiff_t>(count), u) ==
+                helpers.begin() + static_cast<std::ptrdiff_t>(count))
+                helpers[count++] = u;
+        };
+        const auto addAssistants = [&](const CWarUnit* u) {
+            for (unsigned n = 0; n < battle_butai_field::kTactics; ++n) {
+                const int index = battle_butai_field::GetTacticAssistUnit(*u->record, n);
+                if (index >= 0 && index < kWarUnitCount) add(FindWarUnitByIndex(index));
+            }
+        };
+        addAssistants(a.unit);
         for (const SWarAttacker& b : attackers) {
-            const CWarUnit* other = b.unit;
-            if (other == nullptr || other == a.unit || other->record == nullptr || other->record->GetTroops() <= 0) continue;
-            if (GetBondBetweenUnits(a.unit, other) < 0) continue;
+            if (b.unit == nullptr || b.unit == a.unit || b.unit->record == nullptr || GetBondBetweenUnits(a.unit, b.unit) < 0) continue;
+            add(b.unit);
+            addAssistants(b.unit);
+        }
+        const CWarUnit* chosen = nullptr;
+        int best = 0;
+        for (std::size_t n = 0; n < count; ++n) {
+            const CWarUnit* other = helpers[n];
+            if (other->record == nullptr || other->record->GetTroops() <= 0) continue;
             const int leader = GetBattleButaiLeader(other->record);
-            const int level = leader >= 0 ? GetBushouRelationLevelById(static_cast<std::uint32_t>(leader), static_cast<std::uint32_t>(player)) : -1;
-            if (level > best) {
-                best = level;
+            if (leader < 0 || leader >= static_cast<int>(CBushou::kCount)) continue;
+            const int relation = GetGameData().bushous[static_cast<std::size_t>(leader)].GetIntimacy(player);
+            if (chosen == nullptr || relation > best) {
+                best = relation;
                 chosen = other;
             }
         }

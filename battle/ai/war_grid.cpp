@@ -30,6 +30,7 @@ constexpr int kGridOwnMaps = 16;
 constexpr int kGridCommonMap = 296;
 constexpr int kGridFirstOwnMap = 297;
 constexpr std::size_t kGridPackIndexEnd = 20;
+constexpr int kGridGateParts = 4;
 
 int gGridPoolFailures = 0;
 
@@ -362,7 +363,13 @@ void CWarGrid::Release() {
     built = 0;
 }
 
-void CWarGrid::OpenGatePartCells(int /*part*/) {}
+void CWarGrid::OpenGatePartCells(int part) {
+    // A broken part no longer stops anyone: its gate cells lose their blocked bits, which a stage
+    // whose gate ground is impassable gave them; everything else about the cells stays.
+    if (part < 0 || part >= kGridGateParts) return;
+    for (SWarGridCell& cell : cells)
+        if ((cell.flags & war_cell::kGate) != 0 && cell.zone == part) cell.flags &= ~(war_cell::kBlocked | war_cell::kBlockedCopy);
+}
 
 int GetWarMapEntry(int stageKind) {
     return stageKind >= 0 && stageKind < kGridOwnMaps ? kGridFirstOwnMap + stageKind : kGridCommonMap;

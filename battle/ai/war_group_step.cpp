@@ -33,6 +33,8 @@ namespace bf = battle_field;
 namespace {
 
 constexpr float kGroupStepNear = 5000.0f;
+// Below this morale a unit on burning ground weighs double when a side weighs its stand.
+constexpr int kGroupStepWeakMorale = 1501;
 constexpr float kGroupStepArrived = 400.0f;
 constexpr float kGroupStepAtCamp = 50.0f;
 constexpr float kGroupStepFireAhead = 1500.0f;
@@ -123,7 +125,7 @@ bool GroupStepFire(bf::SSavedPlanGroup& g, int side, int group, CWarUnit* lead) 
                     if (IsWarUnitWithoutTroops(o) || o->side < 0 || o->side > 1 || !IsOnBurningCell(o) ||
                         GetWarUnitDistance(o, lead) >= kGroupStepNear)
                         continue;
-                    weight[o->side] += GetWarUnitMorale(o) < 1501 ? 2 : 1;
+                    weight[o->side] += GetWarUnitCappedMorale(o) < kGroupStepWeakMorale ? 2 : 1;
                 }
             }
             if (weight[side] < weight[1 - side]) return true;

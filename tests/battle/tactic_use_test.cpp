@@ -220,8 +220,11 @@ TEST_F(TacticUseTest, AProvokedEnemyTurnsOnTheUserUntilItsStatusRunsOut) {
     EXPECT_EQ(GetOrderKind(enemy_, 0), kAiIdle) << "back to standing by";
     // A cure ends provoke and rout statuses alike.
     tbf::SetTactic(*enemy_->record, 2, kUseTactic, 0);
+    tbf::SetTacticRemaining(*enemy_->record, 2, 100);
     T(kOtherTactic).param[tf::kRoutFlag] = 1;
     tbf::SetTactic(*enemy_->record, 5, kOtherTactic, 0);
+    EXPECT_FALSE(HasRoutStatus(enemy_)) << "a status whose time is 0 does not run";
+    tbf::SetTacticRemaining(*enemy_->record, 5, 100);
     EXPECT_TRUE(HasRoutStatus(enemy_));
     ClearHostileTacticStatuses(*enemy_->record);
     EXPECT_FALSE(HasProvokeStatus(enemy_));

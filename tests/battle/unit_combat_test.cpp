@@ -25,6 +25,7 @@
 #include "battle/tactic_use.h"
 #include "battle/unit_passes.h"
 #include "battle/war_field.h"
+#include "battle/war_field_grid.h"
 #include "battle/war_rout_banners.h"
 #include "battle/war_unit.h"
 #include "data/butai.h"
@@ -529,6 +530,93 @@ TEST_F(UnitCombatTest, AttackersNinetyDegreesApartEncircleTheUnit) {
     EXPECT_EQ(u.encircleCueTimer, 238) << "a new encirclement within 480 frames plays no cue";
 }
 
+// A new encirclement's cues: the first encircler cries out and the encircled unit answers; each
+// loss of morale shows its plate over the unit.
+TEST_F(UnitCombatTest, ANewEncirclementHasBothSidesSpeakAndShowsItsLoss) {
+    CWarUnit& u = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
+    CWarUnit& east = Unit(1, W::kLiu, 1, 10300.0f, 10000.0f, 3000);
+    CWarUnit& west = Unit(2, W::kGuan, 1, 9700.0f, 10000.0f, 3000);
+    for (CWarUnit* a : {&east, &west}) {
+        ClearWarUnitOrders(a->record);
+        PushUnitOrder(a, kAiEngage, 0, &u);
+    }
+    for (CWarUnit* w : {&u, &east, &west}) w->speechDuration = 0;
+    u.attackers[0] = SWarAttacker{&east, 1, 1};
+    u.attackers[1] = SWarAttacker{&west, 1, 1};
+    const int plates = GetWarField()->effectAnimeUi.CountInUse();
+    u.UpdateCondition(1);
+    ASSERT_EQ(u.encircled, 1);
+    EXPECT_GT(east.speechDuration, 0) << "the first encircler";
+    EXPECT_EQ(west.speechDuration, 0);
+    EXPECT_EQ(u.speechMessage, 12591 - 12591);
+    EXPECT_EQ(GetWarField()->effectAnimeUi.CountInUse(), plates + 1);
+}
+
+// A unit that charges under a moving tactic is not encircled by the units it runs through.
+TEST_F(UnitCombatTest, AChargingUnitIsNotEncircled) {
+    ScopedNamedTactics tactics(world_.Game());
+    constexpr int kCharge = 40;
+    world_.Game().tactics[kCharge].param[tactic_field::kFacingFlag] = 1;
+    CWarUnit& u = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
+    CWarUnit& east = Unit(1, W::kLiu, 1, 10300.0f, 10000.0f, 3000);
+    CWarUnit& west = Unit(2, W::kGuan, 1, 9700.0f, 10000.0f, 3000);
+    for (CWarUnit* a : {&east, &west}) {
+        ClearWarUnitOrders(a->record);
+        PushUnitOrder(a, kAiEngage, 0, &u);
+    }
+    for (const bool charging : {true, false}) {
+        SCOPED_TRACE(charging);
+        battle_butai_field::SetTactic(*u.record, 0, charging ? kCharge : -1, 0);
+        battle_butai_field::SetTacticRemaining(*u.record, 0, charging ? 100 : 0);
+        u.attackers.fill(SWarAttacker{});
+        u.attackers[0] = SWarAttacker{&east, 1, 1};
+        u.attackers[1] = SWarAttacker{&west, 1, 1};
+        u.UpdateCondition(1);
+        EXPECT_EQ(u.encircled, charging ? 0 : 1);
+    }
+}
+
+// Rest gives morale back (100 per 60 frames standing by) only to a unit long enough at rest, in
+// some condition, under no timed status and off burning ground.
+TEST_F(UnitCombatTest, RestGivesMoraleBackOnlyToAUnitAtPeace) {
+    CWarUnit& u = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
+    CGame& game = world_.Game();
+    const int cell = WorldToCellIndex(10000.0f, 10000.0f);
+    const struct {
+        const char* what;
+        int idle;
+        bool burning;
+        int struck;
+        int collapse;
+        int condition;
+        int back;
+    } cases[] = {
+        {"at rest", 241, false, 0, 0, 100, 100},
+        {"not long enough", 240, false, 0, 0, 100, 0},
+        {"on burning ground", 241, true, 0, 0, 100, 0},
+        {"struck by a timed status", 241, false, 5, 0, 100, 0},
+        {"collapsing under a timed status", 241, false, 0, 5, 100, 0},
+        {"in no condition", 241, false, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearWarUnitOrders(u.record);
+        PushOrder(u.record, kAiIdle);
+        (void)u.record->SubThirdCount(u.record->GetThirdCount() - 1000);
+        u.idleFrames = c.idle;
+        battle_field::SetCellMark(game.battle, cell, c.burning ? 1 : 0);
+        battle_butai_field::SetStruckCountdown(*u.record, c.struck);
+        battle_butai_field::SetCollapseCountdown(*u.record, c.collapse);
+        u.GetButai()->counter = static_cast<std::uint8_t>(c.condition);
+        battle_field::SetBattleTime(game.battle, 60);
+        u.UpdateCondition(60);
+        EXPECT_EQ(u.record->GetThirdCount() - 1000, c.back);
+    }
+    battle_field::SetCellMark(game.battle, cell, 0);
+    battle_butai_field::SetStruckCountdown(*u.record, 0);
+    battle_butai_field::SetCollapseCountdown(*u.record, 0);
+}
+
 TEST_F(UnitCombatTest, AnEncirclementWithEveryRecoverySlotTakenStillCostsItsMorale) {
     CWarUnit& u = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
     CWarUnit& east = Unit(1, W::kLiu, 1, 10300.0f, 10000.0f, 3000);
@@ -558,6 +646,25 @@ TEST_F(UnitCombatTest, OnABattleOfShipsOnlyASeamanKeepsHisMorale) {
     ASSERT_GT(GetButaiSkillValue(u.GetButai(), 16), 0);
     u.UpdateCondition(2400);
     EXPECT_EQ(u.record->GetThirdCount(), morale - 2000) << "an officer of the ships' skill keeps it";
+    // Without the skill only a formed member of a joint formation is spared.
+    (void)world_.Officer(W::kCao).AddSkillLevel(16, -1);
+    ASSERT_EQ(GetButaiSkillValue(u.GetButai(), 16), 0);
+    CWarUnit& lead = Unit(1, W::kLiu, 0, 12000.0f, 10000.0f, 3000);
+    (void)lead;
+    const struct {
+        int joined;
+        int wait;
+        int loss;
+    } cases[] = {{1, 0, 0}, {1, 30, 2000}, {0, 0, 2000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.joined * 100 + c.wait);
+        battle_butai_field::SetFormationLeader(*u.record, 1);
+        battle_butai_field::SetFormationFlag(*u.record, c.joined);
+        battle_butai_field::SetFormationWait(*u.record, c.wait);
+        (void)u.record->SubThirdCount(u.record->GetThirdCount() - 5000);
+        u.UpdateCondition(2400);
+        EXPECT_EQ(5000 - u.record->GetThirdCount(), c.loss);
+    }
 }
 
 }  // namespace

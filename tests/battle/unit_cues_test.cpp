@@ -40,7 +40,7 @@ protected:
         BattleStageTest::SetUp();
         ASSERT_TRUE(rings_.Ready());
         // The auras last until the unit's state ends; sparks and hits burst once.
-        for (const int k : {1, 3, 4, 6, 55, 59, 129, 151, 152, 153, 154, 309})
+        for (const int k : {1, 3, 4, 6, 55, 59, 129, 151, 152, 153, 154, 266, 309})
             rings_.Manager().kinds[static_cast<std::size_t>(k)].flags |= kEffectKindContinuous;
         CreateWarEffectSlots();
         slots_ = GetWarEffectSlots();
@@ -87,6 +87,29 @@ TEST_F(UnitCuesTest, ThreeSparksMakeOneFightingSound) {
     EXPECT_EQ(striker.strikeCuePending, 0);
 }
 
+// A struck place sparks as a struck unit would, but a struck siege weapon always sparks: an archer
+// striking a camp shows none, striking a weapon the plain spark.
+TEST_F(UnitCuesTest, AStruckSiegeWeaponAlwaysSparks) {
+    constexpr int kArchers = 5;
+    world_.Game().heikas[kArchers].attr[0] = 2;
+    CWarUnit& striker = Join(0, W::kCao, 0, 1000.0f, 1000.0f);
+    world_.Game().butais[100].heikaId = kArchers;
+    Order(striker, kAiEngage);
+    const struct {
+        int place;
+        int sparks;
+    } cases[] = {{3, 0}, {-1, 1}, {255, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.place);
+        const int before = Playing(10);
+        striker.lastStruckPlace = c.place;
+        striker.placeCuePending = 1;
+        striker.PlayCombatCues();
+        EXPECT_EQ(Playing(10) - before, c.sparks);
+        EXPECT_EQ(striker.placeCuePending, 0);
+    }
+}
+
 // The volleys need the battle's objects: the arrows fly in its projectile table.
 class UnitVolleyTest : public WarGridTest {};
 
@@ -124,6 +147,28 @@ TEST_F(UnitVolleyTest, AShootingUnitsVolleysFlyAtWhatItStruck) {
             EXPECT_EQ(shooter.volleyCounter, 0);
         }
     }
+}
+
+// A joined member shows the joined aura once its formation has formed, not while it forms and not
+// outside a formation.
+TEST_F(UnitCuesTest, AJoinedMemberShowsItsAuraOnceTheFormationHasFormed) {
+    CWarUnit& u = Join(0, W::kCao, 0, 1000.0f, 1000.0f, 3000);
+    u.subUnitCount = 1;
+    const struct {
+        int joined;
+        int wait;
+        bool aura;
+    } cases[] = {{1, 0, true}, {1, 30, false}, {0, 0, false}, {1, 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.joined * 100 + c.wait);
+        battle_butai_field::SetFormationFlag(*u.record, c.joined);
+        battle_butai_field::SetFormationWait(*u.record, c.wait);
+        u.UpdateStatusEffects();
+        EXPECT_EQ(Shown(u, 266), c.aura);
+    }
+    const auto& e = slots_->unitEffects[static_cast<std::size_t>(slots_->FindUnitEffect(266, &u))];
+    EXPECT_FLOAT_EQ(e.height, 200.0f);
+    EXPECT_FLOAT_EQ(e.scale, 2.0f) << "a unit effect keeps half the scale it is started with";
 }
 
 TEST_F(UnitCuesTest, TheStatusEffectsFollowTheUnitsState) {
@@ -165,6 +210,7 @@ TEST_F(UnitCuesTest, AChargeShowsItsAuraAndLoopsItsOwnSoundAndAnotherStatusTheSt
     ScopedNamedTactics tactics(world_.Game());
     constexpr int kCharge = 40;
     constexpr int kProvoke = 41;
+    constexpr int kPlain = 42;
     world_.Game().tactics[kCharge].param[tactic_field::kFacingFlag] = 1;
     world_.Game().tactics[kProvoke].param[tactic_field::kProvokeFlag] = 1;
     CWarUnit& u = Join(0, W::kCao, 0, 1000.0f, 1000.0f, 3000);
@@ -173,10 +219,11 @@ TEST_F(UnitCuesTest, AChargeShowsItsAuraAndLoopsItsOwnSoundAndAnotherStatusTheSt
         int tactic;
         bool aura;
         int sound;
-    } cases[] = {{kCharge, true, 823}, {kProvoke, false, 822}, {-1, false, -1}, {kCharge, true, 823}};
+    } cases[] = {{kCharge, true, 823}, {kProvoke, false, 822}, {-1, false, -1}, {kPlain, false, 822}, {kCharge, true, 823}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tactic);
         battle_butai_field::SetTactic(*u.record, 0, c.tactic, 0);
+        battle_butai_field::SetTacticRemaining(*u.record, 0, c.tactic >= 0 ? 100 : 0);
         u.UpdateStatusEffects();
         u.UpdateStateSounds(false);
         EXPECT_EQ(Shown(u, 59), c.aura);
@@ -215,6 +262,7 @@ TEST_F(UnitCuesTest, StrengtheningAndWeakeningStatusesShowTheirAuras) {
         tactic.param[tactic_field::kAttackModifier] = static_cast<std::uint8_t>(static_cast<std::int8_t>(c.attack));
         tactic.param[tactic_field::kDefenceModifier] = static_cast<std::uint8_t>(static_cast<std::int8_t>(c.defence));
         battle_butai_field::SetTactic(*u.record, 0, 40, 0);
+        battle_butai_field::SetTacticRemaining(*u.record, 0, 100);
         Order(u, c.follows ? kAiFollow : kAiIdle);
         u.UpdateStatusEffects();
         EXPECT_EQ(Shown(u, 1), c.strength);

@@ -11,6 +11,11 @@
 
 #include "battle/ai/unit_ai.h"
 #include "battle/ai/unit_morale.h"
+#include "battle/battle_records.h"
+#include "battle/order_queue.h"
+#include "battle/tactic_bonds.h"
+#include "battle/tactic_fields.h"
+#include "tests/battle/named_tactics.h"
 #include "battle/side_score.h"
 #include "battle/unit_strength.h"
 #include "battle/war_field_grid.h"
@@ -173,6 +178,146 @@ TEST_F(UnitMoraleTest, ThePlatesReadTheMoraleWithItsStatusesAndTheActionTimers) 
     unit.detourActive = 1;
     EXPECT_TRUE(IsWarUnitSpecial(&unit));
     EXPECT_EQ(GetWarUnitActionTimers(nullptr), (std::array<int, 3>{0, 0, 0}));
+}
+
+// A routing unit's withheld morale waits: nothing comes back and no slot's time runs until it
+// rallies.
+TEST_F(UnitMoraleTest, ARoutingUnitGetsNoMoraleBackUntilItRallies) {
+    CWarUnit& unit = Unit();
+    bbf::SetStatus(*unit.record, 3, 2, 1000, 100);
+    unit.routTimer = 50;
+    unit.UpdateMoraleRecovery(10);
+    EXPECT_EQ(unit.record->GetThirdCount(), 0);
+    EXPECT_EQ(bbf::GetStatusTimer(*unit.record, 3), 100);
+    unit.routTimer = 0;
+    unit.UpdateMoraleRecovery(10);
+    EXPECT_EQ(unit.record->GetThirdCount(), 104) << "10 frames of 5000 / 480";
+    EXPECT_EQ(bbf::GetStatusTimer(*unit.record, 3), 90);
+}
+
+// A status that ends reshapes the unit when it was a charge (the ending one counts), when another
+// charge still runs, or when it was tactic 11; any other ending leaves the formation kind alone.
+TEST_F(UnitMoraleTest, AnEndingChargeOrTactic11ReshapesTheUnit) {
+    ScopedNamedTactics tactics(world_.Game());
+    constexpr int kCharge = 40;
+    constexpr int kPlain = 41;
+    constexpr int kReshaping = 11;
+    world_.Game().tactics[kCharge].param[tactic_field::kFacingFlag] = 1;
+    CWarUnit& unit = Unit();
+    const struct {
+        int ending;
+        int running;  // another status that lasts, -1 none
+        bool reshaped;
+    } cases[] = {
+        {kCharge, -1, true},
+        {kPlain, -1, false},
+        {kPlain, kCharge, true},
+        {kReshaping, -1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ending);
+        bbf::SetTactic(*unit.record, 0, c.ending, 0);
+        bbf::SetTacticRemaining(*unit.record, 0, 5);
+        if (c.running >= 0) {
+            bbf::SetTactic(*unit.record, 1, c.running, 0);
+            bbf::SetTacticRemaining(*unit.record, 1, 500);
+        }
+        unit.formationKind = 7;
+        (void)unit.UpdateRecordTimers(100, 5);
+        EXPECT_EQ(bbf::GetTacticId(*unit.record, 0), -1);
+        EXPECT_EQ(unit.formationKind, c.reshaped ? 0 : 7);
+        bbf::SetTactic(*unit.record, 1, -1, 0);
+        bbf::SetTacticRemaining(*unit.record, 1, 0);
+    }
+}
+
+// A unit that breaks is marked as broken; with its cues it cries out, without them it breaks in
+// silence. On stage kind 27 a unit still forming or leaving a joint formation leaves it.
+TEST_F(UnitMoraleTest, ABrokenUnitIsMarkedAndCriesOutOnlyWithItsCues) {
+    CWarUnit& unit = Unit();
+    for (const bool cues : {true, false}) {
+        SCOPED_TRACE(cues);
+        unit.routTimer = 0;
+        unit.routedOnce = 0;
+        unit.speechMessage = -1;
+        unit.speechDuration = 0;
+        bbf::SetBehaviourMark(*unit.record, 0);
+        EXPECT_EQ(BreakWarUnit(&unit, cues), kWarRoutFrames);
+        EXPECT_EQ(bbf::GetBehaviourMark(*unit.record), 1);
+        EXPECT_EQ(unit.speechMessage, cues ? 12593 - 12591 : -1);
+        EXPECT_EQ(unit.routedOnce, cues ? 1 : 0);
+    }
+    UseStage(BattleStages::kKind27);
+    CWarUnit& other = Join(1, W::kLiu, 0, 12000.0f, 10000.0f);
+    const struct {
+        int wait;
+        int release;
+        bool leaves;
+    } cases[] = {{0, 0, false}, {30, 0, true}, {0, 30, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wait * 100 + c.release);
+        unit.routTimer = 0;
+        bbf::SetFormationFlag(*unit.record, 1);
+        bbf::SetFormationLeader(*unit.record, 1);
+        bbf::SetFormationNext(*unit.record, 1);
+        bbf::SetFormationWait(*unit.record, c.wait);
+        bbf::SetFormationRelease(*unit.record, c.release);
+        (void)BreakWarUnit(&unit, false);
+        EXPECT_EQ(bbf::GetFormationFlag(*unit.record), c.leaves ? 0 : 1);
+        EXPECT_EQ(bbf::GetFormationLeader(*unit.record), c.leaves ? -1 : 1);
+        EXPECT_EQ(bbf::GetFormationNext(*unit.record), c.leaves ? -1 : 1);
+        EXPECT_EQ(GetOrderKind(&unit, 0), kAiHoldPlace);
+    }
+    (void)other;
+}
+
+// When the player's unit helped beat a unit, the bond goes to the helper whose leader thinks best
+// of the player: the units assisting his tactics, the attackers bonded to him and their own
+// assistants, the first found on a tie, however cold all of them are.
+TEST_F(UnitMoraleTest, ABeatenUnitsBondGoesToTheHelperWhoThinksBestOfThePlayer) {
+    world_.SetPlayer(W::kCao);
+    // The player's bonds are kept in his own table.
+    world_.Game().player.kizunaWithPlayer[W::kXun] = 12;
+    world_.Game().kizunas[12].id = 12;
+    world_.Game().kizunas[12].bondGrade = 1;
+    CWarUnit& beaten = Join(0, W::kLiu, 1, 10000.0f, 10000.0f);
+    CWarUnit& player = Join(1, W::kCao, 0, 11000.0f, 10000.0f);
+    CWarUnit& assistant = Join(2, W::kXiahou, 0, 12000.0f, 10000.0f);
+    CWarUnit& bonded = Join(3, W::kXun, 0, 13000.0f, 10000.0f);
+    CWarUnit& bondedsAssistant = Join(4, W::kDian, 0, 14000.0f, 10000.0f);
+    CWarUnit& stranger = Join(5, W::kLi, 0, 15000.0f, 10000.0f);
+    ASSERT_GE(GetBondBetweenUnits(&player, &bonded), 0);
+    ASSERT_LT(GetBondBetweenUnits(&player, &stranger), 0);
+    bbf::SetTacticAssistUnit(*player.record, 2, 2);
+    bbf::SetTacticAssistUnit(*bonded.record, 5, 4);
+    beaten.attackers = {};
+    beaten.attackers[0] = {&stranger, 10, 1};
+    beaten.attackers[1] = {&player, 10, 1};
+    beaten.attackers[2] = {&bonded, 10, 1};
+    const struct {
+        int assistant;
+        int bonded;
+        int bondedsAssistant;
+        int chosenLeader;
+    } cases[] = {
+        {-50, -40, -30, W::kDian},
+        {-30, -40, -50, W::kXiahou},
+        {-40, -30, -50, W::kXun},
+        {20, 20, 20, W::kXiahou},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosenLeader);
+        world_.SetIntimacyMark(W::kXiahou, W::kCao, c.assistant);
+        world_.SetIntimacyMark(W::kXun, W::kCao, c.bonded);
+        world_.SetIntimacyMark(W::kDian, W::kCao, c.bondedsAssistant);
+        world_.SetIntimacyMark(W::kLi, W::kCao, 100);
+        for (CWarUnit* u : {&assistant, &bonded, &bondedsAssistant, &stranger}) u->bondCandidate = -1;
+        beaten.FollowUpDefeat();
+        for (CWarUnit* u : {&assistant, &bonded, &bondedsAssistant, &stranger}) {
+            const int leader = GetBattleButaiLeader(u->record);
+            EXPECT_EQ(u->bondCandidate, leader == c.chosenLeader ? leader : -1) << leader;
+        }
+    }
 }
 
 }  // namespace

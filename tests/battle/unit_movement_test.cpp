@@ -327,6 +327,34 @@ TEST_F(UnitMovementTest, ATouchingNeighbourWithAFlagAEffectSlowsTheUnitToAFifth)
     snare.param[tactic_field::kFlagA] = 0;
 }
 
+// A unit that carries a flag-A effect itself is slowed to a fifth while it touches an enemy.
+TEST_F(UnitMovementTest, AUnitWithAFlagAEffectIsSlowedByAnEnemyItTouches) {
+    constexpr int kSnare = 41;
+    CTactics& snare = world_.Game().tactics[kSnare];
+    snare.id = kSnare;
+    snare.param[tactic_field::kFlagA] = 1;
+    CWarUnit& unit = Unit(0, 0, CentreX(100), CentreZ(100));
+    CWarUnit& other = Unit(1, 1, CentreX(100), CentreZ(100));
+    unit.radius = other.radius = 400.0f;
+    const struct {
+        float apart;
+        float share;
+    } cases[] = {{799.0f, 0.2f}, {801.0f, 1.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.apart);
+        battle_butai_field::SetPosition(*other.record, CentreX(100) + c.apart, 0.0f, CentreZ(100));
+        ClearWarUnitContacts(&unit);
+        BuildWarUnitContacts(&unit);
+        battle_butai_field::SetTactic(*unit.record, 0, -1, 0);
+        const float whole = GetWarUnitMoveDistance(&unit);
+        battle_butai_field::SetTactic(*unit.record, 0, kSnare, 1);
+        ASSERT_GT(whole, 0.0f);
+        EXPECT_NEAR(GetWarUnitMoveDistance(&unit), whole * c.share, 1e-3f);
+    }
+    battle_butai_field::SetTactic(*unit.record, 0, -1, 0);
+    snare.param[tactic_field::kFlagA] = 0;
+}
+
 TEST_F(UnitMovementTest, OnABattleOfShipsALeftwardStepIsCutWithoutTheSkill) {
     UseStage(BattleStages::kKind27);
     Build();

@@ -347,6 +347,7 @@ TEST_F(UnitSubUnitsTest, AChargeThroughTheFormationPushesTheSubUnitsAsideAndThey
     constexpr int kCharge = 40;
     world_.Game().tactics[kCharge].param[tactic_field::kFacingFlag] = 1;
     battle_butai_field::SetTactic(*b.record, 0, kCharge, 0);
+    battle_butai_field::SetTacticRemaining(*b.record, 0, 100);
     ASSERT_TRUE(IsUnderMovingTactic(&b));
     BuildWarUnitContacts(&u);
     ASSERT_NE(u.enemiesTouching[0], nullptr);

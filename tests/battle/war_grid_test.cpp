@@ -174,6 +174,34 @@ TEST_F(WarGridTest, GatesWallsRoughGroundAndCampFringes) {
     }
 }
 
+// A broken gate part opens its own gate cells, blocked by their stage cells, and no others.
+TEST_F(WarGridTest, ABrokenGatePartOpensItsOwnCells) {
+    for (int g = 0; g < 2; ++g) world_.Game().chikeis[static_cast<std::size_t>(BattleTerrain::kGate0 + g)].terrainValue[1] = 1;
+    Paint(50, 50, BattleTerrain::kGate0);
+    Paint(51, 50, BattleTerrain::kGate0);
+    Paint(60, 60, BattleTerrain::kGate0 + 1);
+    Paint(70, 70, BattleTerrain::kWall);
+    CWarGrid& grid = Build();
+    for (const auto& c : {std::array<int, 2>{50, 50}, {51, 50}, {60, 60}, {70, 70}})
+        ASSERT_NE(grid.Cell(c[0], c[1]).flags & kBlocked, 0u) << c[0];
+    grid.OpenGatePartCells(0);
+    grid.OpenGatePartCells(4);
+    grid.OpenGatePartCells(-1);
+    const struct {
+        int cx;
+        int cz;
+        bool open;
+    } cases[] = {{50, 50, true}, {51, 50, true}, {60, 60, false}, {70, 70, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cx);
+        const SWarGridCell& cell = grid.Cell(c.cx, c.cz);
+        EXPECT_EQ((cell.flags & (kBlocked | kBlockedCopy)) == 0, c.open);
+        if (c.open) {
+            EXPECT_NE(cell.flags & kGate, 0u) << "still a gate";
+        }
+    }
+}
+
 TEST_F(WarGridTest, MainCampGroundMarksItsRingWithOneBitAndTheBorderMarksNothingOfItsOwn) {
     Paint(80, 80, 17);
     Paint(0, 40, BattleTerrain::kWall);

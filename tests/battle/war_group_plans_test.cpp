@@ -353,7 +353,7 @@ TEST_F(WarGroupPlansTest, FireAtTheGroupComesBeforeTheFightAndAnOutweighedEnemyK
     Join(0, W::kCao, 0, CentreX(100), CentreZ(100));
     CWarUnit& m = Join(1, W::kXun, 0, CentreX(102), CentreZ(100));
     CWarUnit& e = Join(2, W::kXiahou, 1, CentreX(104), CentreZ(100));
-    Join(3, W::kDian, 1, CentreX(104), CentreZ(101));
+    CWarUnit& d = Join(3, W::kDian, 1, CentreX(104), CentreZ(101));
     Group(0, 3, {0, 1});
     const int oldCell = Cell(130, 100);
     const int campCell = Cell(100, 110);
@@ -368,16 +368,28 @@ TEST_F(WarGroupPlansTest, FireAtTheGroupComesBeforeTheFightAndAnOutweighedEnemyK
         int step;
         std::initializer_list<std::array<int, 2>> burning;
         int expected;
+        // The morale of the member, the enemy and the second enemy: below 1501 a unit on fire
+        // weighs double.
+        std::array<int, 3> morale{5000, 5000, 5000};
     };
+    const std::array<int, 3> ownWeak{1500, 1501, 1501};
+    const std::array<int, 3> enemyWeak{1501, 1501, 1500};
     const Case cases[] = {
         {"a fight turns the march to engage", STEP_MOVE_TO_CELL, {}, STEP_ENGAGE},
         {"a member on fire turns the group home before the fight", STEP_MOVE_TO_CELL, {{102, 100}}, STEP_TAKE_CAMP},
         {"an engaged group on fire goes home when its side weighs as much", STEP_ENGAGE, {{102, 100}, {104, 100}}, STEP_TAKE_CAMP},
         {"an engaged group stays while the enemy weighs more on fire", STEP_ENGAGE, {{102, 100}, {104, 100}, {104, 101}}, STEP_ENGAGE},
+        {"a shaken member weighs as much as two steady enemies", STEP_ENGAGE, {{102, 100}, {104, 100}, {104, 101}}, STEP_TAKE_CAMP, ownWeak},
+        {"a shaken enemy weighs more still", STEP_ENGAGE, {{102, 100}, {104, 100}, {104, 101}}, STEP_ENGAGE, enemyWeak},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         burn(c.burning);
+        const std::array<CWarUnit*, 3> weighed{&m, &e, &d};
+        for (std::size_t n = 0; n < weighed.size(); ++n) {
+            (void)weighed[n]->record->SubThirdCount(20000);
+            (void)weighed[n]->record->AddThirdCount(c.morale[n]);
+        }
         Plan(0, 3, PLAN_ATTACK_UNIT, 2, 0);
         Step(0, 3, c.step, c.step == STEP_ENGAGE ? 3 : -1, -1, c.step == STEP_ENGAGE ? 0 : oldCell);
         SetOrder(0, ORDER_MOVE, -1);

@@ -261,6 +261,32 @@ TEST_F(WarMissionTest, EachKindFailsByItsOwnTest) {
     }
 }
 
+// The giver must stand with troops on the player's side, in any of a unit's three officer places;
+// without a unit of the player's the giver is not asked for.
+TEST_F(WarMissionTest, TheGiverIsLookedForOnlyWhileThePlayerHasAUnit) {
+    const struct {
+        const char* what;
+        int giver;
+        int player;
+        int state;
+    } cases[] = {
+        {"a giver leading a unit of the side", W::kCao, W::kXun, MISSION_ACTIVE},
+        {"a giver on the other side", W::kGuan, W::kXun, MISSION_FAILED},
+        {"a giver not on the field", W::kDian, W::kXun, MISSION_FAILED},
+        {"no giver", -1, W::kXun, MISSION_ACTIVE},
+        {"no unit of the player's", W::kDian, W::kWander, MISSION_ACTIVE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        world_.SetPlayer(c.player);
+        Give(0, MISSION_TAKE_CAMP, 255, 255, c.giver);
+        CheckMissionFailures();
+        EXPECT_EQ(StateOf(0), c.state);
+        ClearMissionRecord(0);
+    }
+    world_.SetPlayer(W::kXun);
+}
+
 TEST_F(WarMissionTest, AKindTheTableDoesNotHoldFailsAndIsCleared) {
     for (const int kind : {11, 12, 200, 255}) {
         Give(2, kind);

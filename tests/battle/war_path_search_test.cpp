@@ -160,6 +160,73 @@ TEST_F(WarPathSearchTest, TheSearchsOwnCases) {
     EXPECT_EQ(PathCells(path_).back(), (std::pair<int, int>{65, 60}));
 }
 
+// A step costs its length times the largest multiplier its cell and the options give: 16 for the
+// costly classes, 8 for the restricted ones, 4 for near-rough ground with the costly rough option.
+TEST_F(WarPathSearchTest, AStepCostsItsLengthTimesTheLargestMultiplierThatApplies) {
+    using namespace war_cell;
+    CWarGrid& grid = Build();
+    SWarGridCell& from = grid.Cell(10, 10);
+    SWarGridCell& to = grid.Cell(11, 10);
+    const std::uint32_t plain = to.flags;
+    const int length = GetStepCost(from, to, nullptr, 0);
+    ASSERT_EQ(length, At(11) - At(10));
+    const struct {
+        const char* what;
+        std::uint32_t flags;
+        std::uint32_t cell;
+        int multiplier;
+    } cases[] = {
+        {"rough, costly", kRoughCostly, kRough, 16},
+        {"rough, restricted", kRoughCost, kRough, 8},
+        {"rough, both: the larger", kRoughCostly | kRoughCost, kRough, 16},
+        {"near rough, costly rough", kRoughCostly, kNearRough, 4},
+        {"near rough, restricted rough", kRoughCost, kNearRough, 1},
+        {"a gate by a wall, costly", kGateByWallCostly, kGateByWall, 16},
+        {"a gate by a wall, restricted", kGateByWallCost, kGateByWall, 8},
+        {"gate ground", kGateGroundCost, kGateGround, 8},
+        {"rough, no option", 0, kRough, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        to.flags = plain | c.cell;
+        EXPECT_EQ(GetStepCost(from, to, nullptr, c.flags), length * c.multiplier);
+    }
+    to.flags = plain;
+}
+
+// Beside an obstacle a level step of more than one blocks when level steps block, and water or
+// shallows block with their option; away from obstacles neither rule is asked.
+TEST_F(WarPathSearchTest, BesideAnObstacleLevelStepsAndWaterBlockByTheirOptions) {
+    using namespace war_cell;
+    CWarGrid& grid = Build();
+    SWarGridCell& cell = grid.Cell(20, 20);
+    const SWarGridCell saved = cell;
+    const struct {
+        const char* what;
+        std::uint32_t cellFlags;
+        int level;
+        int fromLevel;
+        std::uint32_t flags;
+        bool blocked;
+    } cases[] = {
+        {"a step of two", kNearObstacle, 2, 0, kLevelStepsBlock, true},
+        {"a step of one", kNearObstacle, 1, 0, kLevelStepsBlock, false},
+        {"a step of two, steps allowed", kNearObstacle, 2, 0, 0, false},
+        {"a step of two in the open", 0, 2, 0, kLevelStepsBlock, false},
+        {"water beside an obstacle", kNearObstacleA | kWater, 0, 0, kWaterNearObstacleBlocks, true},
+        {"shallows beside an obstacle", kNearObstacleB | kShallows, 0, 0, kWaterNearObstacleBlocks, true},
+        {"water beside an obstacle, no option", kNearObstacle | kWater, 0, 0, 0, false},
+        {"water in the open", kWater, 0, 0, kWaterNearObstacleBlocks, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cell.flags = c.cellFlags;
+        cell.level = c.level;
+        EXPECT_EQ(IsCellBlockedForSearch(cell, nullptr, c.flags, c.fromLevel, nullptr), c.blocked);
+    }
+    cell = saved;
+}
+
 TEST_F(WarPathSearchTest, GatesBlockTheSecondSideWhileTheyStand) {
     PaintBlock(80, 0, 80, 255, BattleTerrain::kWall);
     Paint(80, 128, BattleTerrain::kGate0);
