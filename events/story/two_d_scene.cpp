@@ -50,6 +50,7 @@ constexpr int k2DEffectLayer = 13;
 bool g_2dLogging = false;
 std::vector<std::string> g_2dLog;
 bool g_2dKeptMessage = false;
+bool g_2dAutoMode = false;
 
 void Note2D(const std::string& line) {
     if (g_2dLogging) g_2dLog.push_back(line);
@@ -122,6 +123,10 @@ std::vector<S2DScenePage> Load2DScenePages(std::span<const std::uint8_t> table) 
 }
 
 void Set2DSceneKeptMessage(bool kept) { g_2dKeptMessage = kept; }
+
+void Set2DSceneAutoMode(bool on) { g_2dAutoMode = on; }
+
+bool Is2DSceneAutoMode() { return g_2dAutoMode; }
 
 void Start2DSceneLog() {
     g_2dLog.clear();
@@ -273,7 +278,7 @@ void C2DCommandData::RunSkippingCommand(int code, int operand) {
 
 void C2DCommandData::PressButton(int buttonId) {
     if (buttonId == k2DSceneAutoButton) {
-        autoMode = !autoMode;
+        g_2dAutoMode = !g_2dAutoMode;
         autoCounter = 0;
     } else if (buttonId == k2DSceneSkipButton) {
         if (RunYesNoBox(GetMessage(k2DSceneSkipQuestion), false)) {
@@ -289,7 +294,7 @@ bool C2DCommandData::PageReady() {
     if (GetMessageWin().IsBusy() || pageWait > 0) return false;
     if (previous < 0 || previous >= static_cast<int>(pages.size()) || pages[static_cast<std::size_t>(previous)].Col(8) == -1)
         return true;
-    if (autoMode) return ++autoCounter >= k2DAutoEvery ? (autoCounter = 0, true) : false;
+    if (g_2dAutoMode) return ++autoCounter >= k2DAutoEvery ? (autoCounter = 0, true) : false;
     if (TwoDAutoOption() != 0 && autoDelay <= 0) return true;
     const CMouseState* mouse = FindMouseState();
     return (mouse != nullptr && (mouse->IsClick(kMouseLeft) || mouse->IsClick(kMouseRight))) ||

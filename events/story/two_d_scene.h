@@ -71,7 +71,6 @@ public:
     std::uint32_t choiceFlags = 0;
     bool choiceMode = false;
     bool skipMode = false;
-    bool autoMode = false;
     bool done = false;
     bool keepMessage = false;
     bool firstPage = true;
@@ -88,6 +87,11 @@ public:
 bool Run2DCommandScene(int n);
 // The first page of a scene that follows one ended with its message kept keeps the speakers.
 void Set2DSceneKeptMessage(bool kept);
+// The auto mode of the scenes (the auto button's toggle): it belongs to the running event, so a
+// mode switched on in one scene lasts into the following scenes of the same event; the event run
+// switches it off as it starts and as it ends.
+void Set2DSceneAutoMode(bool on);
+[[nodiscard]] bool Is2DSceneAutoMode();
 
 // For tests: the scene's pages as they are shown, "Page <n> <message id>" and "Choice <n> <answer>".
 void Start2DSceneLog();

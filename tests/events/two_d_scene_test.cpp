@@ -53,8 +53,10 @@ protected:
         savedAuto_ = GetEnvironment().playConfig[1];
         GetEnvironment().playConfig[1] = 3;  // pages read on after two frames
         StartMessageLog();
+        Set2DSceneAutoMode(false);
     }
     void TearDown() override {
+        Set2DSceneAutoMode(false);
         StopMessageLog();
         GetEnvironment().playConfig[1] = savedAuto_;
         GetGameData().state.scenarioNo = 0;
@@ -234,14 +236,35 @@ TEST_F(TwoDSceneTest, MusicCommandPlaysTracksOnBothSidesOf200) {
     EXPECT_EQ(log, (std::vector<std::string>{"Bgm 150", "Bgm 250"}));
 }
 
+// The auto button's mode is the event's: switched on in one scene, a following scene's text pages
+// read on every tenth step by themselves, though the text-speed setting asks for no auto-advance.
+TEST_F(TwoDSceneTest, TheAutoModeLastsIntoTheNextSceneAndReadsOnEveryTenthStep) {
+    GetEnvironment().playConfig[1] = 0;
+    {
+        C2DCommandData first;
+        first.PressButton(k2DSceneAutoButton);
+    }
+    for (const bool on : {true, false}) {
+        Set2DSceneAutoMode(on);
+        C2DCommandData scene;
+        scene.pages = Load2DScenePages(TwoDTable({{{8, 0}}, {{8, 1}}}));
+        scene.Step();
+        ASSERT_EQ(scene.current, 1);
+        for (int i = 1; i < 10; ++i) scene.Step();
+        EXPECT_EQ(scene.current, 1) << "nine steps wait, auto " << on;
+        scene.Step();
+        EXPECT_EQ(scene.current, on ? 2 : 1) << "the tenth reads on only in auto mode";
+    }
+}
+
 TEST_F(TwoDSceneTest, ASkipRunsOnlyTheJumpsAndCarriesIntoTheNextScene) {
     C2DCommandData scene;
     scene.pages = Load2DScenePages(TwoDTable({{{8, 0}, {9, 19}, {14, 2}}, {{8, 1}, {9, 6}, {14, 1}}, {{8, 2}}}));
     ASSERT_EQ(scene.pages.size(), 3u);
     scene.PressButton(k2DSceneAutoButton);
-    EXPECT_TRUE(scene.autoMode);
+    EXPECT_TRUE(Is2DSceneAutoMode());
     scene.PressButton(k2DSceneAutoButton);
-    EXPECT_FALSE(scene.autoMode);
+    EXPECT_FALSE(Is2DSceneAutoMode());
     SetQuestionAnswers({true});
     scene.PressButton(k2DSceneSkipButton);
     EXPECT_TRUE(scene.skipMode);
