@@ -231,6 +231,7 @@ void CManager::Begin(bool loadNow) {
     enemyStance = -1;
     enabled = {};
     compareMarks.fill(-1);
+    columns = {};
     resultState = -1;
     marks = {};
     settlement = SDuelSettlement{};
@@ -390,6 +391,8 @@ void CManager::FirstRound() {
         unit.SetSpiritTarget(spirit);
         unit.spiritMaximum = std::max(unit.spiritMaximum, spirit);
     }
+    // Both columns take the mouse again and replay their opening for the first choice.
+    columns.Show();
     UpdateCommandEnables();
     DisableEnemyCommands();
     (void)StartAttachedEffect(effects.data(), effects.size(), 273, -1, -1, {0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f}, true);
@@ -425,6 +428,7 @@ void CManager::RoundOpening() {
         DisableEnemyCommands();
         phase = DUEL_HINT;
     }
+    columns.Show();
     resultState = -1;
 }
 
@@ -519,6 +523,7 @@ void CManager::ChooseAndResolve() {
     in.duel = true;
     ResolveMatchExchange(in, &outcome);
     enabled = {};
+    columns.Hide();
     resultState = 0;
     const bool holdA = a == MATCH_CHARGE || a == MATCH_GUARD;
     const bool holdB = b == MATCH_CHARGE || b == MATCH_GUARD;

@@ -12,6 +12,7 @@
 #include "events/duel/duel_unit.h"
 #include "events/match/duel_settle.h"
 #include "events/match/match_backdrop.h"
+#include "events/match/match_columns.h"
 #include "events/match/match_effects.h"
 #include "events/match/match_info_windows.h"
 #include "events/match/match_loading_window.h"
@@ -153,6 +154,9 @@ public:
     // Enabled command buttons of both sides and the opponent's comparison marks.
     std::array<std::array<bool, kMatchCommandCount>, 2> enabled{};
     std::array<int, kMatchCommandCount> compareMarks{-1, -1, -1, -1, -1};
+    // Both command columns slide out as the round's commands are resolved and back in at the next
+    // round's opening.
+    event_match::SCommandColumns columns;
     // The revealed state of side B's command in the result window: shown, revealed, winner shown.
     int resultState = -1;
     // The marks of the exchange that have fired.

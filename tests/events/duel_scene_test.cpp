@@ -743,6 +743,54 @@ namespace {
 int g_advantageAtResult = -2;
 
 // From the first round on the header marks the abler side; equals get no mark.
+// Each round the command columns slide out once both commands are chosen and back in for the next
+// choice: on the screen they close while the exchange plays (hidden at the end of their closing,
+// the player's buttons ignoring the mouse) and stand open again whenever a choice is asked.
+TEST_F(DuelFrameTest, TheCommandColumnsSlideOutForEachExchangeAndBackForEachChoice) {
+    SetWar(60, 55);
+    g_CurrentDuelRequest = Request(0, 0);
+    DuelManager& m = ikkiuchi::GetDuelManager();
+    // The player's own buttons choose here.
+    const bool computer = m.computerChoices;
+    m.computerChoices = false;
+    ikkiuchi::CFrame frame;
+    ASSERT_EQ(PushFrame(&frame), kFrameRunning);
+    const auto out = [](const auto& window) { return window.closing != 0 || window.closed != 0; };
+    int chooses = 0;
+    int exchanges = 0;
+    int lastPhase = m.phase;
+    for (int pass = 0; pass < 20000 && m.phase != ikkiuchi::DUEL_DONE; ++pass) {
+        frame.StepMatch();
+        if (RunFrame() != 0) break;
+        const bool entered = m.phase != lastPhase;
+        lastPhase = m.phase;
+        if (m.phase == ikkiuchi::DUEL_CHOOSE && m.Command(0) < 0) {
+            // The player is asked: both columns stand open, and he plays a quick blow.
+            ++chooses;
+            for (std::size_t c = 0; c < 5; ++c) {
+                EXPECT_FALSE(out(frame.ui.player.buttons[c])) << "round " << m.round << " player " << c;
+                EXPECT_FALSE(frame.ui.player.buttons[c].button.IgnoresMouse()) << "round " << m.round << " " << c;
+                EXPECT_FALSE(out(frame.ui.enemy.buttons[c])) << "round " << m.round << " opponent " << c;
+            }
+            EXPECT_FALSE(out(frame.ui.player.lines[0]));
+            (void)m.SetExchangeValue(0, MATCH_QUICK);
+        }
+        if (entered && (m.phase == ikkiuchi::DUEL_EXCHANGE || m.phase == ikkiuchi::DUEL_EXCHANGE_SKIPPED) && !m.opening) {
+            ++exchanges;
+            for (std::size_t c = 0; c < 5; ++c) {
+                EXPECT_TRUE(out(frame.ui.player.buttons[c])) << "round " << m.round << " player " << c;
+                EXPECT_TRUE(frame.ui.player.buttons[c].button.IgnoresMouse()) << c;
+                EXPECT_TRUE(out(frame.ui.enemy.buttons[c])) << "round " << m.round << " opponent " << c;
+            }
+            EXPECT_TRUE(out(frame.ui.enemy.lines[1]));
+        }
+    }
+    PopFrame(&frame);
+    m.computerChoices = computer;
+    EXPECT_GE(chooses, 2) << "a duel of several rounds";
+    EXPECT_GE(exchanges, 2);
+}
+
 TEST_F(DuelFrameTest, TheHeaderMarksTheAblerSideThroughTheRounds) {
     const event_match::ResultCutInClickDouble saved = event_match::GetResultCutInClickDouble();
     struct Case {
