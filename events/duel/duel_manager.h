@@ -130,6 +130,14 @@ public:
     std::uint32_t arenaSound = 0;
     // The filter that dims the arena behind the cut-ins (window layer 4).
     CFilter dimming;
+    // The transform markers on both sides of the dimming filter: the set marker's open animation
+    // fades the dimming in as a cut-in begins, its close animation fades it out after.
+    CCmnSetVSTrans2D dimTransform;
+    CCmnResetVSTrans2D dimReset{&dimTransform};
+    // The arena dimmed behind a cut-in, fading in over 60 units.
+    void OpenDimming();
+    // The dimming fading out over 60 units; the filter is hidden once it has.
+    void CloseDimming();
     // The arena and its sky (entries 866 and 867), read as the duel begins.
     SMatchBackdrop backdrop;
     int phase = DUEL_NONE;
