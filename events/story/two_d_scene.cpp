@@ -21,11 +21,15 @@
 #include "rules/record_ids.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
+#include "text/text_tables.h"
 #include "ui/system/choice_box.h"
 #include "ui/system/fade_filter.h"
 #include "ui/system/message_win.h"
 #include "ui/system/still_bg_win_mgr.h"
 #include "ui/system/yes_no_box.h"
+#include "ui/prims/draw_context.h"
+#include "ui/sprites/frame_painters.h"
+#include "ui/toolkit/icon_controls.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -46,6 +50,8 @@ constexpr int k2DAutoPicture = 170;
 constexpr int k2DSkipPicture = 169;
 constexpr int k2DItemPictures = 256;
 constexpr int k2DEffectLayer = 13;
+constexpr int k2DKeyGuideInset = 4;
+constexpr int k2DKeyGuideGap = 8;
 
 bool g_2dLogging = false;
 std::vector<std::string> g_2dLog;
@@ -148,6 +154,16 @@ void TwoDShowPicture(CCmnTransparency& group, Picture& picture, int id, bool inR
 }
 
 }  // namespace
+
+void C2DSceneKeyGuide::Draw() {
+    if (!IsVisible()) return;
+    const SViewPoint at = GetAbsolutePosition(*this);
+    SetKeyGuideFrame(&plate, {static_cast<float>(at.x), static_cast<float>(at.y)},
+                     {static_cast<float>(width), static_cast<float>(height)});
+    QueueControlPrims(&plate);
+    label.Draw(0, kDrawKeyDefault, at.x + k2DKeyGuideInset, at.y + k2DKeyGuideInset, width - 2 * k2DKeyGuideInset,
+               height - 2 * k2DKeyGuideInset);
+}
 
 void C2DCommandData::RememberStartBackgrounds(const CStillBgWinMgr& stills) {
     startBackgrounds.clear();
@@ -392,6 +408,34 @@ void C2DCommandData::Step() {
     if (current >= static_cast<int>(pages.size()) && pages[static_cast<std::size_t>(previous)].Col(8) == -1) done = true;
 }
 
+void C2DCommandData::OpenParts() {
+    const int w = std::clamp(GetScreenWidth(), 1024, 1920);
+    const int h = std::clamp(GetScreenHeight(), 720, 1200);
+    autoButton.layer = k2DSceneLayer;
+    skipButton.layer = k2DSceneLayer;
+    autoButton.Setup(k2DSceneAutoButton, k2DAutoPicture, w - 184 + 8, h - 49, 1.0f);
+    skipButton.Setup(k2DSceneSkipButton, k2DSkipPicture, w - 184 + 48, h - 49, 1.0f);
+    CWindowLayerSet& layers = GetWindowLayers();
+    layers.AddView(&autoButton);
+    layers.AddView(&skipButton);
+    // The key guide stands left of the buttons, its foot on theirs.
+    keyGuide.SetText(GetGameText(k2DSceneKeyGuideText));
+    keyGuide.x = w - 184 - k2DKeyGuideGap - k2DSceneKeyGuideWidth;
+    keyGuide.y = h - 49 + 24 - k2DSceneKeyGuideHeight;
+    keyGuide.width = k2DSceneKeyGuideWidth;
+    keyGuide.height = k2DSceneKeyGuideHeight;
+    keyGuide.layer = k2DSceneLayer;
+    keyGuide.SetVisible(true);
+    layers.AddView(&keyGuide);
+}
+
+void C2DCommandData::CloseParts() {
+    CWindowLayerSet& layers = GetWindowLayers();
+    layers.RemoveView(&keyGuide);
+    layers.RemoveView(&autoButton);
+    layers.RemoveView(&skipButton);
+}
+
 bool Run2DCommandScene(int n) {
     const std::span<const std::uint8_t> table = GetSceneTableItem(n);
     if (table.empty()) return false;
@@ -401,15 +445,8 @@ bool Run2DCommandScene(int n) {
     if (const CStillBgWinMgr* m = GetStillBgWinMgr()) scene.RememberStartBackgrounds(*m);
     scene.messageBase = Get2DSceneMessageBase(GetGameData().state.scenarioNo);
     scene.layer = k2DSceneLayer;
-    const int w = std::clamp(GetScreenWidth(), 1024, 1920);
-    const int h = std::clamp(GetScreenHeight(), 720, 1200);
-    scene.autoButton.layer = k2DSceneLayer;
-    scene.skipButton.layer = k2DSceneLayer;
-    scene.autoButton.Setup(k2DSceneAutoButton, k2DAutoPicture, w - 184 + 8, h - 49, 1.0f);
-    scene.skipButton.Setup(k2DSceneSkipButton, k2DSkipPicture, w - 184 + 48, h - 49, 1.0f);
+    scene.OpenParts();
     CWindowLayerSet& layers = GetWindowLayers();
-    layers.AddView(&scene.autoButton);
-    layers.AddView(&scene.skipButton);
     while (!scene.done) {
         layers.UpdateMouse();
         const int pressed = layers.GetActivatedControlId();
@@ -425,8 +462,7 @@ bool Run2DCommandScene(int n) {
     scene.StopEffects();
     GetMessageWin().marker.Close();
     if (CFrame* frame = GetCurrentFrame()) frame->displayValue = 0;
-    layers.RemoveView(&scene.autoButton);
-    layers.RemoveView(&scene.skipButton);
+    scene.CloseParts();
     if (scene.keepMessage) {
         g_2dKeptMessage = true;
     } else {

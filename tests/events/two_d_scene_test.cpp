@@ -25,6 +25,9 @@
 #include "ui/system/choice_box.h"
 #include "ui/system/message_win.h"
 #include "ui/system/still_bg_win_mgr.h"
+#include "ui/toolkit/window_layers.h"
+#include "text/text_tables.h"
+#include "app/screen_settings.h"
 
 namespace {
 
@@ -280,6 +283,38 @@ TEST_F(TwoDSceneTest, ASkipRunsOnlyTheJumpsAndCarriesIntoTheNextScene) {
     EXPECT_TRUE(Run2DCommandScene(0));
     EXPECT_TRUE(Take2DSceneLog().empty()) << "the skip bit ends the next scene at once";
     SetEventSkipBit(false);
+}
+
+// The scene's parts stand on its layer while it runs: the auto and skip buttons at the screen's
+// lower right and the key guide with its text of the game text table just left of them, foot to
+// foot; the scene's end takes all three away.
+TEST_F(TwoDSceneTest, TheKeyGuideStandsLeftOfTheButtonsWhileTheSceneRuns) {
+    const int w = std::clamp(GetScreenWidth(), 1024, 1920);
+    const int h = std::clamp(GetScreenHeight(), 720, 1200);
+    const std::vector<CCmnControl*>& layer = GetWindowLayers().Layer(k2DSceneLayer);
+    const auto on = [&layer](const CCmnControl* c) { return std::find(layer.begin(), layer.end(), c) != layer.end(); };
+    C2DCommandData scene;
+    scene.OpenParts();
+    EXPECT_TRUE(on(&scene.keyGuide));
+    EXPECT_TRUE(on(&scene.autoButton));
+    EXPECT_TRUE(on(&scene.skipButton));
+    EXPECT_STREQ(scene.keyGuide.GetText(), GetGameText(k2DSceneKeyGuideText));
+    EXPECT_TRUE(scene.keyGuide.IsVisible());
+    EXPECT_EQ(scene.autoButton.x, w - 184 + 8);
+    EXPECT_EQ(scene.skipButton.x, w - 184 + 48);
+    EXPECT_EQ(scene.autoButton.y, h - 49);
+    EXPECT_EQ(scene.keyGuide.x + scene.keyGuide.width + 8, w - 184);
+    EXPECT_EQ(scene.keyGuide.y + scene.keyGuide.height, h - 49 + 24);
+    scene.CloseParts();
+    EXPECT_FALSE(on(&scene.keyGuide));
+    EXPECT_FALSE(on(&scene.autoButton));
+    EXPECT_FALSE(on(&scene.skipButton));
+
+    // A whole scene leaves none of them on the layer.
+    ASSERT_TRUE(AdoptCommandPack(EventManager::kCommonScenes, TwoDPack({TwoDTable({{{8, 0}}})})));
+    const std::size_t before = layer.size();
+    EXPECT_TRUE(Run2DCommandScene(0));
+    EXPECT_EQ(layer.size(), before);
 }
 
 TEST_F(TwoDSceneTest, ATableOfMoreThan256RowsStaysUnloaded) {
