@@ -1026,6 +1026,17 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
             // The message window and the speaker's face over the still of the land.
             const CMessageWin& win = GetMessageWin();
             probe.Expect("message window", win);
+            // Its plate keeps to its box on the screen: the plate's right end, below the text and
+            // right of the page marker, is the plate of its middle.
+            const SViewRect box = win.GetAbsoluteRect();
+            if (box.y + box.height > probe.height) probe.misses += "message window below the screen's foot ";
+            int unlike = 0;
+            for (const int row : {100, 108, 116})
+                for (const int in : {12, 24, 36, 48})
+                    if (SPictureProbe::Distance(probe.At(box.x + box.width - in, box.y + row),
+                                                               probe.At(box.x + box.width / 2 + 150, box.y + row)) > 40)
+                        ++unlike;
+            if (unlike > 0) probe.misses += "message plate's right end (" + std::to_string(unlike) + " of 12 points) ";
             for (int slot = 0; slot < kFaceSlots; ++slot) {
                 const SMessageFaceSlot& face = win.faces.slots[static_cast<std::size_t>(slot)];
                 if (face.officer != win.speaker) continue;
