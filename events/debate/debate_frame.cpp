@@ -371,6 +371,8 @@ void CFrame::Update() {
         ui.Open();
         uiOpen = true;
         buttonsShown = true;
+        // The columns open with the window: what was asked of them before is behind them.
+        columnsSeen = manager.columns.requests;
     }
     if (uiOpen && buttonsShown && manager.phase >= DP_FINISH) {
         ui.HideButtonGroups();
@@ -570,6 +572,7 @@ void CFrame::FollowWindows() {
     }
     // The declared stance stays marked on the opponent's buttons while the player chooses.
     ui.enemy.FollowHint(manager.stance);
+    event_match::FollowCommandColumns(manager.columns, &columnsSeen, ui.player, ui.enemy);
     if (manager.advantageShown != advantageOn) {
         advantageOn = manager.advantageShown;
         if (advantageOn) {

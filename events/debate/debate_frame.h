@@ -71,6 +71,8 @@ public:
     int hoveredCommand = -1;
     // The header's advantage mark as the frame last set it.
     bool advantageOn = false;
+    // The command columns' slides played so far.
+    int columnsSeen = 0;
     bool lit = false;
     bool uiOpen = false;
     bool buttonsShown = false;

@@ -254,6 +254,7 @@ bool CManager::DebatersIdle() const {
 
 void CManager::Begin() {
     advantageShown = false;
+    columns = {};
     const DebateRequest& r = g_CurrentDebateRequest;
     round = 0;
     outcome = ExchangeOutcome{};
@@ -621,6 +622,8 @@ void CManager::FirstRound() {
     StartSceneEffect(kRoundHolder, kDebateRoundEffect);
     PlayHallSe(kDebateRoundSe);
     advantageShown = true;
+    // Both columns take the mouse again and replay their opening for the first choice.
+    columns.Show();
     SetPhase(DP_DECLARATION);
 }
 
@@ -694,6 +697,7 @@ void CManager::ChooseAndResolve() {
     in.secondSpirit = b.spiritTarget;
     in.duel = false;
     ResolveMatchExchange(in, &outcome);
+    columns.Hide();
     if (first <= MATCH_GUARD) {
         (void)a.SetAction(17);
         SetPhase(DP_SPECIAL_A);
@@ -835,6 +839,7 @@ void CManager::CheckBond(int side) {
     } else if (side == 0) {
         SetPhase(DP_BOND_B);
     } else {
+        columns.Show();
         SetPhase(round == kMatchRounds - 1 ? DP_CHOOSE : DP_DECLARATION);
     }
 }
@@ -853,8 +858,12 @@ void CManager::BondCutIn(int side) {
     thanks.fills.officers = {u.officer, bondPartner[s], -1, -1, -1};
     Say(thanks);
     if (dim) dimming.SetVisible(false);
-    if (side == 0) SetPhase(DP_BOND_B);
-    else SetPhase(round == kMatchRounds - 1 ? DP_CHOOSE : DP_DECLARATION);
+    if (side == 0) {
+        SetPhase(DP_BOND_B);
+    } else {
+        columns.Show();
+        SetPhase(round == kMatchRounds - 1 ? DP_CHOOSE : DP_DECLARATION);
+    }
 }
 
 void CManager::Finish() {

@@ -13,6 +13,7 @@
 
 #include "events/debate/debate_hall.h"
 #include "events/debate/debate_windows.h"
+#include "events/match/match_columns.h"
 #include "events/match/match_effects.h"
 #include "events/match/match_info_windows.h"
 #include "events/match/match_loading_window.h"
@@ -242,6 +243,9 @@ public:
     DebateSpeechHook speechHook = nullptr;
     // The header marks the abler side from the first round on.
     bool advantageShown = false;
+    // Both command columns slide out as the round's commands are resolved and back in for the next
+    // round's choice.
+    event_match::SCommandColumns columns;
     DebateChoiceHook choiceHook = nullptr;
     DebateCommandHook commandHook = nullptr;
     // What is said goes to the message window and the player's choices to the choice box.

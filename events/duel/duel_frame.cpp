@@ -90,6 +90,7 @@ void CFrame::Enter() {
     layers.AddView(&arena);
     ui.Open();
     hoveredCommand = -1;
+    columnsSeen = 0;
     if (background && !RegisterBackgroundJob(&LoadDuelScene, &OnDuelSceneJob)) GetDuelManager().LoadScene();
 }
 
@@ -213,6 +214,7 @@ void CFrame::FollowWindows() {
     }
     // The stance the opponent let slip stays marked on his buttons while the player chooses.
     ui.enemy.FollowHint(manager.enemyStance);
+    event_match::FollowCommandColumns(manager.columns, &columnsSeen, ui.player, ui.enemy);
     if (manager.advantageShown != advantageOn) {
         advantageOn = manager.advantageShown;
         if (advantageOn) {

@@ -57,6 +57,8 @@ public:
     int hoveredCommand = -1;
     // The header's advantage mark as the frame last set it.
     bool advantageOn = false;
+    // The command columns' slides played so far.
+    int columnsSeen = 0;
 };
 
 // The duel of g_CurrentDuelRequest in its frame, pushed, stepped once per pass until a frame

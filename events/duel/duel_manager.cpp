@@ -39,6 +39,7 @@
 #include "text/text_tables.h"
 #include "ui/system/fade_filter.h"
 #include "ui/system/message_win.h"
+#include "ui/toolkit/window_layers.h"
 
 namespace ikkiuchi {
 
@@ -76,6 +77,8 @@ constexpr int kDuelArenaLoop = 390;
 constexpr int kDuelIntroEffect = 223;
 constexpr int kDuelDimLevel = 4;
 constexpr int kDuelDimLayer = 4;
+// The dimming's fade in and out around a cut-in, in time units.
+constexpr int kDuelDimSteps = 60;
 constexpr int kDuelAfterIntroEffect = 269;
 
 // System texts the lines name: the spirit, and the heavy and the special blow.
@@ -231,6 +234,7 @@ void CManager::Begin(bool loadNow) {
     enemyStance = -1;
     enabled = {};
     compareMarks.fill(-1);
+    columns = {};
     resultState = -1;
     marks = {};
     settlement = SDuelSettlement{};
@@ -242,9 +246,18 @@ void CManager::Begin(bool loadNow) {
     fadeOut = false;
     timer = 0.0f;
     g_DuelIdleCoin = -1;
+    // The set marker, the filter (hidden) and the reset marker, in this order on their layer.
+    CWindowLayerSet& layers = GetWindowLayers();
+    layers.RemoveView(&dimTransform);
+    layers.RemoveView(&dimReset);
+    ResetControlTransform(dimTransform);
+    dimTransform.layer = kDuelDimLayer;
+    layers.AddView(&dimTransform);
     dimming.Hide();
     dimming.Show(kDuelDimLevel, kDuelDimLayer);
     dimming.SetVisible(false);
+    dimReset.layer = kDuelDimLayer;
+    layers.AddView(&dimReset);
     const int a = g_CurrentDuelRequest.first;
     const int b = g_CurrentDuelRequest.second;
     if (a >= 0 && a < kDuelOfficerLimit && b >= 0 && b < kDuelOfficerLimit) {
@@ -279,6 +292,9 @@ void CManager::End() {
     if (loading.opened) loading.Close();
     if (info.IsVisible()) info.Close();
     StopArenaSound();
+    GetWindowLayers().RemoveView(&dimReset);
+    GetWindowLayers().RemoveView(&dimTransform);
+    ResetControlTransform(dimTransform);
     dimming.Hide();
     dimming.SetVisible(false);
     if (g_DuelSceneActive) {
@@ -297,6 +313,15 @@ void CManager::End() {
     phase = DUEL_NONE;
     round = 0;
     sceneReady = false;
+}
+
+void CManager::OpenDimming() {
+    dimming.SetVisible(true);
+    dimTransform.Start(CCmnSetVSTrans2D::kOpen, kDuelDimSteps, 0.0f, 1.0f, {0.0f, 0.0f}, 0);
+}
+
+void CManager::CloseDimming() {
+    dimTransform.Start(CCmnSetVSTrans2D::kClose, kDuelDimSteps, 0.0f, 1.0f, {0.0f, 0.0f}, 0);
 }
 
 // --- the introduction and the opening strike ---
@@ -390,6 +415,8 @@ void CManager::FirstRound() {
         unit.SetSpiritTarget(spirit);
         unit.spiritMaximum = std::max(unit.spiritMaximum, spirit);
     }
+    // Both columns take the mouse again and replay their opening for the first choice.
+    columns.Show();
     UpdateCommandEnables();
     DisableEnemyCommands();
     (void)StartAttachedEffect(effects.data(), effects.size(), 273, -1, -1, {0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f}, true);
@@ -425,13 +452,14 @@ void CManager::RoundOpening() {
         DisableEnemyCommands();
         phase = DUEL_HINT;
     }
+    columns.Show();
     resultState = -1;
 }
 
 void CManager::SupportCutIn(int s) {
     CUnit& unit = Side(s);
     const std::size_t n = static_cast<std::size_t>(s);
-    dimming.SetVisible(true);
+    OpenDimming();
     event_match::CKizunaCutIn().Run(supporter[n]);
     if (supportKind[n] == 1) unit.points = std::min(unit.points + 20, unit.pointsMaximum);
     if (supportKind[n] == 2) unit.SetSpiritTarget(std::min(unit.spiritTarget + 1, unit.spiritMaximum));
@@ -440,7 +468,7 @@ void CManager::SupportCutIn(int s) {
     DuelSpeak(supportKind[n] == 1 ? 13436 : 13435, unit.officer, -1, supporter[n], -1, EDuelLine::kUnderSpeakers,
               supportKind[n] == 1 ? -1 : kDuelSpiritText);
     // The arena comes back once the help has been told.
-    dimming.SetVisible(false);
+    CloseDimming();
     UpdateCommandEnables();
     if (s == 0) {
         phase = DUEL_BOND_B;
@@ -519,6 +547,7 @@ void CManager::ChooseAndResolve() {
     in.duel = true;
     ResolveMatchExchange(in, &outcome);
     enabled = {};
+    columns.Hide();
     resultState = 0;
     const bool holdA = a == MATCH_CHARGE || a == MATCH_GUARD;
     const bool holdB = b == MATCH_CHARGE || b == MATCH_GUARD;
@@ -630,9 +659,9 @@ void CManager::ExCutIn() {
     const int w = outcome.winner;
     if (w == 1) resultState = std::max(resultState, 1);
     DuelSpeak(-1, Side(w).officer, Side(1 - w).officer, -1, 2);
-    dimming.SetVisible(true);
+    OpenDimming();
     event_match::CExCutIn().Run(Side(w).officer, true);
-    dimming.SetVisible(false);
+    CloseDimming();
     PlayExchangeMotions();
 }
 
@@ -845,14 +874,15 @@ void CManager::ResultCutIn() {
                                         DuelAbility(winner.officer) - DuelAbility(loser.officer));
         const int shown = Side(w == 0 ? 0 : 1).officer;
         RecordCall((w == 0 ? "DuelWinCutIn " : "DuelLoseCutIn ") + std::to_string(DuelArg(shown)) + " " + std::to_string(kind));
-        // Side A's win is his own cut-in; side B's is told by side B's lose cut-in. The arena
-        // stays dimmed behind it until the duel's screen goes.
-        dimming.SetVisible(true);
+        // Side A's win is his own cut-in; side B's is told by side B's lose cut-in. The arena is
+        // dimmed behind it and comes back as the screen fades out.
+        OpenDimming();
         if (w == 0) {
             event_match::CResultWinCutIn().Run(shown, kind);
         } else {
             event_match::CResultLoseCutIn().Run(shown, kind);
         }
+        CloseDimming();
         if (killed) Side(w).SetMotion(DUEL_MOTION_FINISHING_BLOW);
     } else {
         RecordCall("DuelEvenCutIn");
@@ -930,6 +960,12 @@ void CManager::Step() {
 
 void CManager::Update() {
     if (loading.opened) loading.Close();
+    // The dimming's fade out has run its course: the filter goes.
+    if (dimTransform.kind == CCmnSetVSTrans2D::kClose && dimTransform.counter >= dimTransform.duration &&
+        dimming.IsVisible()) {
+        dimming.SetVisible(false);
+        ResetControlTransform(dimTransform);
+    }
     if (!sceneReady) return;
     backdrop.Update();
     GetMatchCamera().Update();

@@ -12,6 +12,7 @@
 #include "events/duel/duel_unit.h"
 #include "events/match/duel_settle.h"
 #include "events/match/match_backdrop.h"
+#include "events/match/match_columns.h"
 #include "events/match/match_effects.h"
 #include "events/match/match_info_windows.h"
 #include "events/match/match_loading_window.h"
@@ -129,6 +130,14 @@ public:
     std::uint32_t arenaSound = 0;
     // The filter that dims the arena behind the cut-ins (window layer 4).
     CFilter dimming;
+    // The transform markers on both sides of the dimming filter: the set marker's open animation
+    // fades the dimming in as a cut-in begins, its close animation fades it out after.
+    CCmnSetVSTrans2D dimTransform;
+    CCmnResetVSTrans2D dimReset{&dimTransform};
+    // The arena dimmed behind a cut-in, fading in over 60 units.
+    void OpenDimming();
+    // The dimming fading out over 60 units; the filter is hidden once it has.
+    void CloseDimming();
     // The arena and its sky (entries 866 and 867), read as the duel begins.
     SMatchBackdrop backdrop;
     int phase = DUEL_NONE;
@@ -153,6 +162,9 @@ public:
     // Enabled command buttons of both sides and the opponent's comparison marks.
     std::array<std::array<bool, kMatchCommandCount>, 2> enabled{};
     std::array<int, kMatchCommandCount> compareMarks{-1, -1, -1, -1, -1};
+    // Both command columns slide out as the round's commands are resolved and back in at the next
+    // round's opening.
+    event_match::SCommandColumns columns;
     // The revealed state of side B's command in the result window: shown, revealed, winner shown.
     int resultState = -1;
     // The marks of the exchange that have fired.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/shared_services.h"
+#include "battle/figures/figure_motion_time.h"
 #include "battle/figures/unit_model_manager.h"
 #include "engine/system/math_types.h"
 #include "events/duel/duel_figures.h"
@@ -196,6 +197,8 @@ void CUnit::SetMotion(int next) {
 void CUnit::SkipMotionToImpact() {
     if (motion < DUEL_MOTION_EXCHANGE_FIRST || motion > DUEL_MOTION_EXCHANGE_LAST) return;
     timeline.time = kDuelImpactTime;
+    // The rider's own motion jumps with his timeline, so his pose is the blow's.
+    figures::AdvanceFigureMotionTime(figure, kDuelImpactTime - clock);
     // The camera goes to the blow with the riders.
     GetMatchCamera().JumpTo(kDuelImpactTime / 60.0f);
     SetPath(kDuelUnitSkipped.start, kDuelUnitSkipped.offset, kDuelUnitSkipped.duration);

@@ -11,6 +11,7 @@
 #include "app/frame_stack.h"
 #include "app/background_jobs.h"
 #include "app/run_frame.h"
+#include "engine/device/graphics_device.h"
 #include "engine/system/math_types.h"
 #include "platform/clock.h"
 #include "events/debate/debate_frame.h"
@@ -107,8 +108,10 @@ std::vector<SStillBgEntry> CopyStillBackgrounds() {
     return manager != nullptr ? manager->stack : std::vector<SStillBgEntry>{};
 }
 
-// What the match disturbed goes back: the caption's guide, the still backgrounds.
+// What the match disturbed goes back: the device's bindings (the scene's shaders and textures,
+// released with it, are held by no one after it), the caption's guide, the still backgrounds.
 void RestoreAfterMatch(const std::vector<SStillBgEntry>& backgrounds) {
+    if (vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice(); device != nullptr) (void)device->ResetBindings();
     if (CFilterWinMgr* filter = GetFilterWinMgr(); filter != nullptr) {
         filter->Caption().captionImage = -1;
         filter->SystemButtons().ShowButtons(false);

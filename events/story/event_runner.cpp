@@ -17,6 +17,7 @@
 #include "events/story/event_manager.h"
 #include "events/story/event_records.h"
 #include "events/story/event_state.h"
+#include "events/story/two_d_scene.h"
 #include "sound/sound_entry.h"
 #include "ui/system/still_bg_win_mgr.h"
 
@@ -205,6 +206,7 @@ void ErRunStarted(EventRunner& r) {
     CStillBgWinMgr* stills = GetStillBgWinMgr();
     if (stills != nullptr) backgrounds = stills->stack;
     run.restoreBackground = 1;
+    Set2DSceneAutoMode(false);
     EventSlotState& slot = r.slots[static_cast<std::size_t>(run.entry->slot)];
     slot.eventId = run.entry->EventId();
     ErSyncView(slot);
@@ -234,6 +236,7 @@ void ErRunStarted(EventRunner& r) {
         if (changed && !backgrounds.empty()) stills->SetBackgroundList(backgrounds);
         if (changed && backgrounds.empty()) stills->ClearBackgrounds();
     }
+    Set2DSceneAutoMode(false);
     if (EventContext* context = GetEventContext()) FinishEventContext(*context);
     SetRunningEventSlot(nullptr);
 }

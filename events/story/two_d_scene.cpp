@@ -21,11 +21,15 @@
 #include "rules/record_ids.h"
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
+#include "text/text_tables.h"
 #include "ui/system/choice_box.h"
 #include "ui/system/fade_filter.h"
 #include "ui/system/message_win.h"
 #include "ui/system/still_bg_win_mgr.h"
 #include "ui/system/yes_no_box.h"
+#include "ui/prims/draw_context.h"
+#include "ui/sprites/frame_painters.h"
+#include "ui/toolkit/icon_controls.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -46,10 +50,13 @@ constexpr int k2DAutoPicture = 170;
 constexpr int k2DSkipPicture = 169;
 constexpr int k2DItemPictures = 256;
 constexpr int k2DEffectLayer = 13;
+constexpr int k2DKeyGuideInset = 4;
+constexpr int k2DKeyGuideGap = 8;
 
 bool g_2dLogging = false;
 std::vector<std::string> g_2dLog;
 bool g_2dKeptMessage = false;
+bool g_2dAutoMode = false;
 
 void Note2D(const std::string& line) {
     if (g_2dLogging) g_2dLog.push_back(line);
@@ -123,6 +130,10 @@ std::vector<S2DScenePage> Load2DScenePages(std::span<const std::uint8_t> table) 
 
 void Set2DSceneKeptMessage(bool kept) { g_2dKeptMessage = kept; }
 
+void Set2DSceneAutoMode(bool on) { g_2dAutoMode = on; }
+
+bool Is2DSceneAutoMode() { return g_2dAutoMode; }
+
 void Start2DSceneLog() {
     g_2dLog.clear();
     g_2dLogging = true;
@@ -143,6 +154,16 @@ void TwoDShowPicture(CCmnTransparency& group, Picture& picture, int id, bool inR
 }
 
 }  // namespace
+
+void C2DSceneKeyGuide::Draw() {
+    if (!IsVisible()) return;
+    const SViewPoint at = GetAbsolutePosition(*this);
+    SetKeyGuideFrame(&plate, {static_cast<float>(at.x), static_cast<float>(at.y)},
+                     {static_cast<float>(width), static_cast<float>(height)});
+    QueueControlPrims(&plate);
+    label.Draw(0, kDrawKeyDefault, at.x + k2DKeyGuideInset, at.y + k2DKeyGuideInset, width - 2 * k2DKeyGuideInset,
+               height - 2 * k2DKeyGuideInset);
+}
 
 void C2DCommandData::RememberStartBackgrounds(const CStillBgWinMgr& stills) {
     startBackgrounds.clear();
@@ -273,7 +294,7 @@ void C2DCommandData::RunSkippingCommand(int code, int operand) {
 
 void C2DCommandData::PressButton(int buttonId) {
     if (buttonId == k2DSceneAutoButton) {
-        autoMode = !autoMode;
+        g_2dAutoMode = !g_2dAutoMode;
         autoCounter = 0;
     } else if (buttonId == k2DSceneSkipButton) {
         if (RunYesNoBox(GetMessage(k2DSceneSkipQuestion), false)) {
@@ -289,7 +310,7 @@ bool C2DCommandData::PageReady() {
     if (GetMessageWin().IsBusy() || pageWait > 0) return false;
     if (previous < 0 || previous >= static_cast<int>(pages.size()) || pages[static_cast<std::size_t>(previous)].Col(8) == -1)
         return true;
-    if (autoMode) return ++autoCounter >= k2DAutoEvery ? (autoCounter = 0, true) : false;
+    if (g_2dAutoMode) return ++autoCounter >= k2DAutoEvery ? (autoCounter = 0, true) : false;
     if (TwoDAutoOption() != 0 && autoDelay <= 0) return true;
     const CMouseState* mouse = FindMouseState();
     return (mouse != nullptr && (mouse->IsClick(kMouseLeft) || mouse->IsClick(kMouseRight))) ||
@@ -387,6 +408,34 @@ void C2DCommandData::Step() {
     if (current >= static_cast<int>(pages.size()) && pages[static_cast<std::size_t>(previous)].Col(8) == -1) done = true;
 }
 
+void C2DCommandData::OpenParts() {
+    const int w = std::clamp(GetScreenWidth(), 1024, 1920);
+    const int h = std::clamp(GetScreenHeight(), 720, 1200);
+    autoButton.layer = k2DSceneLayer;
+    skipButton.layer = k2DSceneLayer;
+    autoButton.Setup(k2DSceneAutoButton, k2DAutoPicture, w - 184 + 8, h - 49, 1.0f);
+    skipButton.Setup(k2DSceneSkipButton, k2DSkipPicture, w - 184 + 48, h - 49, 1.0f);
+    CWindowLayerSet& layers = GetWindowLayers();
+    layers.AddView(&autoButton);
+    layers.AddView(&skipButton);
+    // The key guide stands left of the buttons, its foot on theirs.
+    keyGuide.SetText(GetGameText(k2DSceneKeyGuideText));
+    keyGuide.x = w - 184 - k2DKeyGuideGap - k2DSceneKeyGuideWidth;
+    keyGuide.y = h - 49 + 24 - k2DSceneKeyGuideHeight;
+    keyGuide.width = k2DSceneKeyGuideWidth;
+    keyGuide.height = k2DSceneKeyGuideHeight;
+    keyGuide.layer = k2DSceneLayer;
+    keyGuide.SetVisible(true);
+    layers.AddView(&keyGuide);
+}
+
+void C2DCommandData::CloseParts() {
+    CWindowLayerSet& layers = GetWindowLayers();
+    layers.RemoveView(&keyGuide);
+    layers.RemoveView(&autoButton);
+    layers.RemoveView(&skipButton);
+}
+
 bool Run2DCommandScene(int n) {
     const std::span<const std::uint8_t> table = GetSceneTableItem(n);
     if (table.empty()) return false;
@@ -396,15 +445,8 @@ bool Run2DCommandScene(int n) {
     if (const CStillBgWinMgr* m = GetStillBgWinMgr()) scene.RememberStartBackgrounds(*m);
     scene.messageBase = Get2DSceneMessageBase(GetGameData().state.scenarioNo);
     scene.layer = k2DSceneLayer;
-    const int w = std::clamp(GetScreenWidth(), 1024, 1920);
-    const int h = std::clamp(GetScreenHeight(), 720, 1200);
-    scene.autoButton.layer = k2DSceneLayer;
-    scene.skipButton.layer = k2DSceneLayer;
-    scene.autoButton.Setup(k2DSceneAutoButton, k2DAutoPicture, w - 184 + 8, h - 49, 1.0f);
-    scene.skipButton.Setup(k2DSceneSkipButton, k2DSkipPicture, w - 184 + 48, h - 49, 1.0f);
+    scene.OpenParts();
     CWindowLayerSet& layers = GetWindowLayers();
-    layers.AddView(&scene.autoButton);
-    layers.AddView(&scene.skipButton);
     while (!scene.done) {
         layers.UpdateMouse();
         const int pressed = layers.GetActivatedControlId();
@@ -420,8 +462,7 @@ bool Run2DCommandScene(int n) {
     scene.StopEffects();
     GetMessageWin().marker.Close();
     if (CFrame* frame = GetCurrentFrame()) frame->displayValue = 0;
-    layers.RemoveView(&scene.autoButton);
-    layers.RemoveView(&scene.skipButton);
+    scene.CloseParts();
     if (scene.keepMessage) {
         g_2dKeptMessage = true;
     } else {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ui/toolkit/buttons.h"
+#include "ui/toolkit/marker_strings.h"
 #include "ui/toolkit/view.h"
 
 inline constexpr int k2DScenePages = 256;
@@ -23,6 +24,10 @@ inline constexpr int k2DSceneSkipQuestion = 21038;
 inline constexpr int k2DSceneLayer = 16;
 // Page commands 27-29 start render effect 320 + operand in effect slot 0-2.
 inline constexpr int k2DSceneEffectBase = 320;
+// The key guide beside the scene's buttons: a text of the game text table, on its plate.
+inline constexpr int k2DSceneKeyGuideText = 19766;
+inline constexpr int k2DSceneKeyGuideWidth = 460;
+inline constexpr int k2DSceneKeyGuideHeight = 28;
 
 class CEffectSlot;
 class CStillBgWinMgr;
@@ -39,6 +44,12 @@ struct S2DScenePage {
 // another type reads 0). A table of more than 256 rows gives no pages.
 [[nodiscard]] std::vector<S2DScenePage> Load2DScenePages(std::span<const std::uint8_t> table);
 
+// The scene's key guide: its text on the key guide's plate.
+class C2DSceneKeyGuide : public CKeyGuideString {
+public:
+    void Draw() override;
+};
+
 class C2DCommandData : public CCmnControl {
 public:
     // One page step: the waits count down, and when the page is ready the next page is set up.
@@ -53,6 +64,10 @@ public:
     void PressButton(int id);
     // The three effect slots stopped, as the scene's end does.
     void StopEffects();
+    // The auto and skip buttons and the key guide onto the current frame's layer (the buttons'
+    // set at the screen's lower right, the guide left of it), and off again.
+    void OpenParts();
+    void CloseParts();
     // The still backgrounds shown as the scene begins, and whether they are still the ones shown:
     // a page's background is then the next one, else a transition from the scene's own.
     void RememberStartBackgrounds(const CStillBgWinMgr& stills);
@@ -71,7 +86,6 @@ public:
     std::uint32_t choiceFlags = 0;
     bool choiceMode = false;
     bool skipMode = false;
-    bool autoMode = false;
     bool done = false;
     bool keepMessage = false;
     bool firstPage = true;
@@ -81,6 +95,7 @@ public:
     std::array<CEffectSlot*, 3> effects{};
     CImageButton autoButton;
     CImageButton skipButton;
+    C2DSceneKeyGuide keyGuide;
 };
 
 // Scene n of the scene tables: false when there is none. A skip bit already set ends the scene
@@ -88,6 +103,11 @@ public:
 bool Run2DCommandScene(int n);
 // The first page of a scene that follows one ended with its message kept keeps the speakers.
 void Set2DSceneKeptMessage(bool kept);
+// The auto mode of the scenes (the auto button's toggle): it belongs to the running event, so a
+// mode switched on in one scene lasts into the following scenes of the same event; the event run
+// switches it off as it starts and as it ends.
+void Set2DSceneAutoMode(bool on);
+[[nodiscard]] bool Is2DSceneAutoMode();
 
 // For tests: the scene's pages as they are shown, "Page <n> <message id>" and "Choice <n> <answer>".
 void Start2DSceneLog();

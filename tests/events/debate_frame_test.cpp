@@ -426,6 +426,48 @@ TEST_F(DebateFrameTest, TheHallWaitsForThePlayersCommandAndTakesItFromHisButtons
     EXPECT_EQ(GetStageEnvironment().currentSet, 0);
 }
 
+// Each round both command columns slide out once the commands are chosen and back in for the next
+// choice: closing (hidden at the end) while the exchange is argued, open whenever the player is
+// asked.
+TEST_F(DebateFrameTest, TheCommandColumnsSlideOutForEachExchangeAndBackForEachChoice) {
+    g_CurrentDebateRequest = Request(3, 0);
+    zessen::CFrame frame;
+    ASSERT_EQ(PushFrame(&frame), kFrameRunning);
+    zessen::CManager& m = zessen::GetDebateManager();
+    const auto out = [](const auto& window) { return window.closing != 0 || window.closed != 0; };
+    int chooses = 0;
+    int exchanges = 0;
+    int lastPhase = m.phase;
+    for (int pass = 0; pass < 20000 && m.phase != zessen::DP_DONE; ++pass) {
+        frame.StepMatch();
+        if (RunFrame() != 0) break;
+        const bool entered = m.phase != lastPhase;
+        lastPhase = m.phase;
+        if (!entered || !frame.uiOpen) continue;
+        if (m.phase == zessen::DP_CHOOSE) {
+            ++chooses;
+            for (std::size_t c = 0; c < 5; ++c) {
+                EXPECT_FALSE(out(frame.ui.player.buttons[c])) << "round " << m.round << " player " << c;
+                EXPECT_FALSE(frame.ui.player.buttons[c].button.IgnoresMouse()) << "round " << m.round << " " << c;
+                EXPECT_FALSE(out(frame.ui.enemy.buttons[c])) << "round " << m.round << " opponent " << c;
+            }
+            (void)m.SetExchangeValue(0, MATCH_QUICK);
+        }
+        if (m.phase == zessen::DP_EXCHANGE && !m.opening) {
+            ++exchanges;
+            for (std::size_t c = 0; c < 5; ++c) {
+                EXPECT_TRUE(out(frame.ui.player.buttons[c])) << "round " << m.round << " player " << c;
+                EXPECT_TRUE(frame.ui.player.buttons[c].button.IgnoresMouse()) << c;
+                EXPECT_TRUE(out(frame.ui.enemy.buttons[c])) << "round " << m.round << " opponent " << c;
+            }
+            EXPECT_TRUE(out(frame.ui.player.lines[1]));
+        }
+    }
+    PopFrame(&frame);
+    EXPECT_GE(chooses, 2) << "a debate of several rounds";
+    EXPECT_GE(exchanges, 2);
+}
+
 // The headless players' hall: with the computer's choices on, nobody presses his buttons and the
 // debate still runs every round to a valid record.
 TEST_F(DebateFrameTest, WithTheComputersChoicesTheHallArguesForThePlayerToTheEnd) {

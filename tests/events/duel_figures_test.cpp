@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "battle/figures/figure_motion_time.h"
 #include "battle/figures/unit_model_manager.h"
 #include "battle/figures/unit_model_system.h"
 #include "engine/scene/model_data.h"
@@ -98,6 +99,30 @@ TEST_F(DuelFiguresTest, EachRiderSitsHisHorseWithHisWeaponAndGoesWithTheDuel) {
     EXPECT_EQ(manager_->FigureCount(), 0);
     EXPECT_EQ(rider.figure, -1);
     EXPECT_EQ(rider.weaponFigure, -1);
+}
+
+// The player's skip takes the rider's own motion to the blow with his timeline: its play time is
+// moved on by what the exchange had left to its impact (122 less the clock); the horse's is not.
+TEST_F(DuelFiguresTest, ASkipMovesTheRidersOwnMotionOnToTheBlow) {
+    ikkiuchi::CUnit rider;
+    rider.Setup(0, 100, 0, World::kCao, true);
+    ASSERT_GE(rider.figure, 0);
+    rider.SetMotion(12);
+    for (int n = 0; n < 10; ++n) rider.Update();
+    ASSERT_GT(rider.clock, 0.0f);
+    figures::AdvanceFigureMotionTime(rider.figure, 30.0f - figures::GetFigureMotionFrame(rider.figure));
+    ASSERT_FLOAT_EQ(figures::GetFigureMotionFrame(rider.figure), 30.0f);
+    const float horse = figures::GetFigureMotionFrame(rider.horseFigure);
+    const float clock = rider.clock;
+    rider.SkipMotionToImpact();
+    EXPECT_FLOAT_EQ(figures::GetFigureMotionFrame(rider.figure), 30.0f + 122.0f - clock);
+    EXPECT_FLOAT_EQ(figures::GetFigureMotionFrame(rider.horseFigure), horse);
+    // Outside an exchange the motion keeps its time.
+    rider.SetMotion(ikkiuchi::DUEL_MOTION_IDLE_A);
+    const float idle = figures::GetFigureMotionFrame(rider.figure);
+    rider.SkipMotionToImpact();
+    EXPECT_FLOAT_EQ(figures::GetFigureMotionFrame(rider.figure), idle);
+    rider.Release();
 }
 
 TEST_F(DuelFiguresTest, TheSceneLoadsTheMotionsOfTheClassTheRiderIsMadeWith) {

@@ -43,6 +43,7 @@
 #include "tests/support/scoped_doubles.h"
 #include "tools/databuild/scene_looks.h"
 #include "ui/system/message_win.h"
+#include "ui/toolkit/window_layers.h"
 
 namespace {
 
@@ -714,6 +715,7 @@ TEST_F(DuelFrameTest, TheArenaPlaysTheOpponentsMusicThenTheDuelsThenTheWinnersAn
 namespace {
 
 bool g_duelDimmedAtResult = false;
+bool g_duelDimFadingIn = false;
 
 // The arena is dimmed behind the result's cut-in, whoever won, and the filter goes with the duel.
 TEST_F(DuelFrameTest, TheArenaIsDimmedBehindTheResultsCutIn) {
@@ -723,7 +725,9 @@ TEST_F(DuelFrameTest, TheArenaIsDimmedBehindTheResultsCutIn) {
         SetWar(aWins ? 95 : 20, aWins ? 20 : 95);
         g_duelDimmedAtResult = false;
         event_match::InstallResultCutInClickDouble([](int) {
-            g_duelDimmedAtResult = ikkiuchi::GetDuelManager().dimming.IsVisible();
+            const DuelManager& m = ikkiuchi::GetDuelManager();
+            g_duelDimmedAtResult = m.dimming.IsVisible();
+            g_duelDimFadingIn = m.dimTransform.kind == CCmnSetVSTrans2D::kOpen && m.dimTransform.duration == 60;
             return true;
         });
         g_CurrentDuelRequest = Request(0, 1);
@@ -732,8 +736,48 @@ TEST_F(DuelFrameTest, TheArenaIsDimmedBehindTheResultsCutIn) {
         ASSERT_EQ(DuelMatchResult().valid, 1);
         ASSERT_EQ(DuelMatchResult().result, aWins ? 0 : 1);
         EXPECT_TRUE(g_duelDimmedAtResult);
+        EXPECT_TRUE(g_duelDimFadingIn) << "the dimming fades in with the cut-in";
         EXPECT_FALSE(ikkiuchi::GetDuelManager().dimming.IsVisible());
     }
+}
+
+// The dimming stands between its transform markers on layer 4; it fades in over 60 units as a
+// cut-in begins and out over 60 after it, and the filter goes once its fade out has run.
+TEST_F(DuelSceneTest, TheDimmingFadesInAndOutAroundACutIn) {
+    g_CurrentDuelRequest = Request(0, 1);
+    DuelManager& m = ikkiuchi::GetDuelManager();
+    m.Begin();
+    const std::vector<CCmnControl*>& layer = GetWindowLayers().Layer(4);
+    const auto at = [&layer](const CCmnControl* c) { return std::find(layer.begin(), layer.end(), c) - layer.begin(); };
+    ASSERT_LT(at(&m.dimTransform), static_cast<std::ptrdiff_t>(layer.size()));
+    EXPECT_LT(at(&m.dimTransform), at(&m.dimming));
+    EXPECT_LT(at(&m.dimming), at(&m.dimReset));
+    EXPECT_LT(at(&m.dimReset), static_cast<std::ptrdiff_t>(layer.size()));
+    EXPECT_FALSE(m.dimming.IsVisible());
+
+    m.OpenDimming();
+    EXPECT_TRUE(m.dimming.IsVisible());
+    EXPECT_EQ(m.dimTransform.kind, CCmnSetVSTrans2D::kOpen);
+    EXPECT_EQ(m.dimTransform.duration, 60);
+    EXPECT_FLOAT_EQ(m.dimTransform.alpha, 0.0f) << "from nothing";
+    EXPECT_FLOAT_EQ(m.dimTransform.scale, 1.0f);
+    for (int n = 0; n < 30; ++n) m.dimTransform.Update();
+    EXPECT_FALSE(m.dimTransform.IsTransformActive()) << "faded in after 60 units";
+
+    m.CloseDimming();
+    EXPECT_EQ(m.dimTransform.kind, CCmnSetVSTrans2D::kClose);
+    EXPECT_EQ(m.dimTransform.duration, 60);
+    for (int n = 0; n < 29; ++n) m.dimTransform.Update();
+    m.Update();
+    EXPECT_TRUE(m.dimming.IsVisible()) << "still fading out at 58 units";
+    m.dimTransform.Update();
+    m.Update();
+    EXPECT_FALSE(m.dimming.IsVisible()) << "gone once faded out";
+    EXPECT_EQ(m.dimTransform.kind, CCmnSetVSTrans2D::kNone);
+
+    m.End();
+    EXPECT_EQ(std::find(layer.begin(), layer.end(), &m.dimTransform), layer.end());
+    EXPECT_EQ(std::find(layer.begin(), layer.end(), &m.dimReset), layer.end());
 }
 
 }  // namespace
@@ -743,6 +787,54 @@ namespace {
 int g_advantageAtResult = -2;
 
 // From the first round on the header marks the abler side; equals get no mark.
+// Each round the command columns slide out once both commands are chosen and back in for the next
+// choice: on the screen they close while the exchange plays (hidden at the end of their closing,
+// the player's buttons ignoring the mouse) and stand open again whenever a choice is asked.
+TEST_F(DuelFrameTest, TheCommandColumnsSlideOutForEachExchangeAndBackForEachChoice) {
+    SetWar(60, 55);
+    g_CurrentDuelRequest = Request(0, 0);
+    DuelManager& m = ikkiuchi::GetDuelManager();
+    // The player's own buttons choose here.
+    const bool computer = m.computerChoices;
+    m.computerChoices = false;
+    ikkiuchi::CFrame frame;
+    ASSERT_EQ(PushFrame(&frame), kFrameRunning);
+    const auto out = [](const auto& window) { return window.closing != 0 || window.closed != 0; };
+    int chooses = 0;
+    int exchanges = 0;
+    int lastPhase = m.phase;
+    for (int pass = 0; pass < 20000 && m.phase != ikkiuchi::DUEL_DONE; ++pass) {
+        frame.StepMatch();
+        if (RunFrame() != 0) break;
+        const bool entered = m.phase != lastPhase;
+        lastPhase = m.phase;
+        if (m.phase == ikkiuchi::DUEL_CHOOSE && m.Command(0) < 0) {
+            // The player is asked: both columns stand open, and he plays a quick blow.
+            ++chooses;
+            for (std::size_t c = 0; c < 5; ++c) {
+                EXPECT_FALSE(out(frame.ui.player.buttons[c])) << "round " << m.round << " player " << c;
+                EXPECT_FALSE(frame.ui.player.buttons[c].button.IgnoresMouse()) << "round " << m.round << " " << c;
+                EXPECT_FALSE(out(frame.ui.enemy.buttons[c])) << "round " << m.round << " opponent " << c;
+            }
+            EXPECT_FALSE(out(frame.ui.player.lines[0]));
+            (void)m.SetExchangeValue(0, MATCH_QUICK);
+        }
+        if (entered && (m.phase == ikkiuchi::DUEL_EXCHANGE || m.phase == ikkiuchi::DUEL_EXCHANGE_SKIPPED) && !m.opening) {
+            ++exchanges;
+            for (std::size_t c = 0; c < 5; ++c) {
+                EXPECT_TRUE(out(frame.ui.player.buttons[c])) << "round " << m.round << " player " << c;
+                EXPECT_TRUE(frame.ui.player.buttons[c].button.IgnoresMouse()) << c;
+                EXPECT_TRUE(out(frame.ui.enemy.buttons[c])) << "round " << m.round << " opponent " << c;
+            }
+            EXPECT_TRUE(out(frame.ui.enemy.lines[1]));
+        }
+    }
+    PopFrame(&frame);
+    m.computerChoices = computer;
+    EXPECT_GE(chooses, 2) << "a duel of several rounds";
+    EXPECT_GE(exchanges, 2);
+}
+
 TEST_F(DuelFrameTest, TheHeaderMarksTheAblerSideThroughTheRounds) {
     const event_match::ResultCutInClickDouble saved = event_match::GetResultCutInClickDouble();
     struct Case {

@@ -14,6 +14,7 @@
 #include "events/story/event_records.h"
 #include "events/story/event_runner.h"
 #include "events/story/event_state.h"
+#include "events/story/two_d_scene.h"
 #include "tests/events/event_desk.h"
 #include "tools/databuild/command_pack_writer.h"
 #include "tools/databuild/event_pack_writer.h"
@@ -133,6 +134,26 @@ TEST_F(EventCheckTest, AnEventRunsItsCommandScriptAndTheRunningTestHoldsMeanwhil
     EXPECT_TRUE(running);
     EXPECT_FALSE(nested);
     EXPECT_FALSE(IsStoryEventRunning());
+}
+
+// The scenes' auto mode lasts across the scenes of one event only: the run switches it off before
+// the event's first action and again after its last.
+TEST_F(EventCheckTest, TheScenesAutoModeIsSwitchedOffAsAnEventStartsAndEnds) {
+    databuild::CommandScriptSource script;
+    script.blocks = {{{2270, 4, 1}}};
+    ASSERT_TRUE(AdoptCommandPack(EventManager::kCommonPackA, databuild::WriteCommandPack({script})));
+    bool autoAtStart = true;
+    SetCommandScriptObserver([&](int) {
+        autoAtStart = Is2DSceneAutoMode();
+        // The player switches it on in one of the event's scenes.
+        Set2DSceneAutoMode(true);
+    });
+    Load("set 1\nentry a\nif 1 1457 0 0\nif 2 679 1 0 0 0\ndo 1600 0\n");
+    Set2DSceneAutoMode(true);
+    EXPECT_TRUE(CheckEvents(0, false));
+    SetCommandScriptObserver(nullptr);
+    EXPECT_FALSE(autoAtStart) << "a mode left on before the event";
+    EXPECT_FALSE(Is2DSceneAutoMode()) << "the mode outlived its event";
 }
 
 TEST_F(EventCheckTest, TheThirdListChoosesTheFirstActionList) {

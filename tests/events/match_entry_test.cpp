@@ -7,11 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/call_log.h"
+#include "engine/device/shader_object.h"
+#include "engine/system/system.h"
+#include "engine/device/texture.h"
+#include "platform/gfx/shader_program.h"
 #include "events/duel/duel_manager.h"
 #include "render/view_set.h"
 #include "screens/strategy_screen.h"
@@ -19,9 +24,11 @@
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage.h"
 #include "tests/events/match_world.h"
+#include "tests/support/headless_device.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/map_camera.h"
 #include "tests/support/match_outcome.h"
+#include "tools/databuild/shader_program_writer.h"
 #include "ui/toolkit/anime_window.h"
 
 namespace {
@@ -72,6 +79,61 @@ TEST_F(MatchEntryTest, AFieldBattlesDuelGivesItsCameraBackExactly) {
         EXPECT_FLOAT_EQ(view.target.z, 20.0f);
         EXPECT_FLOAT_EQ(view.fovDegrees, 33.25f);
     }
+}
+
+// The scene's shaders and textures go with the match: after a duel or a debate the device holds
+// no shader and no texture that was bound as the match ended.
+TEST_F(MatchEntryTest, TheDeviceHoldsNoShaderOrTextureOfTheMatchAfterIt) {
+    // The engine's system object first (the device takes its allocator), as the game's start makes it.
+    constexpr std::size_t kBlock = 4 * 1024 * 1024;
+    void* block = nullptr;
+    vhgl::CDX9System* engine = nullptr;
+    if (vhgl::GetSystem() == nullptr) {
+        block = std::aligned_alloc(64, kBlock);
+        vhgl::S_SYSTEM_PARAMS params;
+        params.fileSystem = {{0, 0, 0, 0, 0, 0}};
+        engine = vhgl::CreateSystem(block, kBlock, &params);
+        ASSERT_NE(engine, nullptr);
+    }
+    platform::gfx::System* system = nullptr;
+    vhgl::CDX9GraphicsDevice* device = nullptr;
+    ASSERT_TRUE(zorel::test::StartHeadlessDevice(&system, &device));
+    platform::gfx::Texture* texture = device->GetPlatformDevice()->CreateTexture(
+        16, 16, 1, 0, platform::gfx::Format::A8R8G8B8, platform::gfx::Pool::Managed);
+    ASSERT_NE(texture, nullptr);
+    vhgl::S_DX9_GD_TEX_CTX entry;
+    entry.platformTexture = texture;
+    platform::gfx::ShaderProgram program;
+    program.stage = platform::gfx::ShaderStage::Vertex;
+    program.text = "void main() {}";
+    std::string bytes;
+    ASSERT_TRUE(databuild::WriteShaderProgram(program, &bytes));
+    vhgl::CDX9HLVertexShader* shader = device->CreateVertexShader(bytes.data(), bytes.size());
+    ASSERT_NE(shader, nullptr);
+    for (const bool duel : {true, false}) {
+        SCOPED_TRACE(duel ? "duel" : "debate");
+        // Bound as the scene's drawing leaves them.
+        device->SetTexture(3, &entry);
+        device->SetDeviceVertexShader(shader);
+        ASSERT_EQ(device->GetVertexShader(), shader);
+        if (duel) {
+            DuelRequest r;
+            r.Init(W::kCao, W::kXun, 0, 1, 0, 0, -1, nullptr);
+            EXPECT_EQ(r.StartDuel()->valid, 1);
+        } else {
+            DebateRequest d;
+            d.Init(W::kCao, W::kXun, 0, 1, 0);
+            EXPECT_EQ(d.StartDebate()->valid, 1);
+        }
+        EXPECT_EQ(device->Sampler(3).entry, nullptr);
+        EXPECT_EQ(device->Sampler(3).texture, nullptr);
+        EXPECT_EQ(device->GetVertexShader(), nullptr);
+    }
+    shader->Release();
+    texture->Release();
+    zorel::test::StopHeadlessDevice(&system, &device);
+    if (engine != nullptr) engine->Release();
+    std::free(block);
 }
 
 TEST_F(MatchEntryTest, AFaceThatCanNeverShowIsNotWaitedFor) {

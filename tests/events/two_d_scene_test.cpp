@@ -25,6 +25,9 @@
 #include "ui/system/choice_box.h"
 #include "ui/system/message_win.h"
 #include "ui/system/still_bg_win_mgr.h"
+#include "ui/toolkit/window_layers.h"
+#include "text/text_tables.h"
+#include "app/screen_settings.h"
 
 namespace {
 
@@ -53,8 +56,10 @@ protected:
         savedAuto_ = GetEnvironment().playConfig[1];
         GetEnvironment().playConfig[1] = 3;  // pages read on after two frames
         StartMessageLog();
+        Set2DSceneAutoMode(false);
     }
     void TearDown() override {
+        Set2DSceneAutoMode(false);
         StopMessageLog();
         GetEnvironment().playConfig[1] = savedAuto_;
         GetGameData().state.scenarioNo = 0;
@@ -234,14 +239,35 @@ TEST_F(TwoDSceneTest, MusicCommandPlaysTracksOnBothSidesOf200) {
     EXPECT_EQ(log, (std::vector<std::string>{"Bgm 150", "Bgm 250"}));
 }
 
+// The auto button's mode is the event's: switched on in one scene, a following scene's text pages
+// read on every tenth step by themselves, though the text-speed setting asks for no auto-advance.
+TEST_F(TwoDSceneTest, TheAutoModeLastsIntoTheNextSceneAndReadsOnEveryTenthStep) {
+    GetEnvironment().playConfig[1] = 0;
+    {
+        C2DCommandData first;
+        first.PressButton(k2DSceneAutoButton);
+    }
+    for (const bool on : {true, false}) {
+        Set2DSceneAutoMode(on);
+        C2DCommandData scene;
+        scene.pages = Load2DScenePages(TwoDTable({{{8, 0}}, {{8, 1}}}));
+        scene.Step();
+        ASSERT_EQ(scene.current, 1);
+        for (int i = 1; i < 10; ++i) scene.Step();
+        EXPECT_EQ(scene.current, 1) << "nine steps wait, auto " << on;
+        scene.Step();
+        EXPECT_EQ(scene.current, on ? 2 : 1) << "the tenth reads on only in auto mode";
+    }
+}
+
 TEST_F(TwoDSceneTest, ASkipRunsOnlyTheJumpsAndCarriesIntoTheNextScene) {
     C2DCommandData scene;
     scene.pages = Load2DScenePages(TwoDTable({{{8, 0}, {9, 19}, {14, 2}}, {{8, 1}, {9, 6}, {14, 1}}, {{8, 2}}}));
     ASSERT_EQ(scene.pages.size(), 3u);
     scene.PressButton(k2DSceneAutoButton);
-    EXPECT_TRUE(scene.autoMode);
+    EXPECT_TRUE(Is2DSceneAutoMode());
     scene.PressButton(k2DSceneAutoButton);
-    EXPECT_FALSE(scene.autoMode);
+    EXPECT_FALSE(Is2DSceneAutoMode());
     SetQuestionAnswers({true});
     scene.PressButton(k2DSceneSkipButton);
     EXPECT_TRUE(scene.skipMode);
@@ -257,6 +283,38 @@ TEST_F(TwoDSceneTest, ASkipRunsOnlyTheJumpsAndCarriesIntoTheNextScene) {
     EXPECT_TRUE(Run2DCommandScene(0));
     EXPECT_TRUE(Take2DSceneLog().empty()) << "the skip bit ends the next scene at once";
     SetEventSkipBit(false);
+}
+
+// The scene's parts stand on its layer while it runs: the auto and skip buttons at the screen's
+// lower right and the key guide with its text of the game text table just left of them, foot to
+// foot; the scene's end takes all three away.
+TEST_F(TwoDSceneTest, TheKeyGuideStandsLeftOfTheButtonsWhileTheSceneRuns) {
+    const int w = std::clamp(GetScreenWidth(), 1024, 1920);
+    const int h = std::clamp(GetScreenHeight(), 720, 1200);
+    const std::vector<CCmnControl*>& layer = GetWindowLayers().Layer(k2DSceneLayer);
+    const auto on = [&layer](const CCmnControl* c) { return std::find(layer.begin(), layer.end(), c) != layer.end(); };
+    C2DCommandData scene;
+    scene.OpenParts();
+    EXPECT_TRUE(on(&scene.keyGuide));
+    EXPECT_TRUE(on(&scene.autoButton));
+    EXPECT_TRUE(on(&scene.skipButton));
+    EXPECT_STREQ(scene.keyGuide.GetText(), GetGameText(k2DSceneKeyGuideText));
+    EXPECT_TRUE(scene.keyGuide.IsVisible());
+    EXPECT_EQ(scene.autoButton.x, w - 184 + 8);
+    EXPECT_EQ(scene.skipButton.x, w - 184 + 48);
+    EXPECT_EQ(scene.autoButton.y, h - 49);
+    EXPECT_EQ(scene.keyGuide.x + scene.keyGuide.width + 8, w - 184);
+    EXPECT_EQ(scene.keyGuide.y + scene.keyGuide.height, h - 49 + 24);
+    scene.CloseParts();
+    EXPECT_FALSE(on(&scene.keyGuide));
+    EXPECT_FALSE(on(&scene.autoButton));
+    EXPECT_FALSE(on(&scene.skipButton));
+
+    // A whole scene leaves none of them on the layer.
+    ASSERT_TRUE(AdoptCommandPack(EventManager::kCommonScenes, TwoDPack({TwoDTable({{{8, 0}}})})));
+    const std::size_t before = layer.size();
+    EXPECT_TRUE(Run2DCommandScene(0));
+    EXPECT_EQ(layer.size(), before);
 }
 
 TEST_F(TwoDSceneTest, ATableOfMoreThan256RowsStaysUnloaded) {

@@ -31,7 +31,8 @@
 // A picture of one colour is refused (the screen showed nothing), and so is a picture of the
 // hero-story chart without one of its cards, of a set-up step that lacks one of the step's
 // elements at its place (its list lines, the scenario's title, map and explanation, the commands,
-// the entry summary, the rules' labels and choices, the portrait, the buttons), of the map without land, of the city's balloon without its plate, of the armies without the
+// the entry summary, the rules' labels and choices, the portrait, the buttons), of the opening scene
+// whose message plate does not keep to its window, of the map without land, of the city's balloon without its plate, of the armies without the
 // figures of the one looked at in its force's colour, of the bar's menu or the office's family menu
 // without the caption of one of their entries, of the market or shop dialog without its caption, of the system menu
 // without its back, an entry, an entry's label or its close button, or of the save or load window
@@ -1026,6 +1027,17 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
             // The message window and the speaker's face over the still of the land.
             const CMessageWin& win = GetMessageWin();
             probe.Expect("message window", win);
+            // Its plate keeps to its box on the screen: the plate's right end, below the text and
+            // right of the page marker, is the plate of its middle.
+            const SViewRect box = win.GetAbsoluteRect();
+            if (box.y + box.height > probe.height) probe.misses += "message window below the screen's foot ";
+            int unlike = 0;
+            for (const int row : {100, 108, 116})
+                for (const int in : {12, 24, 36, 48})
+                    if (SPictureProbe::Distance(probe.At(box.x + box.width - in, box.y + row),
+                                                               probe.At(box.x + box.width / 2 + 150, box.y + row)) > 40)
+                        ++unlike;
+            if (unlike > 0) probe.misses += "message plate's right end (" + std::to_string(unlike) + " of 12 points) ";
             for (int slot = 0; slot < kFaceSlots; ++slot) {
                 const SMessageFaceSlot& face = win.faces.slots[static_cast<std::size_t>(slot)];
                 if (face.officer != win.speaker) continue;

@@ -12,6 +12,7 @@
 #include "text/big5_text.h"
 #include "text/text_getters.h"
 #include "ui/prims/draw_context.h"
+#include "ui/sprites/frame_painters.h"
 #include "ui/sprites/painter_common.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
@@ -28,7 +29,6 @@ constexpr int kSkillId = 304;
 constexpr int kItemIdCount = 400;
 constexpr int kMessageAboveKey = 10;
 constexpr int kFaceLayer = 5;
-constexpr int kInfoStation = 9;
 
 const SMessageWinDouble* g_double = nullptr;
 
@@ -123,14 +123,10 @@ void CMessageString::Draw() {
     const CCmnView* win = parent;
     if (win == nullptr || !win->IsVisible()) return;
     const SViewPoint at = GetAbsolutePosition(*win);
-    const RSC_SPRITE_ID sprite = GetRscStationInfo(kInfoStation).firstId;
-    const float h = GetSpriteSize(sprite).y;
-    if (PaintStretch3(&plate, sprite, {static_cast<float>(at.x), static_cast<float>(at.y)},
-                      {static_cast<float>(kMessageWinWidth), h > 0.0f ? h : static_cast<float>(kMessageWinHeight)},
-                      124.0f, 8.0f, 124.0f, true) &&
-        g_Prim2DContext != nullptr) {
-        g_Prim2DContext->QueuePrims(&plate, sizeof plate, GetMessageDrawKey());
-    }
+    // The plate is the common pool's 256 x 128 bar, its 124-pixel ends kept and its middle
+    // stretched to the window's width: as high as the window itself.
+    SetMessageStringFrame(&plate, {static_cast<float>(at.x), static_cast<float>(at.y)}, static_cast<float>(kMessageWinWidth));
+    if (!plate.IsHidden() && g_Prim2DContext != nullptr) g_Prim2DContext->QueuePrims(&plate, sizeof plate, GetMessageDrawKey());
     const std::int32_t key = GetMessageDrawKey();
     nameLabel.Draw(0, key, at.x + 111, at.y + 21, 96, 24);
     bodyLabel.Draw(0, key, at.x + 230, at.y + 21, 480, 24);

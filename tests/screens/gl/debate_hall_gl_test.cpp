@@ -51,6 +51,8 @@ struct DhScene {
     bool onMap = false;
     bool started = false;
     bool waited = false;
+    // Frames the hall has waited for his command.
+    int chooseFrames = 0;
     bool headerShown = false;
     int buttonsShown = 0;
     int buttonsUsable = 0;
@@ -250,7 +252,8 @@ void DhQueueTheWait() {
             if (++g_dh.frames > kDhWaitFrames) DhFail("the debate never asked for the player's command");
             return false;
         }
-        if (++g_dh.frames < kDhSettleFrames) return false;
+        // The command columns slide in for the choice: the picture once they stand.
+        if (++g_dh.chooseFrames < kDhSettleFrames) return false;
         g_dh.frames = 0;
         g_dh.waited = true;
         mapgl::AskForFrame();

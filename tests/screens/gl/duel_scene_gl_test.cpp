@@ -331,6 +331,10 @@ void DsNext() {
         }
         if (m.phase == ikkiuchi::DUEL_CHOOSE && m.Command(0) < 0) {
             if (!g_ds.shot) {
+                // The command columns slide in for the choice: its frames are read once they stand.
+                for (std::size_t c = 0; c < frame->ui.player.buttons.size(); ++c)
+                    if (frame->ui.player.buttons[c].IsAnimationRunning() || frame->ui.enemy.buttons[c].IsAnimationRunning())
+                        return false;
                 if (g_ds.shadowQuality >= 0) DsShootShadows();
                 else DsShoot();
                 return true;

@@ -42,7 +42,11 @@ constexpr int kEvgTwinX = 512;
 constexpr int kEvgTwinY = 240;
 constexpr int kEvgEdge = 28;
 constexpr int kEvgFurnitureGrid = 9;
-constexpr int kEvgMessageParts = 64;
+// The message plate's right end, inside its box, is read against the plate's middle at the same
+// height, below the text lines and right of the page marker: points this far in from the right.
+constexpr int kEvgPlateEndIn[] = {12, 24, 36, 48};
+constexpr int kEvgPlateRows[] = {100, 108, 116};
+constexpr int kEvgPlateMiddle = 150;
 // Grid points of a window's place that may differ from their twins: the still's two marks and the
 // message window may stand over a twin.
 constexpr int kEvgFurnitureMisses = 6;
@@ -61,6 +65,11 @@ struct EvgScene {
     std::string picture;
     // The map's windows whose place shows something other than the still's land.
     std::string furniture;
+    // Points of the message plate's right end that differ from its middle, and points of the still
+    // below the window's foot that show something else (the plate running out of its box).
+    int plateEnd = 0;
+    int belowMessage = 0;
+    SViewRect messageBox{};
     bool closed = false;
     std::string failure;
 };
@@ -78,10 +87,10 @@ bool EvgSceneShown() {
 // half), points near the still's edge left out.
 int EvgOffTheStill(const zorel::probes::SPictureProbe& probe, const SViewRect& r, int width, int height) {
     // The scene's own message window and faces stand over the still: points under them are left out.
+    // The window's plate keeps to its box: nothing of it stands to its right or below it.
     const CMessageWin& win = GetMessageWin();
-    // The window's parts stand out of its box to the right and below it down to the screen's foot.
     const SViewRect box = win.GetAbsoluteRect();
-    std::vector<SViewRect> over{SViewRect{box.x, box.y, box.width + kEvgMessageParts, height - box.y}};
+    std::vector<SViewRect> over{box};
     for (int slot = 0; slot < kFaceSlots; ++slot) {
         if (win.faces.slots[static_cast<std::size_t>(slot)].officer < 0) continue;
         const SFaceRect f = win.faces.SlotRect(slot, win.faces.UsesTwoFaceLayout());
@@ -130,6 +139,17 @@ void EvgLook() {
                                        static_cast<int>(frame.height));
         if (off > kEvgFurnitureMisses) g_evg.furniture += std::string(f.name) + " (" + std::to_string(off) + ") ";
     }
+    const SViewRect box = GetMessageWin().GetAbsoluteRect();
+    g_evg.messageBox = box;
+    for (const int row : kEvgPlateRows)
+        for (const int in : kEvgPlateEndIn) {
+            const std::uint32_t end = probe.At(box.x + box.width - in, box.y + row);
+            const std::uint32_t middle = probe.At(box.x + box.width / 2 + kEvgPlateMiddle, box.y + row);
+            if (zorel::probes::SPictureProbe::Distance(end, middle) > kEvgTolerance) ++g_evg.plateEnd;
+        }
+    const int foot = box.y + box.height + 4;
+    g_evg.belowMessage = EvgOffTheStill(probe, SViewRect{box.x, foot, box.width, static_cast<int>(frame.height) - foot},
+                                        static_cast<int>(frame.width), static_cast<int>(frame.height));
     const SViewRect whole{0, 0, static_cast<int>(frame.width), static_cast<int>(frame.height)};
     g_evg.screen = mapgl::CheckAgainstReference("event_scene_opening", mapgl::GridOf(frame, whole, kEvgColumns, kEvgRows),
                                                 kEvgTolerance);
@@ -216,6 +236,12 @@ TEST_F(EventSceneGlTest, TheOpeningShowsTheSpeakerOverTheMapStillWithItsMarks) {
     EXPECT_NE(g_evg.seatColour, g_evg.landColour) << "the seat's mark over the land in " << g_evg.picture;
     EXPECT_TRUE(g_evg.furniture.empty()) << "the map's furniture over the still: " << g_evg.furniture << "in "
                                          << g_evg.picture;
+    const SViewRect& box = g_evg.messageBox;
+    EXPECT_LE(box.y + box.height, kEvgHeight) << "the message window runs past the screen's foot";
+    EXPECT_EQ(g_evg.plateEnd, 0) << "the message plate's right end (to " << box.x + box.width
+                                 << ") is not the plate of its middle in " << g_evg.picture;
+    EXPECT_LE(g_evg.belowMessage, kEvgFurnitureMisses) << "the message plate runs below its window ("
+                                                       << box.y + box.height << ") in " << g_evg.picture;
     EXPECT_LE(g_evg.screen.off, kEvgCellsAllowed) << "against event_scene_opening.txt in " << g_evg.picture << "\n"
                                                   << g_evg.screen.seen;
     EXPECT_TRUE(g_evg.closed) << "the scene closes after the message";

@@ -26,7 +26,10 @@
 #include "app/run_frame.h"
 #include "app/screen_settings.h"
 #include "app/static_init.h"
+#include "data/environment.h"
 #include "data/save_header.h"
+#include "events/story/event_manager.h"
+#include "events/story/two_d_scene.h"
 #include "platform/backend.h"
 #include "platform/process.h"
 #include "platform/sdl/test_events.h"
@@ -34,6 +37,8 @@
 #include "platform/window.h"
 #include "tests/ui/gl/presented_frame.h"
 #include "tests/ui/gl/sdl_game_start.h"
+#include "text/text_tables.h"
+#include "tools/databuild/scene_table_writer.h"
 #include "tools/tour/window_probes.h"
 #include "ui/system/save_load_win.h"
 #include "ui/system/system_menu.h"
@@ -214,6 +219,42 @@ TEST_F(SystemWindowsSdlTest, TheSlotWindowShowsASaveAmongEmptySlotsWithTheScroll
     ASSERT_GE(BuildSaveLineTexts(window.lines[0].header, window.lines[0].slotNumber, true).portrait, 0);
     ProbeAfter(3, [&window](zorel::probes::SPictureProbe& probe) { zorel::probes::ProbeSaveLoadWindow(window, probe); });
     window.Close();
+}
+
+// A two-dimensional scene of the common scene table: while its first page waits, its key guide
+// stands left of its auto and skip buttons in the presented frame, the guide's plate over the
+// screen and its text of the game text table on the plate.
+TEST_F(SystemWindowsSdlTest, TheTwoDimensionalSceneShowsItsKeyGuideBesideItsButtons) {
+    databuild::ScenePageSource first;
+    first.cols[8] = 0;                      // a text page
+    first.cols[9] = 7;                      // that waits
+    first.cols[14] = 90;                    // 90 frames
+    databuild::ScenePageSource last = first;
+    last.cols[9] = -1;
+    std::vector<std::uint8_t> table;
+    ASSERT_TRUE(databuild::WriteSceneTable({first, last}, &table));
+    ASSERT_TRUE(AdoptCommandPack(EventManager::kCommonScenes, databuild::WriteScenePack({table})));
+    const std::uint8_t speed = GetEnvironment().playConfig[1];
+    GetEnvironment().playConfig[1] = 3;  // the pages read on by themselves
+    SetEventSkipBit(false);
+    const SViewRect guide{1280 - 184 - 8 - k2DSceneKeyGuideWidth, 720 - 49 + 24 - k2DSceneKeyGuideHeight,
+                          k2DSceneKeyGuideWidth, k2DSceneKeyGuideHeight};
+    ASSERT_GT(std::strlen(GetGameText(k2DSceneKeyGuideText)), 0u) << "the demo's text table has the guide's row";
+    g_windowCheck = WindowFrameCheck{};
+    g_windowCheck.probe = [&guide](zorel::probes::SPictureProbe& probe) {
+        probe.Expect("key guide plate", guide, 30);
+        // The text runs from the plate's left; its right end is bare plate.
+        const SViewRect text{guide.x + 6, guide.y + 5, guide.width / 2, guide.height - 10};
+        probe.ExpectMarks("key guide text", text, guide.x + guide.width - 8, 4);
+    };
+    g_windowCheck.wait = 30;
+    {
+        zorel::test::PresentWatch watch(&WatchWindowFrame);
+        EXPECT_TRUE(Run2DCommandScene(0));
+    }
+    GetEnvironment().playConfig[1] = speed;
+    EXPECT_TRUE(g_windowCheck.probed) << "no frame was presented while the scene ran";
+    EXPECT_EQ(g_windowCheck.misses, "") << "the frame in " << g_windowCheck.picture;
 }
 
 }  // namespace
