@@ -1,5 +1,6 @@
 #include "battle/figures/unit_main_model.h"
 
+#include <algorithm>
 #include <new>
 
 #include "app/work_arena.h"
@@ -7,6 +8,7 @@
 #include "battle/figures/unit_model_system.h"
 #include "engine/scene/model_data.h"
 #include "engine/scene/model_instance.h"
+#include "engine/scene/motion_data.h"
 #include "engine/system/matrix.h"
 #include "render/display_list_mgr.h"
 #include "render/view_passes.h"
@@ -53,6 +55,20 @@ vhgl::S_MODEL_OBJECT_RECORD CUnitMainModelObject::RecordHead() const {
 bool CUnitMainModelObject::PoseAtRest(const vhgl::S_MATRIX& root) {
     if (!ReserveNodes()) return false;
     GetModelNodeMatrices();
+    UpdateSkeleton(&root);
+    return true;
+}
+
+bool CUnitMainModelObject::PoseInMotion(const vhgl::S_MATRIX& root, const vhgl::CMotionData2* motion, float seconds) {
+    if (!ReserveNodes()) return false;
+    const vhgl::S_MODEL_SKELETON_SET* skeleton = attach.first.modelData->SkeletonSet(attach.first.skeletonSet);
+    // The rest transforms run to the palette's nodes, which a skeleton's head may count past its
+    // bones.
+    const std::size_t entries = std::max<std::size_t>(skeleton->nodeCount, skeleton->head != nullptr ? skeleton->head->paletteNodeCount : 0);
+    if (poseWork.size() < entries) poseWork.resize(entries);
+    CopyRestTransforms(poseWork.data(), false);
+    if (motion != nullptr) vhgl::SampleToQuaternionTransforms(*skeleton, poseWork.data(), *motion, seconds);
+    TransformsToMatrices(poseWork.data());
     UpdateSkeleton(&root);
     return true;
 }

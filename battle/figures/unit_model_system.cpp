@@ -266,13 +266,14 @@ void UpdateUnitModels() {
         FlushModelChannels();
         manager->AdvanceFigures(UnitModelSpeedFactor(GetGameData().state.speed, manager->IsOneOnOne()));
     } else {
-        manager->AdvanceFigures(UnitModelSpeedFactor(GetGameData().state.speed, manager->IsOneOnOne()));
-        // The bodies' nodes under the figures' new poses, parents before the figures that hang
-        // on them (they were made first).
+        // The bodies' nodes under the figures' poses and in their motions at the frame's time,
+        // as the channels would give them, parents before the figures that hang on them (they
+        // were made first); then the figures move on.
         for (int i = 0; CUnitDataBase* figure = manager->ActiveList().At(i); ++i) {
             CUnitMdModelBase* model = figure->GetModelComponent();
             if (model->HasBodyObject()) model->ComputeHierarchyNow(*figure->GetPositionComponent());
         }
+        manager->AdvanceFigures(UnitModelSpeedFactor(GetGameData().state.speed, manager->IsOneOnOne()));
     }
     manager->EndFigureFrame();
 }

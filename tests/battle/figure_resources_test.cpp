@@ -359,6 +359,62 @@ TEST_F(FigureResourcesDemoTest, TheWorkerChannelsPoseTheBodiesAndWeaponsAsTheFra
     EXPECT_EQ(std::memcmp(&hand, &body[static_cast<std::size_t>(last)], sizeof hand), 0);
 }
 
+// A soldier is posed in the motion it plays at the frame's time, not at rest: two times give two
+// poses, and the worker channels give the pose of the main thread byte for byte.
+TEST_F(FigureResourcesDemoTest, ASoldierIsPosedInItsMotionAtItsTimeOnTheChannelsAsAtOnce) {
+    ASSERT_TRUE(SetUpUnitModelSystem());
+    ReleaseUnitModelOpQueue();
+    ResetMainView();
+    GetMainView().SetLookAt({0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, -1.0f, 1.0f}, {0.0f, 1.0f, 0.0f, 0.0f}, 0.0f, 0.7f, 10.0f,
+                            80000.0f, 1.5f, 1.0f);
+    figures::CUnitModelManager& manager = *figures::GetUnitModelManager();
+    SUnitFigureDesc desc;
+    desc.slot = 0;
+    desc.modelId = 38;
+    desc.textureId = 38;
+    desc.weapon = 11;
+    desc.position = {0.0f, 0.0f, -500.0f, 1.0f};
+    CUnitDataBase* soldier = manager.CreateFigure(desc);
+    ASSERT_NE(soldier, nullptr);
+    CUnitMdActionBase* action = soldier->GetActionComponent();
+    // The walk, played from the frame's time on.
+    const auto FrameAt = [&](float time) {
+        action->motion = GetFigureResourceSet()->GetMotion(1);
+        action->time = time;
+        UpdateUnitModels();
+        BuildUnitModelDrawLists(GetMainView());
+    };
+    const auto nodesOf = [](const CUnitMainModelObject* object) {
+        std::vector<vhgl::S_MATRIX> nodes;
+        for (int n = 0; object != nullptr && n < object->PosedNodeCount(); ++n) nodes.push_back(*object->PosedNode(n));
+        return nodes;
+    };
+    const auto same = [](const std::vector<vhgl::S_MATRIX>& a, const std::vector<vhgl::S_MATRIX>& b) {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(vhgl::S_MATRIX)) == 0;
+    };
+    CUnitMdModelBase* model = soldier->GetModelComponent();
+    const auto weapon = [&] { return static_cast<CUnitMainModelObject*>(soldier->GetStatusComponent()->weaponObject); };
+    FrameAt(0.0f);
+    FrameAt(0.0f);
+    ASSERT_TRUE(model->NodesReady());
+    ASSERT_NE(soldier->GetMotionComponent()->GetHandle(), nullptr);
+    const std::vector<vhgl::S_MATRIX> start = nodesOf(model->GetBodyObject());
+    FrameAt(15.0f);
+    const std::vector<vhgl::S_MATRIX> stride = nodesOf(model->GetBodyObject());
+    const std::vector<vhgl::S_MATRIX> carried = nodesOf(weapon());
+    ASSERT_FALSE(stride.empty());
+    ASSERT_FALSE(carried.empty());
+    EXPECT_FALSE(same(start, stride)) << "the legs have swung between the walk's first frame and its middle";
+
+    ASSERT_TRUE(SetupUnitModelOpQueue());
+    for (CUnitMainModelObject* object : {model->GetBodyObject(), weapon()}) std::fill(object->nodes.begin(), object->nodes.end(), vhgl::S_MATRIX{});
+    vhgl::ResetModelOperationCounts();
+    FrameAt(15.0f);
+    EXPECT_EQ(vhgl::GetModelOperationCount(vhgl::EModelOperation::ApplyMotionToPose), 2u) << "the body's and the weapon's";
+    EXPECT_TRUE(same(nodesOf(model->GetBodyObject()), stride));
+    EXPECT_TRUE(same(nodesOf(weapon()), carried));
+}
+
 TEST_F(FigureResourcesDemoTest, TheDemosCommonFiguresLoadThroughTheSetUp) {
     ASSERT_TRUE(SetUpUnitModelSystem());
     // The billboard animations read with the resources, and the sprite set's batches built.
