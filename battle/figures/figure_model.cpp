@@ -4,6 +4,7 @@
 
 #include "battle/figures/figure_action.h"
 #include "battle/figures/figure_draw.h"
+#include "battle/figures/figure_kinds.h"
 #include "battle/figures/figure_math.h"
 #include "battle/figures/figure_resources.h"
 #include "battle/figures/flag_textures.h"
@@ -339,6 +340,20 @@ void CUnitMdModelBase::EnqueueHierarchy(CUnitModelOpQueue& queue) {
     queue.SetTarget(weapon->RecordHead());
     (void)queue.Append(UnitOpCalcHierarchy(weapon->updatePath, hand != nullptr ? hand : FigureRoot(*this), nullptr));
     queue.Flush();
+}
+
+void FollowFigureLink(CUnitMdModelBase& model, int figure, bool horse) {
+    CUnitMainModelObject* body = model.bodyObject;
+    const figures::CUnitModelManager* manager = figures::GetUnitModelManager();
+    if (figure < 0 || body == nullptr || manager == nullptr || body->PosedNodeCount() <= kFigureLinkNode) return;
+    CUnitDataBase* linked = manager->GetFigure(figure);
+    CUnitMdModelBase* other = linked != nullptr ? linked->GetModelComponent() : nullptr;
+    if (other == nullptr || !other->HasBodyObject() || other->bodyObject == nullptr) return;
+    if (horse && !other->NodesReady()) return;
+    const vhgl::S_MATRIX* from = other->bodyObject->PosedNode(kFigureLinkSourceNode);
+    if (from == nullptr) return;
+    // The node store keeps one slot before the nodes.
+    body->nodes[static_cast<std::size_t>(kFigureLinkNode) + 1] = *from;
 }
 
 void CUnitMdModelBase::MarkNodesValid() {

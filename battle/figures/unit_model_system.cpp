@@ -273,6 +273,7 @@ void UpdateUnitModels() {
             CUnitMdModelBase* model = figure->GetModelComponent();
             if (model->HasBodyObject()) model->ComputeHierarchyNow(*figure->GetPositionComponent());
         }
+        for (int i = 0; CUnitMdModelBase* model = manager->ModelDrawList().At(i); ++i) model->FollowLink();
         manager->AdvanceFigures(UnitModelSpeedFactor(GetGameData().state.speed, manager->IsOneOnOne()));
     }
     manager->EndFigureFrame();
@@ -373,6 +374,7 @@ void FlushModelChannels() {
     for (int i = 0; CUnitMdModelBase* model = models->At(i); ++i)
         if (model->DefersModelWork()) model->MarkNodesValid();
     queue.SubmitAll();
+    for (int i = 0; CUnitMdModelBase* model = models->At(i); ++i) model->FollowLink();
 }
 
 int ComputeViewSector(const vhgl::S_VECTOR4& eye, const vhgl::S_VECTOR4& target) {

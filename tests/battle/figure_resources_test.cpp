@@ -415,6 +415,65 @@ TEST_F(FigureResourcesDemoTest, ASoldierIsPosedInItsMotionAtItsTimeOnTheChannels
     EXPECT_TRUE(same(nodesOf(weapon()), carried));
 }
 
+// A mounted officer linked to another figure takes that figure's node 23 as its node 38 once the
+// frame's nodes are computed, and only while the link is on and the linked body is posed.
+TEST_F(FigureResourcesDemoTest, AMountedOfficerLinkedToAFigureTakesItsNode23AsHisNode38) {
+    ASSERT_TRUE(SetUpUnitModelSystem());
+    ReleaseUnitModelOpQueue();
+    ResetMainView();
+    GetMainView().SetLookAt({0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, -1.0f, 1.0f}, {0.0f, 1.0f, 0.0f, 0.0f}, 0.0f, 0.7f, 10.0f,
+                            80000.0f, 1.5f, 1.0f);
+    figures::CUnitModelManager& manager = *figures::GetUnitModelManager();
+    const auto Make = [&](int slot, int kind, float x) {
+        SUnitFigureDesc desc;
+        desc.slot = slot;
+        desc.kind = kind;
+        desc.modelId = 38;
+        desc.textureId = 38;
+        desc.position = {x, 0.0f, -500.0f, 1.0f};
+        return manager.CreateFigure(desc);
+    };
+    CUnitDataBase* rider = Make(0, 3, 0.0f);
+    CUnitDataBase* mount = Make(1, 0, 80.0f);
+    ASSERT_NE(rider, nullptr);
+    ASSERT_NE(mount, nullptr);
+    UpdateUnitModels();
+    CUnitMdModelBase* riding = rider->GetModelComponent();
+    CUnitMdModelBase* carrying = mount->GetModelComponent();
+    ASSERT_TRUE(riding->HasBodyObject());
+    ASSERT_TRUE(carrying->NodesReady());
+    vhgl::S_MATRIX saddle = vhgl::MatrixIdentity();
+    saddle.m[3][0] = 123.0f;
+    saddle.m[3][1] = 456.0f;
+    const struct {
+        const char* what;
+        int link;
+        bool posed;
+        bool taken;
+    } cases[] = {
+        {"linked to a posed body", 1, true, true},
+        {"no link", -1, true, false},
+        {"the linked body not posed this frame", 1, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Stores of 40 nodes each, the linked body's node 23 marked.
+        riding->GetBodyObject()->nodes.assign(41, vhgl::MatrixIdentity());
+        carrying->GetBodyObject()->nodes.assign(41, vhgl::MatrixIdentity());
+        carrying->GetBodyObject()->nodes[24] = saddle;
+        carrying->modelFlags = c.posed ? carrying->modelFlags | kModelNodesValid : carrying->modelFlags & ~kModelNodesValid;
+        riding->SetLink(c.link);
+        riding->FollowLink();
+        const vhgl::S_MATRIX& node = *riding->GetBodyObject()->PosedNode(kFigureLinkNode);
+        EXPECT_EQ(node.m[3][0] == 123.0f && node.m[3][1] == 456.0f, c.taken);
+    }
+    // Another kind has no link to follow.
+    carrying->SetLink(0);
+    carrying->GetBodyObject()->nodes.assign(41, vhgl::MatrixIdentity());
+    carrying->FollowLink();
+    EXPECT_EQ(carrying->GetBodyObject()->PosedNode(kFigureLinkNode)->m[3][0], 0.0f);
+}
+
 TEST_F(FigureResourcesDemoTest, TheDemosCommonFiguresLoadThroughTheSetUp) {
     ASSERT_TRUE(SetUpUnitModelSystem());
     // The billboard animations read with the resources, and the sprite set's batches built.
