@@ -274,6 +274,7 @@ void UpdateUnitModels() {
             if (model->HasBodyObject()) model->ComputeHierarchyNow(*figure->GetPositionComponent());
         }
         for (int i = 0; CUnitMdModelBase* model = manager->ModelDrawList().At(i); ++i) model->FollowLink();
+        if (g_unitModelSystem) g_unitModelSystem->crowds.PoseGroupsNow(UnitModelDisplayBuffer());
         manager->AdvanceFigures(UnitModelSpeedFactor(GetGameData().state.speed, manager->IsOneOnOne()));
     }
     manager->EndFigureFrame();
@@ -318,6 +319,9 @@ void RunModelJobs() {
     CUnitModelOpQueue& queue = g_unitModelSystem->opQueue;
     CSkeletonJobs jobs(*models);
     DistributeModelJobs(jobs, queue);
+    // The crowds' groups: one skeleton each for all its figures, the channels in turn.
+    g_unitModelSystem->crowds.EnqueueGroupSkeletons(queue, UnitModelDisplayBuffer());
+    queue.SubmitAll();
 }
 
 void DispatchUnitModelJobs() {
@@ -364,6 +368,7 @@ void DispatchUnitModelJobs() {
     }
     queue.SetChannel(kUnitModelChannels);
     queue.SubmitAll();
+    g_unitModelSystem->crowds.SubmitInstancedModels(queue, UnitModelDisplayBuffer());
 }
 
 void FlushModelChannels() {

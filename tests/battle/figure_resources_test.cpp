@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,8 @@
 #include "battle/figures/billboard_sprites.h"
 #include "battle/figures/figure_draw.h"
 #include "battle/figures/figure_model.h"
+#include "battle/figures/instanced_crowds.h"
+#include "battle/figures/model_ops.h"
 #include "battle/figures/unit_main_model.h"
 #include "battle/figures/unit_model_manager.h"
 #include "battle/figures/unit_model_system.h"
@@ -22,6 +26,7 @@
 #include "data/force.h"
 #include "engine/device/texture_context.h"
 #include "engine/scene/motion_data.h"
+#include "engine/system/matrix.h"
 #include "render/view_set.h"
 #include "data/force_color.h"
 #include "tests/battle/figure_demo_fixture.h"
@@ -472,6 +477,77 @@ TEST_F(FigureResourcesDemoTest, AMountedOfficerLinkedToAFigureTakesItsNode23AsHi
     carrying->GetBodyObject()->nodes.assign(41, vhgl::MatrixIdentity());
     carrying->FollowLink();
     EXPECT_EQ(carrying->GetBodyObject()->PosedNode(kFigureLinkNode)->m[3][0], 0.0f);
+}
+
+// Keeps the opcodes of the records a channel was given.
+struct CrowdRecordingSink final : IUnitModelCommandSink {
+    bool Append(const vhgl::S_MODEL_OBJECT_RECORD& head, std::span<const vhgl::CommandWord> /*words*/) override {
+        std::vector<std::uint8_t> ops;
+        for (std::uint8_t op : head.opcodes)
+            if (op != 0) ops.push_back(op);
+        records.push_back(ops);
+        return true;
+    }
+    void Submit() override {}
+    std::vector<std::vector<std::uint8_t>> records;
+};
+
+// Each crowd group's one skeleton: its rest pose and its figures' motion, then its hierarchy, on
+// the channels in turn, and posed byte for byte as the main thread poses it.
+TEST_F(FigureResourcesDemoTest, EachCrowdGroupPosesOneSkeletonOnTheChannelsInTurnAsAtOnce) {
+    ASSERT_TRUE(SetUpUnitModelSystem());
+    ReleaseUnitModelOpQueue();
+    CInstancedSection& crowds = *GetInstancedSection();
+    const CFigureResourceSet* set = GetFigureResourceSet();
+    // The recoil swings node 1, the blade of the crowds' weapon models.
+    static vhgl::CMotionData2* recoil = nullptr;
+    recoil = set->GetMotion(4);
+    ASSERT_NE(recoil, nullptr);
+    const int buffer = UnitModelDisplayBuffer();
+    SCrowdGroup* moving = crowds.AcquireInstanceGroup(42, 38, &recoil);
+    SCrowdGroup* still = crowds.AcquireInstanceGroup(50, 38, nullptr);
+    ASSERT_NE(moving, nullptr);
+    ASSERT_NE(still, nullptr);
+    CUnitMainModelObject* a = crowds.GroupObject(*moving, buffer, set->GetModel(42));
+    CUnitMainModelObject* b = crowds.GroupObject(*still, buffer, set->GetModel(50));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(crowds.GroupMotion(*moving), recoil);
+    EXPECT_EQ(crowds.GroupMotion(*still), nullptr);
+
+    crowds.PoseGroupsNow(buffer);
+    const std::vector<vhgl::S_MATRIX> posedA = a->nodes;
+    const std::vector<vhgl::S_MATRIX> posedB = b->nodes;
+    ASSERT_TRUE(a->PoseAtRest(vhgl::MatrixIdentity()));
+    EXPECT_NE(std::memcmp(a->nodes.data(), posedA.data(), posedA.size() * sizeof(vhgl::S_MATRIX)), 0) << "the blade swung";
+
+    {
+        std::array<CrowdRecordingSink, kUnitModelChannels> sinks;
+        std::array<IUnitModelCommandSink*, kUnitModelChannels> sinkArray = {&sinks[0], &sinks[1], &sinks[2]};
+        CUnitModelOpQueue queue;
+        queue.UseSinks(&sinkArray);
+        crowds.EnqueueGroupSkeletons(queue, buffer);
+        crowds.SubmitInstancedModels(queue, buffer);
+        using Ops = std::vector<std::uint8_t>;
+        EXPECT_EQ(sinks[0].records, (std::vector<Ops>{{kUnitOpDefaultMotion, kUnitOpApplyMotion, kUnitOpApplySkeleton}, {kUnitOpHierarchy}}));
+        EXPECT_EQ(sinks[1].records, (std::vector<Ops>{{kUnitOpDefaultMotion, kUnitOpApplySkeleton}, {kUnitOpHierarchy}}));
+        EXPECT_TRUE(sinks[2].records.empty());
+        queue.UseSinks(nullptr);
+    }
+
+    CUnitModelOpQueue queue;
+    ASSERT_TRUE(queue.CreateChannels());
+    for (CUnitMainModelObject* object : {a, b}) std::fill(object->nodes.begin(), object->nodes.end(), vhgl::S_MATRIX{});
+    crowds.EnqueueGroupSkeletons(queue, buffer);
+    queue.SubmitAll();
+    crowds.SubmitInstancedModels(queue, buffer);
+    queue.SubmitAll();
+    queue.SubmitAll();
+    ASSERT_EQ(a->nodes.size(), posedA.size());
+    ASSERT_EQ(b->nodes.size(), posedB.size());
+    EXPECT_EQ(std::memcmp(a->nodes.data(), posedA.data(), posedA.size() * sizeof(vhgl::S_MATRIX)), 0);
+    EXPECT_EQ(std::memcmp(b->nodes.data(), posedB.data(), posedB.size() * sizeof(vhgl::S_MATRIX)), 0);
+    queue.ReleaseChannels();
 }
 
 TEST_F(FigureResourcesDemoTest, TheDemosCommonFiguresLoadThroughTheSetUp) {
