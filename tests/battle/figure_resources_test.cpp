@@ -26,6 +26,7 @@
 #include "data/force.h"
 #include "engine/device/texture_context.h"
 #include "engine/scene/motion_data.h"
+#include "engine/scene/scene.h"
 #include "engine/system/matrix.h"
 #include "render/view_set.h"
 #include "data/force_color.h"
@@ -548,6 +549,49 @@ TEST_F(FigureResourcesDemoTest, EachCrowdGroupPosesOneSkeletonOnTheChannelsInTur
     EXPECT_EQ(std::memcmp(a->nodes.data(), posedA.data(), posedA.size() * sizeof(vhgl::S_MATRIX)), 0);
     EXPECT_EQ(std::memcmp(b->nodes.data(), posedB.data(), posedB.size() * sizeof(vhgl::S_MATRIX)), 0);
     queue.ReleaseChannels();
+}
+
+// Each of the figures' passes sets the figures' render states and gives the device back the
+// states it found, so that what is drawn after the figures is drawn as before them.
+TEST_F(FigureResourcesDemoTest, EveryFigurePassGivesBackTheRenderStatesItFound) {
+    ASSERT_TRUE(SetUpUnitModelSystem());
+    CClothDrawSection* cloth = GetClothDrawSection();
+    ASSERT_NE(cloth, nullptr);
+    vhgl::CScene* made = vhgl::CreateScene(device_, nullptr);
+    ASSERT_NE(made, nullptr);
+    vhgl::CScene& scene = *made;
+    const struct {
+        const char* what;
+        void (*pass)(CClothDrawSection&, vhgl::CScene&);
+    } passes[] = {
+        {"opaque", [](CClothDrawSection& c, vhgl::CScene& s) { c.DrawUnitModelsOpaque(s, false); }},
+        {"blended", [](CClothDrawSection& c, vhgl::CScene& s) { c.DrawUnitModelsBlended(s, true); }},
+        {"fading", [](CClothDrawSection& c, vhgl::CScene& s) { c.DrawUnitModelsFading(s, false); }},
+        {"sprites", [](CClothDrawSection& c, vhgl::CScene& s) { c.DrawBillboardSides(s); }},
+    };
+    for (const auto& p : passes) {
+        SCOPED_TRACE(p.what);
+        device_->SetCullMode(static_cast<std::uint32_t>(platform::gfx::CullMode::None));
+        device_->SetDepthFunc(7);
+        device_->SetScissorTestEnable(1);
+        device_->SetAlphaTestEnable(0);
+        device_->SetAlphaTest(2, 77);
+        device_->SetStencilEnable(1);
+        vhgl::S_DX9_RENDER_STATE before;
+        before.Assign(device_);
+        p.pass(*cloth, scene);
+        vhgl::S_DX9_RENDER_STATE after;
+        after.Assign(device_);
+        EXPECT_EQ(after.cullMode, before.cullMode);
+        EXPECT_EQ(after.depthFunc, before.depthFunc);
+        EXPECT_EQ(after.scissorTest, before.scissorTest);
+        EXPECT_EQ(after.alphaTestEnable, before.alphaTestEnable);
+        EXPECT_EQ(after.alphaFunc, before.alphaFunc);
+        EXPECT_EQ(after.alphaRef, before.alphaRef);
+        EXPECT_EQ(after.stencilEnable, before.stencilEnable);
+        EXPECT_EQ(cloth->PassId(), kUnitPassNone);
+    }
+    (void)made->Release();
 }
 
 TEST_F(FigureResourcesDemoTest, TheDemosCommonFiguresLoadThroughTheSetUp) {
