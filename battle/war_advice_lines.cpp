@@ -198,7 +198,8 @@ void CWarAdvice::PresentScenario51(int kind) {
             m.ClearArgs();
             m.SetBushouArg(kLinesAdvisor, 0);
             m.SetBushouArg(kLinesListener, 1);
-            m.SetButaiArg(LinesUnitOfOfficer(kLinesEnemyA), 2);
+            // The unit is named only while one on the field lists the enemy commander.
+            if (const int unit = LinesUnitOfOfficer(kLinesEnemyA); unit >= 0) m.SetButaiArg(unit, 2);
             ShowAdviceSpeech(kLinesAdvisor, kLinesCentre, 32044);
         } else {
             AdvisorLine(kind == 4 ? 32046 : 32045);
