@@ -200,7 +200,7 @@ const vhgl::CMotionData2* CInstancedSection::GroupMotion(const SCrowdGroup& grou
     return *handle;
 }
 
-void CInstancedSection::EnqueueGroupSkeletons(CUnitModelOpQueue& queue, int buffer) {
+int CInstancedSection::EnqueueGroupSkeletons(CUnitModelOpQueue& queue, int buffer) {
     int turn = 0;
     for (int i = 0; SCrowdGroup* g = inUse_.At(i); ++i) {
         CUnitMainModelObject* object = CrowdObject(*g, buffer);
@@ -214,6 +214,7 @@ void CInstancedSection::EnqueueGroupSkeletons(CUnitModelOpQueue& queue, int buff
         queue.Flush();
         queue.SetChannel(kUnitModelChannels);
     }
+    return turn;
 }
 
 void CInstancedSection::SubmitInstancedModels(CUnitModelOpQueue& queue, int buffer) {

@@ -84,8 +84,9 @@ public:
 
     // ---- the groups' skeletons of the frame (display buffer 0-2) ----
     // Each group in use with an object of the buffer: its node store reserved, its rest pose and
-    // the motion its figures play (at its start) queued on the next channel in turn.
-    void EnqueueGroupSkeletons(CUnitModelOpQueue& queue, int buffer);
+    // the motion its figures play (at its start) queued on the next channel in turn. The groups
+    // queued.
+    int EnqueueGroupSkeletons(CUnitModelOpQueue& queue, int buffer);
     // The hierarchies after: the groups without a parent on the next channel in turn, under the
     // identity; a group with a parent on its root's channel, after the roots.
     void SubmitInstancedModels(CUnitModelOpQueue& queue, int buffer);

@@ -320,8 +320,8 @@ void RunModelJobs() {
     CSkeletonJobs jobs(*models);
     DistributeModelJobs(jobs, queue);
     // The crowds' groups: one skeleton each for all its figures, the channels in turn.
-    g_unitModelSystem->crowds.EnqueueGroupSkeletons(queue, UnitModelDisplayBuffer());
-    queue.SubmitAll();
+    // A frame without groups hands nothing more on.
+    if (g_unitModelSystem->crowds.EnqueueGroupSkeletons(queue, UnitModelDisplayBuffer()) > 0) queue.SubmitAll();
 }
 
 void DispatchUnitModelJobs() {
