@@ -1,6 +1,5 @@
 #include "battle/figures/unit_main_model.h"
 
-#include <algorithm>
 #include <new>
 
 #include "app/work_arena.h"
@@ -62,10 +61,8 @@ bool CUnitMainModelObject::PoseAtRest(const vhgl::S_MATRIX& root) {
 bool CUnitMainModelObject::PoseInMotion(const vhgl::S_MATRIX& root, const vhgl::CMotionData2* motion, float seconds) {
     if (!ReserveNodes()) return false;
     const vhgl::S_MODEL_SKELETON_SET* skeleton = attach.first.modelData->SkeletonSet(attach.first.skeletonSet);
-    // The rest transforms run to the palette's nodes, which a skeleton's head may count past its
-    // bones.
-    const std::size_t entries = std::max<std::size_t>(skeleton->nodeCount, skeleton->head != nullptr ? skeleton->head->paletteNodeCount : 0);
-    if (poseWork.size() < entries) poseWork.resize(entries);
+    // One transform a bone: the rest pose and the motion's samplers write no more.
+    if (poseWork.size() < skeleton->nodeCount) poseWork.resize(skeleton->nodeCount);
     CopyRestTransforms(poseWork.data(), false);
     if (motion != nullptr) vhgl::SampleToQuaternionTransforms(*skeleton, poseWork.data(), *motion, seconds);
     TransformsToMatrices(poseWork.data());
