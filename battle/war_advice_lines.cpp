@@ -13,6 +13,7 @@
 #include "data/butai.h"
 #include "data/game.h"
 #include "data/tactics.h"
+#include "march/battle_record_fields.h"
 #include "rules/record_ids.h"
 #include "text/message_manager.h"
 #include "ui/system/message_win.h"
@@ -33,6 +34,8 @@ constexpr int kLinesLeft = 0;
 constexpr int kLinesCentre = 1;
 constexpr int kLinesRight = 2;
 constexpr int kLinesDelaySteps = 30;
+// Tactic ids the advice looks at.
+constexpr int kLinesTacticLimit = 300;
 
 AdviceLineObserver g_linesObserver = nullptr;
 
@@ -153,9 +156,17 @@ bool HasUsableTactic() {
     TacticList tactics{};
     for (const CWarUnit* unit : *table) {
         if (unit == nullptr || unit->record == nullptr || !IsPlayerCommandable(unit->record)) continue;
+        // A routing unit, or one held to the officer it follows, is not the player's to use.
+        if (unit->routTimer != 0 || battle_butai_field::GetFollowFlag(*unit->record) != 0) continue;
         if (!ListUnitTactics(tactics, unit)) continue;
-        for (const STacticListEntry& entry : tactics)
-            if (entry.tactic >= 0 && entry.usable) return true;
+        // The advice only asks whether the unit's points pay for one of its tactics; what else
+        // would keep the tactic back now is for the tactic window to say.
+        const int points = GetTacticPoints(unit);
+        for (const STacticListEntry& entry : tactics) {
+            if (entry.tactic < 0 || entry.tactic >= kLinesTacticLimit) continue;
+            const CTactics* t = GetUsableTacticRecord(entry.tactic);
+            if (t != nullptr && t->GetCost() <= points) return true;
+        }
     }
     return false;
 }
@@ -187,7 +198,8 @@ void CWarAdvice::PresentScenario51(int kind) {
             m.ClearArgs();
             m.SetBushouArg(kLinesAdvisor, 0);
             m.SetBushouArg(kLinesListener, 1);
-            m.SetButaiArg(LinesUnitOfOfficer(kLinesEnemyA), 2);
+            // The unit is named only while one on the field lists the enemy commander.
+            if (const int unit = LinesUnitOfOfficer(kLinesEnemyA); unit >= 0) m.SetButaiArg(unit, 2);
             ShowAdviceSpeech(kLinesAdvisor, kLinesCentre, 32044);
         } else {
             AdvisorLine(kind == 4 ? 32046 : 32045);

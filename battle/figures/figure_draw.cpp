@@ -13,6 +13,9 @@
 namespace {
 
 constexpr std::uint32_t kClothAlphaGreater = 4;
+// The device's compare codes: less-or-equal for the depth, always for the stencil.
+constexpr std::uint32_t kClothDepthLessEqual = 3;
+constexpr std::uint32_t kClothStencilAlways = 7;
 constexpr std::size_t kClothHeapBytes = 2u << 20;
 constexpr std::uint32_t kClothCullNone = static_cast<std::uint32_t>(platform::gfx::CullMode::None);
 constexpr std::uint32_t kClothCullClockwise = static_cast<std::uint32_t>(platform::gfx::CullMode::Clockwise);
@@ -26,6 +29,25 @@ const CDisplayListMgr::SDisplayListBase* ClothReadList(std::uint32_t index, std:
     *buffer = lists->ReadBuffer();
     return lists->List(0, index);
 }
+
+// The device's render states as a pass found them, given back when the pass ends.
+class ClothSavedStates {
+public:
+    explicit ClothSavedStates(vhgl::CScene& scene) : device_(scene.device) {
+        if (device_ != nullptr) states_.Assign(device_);
+    }
+    ~ClothSavedStates() {
+        if (device_ == nullptr) return;
+        device_->FlushPrimitiveBatch();
+        states_.Apply(device_);
+    }
+    ClothSavedStates(const ClothSavedStates&) = delete;
+    ClothSavedStates& operator=(const ClothSavedStates&) = delete;
+
+private:
+    vhgl::CDX9GraphicsDevice* device_;
+    vhgl::S_DX9_RENDER_STATE states_;
+};
 
 }  // namespace
 
@@ -202,21 +224,36 @@ void CClothDrawSection::SubmitCoordinators() const {
 }
 
 void CClothDrawSection::SetUnitRenderStates(vhgl::CScene& scene, bool stencil) const {
-    BindUnitShaders(scene);
     vhgl::CDX9GraphicsDevice* device = scene.device;
-    if (device == nullptr) return;
-    device->FlushPrimitiveBatch();
-    device->SetAlphaBlendEnable(0, 1);
-    device->SetAlphaTestEnable(1);
-    device->SetAlphaTest(kClothAlphaGreater, 0);
-    device->SetDepthWrite(1);
-    device->SetDepthTest(1);
-    device->SetStencilEnable(stencil ? 1 : 0);
-    device->SetCullMode(kClothCullClockwise);
+    if (device != nullptr) {
+        device->FlushPrimitiveBatch();
+        device->SetAlphaBlendEnable(0, 1);
+        device->SetAlphaTestEnable(1);
+        device->SetColorWriteEnable(0, 1, 1);
+        device->SetDepthWrite(1);
+        device->SetScissorTestEnable(0);
+        device->SetStencilEnable(stencil ? 1 : 0);
+        device->SetDepthTest(1);
+        device->SetDepthFunc(kClothDepthLessEqual);
+        device->SetFillMode(static_cast<std::uint32_t>(platform::gfx::FillMode::Solid));
+        device->SetBlendMode(vhgl::kDefaultBlendWord);
+        device->SetAlphaTest(kClothAlphaGreater, 0);
+        device->SetShadeMode(static_cast<std::uint32_t>(platform::gfx::ShadeMode::Gouraud));
+        if (!stencil) {
+            device->SetStencilFunc(kClothStencilAlways, 0, 0xFFFFFFFFu);
+            device->SetStencilOps(0, 0, 0);
+            device->SetStencilWriteMask(0xFFFFFFFFu);
+        }
+        device->SetCullMode(kClothCullClockwise);
+    }
+    BindUnitShaders(scene);
+    // A stencilled pass tests the stencil again once the shaders are bound.
+    if (device != nullptr && stencil) device->SetStencilEnable(1);
 }
 
 void CClothDrawSection::DrawUnitModelsOpaque(vhgl::CScene& scene, bool stencil) {
     passId_ = kUnitPassModels;
+    const ClothSavedStates saved(scene);
     SetUnitRenderStates(scene, stencil);
     std::uint32_t b = 0;
     if (const CDisplayListMgr::SDisplayListBase* list = ClothReadList(kUnitSolidList, &b)) list->DrawSolid(scene, b);
@@ -225,6 +262,7 @@ void CClothDrawSection::DrawUnitModelsOpaque(vhgl::CScene& scene, bool stencil) 
 
 void CClothDrawSection::DrawUnitModelsBlended(vhgl::CScene& scene, bool stencil) {
     passId_ = kUnitPassModels;
+    const ClothSavedStates saved(scene);
     SetUnitRenderStates(scene, stencil);
     std::uint32_t b = 0;
     if (const CDisplayListMgr::SDisplayListBase* list = ClothReadList(kUnitSolidList, &b)) list->DrawBlended(scene, b);
@@ -233,6 +271,7 @@ void CClothDrawSection::DrawUnitModelsBlended(vhgl::CScene& scene, bool stencil)
 
 void CClothDrawSection::DrawUnitModelsFading(vhgl::CScene& scene, bool stencil) {
     passId_ = kUnitPassFading;
+    const ClothSavedStates saved(scene);
     SetUnitRenderStates(scene, stencil);
     std::uint32_t b = 0;
     if (const CDisplayListMgr::SDisplayListBase* list = ClothReadList(kUnitFadingList, &b)) list->DrawSolidAndBlended(scene, b);
@@ -241,6 +280,7 @@ void CClothDrawSection::DrawUnitModelsFading(vhgl::CScene& scene, bool stencil) 
 
 void CClothDrawSection::DrawBillboardSides(vhgl::CScene& scene) {
     passId_ = kUnitPassBillboards;
+    const ClothSavedStates saved(scene);
     SetUnitRenderStates(scene, false);
     std::uint32_t b = 0;
     for (int side = 0; side < 2; ++side) {

@@ -4,6 +4,7 @@
 
 #include "battle/figures/figure_action.h"
 #include "battle/figures/figure_draw.h"
+#include "battle/figures/figure_kinds.h"
 #include "battle/figures/figure_math.h"
 #include "battle/figures/figure_resources.h"
 #include "battle/figures/flag_textures.h"
@@ -282,6 +283,15 @@ CUnitMainModelObject* FigureWeapon(const CUnitMdStatusBase* status) {
     return weapon != nullptr && weapon->attach.first.modelData != nullptr ? weapon : nullptr;
 }
 
+// The motion the figure's motion component plays, with its time in seconds; null when it plays
+// none with data.
+const vhgl::CMotionData2* FigurePlayingMotion(const CUnitMdMotionBase* motion, float* seconds) {
+    float at = 0.0f;
+    if (motion == nullptr || motion->GetHandle() == nullptr || !motion->ApplyTime(&at)) return nullptr;
+    if (seconds != nullptr) *seconds = at;
+    return *motion->GetHandle();
+}
+
 // The records of a channel's work area hold this many nodes.
 constexpr std::uint32_t kFigureChannelNodes = 128;
 
@@ -308,6 +318,11 @@ void CUnitMdModelBase::EnqueueSkeleton(CUnitModelOpQueue& queue) {
         if (object == nullptr || object->attach.first.nodeMatrices == nullptr) continue;
         queue.SetTarget(object->RecordHead());
         (void)queue.Append(UnitOpDefaultMotion());
+        if (const vhgl::CMotionData2* playing = FigurePlayingMotion(motion, nullptr)) {
+            float seconds = 0.0f;
+            (void)FigurePlayingMotion(motion, &seconds);
+            (void)queue.Append(UnitOpApplyMotion(playing, seconds));
+        }
         (void)queue.Append(UnitOpApplySkeleton());
         queue.Flush();
     }
@@ -327,6 +342,20 @@ void CUnitMdModelBase::EnqueueHierarchy(CUnitModelOpQueue& queue) {
     queue.Flush();
 }
 
+void FollowFigureLink(CUnitMdModelBase& model, int figure, bool horse) {
+    CUnitMainModelObject* body = model.bodyObject;
+    const figures::CUnitModelManager* manager = figures::GetUnitModelManager();
+    if (figure < 0 || body == nullptr || manager == nullptr || body->PosedNodeCount() <= kFigureLinkNode) return;
+    CUnitDataBase* linked = manager->GetFigure(figure);
+    CUnitMdModelBase* other = linked != nullptr ? linked->GetModelComponent() : nullptr;
+    if (other == nullptr || !other->HasBodyObject() || other->bodyObject == nullptr) return;
+    if (horse && !other->NodesReady()) return;
+    const vhgl::S_MATRIX* from = other->bodyObject->PosedNode(kFigureLinkSourceNode);
+    if (from == nullptr) return;
+    // The node store keeps one slot before the nodes.
+    body->nodes[static_cast<std::size_t>(kFigureLinkNode) + 1] = *from;
+}
+
 void CUnitMdModelBase::MarkNodesValid() {
     if (bodyObject == nullptr || bodyObject->attach.first.nodeMatrices == nullptr) return;
     nodeMatrices = bodyObject->attach.first.nodeMatrices;
@@ -339,13 +368,17 @@ void CUnitMdModelBase::ComputeHierarchyNow(const CUnitMdPositionBase& position) 
     if (bodyObject == nullptr || (modelFlags & kModelSharesInstance) != 0) return;
     TakePose(position);
     const vhgl::S_MATRIX* root = FigureRoot(*this);
-    if (!bodyObject->PoseAtRest(*root)) return;
+    // The pose the worker channels give: the motion played at its time, as EnqueueSkeleton
+    // queues it, then the hierarchy under the root.
+    float seconds = 0.0f;
+    const vhgl::CMotionData2* playing = FigurePlayingMotion(motion, &seconds);
+    if (!bodyObject->PoseInMotion(*root, playing, seconds)) return;
     nodeMatrices = bodyObject->attach.first.nodeMatrices;
     nodeCount = bodyObject->PosedNodeCount();
     modelFlags |= kModelNodesValid;
     if (status == nullptr || status->weaponObject == nullptr) return;
     const vhgl::S_MATRIX* hand = bodyObject->PosedNode(status->weaponNode);
-    (void)static_cast<CUnitMainModelObject*>(status->weaponObject)->PoseAtRest(hand != nullptr ? *hand : *root);
+    (void)static_cast<CUnitMainModelObject*>(status->weaponObject)->PoseInMotion(hand != nullptr ? *hand : *root, playing, seconds);
 }
 
 namespace {

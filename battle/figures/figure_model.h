@@ -73,6 +73,10 @@ public:
     // Turns off a horse or duel figure's link to the figure it follows.
     virtual void SetLink(int /*figure*/) {}
     [[nodiscard]] virtual int GetLink() const { return -1; }
+    // Once the frame's nodes are computed: a horse or duel figure linked to a live figure with a
+    // body takes that body's node 23 as its own node 38 (a horse only from a posed body of at
+    // least 24 nodes). Nothing in the other kinds.
+    virtual void FollowLink() {}
 
     // ---- the body objects
     // The frame's decision: a figure drawn as a model takes its body (when the pool has one) and
@@ -184,6 +188,13 @@ public:
     static constexpr EFigureComponentClass kClass = EFigureComponentClass::Model;
 };
 
+// The node of a linked figure a horse or duel figure takes, and the node it takes it into.
+inline constexpr int kFigureLinkSourceNode = 23;
+inline constexpr int kFigureLinkNode = 38;
+// The link's copy for the model (figure -1: none); a horse asks the linked body to be posed and
+// to have the source node among at least 24.
+void FollowFigureLink(CUnitMdModelBase& model, int figure, bool horse);
+
 // The horse and the duel figure follow another figure through a link.
 template <EFigureComponentClass C, typename Base>
 class CUnitMdModelLinked final : public Base {
@@ -199,6 +210,7 @@ public:
         linkFlag = figure >= 0 ? 1 : 0;
     }
     [[nodiscard]] int GetLink() const override { return linkFigure; }
+    void FollowLink() override { FollowFigureLink(*this, linkFlag != 0 ? linkFigure : -1, C == EFigureComponentClass::ModelHorse); }
     std::uint8_t linkFlag = 0;
     int linkFigure = -1;
 };

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "battle/figures/figure_components.h"
 #include "battle/figures/figure_resources.h"
+#include "battle/figures/model_ops.h"
 #include "battle/figures/unit_main_model.h"
 #include "battle/figures/unit_model_manager.h"
 #include "engine/scene/model_data.h"
+#include "engine/system/matrix.h"
 
 void CInstancedSection::InitInstancedSection() {
     resources_.fill(SCrowdResource{});
@@ -165,4 +168,83 @@ void CInstancedSection::ReleaseUnusedGroups() {
 void CInstancedSection::ReleaseAllGroups() {
     while (SCrowdGroup* g = inUse_.At(0)) FreeGroup(g);
     inUse_.Clear();
+}
+
+// ---- the groups' skeletons ----
+
+namespace {
+
+// The root the groups without a parent are posed under (it outlives the channels' work).
+const vhgl::S_MATRIX& CrowdRoot() {
+    static const vhgl::S_MATRIX root = vhgl::MatrixIdentity();
+    return root;
+}
+
+CUnitMainModelObject* CrowdObject(const SCrowdGroup& group, int buffer) {
+    return group.objects[static_cast<std::size_t>(std::clamp(buffer, 0, 2))];
+}
+
+// The group at the top of the group's chain of parents.
+const SCrowdGroup& CrowdRootGroup(const SCrowdGroup& group) {
+    const SCrowdGroup* g = &group;
+    for (int depth = 0; g->parent != nullptr && depth < kCrowdGroups; ++depth) g = g->parent;
+    return *g;
+}
+
+}  // namespace
+
+const vhgl::CMotionData2* CInstancedSection::GroupMotion(const SCrowdGroup& group) const {
+    if (group.batch < 0 || group.batch >= batchCount_) return nullptr;
+    const auto* handle = static_cast<vhgl::CMotionData2* const*>(batches_[static_cast<std::size_t>(group.batch)].key);
+    if (handle == nullptr || !FigureMotionHasData(*handle)) return nullptr;
+    return *handle;
+}
+
+int CInstancedSection::EnqueueGroupSkeletons(CUnitModelOpQueue& queue, int buffer) {
+    int turn = 0;
+    for (int i = 0; SCrowdGroup* g = inUse_.At(i); ++i) {
+        CUnitMainModelObject* object = CrowdObject(*g, buffer);
+        if (object == nullptr || !object->ReserveNodes()) continue;
+        g->channel = turn++ % kUnitModelChannels;
+        queue.SetChannel(g->channel);
+        queue.SetTarget(object->RecordHead());
+        (void)queue.Append(UnitOpDefaultMotion());
+        if (const vhgl::CMotionData2* motion = GroupMotion(*g)) (void)queue.Append(UnitOpApplyMotion(motion, InstancedMotionSeconds(motion, 0.0f)));
+        (void)queue.Append(UnitOpApplySkeleton());
+        queue.Flush();
+        queue.SetChannel(kUnitModelChannels);
+    }
+    return turn;
+}
+
+void CInstancedSection::SubmitInstancedModels(CUnitModelOpQueue& queue, int buffer) {
+    int turn = 0;
+    std::array<SCrowdGroup*, kCrowdGroups> children{};
+    std::size_t childCount = 0;
+    for (int i = 0; SCrowdGroup* g = inUse_.At(i); ++i) {
+        if (g->parent != nullptr) {
+            if (childCount < children.size()) children[childCount++] = g;
+            continue;
+        }
+        CUnitMainModelObject* object = CrowdObject(*g, buffer);
+        g->channel = turn++ % kUnitModelChannels;
+        if (object == nullptr || object->attach.first.nodeMatrices == nullptr) continue;
+        queue.SetChannel(g->channel);
+        queue.SetTarget(object->RecordHead());
+        (void)queue.Append(UnitOpCalcHierarchy(object->updatePath, &CrowdRoot(), nullptr));
+        queue.Flush();
+        queue.SetChannel(kUnitModelChannels);
+    }
+    // A child follows its root on the root's worker; it is posed by its parent's nodes, so it
+    // queues no hierarchy of its own.
+    for (std::size_t i = 0; i < childCount; ++i) children[i]->channel = CrowdRootGroup(*children[i]).channel;
+}
+
+void CInstancedSection::PoseGroupsNow(int buffer) {
+    for (int i = 0; SCrowdGroup* g = inUse_.At(i); ++i) {
+        CUnitMainModelObject* object = CrowdObject(*g, buffer);
+        if (object == nullptr || g->parent != nullptr) continue;
+        const vhgl::CMotionData2* motion = GroupMotion(*g);
+        (void)object->PoseInMotion(CrowdRoot(), motion, InstancedMotionSeconds(motion, 0.0f));
+    }
 }

@@ -30,8 +30,10 @@ struct SCrowdBatch {
 
 class CUnitMainModelObject;
 class CUnitModelObjectPool;
+class CUnitModelOpQueue;
 namespace vhgl {
 class CModelData;
+class CMotionData2;
 }  // namespace vhgl
 
 struct SCrowdGroup {
@@ -79,6 +81,19 @@ public:
     // The group's object of the display buffer, taken from the figure manager's pool with the
     // model and the group's texture the first time; null when the pool is spent.
     [[nodiscard]] CUnitMainModelObject* GroupObject(SCrowdGroup& group, int buffer, vhgl::CModelData* model);
+
+    // ---- the groups' skeletons of the frame (display buffer 0-2) ----
+    // Each group in use with an object of the buffer: its node store reserved, its rest pose and
+    // the motion its figures play (at its start) queued on the next channel in turn. The groups
+    // queued.
+    int EnqueueGroupSkeletons(CUnitModelOpQueue& queue, int buffer);
+    // The hierarchies after: the groups without a parent on the next channel in turn, under the
+    // identity; a group with a parent on its root's channel, after the roots.
+    void SubmitInstancedModels(CUnitModelOpQueue& queue, int buffer);
+    // The same work at once on the main thread (a run without the channels), byte for byte.
+    void PoseGroupsNow(int buffer);
+    // The motion a group's figures play (its batch's key), null when it has none with data.
+    [[nodiscard]] const vhgl::CMotionData2* GroupMotion(const SCrowdGroup& group) const;
 
     void BlockNewGroups(bool block) { blockNewGroups_ = block; }
 

@@ -7,6 +7,7 @@
 #include "battle/figures/unit_model_system.h"
 #include "engine/scene/model_data.h"
 #include "engine/scene/model_instance.h"
+#include "engine/scene/motion_data.h"
 #include "engine/system/matrix.h"
 #include "render/display_list_mgr.h"
 #include "render/view_passes.h"
@@ -53,6 +54,18 @@ vhgl::S_MODEL_OBJECT_RECORD CUnitMainModelObject::RecordHead() const {
 bool CUnitMainModelObject::PoseAtRest(const vhgl::S_MATRIX& root) {
     if (!ReserveNodes()) return false;
     GetModelNodeMatrices();
+    UpdateSkeleton(&root);
+    return true;
+}
+
+bool CUnitMainModelObject::PoseInMotion(const vhgl::S_MATRIX& root, const vhgl::CMotionData2* motion, float seconds) {
+    if (!ReserveNodes()) return false;
+    const vhgl::S_MODEL_SKELETON_SET* skeleton = attach.first.modelData->SkeletonSet(attach.first.skeletonSet);
+    // One transform a bone: the rest pose and the motion's samplers write no more.
+    if (poseWork.size() < skeleton->nodeCount) poseWork.resize(skeleton->nodeCount);
+    CopyRestTransforms(poseWork.data(), false);
+    if (motion != nullptr) vhgl::SampleToQuaternionTransforms(*skeleton, poseWork.data(), *motion, seconds);
+    TransformsToMatrices(poseWork.data());
     UpdateSkeleton(&root);
     return true;
 }

@@ -11,8 +11,13 @@
 #include <vector>
 
 #include "engine/channel/channel_records.h"
+#include "engine/scene/model_data.h"
 #include "render/unit_figure_primitives.h"
 #include "stage/objects/stage_model_object.h"
+
+namespace vhgl {
+class CMotionData2;
+}  // namespace vhgl
 
 inline constexpr int kUnitModelObjectPoolSize = 8000;
 inline constexpr std::uint16_t kNoRimSlot = 0xFFFF;
@@ -24,6 +29,11 @@ public:
     // The model's node matrices at rest under the root (its own store, one slot before the nodes
     // for the nodes its map lacks); false without a model or a skeleton.
     bool PoseAtRest(const vhgl::S_MATRIX& root);
+    // The model's node matrices in the motion at the time (in seconds) under the root, worked as
+    // the worker channels work them: the rest transforms, the motion sampled into them, the node
+    // matrices from them, then the hierarchy. Without a motion the rest pose the same way. False
+    // without a model or a skeleton.
+    bool PoseInMotion(const vhgl::S_MATRIX& root, const vhgl::CMotionData2* motion, float seconds);
     // The store of the model's node matrices, one slot before them held at the identity (kept
     // while the model stays); false without a model or a skeleton.
     bool ReserveNodes();
@@ -51,6 +61,8 @@ public:
     std::array<SSpriteCopies, 3> spriteCopies{};
     std::array<std::uint16_t, 3> rimSlots{kNoRimSlot, kNoRimSlot, kNoRimSlot};
     std::vector<vhgl::S_MATRIX> nodes;
+    // The local transforms a pose is worked in on the main thread (kept for the next frame).
+    std::vector<vhgl::S_BIND_POSE_RECORD> poseWork;
 };
 
 class CWorkArena;

@@ -266,13 +266,16 @@ void UpdateUnitModels() {
         FlushModelChannels();
         manager->AdvanceFigures(UnitModelSpeedFactor(GetGameData().state.speed, manager->IsOneOnOne()));
     } else {
-        manager->AdvanceFigures(UnitModelSpeedFactor(GetGameData().state.speed, manager->IsOneOnOne()));
-        // The bodies' nodes under the figures' new poses, parents before the figures that hang
-        // on them (they were made first).
+        // The bodies' nodes under the figures' poses and in their motions at the frame's time,
+        // as the channels would give them, parents before the figures that hang on them (they
+        // were made first); then the figures move on.
         for (int i = 0; CUnitDataBase* figure = manager->ActiveList().At(i); ++i) {
             CUnitMdModelBase* model = figure->GetModelComponent();
             if (model->HasBodyObject()) model->ComputeHierarchyNow(*figure->GetPositionComponent());
         }
+        for (int i = 0; CUnitMdModelBase* model = manager->ModelDrawList().At(i); ++i) model->FollowLink();
+        if (g_unitModelSystem) g_unitModelSystem->crowds.PoseGroupsNow(UnitModelDisplayBuffer());
+        manager->AdvanceFigures(UnitModelSpeedFactor(GetGameData().state.speed, manager->IsOneOnOne()));
     }
     manager->EndFigureFrame();
 }
@@ -316,6 +319,9 @@ void RunModelJobs() {
     CUnitModelOpQueue& queue = g_unitModelSystem->opQueue;
     CSkeletonJobs jobs(*models);
     DistributeModelJobs(jobs, queue);
+    // The crowds' groups: one skeleton each for all its figures, the channels in turn.
+    // A frame without groups hands nothing more on.
+    if (g_unitModelSystem->crowds.EnqueueGroupSkeletons(queue, UnitModelDisplayBuffer()) > 0) queue.SubmitAll();
 }
 
 void DispatchUnitModelJobs() {
@@ -362,6 +368,7 @@ void DispatchUnitModelJobs() {
     }
     queue.SetChannel(kUnitModelChannels);
     queue.SubmitAll();
+    g_unitModelSystem->crowds.SubmitInstancedModels(queue, UnitModelDisplayBuffer());
 }
 
 void FlushModelChannels() {
@@ -372,6 +379,7 @@ void FlushModelChannels() {
     for (int i = 0; CUnitMdModelBase* model = models->At(i); ++i)
         if (model->DefersModelWork()) model->MarkNodesValid();
     queue.SubmitAll();
+    for (int i = 0; CUnitMdModelBase* model = models->At(i); ++i) model->FollowLink();
 }
 
 int ComputeViewSector(const vhgl::S_VECTOR4& eye, const vhgl::S_VECTOR4& target) {

@@ -87,14 +87,16 @@ void ClearUnitBillboards();
 void RebuildUnitBillboards(float scale);
 
 // ---- the frame's model work on the worker channels (steps of the update) ----
-// Every model of the model draw list reserves its node stores and queues its pose at rest on the
-// least loaded channel (the channels are submitted once a fifth are given out, and at the end).
+// Every model of the model draw list reserves its node stores and queues its pose in the motion
+// it plays on the least loaded channel (the channels are submitted once a fifth are given out, and
+// at the end); then each crowd group its one skeleton, the channels in turn.
 void RunModelJobs();
 // The skeletons finished; every figure takes its pose; every model of the list queues its
 // hierarchy on the least loaded channel (an attached one on its parent's), and the channels are
-// submitted.
+// submitted; then the crowd groups' hierarchies.
 void DispatchUnitModelJobs();
-// The hierarchies finished; the models' nodes are the frame's.
+// The hierarchies finished; the models' nodes are the frame's, and the linked figures take
+// their links' nodes.
 void FlushModelChannels();
 
 // ---- the frame's cull, for the update and its tests ----

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,8 @@
 #include "battle/figures/billboard_sprites.h"
 #include "battle/figures/figure_draw.h"
 #include "battle/figures/figure_model.h"
+#include "battle/figures/instanced_crowds.h"
+#include "battle/figures/model_ops.h"
 #include "battle/figures/unit_main_model.h"
 #include "battle/figures/unit_model_manager.h"
 #include "battle/figures/unit_model_system.h"
@@ -22,6 +26,8 @@
 #include "data/force.h"
 #include "engine/device/texture_context.h"
 #include "engine/scene/motion_data.h"
+#include "engine/scene/scene.h"
+#include "engine/system/matrix.h"
 #include "render/view_set.h"
 #include "data/force_color.h"
 #include "tests/battle/figure_demo_fixture.h"
@@ -357,6 +363,235 @@ TEST_F(FigureResourcesDemoTest, TheWorkerChannelsPoseTheBodiesAndWeaponsAsTheFra
     const int last = static_cast<int>(body.size()) - 1;
     ASSERT_TRUE(model->GetNodeMatrix(last, &hand));
     EXPECT_EQ(std::memcmp(&hand, &body[static_cast<std::size_t>(last)], sizeof hand), 0);
+}
+
+// A soldier is posed in the motion it plays at the frame's time, not at rest: two times give two
+// poses, and the worker channels give the pose of the main thread byte for byte.
+TEST_F(FigureResourcesDemoTest, ASoldierIsPosedInItsMotionAtItsTimeOnTheChannelsAsAtOnce) {
+    ASSERT_TRUE(SetUpUnitModelSystem());
+    ReleaseUnitModelOpQueue();
+    ResetMainView();
+    GetMainView().SetLookAt({0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, -1.0f, 1.0f}, {0.0f, 1.0f, 0.0f, 0.0f}, 0.0f, 0.7f, 10.0f,
+                            80000.0f, 1.5f, 1.0f);
+    figures::CUnitModelManager& manager = *figures::GetUnitModelManager();
+    SUnitFigureDesc desc;
+    desc.slot = 0;
+    desc.modelId = 38;
+    desc.textureId = 38;
+    desc.weapon = 11;
+    desc.position = {0.0f, 0.0f, -500.0f, 1.0f};
+    CUnitDataBase* soldier = manager.CreateFigure(desc);
+    ASSERT_NE(soldier, nullptr);
+    CUnitMdActionBase* action = soldier->GetActionComponent();
+    // The walk, played from the frame's time on.
+    const auto FrameAt = [&](float time) {
+        action->motion = GetFigureResourceSet()->GetMotion(1);
+        action->time = time;
+        UpdateUnitModels();
+        BuildUnitModelDrawLists(GetMainView());
+    };
+    const auto nodesOf = [](const CUnitMainModelObject* object) {
+        std::vector<vhgl::S_MATRIX> nodes;
+        for (int n = 0; object != nullptr && n < object->PosedNodeCount(); ++n) nodes.push_back(*object->PosedNode(n));
+        return nodes;
+    };
+    const auto same = [](const std::vector<vhgl::S_MATRIX>& a, const std::vector<vhgl::S_MATRIX>& b) {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(vhgl::S_MATRIX)) == 0;
+    };
+    CUnitMdModelBase* model = soldier->GetModelComponent();
+    const auto weapon = [&] { return static_cast<CUnitMainModelObject*>(soldier->GetStatusComponent()->weaponObject); };
+    FrameAt(0.0f);
+    FrameAt(0.0f);
+    ASSERT_TRUE(model->NodesReady());
+    ASSERT_NE(soldier->GetMotionComponent()->GetHandle(), nullptr);
+    const std::vector<vhgl::S_MATRIX> start = nodesOf(model->GetBodyObject());
+    FrameAt(15.0f);
+    const std::vector<vhgl::S_MATRIX> stride = nodesOf(model->GetBodyObject());
+    const std::vector<vhgl::S_MATRIX> carried = nodesOf(weapon());
+    ASSERT_FALSE(stride.empty());
+    ASSERT_FALSE(carried.empty());
+    EXPECT_FALSE(same(start, stride)) << "the legs have swung between the walk's first frame and its middle";
+
+    ASSERT_TRUE(SetupUnitModelOpQueue());
+    for (CUnitMainModelObject* object : {model->GetBodyObject(), weapon()}) std::fill(object->nodes.begin(), object->nodes.end(), vhgl::S_MATRIX{});
+    vhgl::ResetModelOperationCounts();
+    FrameAt(15.0f);
+    EXPECT_EQ(vhgl::GetModelOperationCount(vhgl::EModelOperation::ApplyMotionToPose), 2u) << "the body's and the weapon's";
+    EXPECT_TRUE(same(nodesOf(model->GetBodyObject()), stride));
+    EXPECT_TRUE(same(nodesOf(weapon()), carried));
+}
+
+// A mounted officer linked to another figure takes that figure's node 23 as its node 38 once the
+// frame's nodes are computed, and only while the link is on and the linked body is posed.
+TEST_F(FigureResourcesDemoTest, AMountedOfficerLinkedToAFigureTakesItsNode23AsHisNode38) {
+    ASSERT_TRUE(SetUpUnitModelSystem());
+    ReleaseUnitModelOpQueue();
+    ResetMainView();
+    GetMainView().SetLookAt({0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, -1.0f, 1.0f}, {0.0f, 1.0f, 0.0f, 0.0f}, 0.0f, 0.7f, 10.0f,
+                            80000.0f, 1.5f, 1.0f);
+    figures::CUnitModelManager& manager = *figures::GetUnitModelManager();
+    const auto Make = [&](int slot, int kind, float x) {
+        SUnitFigureDesc desc;
+        desc.slot = slot;
+        desc.kind = kind;
+        desc.modelId = 38;
+        desc.textureId = 38;
+        desc.position = {x, 0.0f, -500.0f, 1.0f};
+        return manager.CreateFigure(desc);
+    };
+    CUnitDataBase* rider = Make(0, 3, 0.0f);
+    CUnitDataBase* mount = Make(1, 0, 80.0f);
+    ASSERT_NE(rider, nullptr);
+    ASSERT_NE(mount, nullptr);
+    UpdateUnitModels();
+    CUnitMdModelBase* riding = rider->GetModelComponent();
+    CUnitMdModelBase* carrying = mount->GetModelComponent();
+    ASSERT_TRUE(riding->HasBodyObject());
+    ASSERT_TRUE(carrying->NodesReady());
+    vhgl::S_MATRIX saddle = vhgl::MatrixIdentity();
+    saddle.m[3][0] = 123.0f;
+    saddle.m[3][1] = 456.0f;
+    const struct {
+        const char* what;
+        int link;
+        bool posed;
+        bool taken;
+    } cases[] = {
+        {"linked to a posed body", 1, true, true},
+        {"no link", -1, true, false},
+        {"the linked body not posed this frame", 1, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Stores of 40 nodes each, the linked body's node 23 marked.
+        riding->GetBodyObject()->nodes.assign(41, vhgl::MatrixIdentity());
+        carrying->GetBodyObject()->nodes.assign(41, vhgl::MatrixIdentity());
+        carrying->GetBodyObject()->nodes[24] = saddle;
+        carrying->modelFlags = c.posed ? carrying->modelFlags | kModelNodesValid : carrying->modelFlags & ~kModelNodesValid;
+        riding->SetLink(c.link);
+        riding->FollowLink();
+        const vhgl::S_MATRIX& node = *riding->GetBodyObject()->PosedNode(kFigureLinkNode);
+        EXPECT_EQ(node.m[3][0] == 123.0f && node.m[3][1] == 456.0f, c.taken);
+    }
+    // Another kind has no link to follow.
+    carrying->SetLink(0);
+    carrying->GetBodyObject()->nodes.assign(41, vhgl::MatrixIdentity());
+    carrying->FollowLink();
+    EXPECT_EQ(carrying->GetBodyObject()->PosedNode(kFigureLinkNode)->m[3][0], 0.0f);
+}
+
+// Keeps the opcodes of the records a channel was given.
+struct CrowdRecordingSink final : IUnitModelCommandSink {
+    bool Append(const vhgl::S_MODEL_OBJECT_RECORD& head, std::span<const vhgl::CommandWord> /*words*/) override {
+        std::vector<std::uint8_t> ops;
+        for (std::uint8_t op : head.opcodes)
+            if (op != 0) ops.push_back(op);
+        records.push_back(ops);
+        return true;
+    }
+    void Submit() override {}
+    std::vector<std::vector<std::uint8_t>> records;
+};
+
+// Each crowd group's one skeleton: its rest pose and its figures' motion, then its hierarchy, on
+// the channels in turn, and posed byte for byte as the main thread poses it.
+TEST_F(FigureResourcesDemoTest, EachCrowdGroupPosesOneSkeletonOnTheChannelsInTurnAsAtOnce) {
+    ASSERT_TRUE(SetUpUnitModelSystem());
+    ReleaseUnitModelOpQueue();
+    CInstancedSection& crowds = *GetInstancedSection();
+    const CFigureResourceSet* set = GetFigureResourceSet();
+    // The recoil swings node 1, the blade of the crowds' weapon models.
+    static vhgl::CMotionData2* recoil = nullptr;
+    recoil = set->GetMotion(4);
+    ASSERT_NE(recoil, nullptr);
+    const int buffer = UnitModelDisplayBuffer();
+    SCrowdGroup* moving = crowds.AcquireInstanceGroup(42, 38, &recoil);
+    SCrowdGroup* still = crowds.AcquireInstanceGroup(50, 38, nullptr);
+    ASSERT_NE(moving, nullptr);
+    ASSERT_NE(still, nullptr);
+    CUnitMainModelObject* a = crowds.GroupObject(*moving, buffer, set->GetModel(42));
+    CUnitMainModelObject* b = crowds.GroupObject(*still, buffer, set->GetModel(50));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(crowds.GroupMotion(*moving), recoil);
+    EXPECT_EQ(crowds.GroupMotion(*still), nullptr);
+
+    crowds.PoseGroupsNow(buffer);
+    const std::vector<vhgl::S_MATRIX> posedA = a->nodes;
+    const std::vector<vhgl::S_MATRIX> posedB = b->nodes;
+    ASSERT_TRUE(a->PoseAtRest(vhgl::MatrixIdentity()));
+    EXPECT_NE(std::memcmp(a->nodes.data(), posedA.data(), posedA.size() * sizeof(vhgl::S_MATRIX)), 0) << "the blade swung";
+
+    {
+        std::array<CrowdRecordingSink, kUnitModelChannels> sinks;
+        std::array<IUnitModelCommandSink*, kUnitModelChannels> sinkArray = {&sinks[0], &sinks[1], &sinks[2]};
+        CUnitModelOpQueue queue;
+        queue.UseSinks(&sinkArray);
+        crowds.EnqueueGroupSkeletons(queue, buffer);
+        crowds.SubmitInstancedModels(queue, buffer);
+        using Ops = std::vector<std::uint8_t>;
+        EXPECT_EQ(sinks[0].records, (std::vector<Ops>{{kUnitOpDefaultMotion, kUnitOpApplyMotion, kUnitOpApplySkeleton}, {kUnitOpHierarchy}}));
+        EXPECT_EQ(sinks[1].records, (std::vector<Ops>{{kUnitOpDefaultMotion, kUnitOpApplySkeleton}, {kUnitOpHierarchy}}));
+        EXPECT_TRUE(sinks[2].records.empty());
+        queue.UseSinks(nullptr);
+    }
+
+    CUnitModelOpQueue queue;
+    ASSERT_TRUE(queue.CreateChannels());
+    for (CUnitMainModelObject* object : {a, b}) std::fill(object->nodes.begin(), object->nodes.end(), vhgl::S_MATRIX{});
+    crowds.EnqueueGroupSkeletons(queue, buffer);
+    queue.SubmitAll();
+    crowds.SubmitInstancedModels(queue, buffer);
+    queue.SubmitAll();
+    queue.SubmitAll();
+    ASSERT_EQ(a->nodes.size(), posedA.size());
+    ASSERT_EQ(b->nodes.size(), posedB.size());
+    EXPECT_EQ(std::memcmp(a->nodes.data(), posedA.data(), posedA.size() * sizeof(vhgl::S_MATRIX)), 0);
+    EXPECT_EQ(std::memcmp(b->nodes.data(), posedB.data(), posedB.size() * sizeof(vhgl::S_MATRIX)), 0);
+    queue.ReleaseChannels();
+}
+
+// Each of the figures' passes sets the figures' render states and gives the device back the
+// states it found, so that what is drawn after the figures is drawn as before them.
+TEST_F(FigureResourcesDemoTest, EveryFigurePassGivesBackTheRenderStatesItFound) {
+    ASSERT_TRUE(SetUpUnitModelSystem());
+    CClothDrawSection* cloth = GetClothDrawSection();
+    ASSERT_NE(cloth, nullptr);
+    vhgl::CScene* made = vhgl::CreateScene(device_, nullptr);
+    ASSERT_NE(made, nullptr);
+    vhgl::CScene& scene = *made;
+    const struct {
+        const char* what;
+        void (*pass)(CClothDrawSection&, vhgl::CScene&);
+    } passes[] = {
+        {"opaque", [](CClothDrawSection& c, vhgl::CScene& s) { c.DrawUnitModelsOpaque(s, false); }},
+        {"blended", [](CClothDrawSection& c, vhgl::CScene& s) { c.DrawUnitModelsBlended(s, true); }},
+        {"fading", [](CClothDrawSection& c, vhgl::CScene& s) { c.DrawUnitModelsFading(s, false); }},
+        {"sprites", [](CClothDrawSection& c, vhgl::CScene& s) { c.DrawBillboardSides(s); }},
+    };
+    for (const auto& p : passes) {
+        SCOPED_TRACE(p.what);
+        device_->SetCullMode(static_cast<std::uint32_t>(platform::gfx::CullMode::None));
+        device_->SetDepthFunc(7);
+        device_->SetScissorTestEnable(1);
+        device_->SetAlphaTestEnable(0);
+        device_->SetAlphaTest(2, 77);
+        device_->SetStencilEnable(1);
+        vhgl::S_DX9_RENDER_STATE before;
+        before.Assign(device_);
+        p.pass(*cloth, scene);
+        vhgl::S_DX9_RENDER_STATE after;
+        after.Assign(device_);
+        EXPECT_EQ(after.cullMode, before.cullMode);
+        EXPECT_EQ(after.depthFunc, before.depthFunc);
+        EXPECT_EQ(after.scissorTest, before.scissorTest);
+        EXPECT_EQ(after.alphaTestEnable, before.alphaTestEnable);
+        EXPECT_EQ(after.alphaFunc, before.alphaFunc);
+        EXPECT_EQ(after.alphaRef, before.alphaRef);
+        EXPECT_EQ(after.stencilEnable, before.stencilEnable);
+        EXPECT_EQ(cloth->PassId(), kUnitPassNone);
+    }
+    (void)made->Release();
 }
 
 TEST_F(FigureResourcesDemoTest, TheDemosCommonFiguresLoadThroughTheSetUp) {

@@ -19,6 +19,7 @@
 #include "battle/screen/effect_popups.h"
 #include "battle/screen/tactic_cut_in.h"
 #include "battle/tactic_fields.h"
+#include "battle/war_advice.h"
 #include "battle/war_effect_slots.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_objects.h"
@@ -77,6 +78,45 @@ TEST_F(TacticUseTest, EachCheckRefusesTheTacticAndTheUseChangesNothingThen) {
     Points(100);
     EXPECT_TRUE(CanUseTactic(user_, kUseTactic, true)) << "a camp holder may use it with the flag";
     EXPECT_TRUE(Asked("Se3D").empty()) << "a check plays nothing";
+}
+
+// The guided battle's tactic advice is given while a unit the player commands has the points for
+// one of its tactics, whatever else would hold the tactic back.
+TEST_F(TacticUseTest, TheTacticAdviceAsksOnlyWhetherACommandedUnitsPointsPayForOneOfItsTactics) {
+    world_.SetPlayer(W::kCao);
+    struct Case {
+        const char* what;
+        std::function<void()> apply;
+        std::function<void()> undo;
+        bool advised;
+    };
+    const std::vector<Case> cases = {
+        {"points to spare", [] {}, [] {}, true},
+        {"the points just pay", [&] { Points(30); }, [&] { Points(100); }, true},
+        {"one point short", [&] { Points(29); }, [&] { Points(100); }, false},
+        {"a user class the troops miss", [&] { Set(tf::kUserClass, 1); }, [&] { Set(tf::kUserClass, 3); }, true},
+        {"holding a camp", [&] { tbf::SetFieldState(*user_->record, 3); }, [&] { tbf::SetFieldState(*user_->record, 0); }, true},
+        {"a unit the player does not command", [&] { world_.SetPlayer(W::kGuan); }, [&] { world_.SetPlayer(W::kCao); }, false},
+        {"routed", [&] { user_->routTimer = 5; }, [&] { user_->routTimer = 0; }, false},
+        {"following", [&] { tbf::SetFollowFlag(*user_->record, 1); }, [&] { tbf::SetFollowFlag(*user_->record, 0); }, false},
+        {"a tactic the battle prices at 60", [&] {
+             world_.Officer(W::kCao).auxId = 84;
+             T(84) = T();
+             T(84).id = 84;
+             Points(40);
+         },
+         [&] {
+             world_.Officer(W::kCao).auxId = kUseTactic;
+             Points(100);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        EXPECT_EQ(HasUsableTactic(), c.advised);
+        c.undo();
+    }
 }
 
 TEST_F(TacticUseTest, AUseSpendsItsPointsLeavesItsStatusAndRefreshesItsSlot) {

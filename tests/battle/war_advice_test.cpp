@@ -252,6 +252,32 @@ TEST_F(WarAdviceTest, TheFirstAdviceHandsARoutMissionAndTheNextAdviceThirtySteps
     EXPECT_TRUE(Advice().IsShown(1));
 }
 
+TEST_F(WarAdviceTest, TheAdviceOnARoutedCommanderAimsADefeatMissionAtTheFirstRoutedOfTheTwo) {
+    Unit(4, W::kXiahou, 0, 12000.0f, 10000.0f);
+    const struct {
+        int routedA;
+        int routedB;
+        int target;
+    } cases[] = {{0, 0, -1}, {5, 0, 2}, {0, 5, 3}, {5, 5, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.routedA << " " << c.routedB);
+        for (int s = 0; s < kWarMissionSlots; ++s) ClearMissionRecord(s);
+        Advice().Reset();
+        FindWarUnitByIndex(2)->routTimer = c.routedA;
+        FindWarUnitByIndex(3)->routTimer = c.routedB;
+        EXPECT_EQ(Present(6).size(), 3u);
+        EXPECT_TRUE(Advice().IsShown(6));
+        const SWarMission m = GetWarMission(0);
+        if (c.target < 0) {
+            EXPECT_NE(m.state, MISSION_ACTIVE) << "no commander routed, no mission";
+            continue;
+        }
+        EXPECT_EQ(m.state, MISSION_ACTIVE);
+        EXPECT_EQ(m.kind, MISSION_DEFEAT_UNIT);
+        EXPECT_EQ(m.targetUnit, c.target);
+    }
+}
+
 TEST_F(WarAdviceTest, TheTakeCampAdviceOfScenario53AimsAtTheLowestEnemyCamp) {
     Guide(53, 2);
     for (int c = 2; c < 8; ++c) PlaceCamp(c, 5000.0f + 1000.0f * static_cast<float>(c), 5000.0f, c == 4 || c == 6 ? 2 : 1);

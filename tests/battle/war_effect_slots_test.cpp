@@ -313,6 +313,27 @@ TEST_F(WarEffectSlotsTest, AForwardEffectIsCarriedAheadOfItsUnit) {
     EXPECT_EQ(slots_->unitEffects[2].countdown, 0);
 }
 
+TEST_F(WarEffectSlotsTest, TheHeadingEffectIsStretchedTwoAndAHalfTimesAcrossTheUnitsWay) {
+    rings_.Manager().kinds[1].flags |= kEffectKindContinuous;
+    a_->heading = 0.0f;
+    b_->heading = 0.0f;
+    slots_->StartUnitEffect(0.0f, 1, a_, 2.0f, true);
+    slots_->StartUnitEffect(0.0f, 71, b_, 2.0f, true);
+    slots_->Step(1);
+    const struct {
+        const CWarUnit* unit;
+        float across;
+    } cases[] = {{a_, 2.5f}, {b_, 1.0f}};
+    for (const auto& c : cases) {
+        const int n = slots_->FindUnitEffect(c.unit == a_ ? 1 : 71, c.unit);
+        ASSERT_GE(n, 0);
+        const auto& m = slots_->unitEffects[static_cast<std::size_t>(n)].handle->worldMatrix.m;
+        EXPECT_NEAR(std::hypot(m[0][0], m[0][2]), c.across, 1e-5) << "across, the halved scale of 2";
+        EXPECT_NEAR(m[1][1], 1.0f, 1e-5) << "upright at the halved scale";
+        EXPECT_NEAR(std::hypot(m[2][0], m[2][2]), c.across, 1e-5) << "along the way as across";
+    }
+}
+
 TEST_F(WarEffectSlotsTest, AFallenCampPlaysItsEffectOnceOrShowsItsPointMarkerWhenTheFrameAsks) {
     PlaceCamp(2, 12000.0f, 12000.0f, 3);
     CWarField& root = *GetWarField();

@@ -428,6 +428,9 @@ TEST_F(StrategyFrameGlTest, TheFiguresShadowFallsOnTheGroundOnlyAtQualityZero) {
         ASSERT_FALSE(HasFatalFailure());
         CUnitMdModelBase* figure = StandFigure();
         ASSERT_NE(figure, nullptr);
+        // The figure holds its pose, so that only its shadow can change the ground round it.
+        ASSERT_NE(figure->action, nullptr);
+        figure->action->motionRate = 0.0f;
         figure->SetOptionA(0);
         RunFrames(kSfSettleFrames);
         ASSERT_TRUE(figure->HasBodyObject()) << "the figure is drawn as a model";
