@@ -1003,6 +1003,8 @@ bool CCmdEnvoyDlg::RunLoop() {
         if (decided == kEnvoyDlgListButtonId) ChooseEnvoy();
         else if (decided == kEnvoyDlgOkId) endResult_ = 1;
         else if (decided == kEnvoyDlgCancelId) endResult_ = 0;
+        // A back request of the same pass wins over the OK: the player is taken back, not sent off.
+        if (endResult_ == 1 && cancelRequested != 0) endResult_ = -1;
         if (endResult_ >= 0) break;
         if (cancelRequested != 0 && request_ != nullptr) {
             // Back to the city when there is a choice of cities, else to the ally.

@@ -302,6 +302,27 @@ TEST_F(DoumeiDlg, ARightClickEndsTheDialogWithOneTargetAndWithTwoOnceTheMapIsLef
     EXPECT_EQ(two.step, 0);
 }
 
+// A right click that comes in the pass of the OK click is a back request, and it wins: with one
+// target it ends the dialog false, as a right click alone does.
+TEST_F(TeisenDlg, ABackRequestInThePassOfAnOkEndsTheDialogFalse) {
+    CCmdTeisenExec exec;
+    exec.actorId = W::kCao;
+    exec.Init();
+    ASSERT_EQ(exec.forceCount, 1);
+    const SPoints at = Probe<CCmdTeisenDlgBase>(exec, 2);
+    std::vector<PopupPass> both = at.ok;
+    for (PopupPass& pass : both)
+        if ((pass.input.buttons & kMouseLeft) != 0) pass.input.buttons |= kMouseRight;
+    picks = {W::kXinye};
+    EXPECT_FALSE(Run<CCmdTeisenDlgBase>(exec, Then(at.firstCard, both)));
+    EXPECT_EQ(offered, std::vector<int>{1}) << "one target: the map is not offered again";
+    picks = {W::kXinye};
+    CCmdTeisenExec plain;
+    plain.actorId = W::kCao;
+    plain.Init();
+    EXPECT_TRUE(Run<CCmdTeisenDlgBase>(plain, Then(at.firstCard, at.ok))) << "the OK alone accepts";
+}
+
 TEST_F(DoumeiDlg, AProposalShowsItsEnvoyChosenAndIgnoresTheRightClick) {
     // Xun proposes the alliance to the player as his ruler (mode 1).
     CCmdDoumeiExec exec;
