@@ -256,6 +256,23 @@ TEST_F(ShobatsuDlg, ABondedCaptivesFavours) {
     EXPECT_FALSE(GetShobatsuRelation(mixed).shown);
 }
 
+// Without a bond a captive still touches his ruler's closeness when the ruler's own closeness to
+// him is 50 or more; the favours then stay as they are.
+TEST_F(ShobatsuDlg, ACaptiveDearToHisRulerFromFiftyOnTouchesTheCloseness) {
+    (void)world.Force(W::kWei).SetDiploValue3(W::kShu, 5);
+    for (const auto& [closeness, affected] : {std::pair{49, false}, std::pair{50, true}}) {
+        SCOPED_TRACE(closeness);
+        world.Officer(W::kLiu).SetIntimacyMark(W::kLu, closeness);
+        CCmdShobatsuExec candidate = Menu();
+        (void)candidate.chosenList.push_back(&world.Officer(W::kLu));
+        const SShobatsuRelation relation = GetShobatsuRelation(candidate);
+        ASSERT_TRUE(relation.shown);
+        EXPECT_EQ(relation.affected, affected);
+        EXPECT_EQ(relation.FavourAfterExecution(), 5);
+        EXPECT_EQ(relation.FavourAfterRelease(), 5);
+    }
+}
+
 // The execution of an own officer through the real dialog writes what the computer's execution of
 // him writes, his treasures reaching the force.
 TEST_F(ShobatsuDlg, TheExecutionThroughTheDialogEqualsTheComputersPath) {
