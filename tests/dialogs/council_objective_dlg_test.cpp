@@ -207,6 +207,24 @@ protected:
     std::vector<int> offered;
 };
 
+// The military dialog's second line counts the council's own soldiers: its city, its corps'
+// cities or its force's cities, each city at most 100000.
+TEST_F(CouncilTargetDlgTest, TheCouncilsSoldiersCountItsScopesCitiesEachAtMostAHundredThousand) {
+    world.City(W::kXuchang).heiJinkou = 150000;
+    world.City(W::kChenliu).heiJinkou = 2000;
+    world.City(W::kPuyang).heiJinkou = 30;
+    const std::pair<int, const char*> scopes[] = {{2, "100000"}, {1, "102000"}, {0, "102030"}};
+    for (const auto& [scope, shown] : scopes) {
+        SCOPED_TRACE(scope);
+        context.scope = scope;
+        CCmnAnimeWindowWithFilter<CHyoujouGunjiMokuhyouDlgBase> dialog;
+        dialog.SetContext(&context);
+        dialog.Open();
+        EXPECT_EQ(std::string(dialog.lines[1].value.text != nullptr ? dialog.lines[1].value.text : ""), shown);
+        dialog.Close();
+    }
+}
+
 TEST_F(CouncilTargetDlgTest, MilitaryRowsFillInOrderAndARowIsReplacedInPlace) {
     CCmnAnimeWindowWithFilter<CHyoujouGunjiMokuhyouDlgBase> dialog;
     dialog.SetContext(&context);
