@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "command/council_objective.h"
 #include "dialogs/council_names.h"
 #include "dialogs/council_objective_dlg.h"
 #include "dialogs/council_order_dlg.h"
@@ -351,6 +352,29 @@ TEST_F(CouncilProposalChoiceTest, KindsAreGreyedByTheirRules) {
     r.hostileNeighbours = &none;
     EXPECT_FALSE(IsHyoujouKindProposable(r, hyoujou_kind::kGunji));
     EXPECT_FALSE(IsHyoujouKindProposable(r, hyoujou_kind::kDatou));
+}
+
+// The armament kind is greyed only once all four sums stand at their ceilings: one training or
+// the public support a point below keeps it open.
+TEST_F(CouncilProposalChoiceTest, ArmamentIsGreyedOnlyWithEveryFourthSumAtItsCeiling) {
+    const SHyoujouDialogSetting r = Request(hyoujou_council::kCity);
+    CCity& city = world.City(W::kXuchang);
+    const std::vector<CCity*> mine{&city};
+    const auto fill = [&] {
+        // A training's ceiling is the next step above it, so only the last step is a ceiling reached.
+        city.yariJukuren = city.kibaJukuren = city.yumiJukuren = CCity::kJukurenMax;
+        city.minshin = static_cast<std::uint16_t>(SumHyoujouGoalCeiling(mine, EHyoujouGoal::kMinshin));
+    };
+    fill();
+    ASSERT_EQ(SumHyoujouGoalValue(mine, EHyoujouGoal::kMinshin), SumHyoujouGoalCeiling(mine, EHyoujouGoal::kMinshin));
+    EXPECT_FALSE(IsHyoujouKindProposable(r, hyoujou_kind::kGunbi)) << "everything at its ceiling";
+    std::uint16_t CCity::*const fields[] = {&CCity::yariJukuren, &CCity::kibaJukuren, &CCity::yumiJukuren,
+                                            &CCity::minshin};
+    for (std::uint16_t CCity::*field : fields) {
+        fill();
+        city.*field = static_cast<std::uint16_t>(city.*field - 1);
+        EXPECT_TRUE(IsHyoujouKindProposable(r, hyoujou_kind::kGunbi)) << "one sum a step below";
+    }
 }
 
 TEST_F(CouncilProposalChoiceTest, NoCityForADefeatBuildsNoDialogAndRecordsNothing) {
