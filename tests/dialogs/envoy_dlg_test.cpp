@@ -349,6 +349,14 @@ TEST_F(DoumeiDlg, AProposalShowsItsEnvoyChosenAndIgnoresTheRightClick) {
     EXPECT_EQ(exec.envoyId, W::kXun);
 }
 
+// The OK and cancel faces follow the decision mode; modes 2 and 5 show none.
+TEST(DoumeiDlgRules, TheButtonFacesFollowTheMode) {
+    const std::pair<int, int> faces[9] = {{18, 12}, {19, 16}, {-1, -1}, {21, 11}, {19, 16},
+                                          {-1, -1}, {15, 11}, {15, 11}, {15, 11}};
+    for (int mode = 0; mode < 9; ++mode) EXPECT_EQ(EnvoyDlgButtonKinds(mode), faces[mode]) << mode;
+    EXPECT_EQ(EnvoyDlgButtonKinds(-1), (std::pair<int, int>{-1, -1}));
+}
+
 TEST_F(DoumeiDlg, TheDaysColumnIsTheMissionsDays) {
     CCmdDoumeiExec exec = Alliance();
     SetDiplomacyTarget(exec, W::kShu);
