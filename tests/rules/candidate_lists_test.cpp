@@ -171,6 +171,18 @@ TEST_F(CandidateListTest, AppointmentCandidates) {
     EXPECT_TRUE(out.empty());
 }
 
+// A senior retainer is of rank class 6 or better; class 7 is never offered.
+TEST_F(CandidateListTest, SeniorRetainersAreOfRankClassSixOrBetter) {
+    for (std::size_t k = 0; k < CKaikyuu::kCount; ++k)
+        world.Game().kaikyuus[k].meritThreshold = static_cast<std::uint16_t>((9 - k) * 1000);
+    world.Officer(74).merit = 3000;  // class 6
+    world.Officer(75).merit = 2999;  // class 7
+    world.Officer(76).merit = 9000;  // class 0
+    std::vector<CBushou*> out;
+    ListJuushinCandidates(out, W::kCaoRen, {&world.City(W::kChenliu)});
+    EXPECT_EQ(out, (std::vector<CBushou*>{Rec(74), Rec(76)}));
+}
+
 // A new viceroy comes from the corps' own cities, of rank class 0 or 1, never its present leader.
 TEST_F(CandidateListTest, TheViceroysCandidatesAreOfRankClassOneOrBetter) {
     for (std::size_t k = 0; k < CKaikyuu::kCount; ++k)
