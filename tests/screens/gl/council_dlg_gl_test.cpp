@@ -5,7 +5,8 @@
 // the armament button opens its objective dialog on top, whose sliders are moved to their middle and top steps; both are
 // read back, and the objective's cancel brings the choice back; its military button opens the military
 // objective, read back too, whose target rows must keep each control clear of the others; its cancel
-// and the choice's right click close them. Last the vote
+// brings the choice back, whose domestic button opens the domestic objective with its commerce slider
+// at the middle step, read back and cancelled; the choice's right click closes it. Last the vote
 // shows two proposals of the force (its domestic and armament goals) and is closed by a right
 // click. Each frame is read against its reference.
 #include <gtest/gtest.h>
@@ -45,6 +46,7 @@ constexpr int kCoHeight = 720;
 // The armament button of a force council's proposal choice (kinds 4, 1, 2, 3, 0).
 constexpr int kCoArmamentButton = 3;
 constexpr int kCoMilitaryButton = 1;
+constexpr int kCoDomesticButton = 2;
 
 enum class ECoOpen { kNone, kOrder, kProposal, kVote };
 
@@ -67,6 +69,8 @@ struct CoScene {
     // The military objective's rows: the pairs of their controls whose rectangles overlap.
     bool militaryOpened = false;
     std::vector<std::string> rowOverlaps;
+    bool domesticClosed = false;
+    int domesticCategories = 0;
     bool choiceClosed = false;
     bool voteClosed = false;
     int voteRows = 0;
@@ -188,6 +192,7 @@ void CoPhaseVote() {
 // The armament objective over the choice: sliders at steps 2 and 4, pictured, then cancelled;
 // right clicks then leave the choice.
 void CoPhaseMilitary();
+void CoPhaseDomestic();
 
 void CoPhaseArmament() {
     CoWaitFor([] { return CoTop<CHyoujouGunbiMokuhyouDlgBase>() != nullptr; }, "the armament objective");
@@ -247,6 +252,33 @@ void CoPhaseMilitary() {
         CHyoujouGunjiMokuhyouDlgBase* d = CoTop<CHyoujouGunjiMokuhyouDlgBase>();
         CoClick(d != nullptr ? &d->buttonSet.buttons[1] : nullptr, "military objective's cancel button");
         CoWaitFor([] { return CoTop<CHyoujouTeianSentakuDlgBase>() != nullptr; }, "the choice again");
+        CoThen(&CoPhaseDomestic);
+    });
+}
+
+// The domestic objective over the choice: its three categories with the commerce slider at its
+// middle step, pictured, then cancelled; a right click then leaves the choice.
+void CoPhaseDomestic() {
+    CHyoujouTeianSentakuDlgBase* choice = CoTop<CHyoujouTeianSentakuDlgBase>();
+    CoClick(choice != nullptr ? &choice->buttons[kCoDomesticButton] : nullptr, "domestic button");
+    CoWaitFor([] { return CoTop<CHyoujouNaiseiMokuhyouDlgBase>() != nullptr; }, "the domestic objective");
+    tour::GetScriptedPlayer().Queue([] {
+        if (CHyoujouNaiseiMokuhyouDlgBase* d = CoTop<CHyoujouNaiseiMokuhyouDlgBase>()) {
+            d->categories[0].slider.value = 2;
+            for (const auto& c : d->categories) g_co.domesticCategories += c.IsVisible() ? 1 : 0;
+        }
+        return true;
+    });
+    still::QueueUntilStill(tour::GetScriptedPlayer(), kCoSettleFrames);
+    CoShoot<CHyoujouNaiseiMokuhyouDlgBase>("council_domestic_objective");
+    CoThen([] {
+        CHyoujouNaiseiMokuhyouDlgBase* d = CoTop<CHyoujouNaiseiMokuhyouDlgBase>();
+        CoClick(d != nullptr ? &d->buttonSet.buttons[1] : nullptr, "domestic objective's cancel button");
+        CoWaitFor([] { return CoTop<CHyoujouTeianSentakuDlgBase>() != nullptr; }, "the choice again");
+        tour::GetScriptedPlayer().Queue([] {
+            g_co.domesticClosed = true;
+            return true;
+        });
         // With proposals made already the choice may be left: a right click ends it.
         CoRightClick();
         CoWaitFor([] { return CoTop<CHyoujouTeianSentakuDlgBase>() == nullptr; }, "the choice to close");
@@ -355,7 +387,7 @@ TEST_F(CouncilDlgSceneGlTest, TheOrderTheProposalChoiceTheArmamentAndMilitaryObj
     mapgl::MapGameRun::Play();
     ASSERT_TRUE(g_co.onMap) << "the new game never reached the map";
     ASSERT_TRUE(g_co.failure.empty()) << g_co.failure;
-    ASSERT_EQ(g_co.shots.size(), 5u);
+    ASSERT_EQ(g_co.shots.size(), 6u);
     for (const CoShot& s : g_co.shots)
         EXPECT_EQ(s.off, 0) << s.off << " cells of " << s.name << " off the reference in " << s.picture
                             << "; the grid seen:\n"
@@ -366,6 +398,8 @@ TEST_F(CouncilDlgSceneGlTest, TheOrderTheProposalChoiceTheArmamentAndMilitaryObj
     EXPECT_TRUE(g_co.militaryOpened) << "the military button did not open its objective";
     EXPECT_TRUE(g_co.rowOverlaps.empty()) << g_co.rowOverlaps.size() << " overlaps in the military objective's rows, the first: "
                                           << (g_co.rowOverlaps.empty() ? std::string() : g_co.rowOverlaps.front());
+    EXPECT_EQ(g_co.domesticCategories, 3) << "the domestic objective shows commerce, agriculture and culture";
+    EXPECT_TRUE(g_co.domesticClosed) << "the domestic objective's cancel did not bring the choice back";
     EXPECT_TRUE(g_co.choiceClosed) << "the right click did not end the proposal choice";
     EXPECT_EQ(g_co.voteRows, 2) << "the vote shows the two proposals";
     EXPECT_TRUE(g_co.voteClosed) << "the right click did not close the vote";
