@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -347,6 +348,29 @@ TEST_F(DoumeiDlg, AProposalShowsItsEnvoyChosenAndIgnoresTheRightClick) {
     dialog.Close();
     EXPECT_TRUE(RunScripted<CCmdDoumeiDlgBase>(exec, Then(RightClick(), ok)));
     EXPECT_EQ(exec.envoyId, W::kXun);
+}
+
+// The envoy an adviser names: the player's officer wherever he stands in the list, else the
+// first, the adviser himself passed over unless he is the only one.
+TEST(DoumeiDlgRules, TheAdviserNamesThePlayerElseTheFirstButHimself) {
+    std::array<CBushou, 4> officers{};
+    for (std::size_t i = 0; i < officers.size(); ++i) officers[i].id = static_cast<std::uint16_t>(10 + i);
+    CBushou* const a = &officers[0];
+    CBushou* const b = &officers[1];
+    CBushou* const c = &officers[2];
+    CBushou* const p = &officers[3];
+    const struct {
+        const char* what;
+        std::vector<CBushou*> list;
+        int advisor, player, named;
+    } cases[] = {
+        {"the first", {a, b, c}, 99, -1, 10},
+        {"the adviser first is passed over", {a, b, c}, 10, -1, 11},
+        {"the adviser alone is named", {a}, 10, -1, 10},
+        {"the player's officer wherever he stands", {a, b, p}, 10, 13, 13},
+        {"nobody", {}, 10, 13, -1},
+    };
+    for (const auto& k : cases) EXPECT_EQ(FindAdvisedEnvoy(k.list, k.advisor, k.player), k.named) << k.what;
 }
 
 // The OK and cancel faces follow the decision mode; modes 2 and 5 show none.
