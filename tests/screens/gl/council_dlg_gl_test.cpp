@@ -427,7 +427,7 @@ protected:
     mapgl::MapGameRun run_;
 };
 
-TEST_F(CouncilDlgSceneGlTest, TheOrderTheProposalChoiceTheArmamentAndMilitaryObjectivesAndTheVote) {
+TEST_F(CouncilDlgSceneGlTest, TheOrderTheProposalChoiceItsFourObjectivesAndTheVote) {
     mapgl::MapGameRun::Play();
     ASSERT_TRUE(g_co.onMap) << "the new game never reached the map";
     ASSERT_TRUE(g_co.failure.empty()) << g_co.failure;
