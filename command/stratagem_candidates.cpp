@@ -268,11 +268,13 @@ void CCmdForceOfficerParam::SortTouyouEnvoys() {
     // then lead.
     // Each stable sort keeps the order of the one before among officers it does not separate, so
     // the last sort decides first.
-    SortAndRegroup([](CBushouRecordList& list) {
+    // Column 104 reads whether the target knows the envoy.
+    const int target = targetBushouId >= 0 && targetBushouId < CBushou::kCount ? targetBushouId : -1;
+    SortAndRegroup([target](CBushouRecordList& list) {
         StableSort(list, CompareEnvoyCandidates);
         SortBushouListByColumn(list, 161, true);
         SortBushouListByColumn(list, 28, false);
-        SortBushouListByColumn(list, 104, false);
+        SortBushouListByColumn(list, 104, false, target);
         SortBushouListByColumn(list, 51, false);
     });
 }

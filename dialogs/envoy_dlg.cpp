@@ -107,19 +107,6 @@ void FormatAdviceRatio(std::array<char, 40>& out, int ratio) {
 }
 bool IsEnvoyDlgForce(int id) { return id >= 0 && id < kEnvoyDlgForces; }
 
-// The OK and cancel image kinds by mode; -1 hides the button.
-std::pair<int, int> EnvoyDlgButtonKinds(int mode) {
-    switch (mode) {
-    case 0: return {18, 12};
-    case 1:
-    case 4: return {19, 16};
-    case 3: return {21, kEnvoyDlgBackKind};
-    case 6:
-    case 7:
-    case 8: return {15, kEnvoyDlgBackKind};
-    default: return {-1, -1};
-    }
-}
 
 // The cap and base merit of a mission kind; {0, 0} for another kind.
 std::pair<long long, long long> EnvoyDlgMeritTerms(int kind) {
@@ -135,6 +122,20 @@ std::pair<long long, long long> EnvoyDlgMeritTerms(int kind) {
 }
 
 }  // namespace
+
+// The OK and cancel image kinds by mode; -1 hides the button.
+std::pair<int, int> EnvoyDlgButtonKinds(int mode) {
+    switch (mode) {
+    case 0: return {18, 12};
+    case 1:
+    case 4: return {19, 16};
+    case 3: return {21, kEnvoyDlgBackKind};
+    case 6:
+    case 7:
+    case 8: return {15, kEnvoyDlgBackKind};
+    default: return {-1, -1};
+    }
+}
 
 const SEnvoyDlgTraits& EnvoyDlgTraits(int letterKind) {
     if (letterKind == kEnvoyDlgGoodwill.letterKind) return kEnvoyDlgGoodwill;
@@ -1003,6 +1004,8 @@ bool CCmdEnvoyDlg::RunLoop() {
         if (decided == kEnvoyDlgListButtonId) ChooseEnvoy();
         else if (decided == kEnvoyDlgOkId) endResult_ = 1;
         else if (decided == kEnvoyDlgCancelId) endResult_ = 0;
+        // A back request of the same pass wins over the OK: the player is taken back, not sent off.
+        if (endResult_ == 1 && cancelRequested != 0) endResult_ = -1;
         if (endResult_ >= 0) break;
         if (cancelRequested != 0 && request_ != nullptr) {
             // Back to the city when there is a choice of cities, else to the ally.

@@ -75,6 +75,8 @@ struct SEnvoyDlgTraits {
 
 // The chance in per cent of a mission value against the value that makes it certain.
 [[nodiscard]] int GetEnvoyChance(int value, int cap);
+// The OK and cancel image kinds of a diplomacy dialog in a decision mode; -1 hides the button.
+[[nodiscard]] std::pair<int, int> EnvoyDlgButtonKinds(int mode);
 // The merit figure of a mission of the kind (30-35) at the value: at value 0 the double of the
 // value at the cap, falling to 0 at twice the cap; 0 for another kind.
 [[nodiscard]] int GetGaikouMerit(int letterKind, int value);

@@ -32,6 +32,7 @@ TEST_F(CouncilCandidatesTest, TheGatheringTakesTheLongestRoutePlusTen) {
         {{W::kZhang}, {0}, 10},
         {{W::kZhang}, {3}, 13},
         {{W::kXun}, {0}, 0},
+        {{W::kXun}, {1}, 11},
         {{}, {}, 0},
     };
     for (const Case& c : cases) {

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "data/bushou.h"
 #include "data/city.h"
 #include "data/force.h"
+#include "rules/bushou_getters.h"
 #include "rules/diplomacy_missions.h"
 #include "rules/record_ids.h"
+#include "stage/routes/map_routes.h"
+#include "tests/support/road_graph_fixture.h"
 #include "tests/rules/test_world.h"
 
 namespace zorel::test {
@@ -168,6 +172,41 @@ TEST_F(DiplomacyCandidateTest, MissionDaysWithoutARouteAre30And60) {
     EXPECT_EQ(goodwill.GetShinzenDays(W::kXun), 60);
     EXPECT_EQ(goodwill.GetShinzenDays(-1), 60);
     EXPECT_EQ(goodwill.GetEnvoyRouteLength(W::kXun), 0);
+}
+
+// While the target ruler marches in an army, the alliance's road ends at the army's place and the
+// goodwill's at his home city.
+TEST_F(DiplomacyCandidateTest, TheGoodwillRoadEndsAtTheMarchingRulersHomeTheAlliancesAtHisArmy) {
+    world.SetPlayer(W::kCao);
+    struct Roads {
+        ~Roads() { ClearRoadGraph(); }
+    } roads;
+    ASSERT_TRUE(LoadRoadGraph(
+        "target 0 0 0\ntarget 1 4800 0\ntarget 2 9600 0\ntarget 3 0 9600\ntarget 4 4800 4800\n"
+        "point a 2400 0\npoint b 7200 0\npoint c 0 4800\npoint d 4800 2400\n"
+        "road 0 a 1\nroad 1 b 2\nroad 0 c 3\nroad 1 d 4\n"));
+    const int from = GetBushouCurrentCityIdById(W::kDian);
+    const int home = world.Officer(W::kLiu).GetCityId();
+    const int road = GetRouteLengthBetweenNodes(from, home, INT_MAX);
+    ASSERT_GT(road, 0) << "Dian's city and Liu's home are joined by road";
+    CCmdGaikouParam alliance;
+    alliance.actorId = W::kCao;
+    SetDiplomacyTarget(alliance, W::kShu);
+    CCmdShinzenParam goodwill;
+    goodwill.actorId = W::kCao;
+    SetDiplomacyTarget(goodwill, W::kShu);
+    EXPECT_EQ(alliance.GetEnvoyRouteLength(W::kDian), road) << "at home both roads end there";
+    EXPECT_EQ(goodwill.GetEnvoyRouteLength(W::kDian), road);
+
+    world.AddArmy(41, W::kLiu);
+    ASSERT_NE(world.LaunchArmy(41, 5000, 7000), nullptr);
+    const int camp = GetBushouLocationCityIdById(W::kLiu, false);
+    const int toCamp = GetRouteLengthBetweenNodes(from, camp, INT_MAX);
+    ASSERT_NE(camp, home);
+    ASSERT_NE(toCamp, road) << "the army's place lies at another distance";
+    EXPECT_EQ(alliance.GetEnvoyRouteLength(W::kDian), toCamp) << "the alliance goes to his army's place";
+    EXPECT_EQ(goodwill.GetEnvoyRouteLength(W::kDian), road) << "the goodwill goes to his home city";
+    EXPECT_EQ(goodwill.GetShinzenDays(W::kDian), 2 * road + 60);
 }
 
 TEST_F(DiplomacyCandidateTest, SetTargetForceHoldsTheFavoursToTheStock) {

@@ -15,6 +15,7 @@
 #include "rules/random.h"
 #include "rules/record_ids.h"
 #include "tests/command/envoy_fixture.h"
+#include "text/text_getters.h"
 #include "tests/rules/city_links.h"
 
 namespace zorel::test {
@@ -105,6 +106,41 @@ TEST_F(AdviceTest, TheForecastAndItsThreshold) {
         ResetRun();
         world.SetDay(95);
     }
+}
+
+// The advice's envoys: one who knows the player's officer first, then the abler in ability 2, at
+// equal ability the one with skill 7, then the readings; the likely envoys lead the whole list.
+TEST_F(AdviceTest, TheEnvoysGoByAcquaintanceAbilitySkillSevenThenReading) {
+    const int four[] = {W::kXiahou, W::kDian, W::kCaoRen, W::kLi};
+    for (int id : four) {
+        world.Officer(id).acquaintance = {};
+        world.Officer(id).skillLevel[7] = 0;
+        SetAbilities(id, 50, 50, 70, 50);
+    }
+    world.SetPlayer(W::kCao);
+    world.Officer(W::kXiahou).SetKnowsBushou(W::kCao, true);
+    SetAbilities(W::kXiahou, 50, 50, 40, 50);
+    world.Officer(W::kCaoRen).skillLevel[7] = 1;
+    const char* dian = GetBushouFullReading(W::kDian);
+    const char* li = GetBushouFullReading(W::kLi);
+    ASSERT_NE(std::string_view(dian != nullptr ? dian : ""), std::string_view(li != nullptr ? li : ""));
+    const bool dianFirst = std::string_view(dian != nullptr ? dian : "") < std::string_view(li != nullptr ? li : "");
+    const std::vector<int> expected = {W::kXiahou, W::kCaoRen, dianFirst ? W::kDian : W::kLi, dianFirst ? W::kLi : W::kDian};
+
+    CCmdKankokuParam advice;
+    advice.envoyList.AssignFrom({&world.Officer(W::kLi), &world.Officer(W::kDian), &world.Officer(W::kCaoRen),
+                                 &world.Officer(W::kXiahou)});
+    advice.SortEnvoys();
+    std::vector<int> order;
+    for (const CBushou* e : advice.envoyList) order.push_back(ReadBushouId(e->id));
+    EXPECT_EQ(order, expected);
+
+    // A likely envoy leads even an officer who knows the player's officer.
+    advice.likelyEnvoyList.AssignFrom({&world.Officer(W::kLi)});
+    advice.SortEnvoys();
+    ASSERT_FALSE(advice.envoyList.empty());
+    EXPECT_EQ(ReadBushouId(advice.envoyList[0]->id), W::kLi);
+    EXPECT_EQ(ReadBushouId(advice.envoyList[1]->id), W::kXiahou);
 }
 
 TEST_F(AdviceTest, TheAdviser) {

@@ -217,6 +217,35 @@ TEST_F(HeadAppointmentTest, ThePlayersDialogAndTheComputerAppointAlike) {
     EXPECT_EQ(start.Delta(), dialog);
 }
 
+// The governor's candidates: those with a key-retainer skill first (one of class 3 counts as
+// none), then the higher ability sum.
+TEST_F(HeadAppointmentTest, TheGovernorsCandidatesWithAKeyRetainerSkillComeFirstThenTheAbler) {
+    world.Game().juushinSkills[0].value = 2;
+    world.Game().juushinSkills[1].value = 3;
+    const struct {
+        int officer;
+        int skill;  // the key-retainer skill id (255 none)
+        int ability;
+    } officers[] = {
+        {W::kCaoRen, 0, 50},  // a skill, less able
+        {W::kXun, 255, 50},   // no skill, less able
+        {W::kDian, 255, 90},  // no skill, able
+        {W::kXiahou, 1, 91},  // a skill of class 3: none, ablest
+    };
+    CCmdTaishuNinmeiParam p;
+    for (const auto& o : officers) {
+        CBushou& b = world.Officer(o.officer);
+        b.juushinSkillId = static_cast<std::uint8_t>(o.skill);
+        b.ability.fill(static_cast<std::uint8_t>(o.ability));
+        b.baseAbility = b.ability;
+        (void)p.bushouList.push_back(&b);
+    }
+    p.SortCandidates();
+    std::vector<int> order;
+    for (const CBushou* b : p.bushouList) order.push_back(b->id);
+    EXPECT_EQ(order, (std::vector<int>{W::kCaoRen, W::kXiahou, W::kDian, W::kXun}));
+}
+
 TEST_F(HeadAppointmentTest, TheViceroyTakesTheCorps) {
     world.Officer(W::kDian).merit = 20000;
     world.Officer(W::kDian).SetPresentCityId(W::kPuyang);

@@ -140,6 +140,34 @@ TEST_F(KanshakuCommandTest, RefreshDerivesTheInverseTablesTheChangesAndTheLoyalt
     EXPECT_EQ(c.loyaltyChange[W::kXiahou], 0);
 }
 
+// The player's lists run by rank first (none last), the computer's by the ability sum alone.
+TEST_F(KanshakuCommandTest, ThePlayersListsRunByRankTheComputersByAbility) {
+    const struct {
+        int officer;
+        int rank;  // 255 none
+        int ability;
+    } officers[] = {{W::kXun, 2, 40}, {W::kLi, 255, 90}, {W::kBian, 1, 60}};
+    CCmdKanshakuParam::BushouList list;
+    for (const auto& o : officers) {
+        CBushou& b = world.Officer(o.officer);
+        b.rankId = static_cast<std::uint8_t>(o.rank);
+        b.ability.fill(static_cast<std::uint8_t>(o.ability));
+        b.baseAbility = b.ability;
+        (void)list.push_back(&b);
+    }
+    const auto order = [](const CCmdKanshakuParam::BushouList& l) {
+        std::vector<int> ids;
+        for (const CBushou* b : l) ids.push_back(b->id);
+        return ids;
+    };
+    CCmdKanshakuParam::BushouList player = list;
+    SortKanshakuBushouList(player, 0);
+    EXPECT_EQ(order(player), (std::vector<int>{W::kBian, W::kXun, W::kLi}));
+    CCmdKanshakuParam::BushouList computer = list;
+    SortKanshakuBushouList(computer, 2);
+    EXPECT_EQ(order(computer), (std::vector<int>{W::kLi, W::kBian, W::kXun}));
+}
+
 TEST_F(KanshakuCommandTest, FreeRanksLeaveOutTheGrantableFlagAndWhatRulersAndCaptivesHold) {
     world.SetPlayer(W::kCao);
     world.Game().ranks[9].codeA = 1;       // never offered

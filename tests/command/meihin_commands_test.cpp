@@ -287,6 +287,27 @@ TEST_F(MeihinTest, ASelfGrantOnlyThanks) {
     EXPECT_NE(said[0], Said(W::kCao, 11479));
 }
 
+// The grant's recipients: the least loyal first, then the higher ability sum.
+TEST_F(MeihinTest, TheRecipientsRunByLoyaltyThenAbility) {
+    const struct {
+        int officer;
+        int loyalty;
+        int ability;
+    } officers[] = {{W::kXun, 50, 50}, {W::kLi, 50, 90}, {W::kDian, 30, 10}};
+    CCmdMeihinJuyoParam::BushouList list;
+    for (const auto& o : officers) {
+        CBushou& b = world.Officer(o.officer);
+        b.SetGauge(o.loyalty);
+        b.ability.fill(static_cast<std::uint8_t>(o.ability));
+        b.baseAbility = b.ability;
+        (void)list.push_back(&b);
+    }
+    SortJuyoRecipientList(list);
+    std::vector<int> order;
+    for (const CBushou* b : list) order.push_back(b->id);
+    EXPECT_EQ(order, (std::vector<int>{W::kDian, W::kLi, W::kXun}));
+}
+
 TEST_F(MeihinTest, TheGrantCandidate) {
     world.Officer(W::kXun).gauge = 30;
     world.Officer(W::kLi).gauge = 10;

@@ -321,6 +321,38 @@ TEST_F(StratagemCandidateTest, TargetAndEnvoyOrders) {
     EXPECT_FALSE(C::CompareEnvoyCandidates(&a, &b));
 }
 
+// The recruiter's envoys by the list columns: skill 8 decides first, then whether the target knows
+// the envoy, then ability 2, then the reading.
+TEST_F(StratagemCandidateTest, TheRecruitersEnvoysGoBySkillEightThenWhomTheTargetKnows) {
+    world.SetPlayer(W::kCao);
+    const int pair[] = {W::kGuan, W::kZhang};
+    for (int id : pair) {
+        SetAbilities(id, 50, 50, 50, 50);
+        SetSkill8(id, 0);
+        world.Officer(id).acquaintance = {};
+    }
+    CBushou& target = world.Officer(W::kLu);
+    target.acquaintance = {};
+    const auto order = [&] {
+        CCmdForceOfficerParam c;
+        c.targetBushouId = W::kLu;
+        c.envoyList.AssignFrom({&world.Officer(W::kGuan), &world.Officer(W::kZhang)});
+        c.envoyDrawList = {1, 2};
+        c.SortTouyouEnvoys();
+        return IdsOf(c.envoyList);
+    };
+    const std::vector<int> byReading = order();
+    ASSERT_EQ(byReading.size(), 2u);
+    const int second = byReading[1];
+    const int first = byReading[0];
+    Know(W::kLu, second);
+    EXPECT_EQ(order(), (std::vector<int>{second, first})) << "the one the target knows comes first";
+    SetAbilities(first, 50, 50, 90, 50);
+    EXPECT_EQ(order(), (std::vector<int>{second, first})) << "whom the target knows outweighs ability 2";
+    SetSkill8(first, 1);
+    EXPECT_EQ(order(), (std::vector<int>{first, second})) << "skill 8 outweighs whom the target knows";
+}
+
 TEST_F(StratagemCandidateTest, SortingPutsTheForecastEnvoysFirstWithTheirDraws) {
     CCmdForceOfficerParam c;
     c.envoyList.AssignFrom({&world.Officer(W::kXun), &world.Officer(W::kBian), &world.Officer(W::kPi)});

@@ -290,6 +290,35 @@ TEST_F(TransferProposalTest, WhoMayPropose) {
     EXPECT_STREQ(reason, "LOCKED");
 }
 
+// Who decides another officer's proposal, and whether the player's officer is asked: a corps
+// leader asks the ruler, a governor his corps' leader; Dian is made Puyang's governor under the
+// corps leader Xiahou, and proposes a move to Xuchang of the ruler's own corps.
+TEST_F(TransferProposalTest, TheApproverAndTheModeFollowThePosts) {
+    world.MakeTaishu(W::kPuyang, W::kDian);
+    const struct {
+        const char* what;
+        int actor, city, player;
+        int mode, approver;
+    } cases[] = {
+        {"a corps leader asks the player's ruler", W::kXiahou, W::kXuchang, W::kCao, 1, W::kCao},
+        {"a corps leader asks a computer ruler", W::kXiahou, W::kXuchang, W::kDian, 2, W::kCao},
+        {"a governor asks the player's corps leader", W::kDian, W::kXuchang, W::kXiahou, 1, W::kXiahou},
+        {"a governor's move into the ruler's corps reaches the player's ruler", W::kDian, W::kXuchang, W::kCao, 1,
+         W::kXiahou},
+        {"a governor's move within his corps leaves the player's ruler out", W::kDian, W::kPuyang, W::kCao, 2, W::kXiahou},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.SetPlayer(c.player);
+        CCmdIdouTeianParam p;
+        p.actorId = c.actor;
+        p.targetCityId = c.city;
+        p.Refresh();
+        EXPECT_EQ(p.mode, c.mode);
+        EXPECT_EQ(p.approverId, c.approver);
+    }
+}
+
 // The player's proposal decided by the computer superior Cao: Pi, his son, may come to Chenliu;
 // Li may not leave Chenliu, which has fewer officers than the corps' cities on average.
 TEST_F(TransferProposalTest, TheSuperiorAcceptsOrRefusesThePlayersProposal) {

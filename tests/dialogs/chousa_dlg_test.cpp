@@ -49,6 +49,7 @@ protected:
     struct SPoints {
         std::vector<PopupPass> firstCard, ok, hoverOk;
         int firstCardKey = -1;
+        int firstCardDays = -1;
     };
     SPoints Probe(const CCmdForceChousaExec& c, int city) {
         CCmdForceChousaExec copy;
@@ -60,6 +61,7 @@ protected:
         SPoints s;
         s.firstCard = ClickOn(probe.officerList.buttons[CDevOrderOfficerList::kFirstShown]);
         s.firstCardKey = probe.officerList.GetEntry(0).key;
+        s.firstCardDays = probe.officerList.GetEntry(0).cost;
         s.ok = ClickOn(probe.buttonSet.buttons[0]);
         s.hoverOk = Hover(probe.buttonSet.buttons[0]);
         probe.DetachControls();
@@ -98,6 +100,7 @@ TEST_F(ChousaDlg, OneCityStandsChosenAndAnEnvoysCardLeadsToOkWithHisDraw) {
     EXPECT_EQ(steps.back(), 2);
     const int route = GetChousaRouteLength(W::kXuchang, at.firstCardKey);
     EXPECT_EQ(days.back(), std::to_string(2 * route + 40) + "g502");
+    EXPECT_EQ(at.firstCardDays, 2 * route + 40) << "the card counts the same days";
     EXPECT_EQ(Recorded("CCmdForceChousaDlgBase caption"),
               (std::vector<std::string>{"CCmdForceChousaDlgBase caption 10792", "CCmdForceChousaDlgBase caption 10796"}));
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "command/council_objective.h"
 #include "dialogs/council_names.h"
 #include "dialogs/council_objective_dlg.h"
 #include "dialogs/council_order_dlg.h"
@@ -207,6 +208,24 @@ protected:
     std::vector<int> offered;
 };
 
+// The military dialog's second line counts the council's own soldiers: its city, its corps'
+// cities or its force's cities, each city at most 100000.
+TEST_F(CouncilTargetDlgTest, TheCouncilsSoldiersCountItsScopesCitiesEachAtMostAHundredThousand) {
+    world.City(W::kXuchang).heiJinkou = 150000;
+    world.City(W::kChenliu).heiJinkou = 2000;
+    world.City(W::kPuyang).heiJinkou = 30;
+    const std::pair<int, const char*> scopes[] = {{2, "100000"}, {1, "102000"}, {0, "102030"}};
+    for (const auto& [scope, shown] : scopes) {
+        SCOPED_TRACE(scope);
+        context.scope = scope;
+        CCmnAnimeWindowWithFilter<CHyoujouGunjiMokuhyouDlgBase> dialog;
+        dialog.SetContext(&context);
+        dialog.Open();
+        EXPECT_EQ(std::string(dialog.lines[1].value.text != nullptr ? dialog.lines[1].value.text : ""), shown);
+        dialog.Close();
+    }
+}
+
 TEST_F(CouncilTargetDlgTest, MilitaryRowsFillInOrderAndARowIsReplacedInPlace) {
     CCmnAnimeWindowWithFilter<CHyoujouGunjiMokuhyouDlgBase> dialog;
     dialog.SetContext(&context);
@@ -333,6 +352,29 @@ TEST_F(CouncilProposalChoiceTest, KindsAreGreyedByTheirRules) {
     r.hostileNeighbours = &none;
     EXPECT_FALSE(IsHyoujouKindProposable(r, hyoujou_kind::kGunji));
     EXPECT_FALSE(IsHyoujouKindProposable(r, hyoujou_kind::kDatou));
+}
+
+// The armament kind is greyed only once all four sums stand at their ceilings: one training or
+// the public support a point below keeps it open.
+TEST_F(CouncilProposalChoiceTest, ArmamentIsGreyedOnlyWithEveryFourthSumAtItsCeiling) {
+    const SHyoujouDialogSetting r = Request(hyoujou_council::kCity);
+    CCity& city = world.City(W::kXuchang);
+    const std::vector<CCity*> mine{&city};
+    const auto fill = [&] {
+        // A training's ceiling is the next step above it, so only the last step is a ceiling reached.
+        city.yariJukuren = city.kibaJukuren = city.yumiJukuren = CCity::kJukurenMax;
+        city.minshin = static_cast<std::uint16_t>(SumHyoujouGoalCeiling(mine, EHyoujouGoal::kMinshin));
+    };
+    fill();
+    ASSERT_EQ(SumHyoujouGoalValue(mine, EHyoujouGoal::kMinshin), SumHyoujouGoalCeiling(mine, EHyoujouGoal::kMinshin));
+    EXPECT_FALSE(IsHyoujouKindProposable(r, hyoujou_kind::kGunbi)) << "everything at its ceiling";
+    std::uint16_t CCity::*const fields[] = {&CCity::yariJukuren, &CCity::kibaJukuren, &CCity::yumiJukuren,
+                                            &CCity::minshin};
+    for (std::uint16_t CCity::*field : fields) {
+        fill();
+        city.*field = static_cast<std::uint16_t>(city.*field - 1);
+        EXPECT_TRUE(IsHyoujouKindProposable(r, hyoujou_kind::kGunbi)) << "one sum a step below";
+    }
 }
 
 TEST_F(CouncilProposalChoiceTest, NoCityForADefeatBuildsNoDialogAndRecordsNothing) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -302,6 +303,27 @@ TEST_F(DoumeiDlg, ARightClickEndsTheDialogWithOneTargetAndWithTwoOnceTheMapIsLef
     EXPECT_EQ(two.step, 0);
 }
 
+// A right click that comes in the pass of the OK click is a back request, and it wins: with one
+// target it ends the dialog false, as a right click alone does.
+TEST_F(TeisenDlg, ABackRequestInThePassOfAnOkEndsTheDialogFalse) {
+    CCmdTeisenExec exec;
+    exec.actorId = W::kCao;
+    exec.Init();
+    ASSERT_EQ(exec.forceCount, 1);
+    const SPoints at = Probe<CCmdTeisenDlgBase>(exec, 2);
+    std::vector<PopupPass> both = at.ok;
+    for (PopupPass& pass : both)
+        if ((pass.input.buttons & kMouseLeft) != 0) pass.input.buttons |= kMouseRight;
+    picks = {W::kXinye};
+    EXPECT_FALSE(Run<CCmdTeisenDlgBase>(exec, Then(at.firstCard, both)));
+    EXPECT_EQ(offered, std::vector<int>{1}) << "one target: the map is not offered again";
+    picks = {W::kXinye};
+    CCmdTeisenExec plain;
+    plain.actorId = W::kCao;
+    plain.Init();
+    EXPECT_TRUE(Run<CCmdTeisenDlgBase>(plain, Then(at.firstCard, at.ok))) << "the OK alone accepts";
+}
+
 TEST_F(DoumeiDlg, AProposalShowsItsEnvoyChosenAndIgnoresTheRightClick) {
     // Xun proposes the alliance to the player as his ruler (mode 1).
     CCmdDoumeiExec exec;
@@ -326,6 +348,37 @@ TEST_F(DoumeiDlg, AProposalShowsItsEnvoyChosenAndIgnoresTheRightClick) {
     dialog.Close();
     EXPECT_TRUE(RunScripted<CCmdDoumeiDlgBase>(exec, Then(RightClick(), ok)));
     EXPECT_EQ(exec.envoyId, W::kXun);
+}
+
+// The envoy an adviser names: the player's officer wherever he stands in the list, else the
+// first, the adviser himself passed over unless he is the only one.
+TEST(DoumeiDlgRules, TheAdviserNamesThePlayerElseTheFirstButHimself) {
+    std::array<CBushou, 4> officers{};
+    for (std::size_t i = 0; i < officers.size(); ++i) officers[i].id = static_cast<std::uint16_t>(10 + i);
+    CBushou* const a = &officers[0];
+    CBushou* const b = &officers[1];
+    CBushou* const c = &officers[2];
+    CBushou* const p = &officers[3];
+    const struct {
+        const char* what;
+        std::vector<CBushou*> list;
+        int advisor, player, named;
+    } cases[] = {
+        {"the first", {a, b, c}, 99, -1, 10},
+        {"the adviser first is passed over", {a, b, c}, 10, -1, 11},
+        {"the adviser alone is named", {a}, 10, -1, 10},
+        {"the player's officer wherever he stands", {a, b, p}, 10, 13, 13},
+        {"nobody", {}, 10, 13, -1},
+    };
+    for (const auto& k : cases) EXPECT_EQ(FindAdvisedEnvoy(k.list, k.advisor, k.player), k.named) << k.what;
+}
+
+// The OK and cancel faces follow the decision mode; modes 2 and 5 show none.
+TEST(DoumeiDlgRules, TheButtonFacesFollowTheMode) {
+    const std::pair<int, int> faces[9] = {{18, 12}, {19, 16}, {-1, -1}, {21, 11}, {19, 16},
+                                          {-1, -1}, {15, 11}, {15, 11}, {15, 11}};
+    for (int mode = 0; mode < 9; ++mode) EXPECT_EQ(EnvoyDlgButtonKinds(mode), faces[mode]) << mode;
+    EXPECT_EQ(EnvoyDlgButtonKinds(-1), (std::pair<int, int>{-1, -1}));
 }
 
 TEST_F(DoumeiDlg, TheDaysColumnIsTheMissionsDays) {

@@ -155,6 +155,28 @@ TEST_F(JuushinNinmeiDlg, EachEditKeepsOneOfficerPerSlotAndFollowsTheChange) {
     dialog.Close();
 }
 
+// Each slot's list runs by the ability that slot asks for: ability 2 for the first, 3 for the
+// second, 0 for the third.
+TEST_F(JuushinNinmeiDlg, EachSlotsListRunsByItsOwnAbility) {
+    world.SetPlayer(W::kCao);
+    const auto abilities = [this](int id, int a0, int a2, int a3) {
+        CBushou& o = world.Officer(id);
+        o.ability = {static_cast<std::uint8_t>(a0), 50, static_cast<std::uint8_t>(a2), static_cast<std::uint8_t>(a3)};
+        o.baseAbility = o.ability;
+    };
+    abilities(W::kBian, 80, 40, 70);
+    abilities(W::kPi, 40, 80, 30);
+    const CCmdJuushinNinmeiParam p = Menu(W::kCao);
+    const struct {
+        int slot;
+        int first, second;
+    } cases[] = {{0, W::kPi, W::kBian}, {1, W::kBian, W::kPi}, {2, W::kBian, W::kPi}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        EXPECT_LT(RowFor(p, c.slot, c.first), RowFor(p, c.slot, c.second));
+    }
+}
+
 // Through the real dialog from the menu: every head kind seats by its own posts, and whoever
 // loses his slot goes to post 12.
 TEST_F(JuushinNinmeiDlg, EachHeadKindSeatsByItsOwnPosts) {

@@ -234,6 +234,42 @@ TEST_F(ShobatsuDlg, FamePreviewsMoveForTheirGroupAndAreRestored) {
     }
 }
 
+// An execution takes 100 from the actor's first reputation and a release adds 20, so the arrow
+// turns on the reputation's absolute value: from 50 an execution leaves the fame as it is, as a
+// release does from -10; a point either side of those turns the arrow.
+TEST_F(ShobatsuDlg, TheFameArrowsWeighAHundredAnExecutionAndTwentyARelease) {
+    const struct {
+        const char* what;
+        int group;
+        int officer;
+        int repute;
+        int arrow;  // the arrow that moves: 0 for the execution's, 1 for the release's
+        int state;  // 0 rise, 1 fall, 2 no change
+    } cases[] = {
+        {"execution from 50: -50", 1, kPlain, 50, 0, 2},
+        {"execution from 49: -51", 1, kPlain, 49, 0, 0},
+        {"execution from 51: -49", 1, kPlain, 51, 0, 1},
+        {"release from -10: 10", 0, W::kLu, -10, 1, 2},
+        {"release from -11: 9", 0, W::kLu, -11, 1, 1},
+        {"release from -9: 11", 0, W::kLu, -9, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.Officer(W::kCao).repute[0] = static_cast<std::int16_t>(c.repute);
+        RecalcBushouIntimacySums(&world.Officer(W::kCao));
+        CCmdShobatsuExec candidate = Menu();
+        CCmnAnimeWindowWithFilter<CCmdShobatsuDlgBase> dialog;
+        dialog.SetCandidate(&candidate);
+        dialog.Open();
+        PickGroup(dialog, c.group);
+        dialog.GroupList(c.group).SelectByKey(static_cast<BUSHOU_ID>(c.officer));
+        dialog.Update();
+        EXPECT_EQ(dialog.ArrowState(c.arrow), c.state);
+        dialog.DetachControls();
+        dialog.Close();
+    }
+}
+
 // A captive bonded to his ruler: execution costs every favour, release adds one, at most 10.
 TEST_F(ShobatsuDlg, ABondedCaptivesFavours) {
     world.SetSwornGroup(W::kLu, W::kPeachOath);
@@ -254,6 +290,23 @@ TEST_F(ShobatsuDlg, ABondedCaptivesFavours) {
     (void)mixed.chosenList.push_back(&world.Officer(W::kLu));
     (void)mixed.chosenList.push_back(&world.Officer(kCaptive));
     EXPECT_FALSE(GetShobatsuRelation(mixed).shown);
+}
+
+// Without a bond a captive still touches his ruler's closeness when the ruler's own closeness to
+// him is 50 or more; the favours then stay as they are.
+TEST_F(ShobatsuDlg, ACaptiveDearToHisRulerFromFiftyOnTouchesTheCloseness) {
+    (void)world.Force(W::kWei).SetDiploValue3(W::kShu, 5);
+    for (const auto& [closeness, affected] : {std::pair{49, false}, std::pair{50, true}}) {
+        SCOPED_TRACE(closeness);
+        world.Officer(W::kLiu).SetIntimacyMark(W::kLu, closeness);
+        CCmdShobatsuExec candidate = Menu();
+        (void)candidate.chosenList.push_back(&world.Officer(W::kLu));
+        const SShobatsuRelation relation = GetShobatsuRelation(candidate);
+        ASSERT_TRUE(relation.shown);
+        EXPECT_EQ(relation.affected, affected);
+        EXPECT_EQ(relation.FavourAfterExecution(), 5);
+        EXPECT_EQ(relation.FavourAfterRelease(), 5);
+    }
 }
 
 // The execution of an own officer through the real dialog writes what the computer's execution of

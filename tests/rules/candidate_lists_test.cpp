@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "rules/city_values.h"
+#include "rules/council_lists.h"
+#include "rules/gundan_rules.h"
 #include "rules/record_ids.h"
 #include "tests/rules/command_fixture.h"
 
@@ -167,6 +169,33 @@ TEST_F(CandidateListTest, AppointmentCandidates) {
     EXPECT_EQ(out, (std::vector<CBushou*>{Rec(W::kXun), Rec(W::kPi), Rec(W::kLi), Rec(74), Rec(75), Rec(76)}));
     ListJuushinCandidates(out, W::kCao, {});
     EXPECT_TRUE(out.empty());
+}
+
+// A senior retainer is of rank class 6 or better; class 7 is never offered.
+TEST_F(CandidateListTest, SeniorRetainersAreOfRankClassSixOrBetter) {
+    for (std::size_t k = 0; k < CKaikyuu::kCount; ++k)
+        world.Game().kaikyuus[k].meritThreshold = static_cast<std::uint16_t>((9 - k) * 1000);
+    world.Officer(74).merit = 3000;  // class 6
+    world.Officer(75).merit = 2999;  // class 7
+    world.Officer(76).merit = 9000;  // class 0
+    std::vector<CBushou*> out;
+    ListJuushinCandidates(out, W::kCaoRen, {&world.City(W::kChenliu)});
+    EXPECT_EQ(out, (std::vector<CBushou*>{Rec(74), Rec(76)}));
+}
+
+// A new viceroy comes from the corps' own cities, of rank class 0 or 1, never its present leader.
+TEST_F(CandidateListTest, TheViceroysCandidatesAreOfRankClassOneOrBetter) {
+    for (std::size_t k = 0; k < CKaikyuu::kCount; ++k)
+        world.Game().kaikyuus[k].meritThreshold = static_cast<std::uint16_t>((9 - k) * 1000);
+    world.Officer(W::kXiahou).merit = 9000;  // the leader
+    world.Officer(W::kDian).merit = 8000;    // class 1
+    world.Officer(72).merit = 7999;          // class 2
+    world.Officer(73).merit = 9000;          // class 0
+    std::vector<std::vector<CBushou*>> out;
+    RebuildGundanCityList(&world.Corps(W::kWeiEast));
+    ListTotokuCandidates(out, {&world.Corps(W::kWeiEast)});
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0], (std::vector<CBushou*>{Rec(W::kDian), Rec(73)}));
 }
 
 TEST_F(CandidateListTest, CityAndCorpsLists) {

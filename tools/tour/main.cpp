@@ -72,6 +72,9 @@
 #include "battle/war_field.h"
 #include "battle/war_mode.h"
 #include "command/corps_commands.h"
+#include "command/ninmu_kaijo.h"
+#include "data/ninmujou.h"
+#include "rules/ninmujou_posts.h"
 #include "data/environment.h"
 #include "data/bushou.h"
 #include "data/force.h"
@@ -89,6 +92,7 @@
 #include "dialogs/sortie_dlg.h"
 #include "dialogs/item_kounyuu_dlg.h"
 #include "dialogs/gundan_shinsetsu_dlg.h"
+#include "dialogs/ninmu_kaijo_dlg.h"
 #include "dialogs/kanshaku_dlg.h"
 #include "dialogs/naisei_kekka_dlg.h"
 #include "dialogs/saihensei_dlg.h"
@@ -198,6 +202,10 @@ constexpr int kTourSocialHelpTopic = 28;
 constexpr int kTourDebateHelpTopic = 53;
 // The merit that lifts an officer to a rank that may lead a corps.
 constexpr std::uint16_t kTourLeaderMerit = 20000;
+// The release from a mission: two officers sent out on scouting letters due 45 and 80 days on.
+constexpr int kTourReleaseSent = 2;
+constexpr std::uint8_t kTourReleaseLetterKind = 22;
+constexpr int kTourReleaseDays[kTourReleaseSent] = {45, 80};
 constexpr int kSystemMenuSlot = 2;
 constexpr std::size_t kColourCount = 32;
 constexpr int kSaveSlot = 2;  // "slot 3" to the player
@@ -296,6 +304,7 @@ enum class Screen {
     InfoCity,
     InfoArmy,
     MapCorps,
+    MapRelease,
     Duel,
     EditorMain,
     DebateHall,
@@ -311,7 +320,7 @@ constexpr const char* kScreenNames[] = {"film",          "title",         "notic
                                         "officer-list",  "help-list",     "work-result",   "city-panel",
                                         "map-alliance",  "council-vote",  "map-rumour",
                                         "reward-ranks",  "info-city",     "info-army",     "map-corps",
-                                        "duel",          "editor-main",   "debate-hall",
+                                        "map-release",   "duel",          "editor-main",   "debate-hall",
                                         "library",       "social",        "rank-list"};
 constexpr int kScreens = static_cast<int>(Screen::End);
 
@@ -546,6 +555,11 @@ bool ScreenUp(Screen screen) {
             const auto* dialog = dynamic_cast<const CCmdGundanShinsetsuDlgBase*>(g_CmdDlgTop);
             return dialog != nullptr && dialog->IsVisible();
         }
+        case Screen::MapRelease: {
+            // The release with a card for each of the two officers sent out.
+            const auto* dialog = dynamic_cast<const CCmdNinmuKaijoDlgBase*>(g_CmdDlgTop);
+            return dialog != nullptr && dialog->IsVisible() && dialog->strip.EntryCount() == kTourReleaseSent;
+        }
         case Screen::EventScene: {
             // The still and its marks faded in, and the speaker's face come up in the message window.
             if (!IsEventSceneOpen() || !MessageWindowShown()) return false;
@@ -670,7 +684,8 @@ void LeaveScreen(Screen screen) {
             break;
         case Screen::InfoCity: QueueBack(); break;      // a right click closes the list: the army's follows
         case Screen::InfoArmy: QueueBack(); break;      // a right click closes the list: the new corps follows
-        case Screen::MapCorps: QueueBack(); break;      // a right click founds nothing: the duel follows
+        case Screen::MapCorps: QueueBack(); break;      // a right click founds nothing: the release follows
+        case Screen::MapRelease: QueueBack(); break;    // a right click releases nobody: the duel follows
         case Screen::EditorMain:
             // A right click asks whether to drop the new officer: yes; then back from the menu and
             // from the editor's top window. A pass's click comes after the passes already queued,
@@ -921,6 +936,7 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
         case Screen::MapRumour:
         case Screen::RewardRanks:
         case Screen::MapCorps:
+        case Screen::MapRelease:
             // The caption bar over the dialog names the step: its text on the bar's face.
             if (const CFilterWinMgr* manager = GetFilterWinMgr()) {
                 const CCmnCaptionWin& bar = manager->Caption();
@@ -1387,6 +1403,54 @@ void RunTourInfoArmy() {
 }
 // His ruler opens the new corps' dialog from the personnel family, one officer of the force
 // raised to a rank that may lead a corps (the new game's officers are all of too low a rank).
+// Two officers of the ruler's force sent out on scouting letters of the force, and the ruler's
+// release from a mission over them, as the mission family of the office's menu runs it; a right
+// click releases nobody, and the letters are taken back from the records afterwards.
+void RunTourRelease() {
+    const CForce* force = FindForce(GetBushouForceIdById(static_cast<std::uint32_t>(GetPlayerBushouId())));
+    const int ruler = force != nullptr ? force->GetRulerId() : -1;
+    if (FindBushou(ruler) == nullptr) {
+        (void)FailTour("the player's force has no ruler for the release");
+        return;
+    }
+    CGame& game = GetGameData();
+    std::vector<int> sent;
+    for (CBushou& b : game.bushous) {
+        if (static_cast<int>(sent.size()) == kTourReleaseSent) break;
+        if (!b.IsValid() || b.id == ruler || b.GetState() != 3 || GetBushouForceId(&b) != force->id) continue;
+        if (b.ninmujouId >= 0 && b.ninmujouId < CNinmujou::kCount) continue;
+        const int letterId = FindBushouNinmujou(ruler);
+        if (letterId < 0 || letterId >= CNinmujou::kCount) break;
+        CNinmujou& letter = game.ninmujous[static_cast<std::size_t>(letterId)];
+        letter.Clear();
+        letter.id = static_cast<std::uint16_t>(letterId);
+        letter.letterKind = kTourReleaseLetterKind;
+        letter.SetTargetWord(0, ruler);
+        letter.SetLetterValue(static_cast<int>(game.GetDayCount()) + kTourReleaseDays[sent.size()]);
+        letter.bushouId[0] = static_cast<std::int16_t>(b.id);
+        b.ninmujouId = static_cast<std::int16_t>(letterId);
+        sent.push_back(b.id);
+    }
+    const std::uint16_t player = game.player.bushouId;
+    if (static_cast<int>(sent.size()) != kTourReleaseSent) {
+        (void)FailTour("the ruler has not two officers to send out");
+    } else {
+        game.player.bushouId = static_cast<std::uint16_t>(ruler);
+        CCmdNinmuKaijoExec exec;
+        exec.actorId = ruler;
+        exec.Refresh();
+        InstallNinmuKaijoDialogDouble(nullptr);
+        if (exec.Run()) (void)FailTour("the right click released an officer");
+        game.player.bushouId = player;
+    }
+    for (const int id : sent) {
+        CBushou& b = game.bushous[static_cast<std::size_t>(id)];
+        if (b.ninmujouId >= 0 && b.ninmujouId < CNinmujou::kCount)
+            game.ninmujous[static_cast<std::size_t>(b.ninmujouId)].Clear();
+        b.ninmujouId = -1;
+    }
+}
+
 void RunTourFounding() {
     const CForce* force = FindForce(GetBushouForceIdById(static_cast<std::uint32_t>(GetPlayerBushouId())));
     const int ruler = force != nullptr ? force->GetRulerId() : -1;
@@ -1596,6 +1660,7 @@ void StepPlayer() {
         // Then the army information list of an army on the map.
         if (g_tour.at == Screen::InfoArmy) RunTourInfoArmy();
         if (g_tour.at == Screen::MapCorps) RunTourFounding();
+        if (g_tour.at == Screen::MapRelease) RunTourRelease();
         if (g_tour.at == Screen::Duel) RunTourDuel();
         if (g_tour.at == Screen::EditorMain) RunTourEditor();
         if (g_tour.at == Screen::DebateHall) RunTourDebate();

@@ -5,7 +5,10 @@
 // the armament button opens its objective dialog on top, whose sliders are moved to their middle and top steps; both are
 // read back, and the objective's cancel brings the choice back; its military button opens the military
 // objective, read back too, whose target rows must keep each control clear of the others; its cancel
-// and the choice's right click close them. Last the vote
+// brings the choice back, whose domestic button opens the domestic objective with its commerce slider
+// at the middle step, read back and cancelled, and whose defeat-a-force button asks the map for a
+// hostile city and opens that force's objective, read back and cancelled; the choice's right click
+// closes it. Last the vote
 // shows two proposals of the force (its domestic and armament goals) and is closed by a right
 // click. Each frame is read against its reference.
 #include <gtest/gtest.h>
@@ -25,6 +28,8 @@
 #include "dialogs/council_proposal_dlg.h"
 #include "dialogs/council_target_dlg.h"
 #include "dialogs/council_vote_dlg.h"
+#include "march/target_func.h"
+#include "screens/commands/select_city_win.h"
 #include "rules/player.h"
 #include "tests/screens/gl/map_game_fixture.h"
 #include "tests/screens/gl/still_screen.h"
@@ -45,6 +50,8 @@ constexpr int kCoHeight = 720;
 // The armament button of a force council's proposal choice (kinds 4, 1, 2, 3, 0).
 constexpr int kCoArmamentButton = 3;
 constexpr int kCoMilitaryButton = 1;
+constexpr int kCoDomesticButton = 2;
+constexpr int kCoDefeatButton = 0;
 
 enum class ECoOpen { kNone, kOrder, kProposal, kVote };
 
@@ -67,6 +74,10 @@ struct CoScene {
     // The military objective's rows: the pairs of their controls whose rectangles overlap.
     bool militaryOpened = false;
     std::vector<std::string> rowOverlaps;
+    bool domesticClosed = false;
+    int domesticCategories = 0;
+    int defeatTarget = -1;
+    bool defeatClosed = false;
     bool choiceClosed = false;
     bool voteClosed = false;
     int voteRows = 0;
@@ -188,6 +199,8 @@ void CoPhaseVote() {
 // The armament objective over the choice: sliders at steps 2 and 4, pictured, then cancelled;
 // right clicks then leave the choice.
 void CoPhaseMilitary();
+void CoPhaseDomestic();
+void CoPhaseDefeat();
 
 void CoPhaseArmament() {
     CoWaitFor([] { return CoTop<CHyoujouGunbiMokuhyouDlgBase>() != nullptr; }, "the armament objective");
@@ -247,6 +260,69 @@ void CoPhaseMilitary() {
         CHyoujouGunjiMokuhyouDlgBase* d = CoTop<CHyoujouGunjiMokuhyouDlgBase>();
         CoClick(d != nullptr ? &d->buttonSet.buttons[1] : nullptr, "military objective's cancel button");
         CoWaitFor([] { return CoTop<CHyoujouTeianSentakuDlgBase>() != nullptr; }, "the choice again");
+        CoThen(&CoPhaseDomestic);
+    });
+}
+
+// The domestic objective over the choice: its three categories with the commerce slider at its
+// middle step, pictured, then cancelled; a right click then leaves the choice.
+void CoPhaseDomestic() {
+    CHyoujouTeianSentakuDlgBase* choice = CoTop<CHyoujouTeianSentakuDlgBase>();
+    CoClick(choice != nullptr ? &choice->buttons[kCoDomesticButton] : nullptr, "domestic button");
+    CoWaitFor([] { return CoTop<CHyoujouNaiseiMokuhyouDlgBase>() != nullptr; }, "the domestic objective");
+    tour::GetScriptedPlayer().Queue([] {
+        if (CHyoujouNaiseiMokuhyouDlgBase* d = CoTop<CHyoujouNaiseiMokuhyouDlgBase>()) {
+            d->categories[0].slider.value = 2;
+            for (const auto& c : d->categories) g_co.domesticCategories += c.IsVisible() ? 1 : 0;
+        }
+        return true;
+    });
+    still::QueueUntilStill(tour::GetScriptedPlayer(), kCoSettleFrames);
+    CoShoot<CHyoujouNaiseiMokuhyouDlgBase>("council_domestic_objective");
+    CoThen([] {
+        CHyoujouNaiseiMokuhyouDlgBase* d = CoTop<CHyoujouNaiseiMokuhyouDlgBase>();
+        CoClick(d != nullptr ? &d->buttonSet.buttons[1] : nullptr, "domestic objective's cancel button");
+        CoWaitFor([] { return CoTop<CHyoujouTeianSentakuDlgBase>() != nullptr; }, "the choice again");
+        tour::GetScriptedPlayer().Queue([] {
+            g_co.domesticClosed = true;
+            return true;
+        });
+        CoThen(&CoPhaseDefeat);
+    });
+}
+
+// The defeat of a force: its button asks the map for a city of a hostile force first, the first
+// offered is taken, and the objective opens on that city's force; pictured, then cancelled; a right
+// click then leaves the choice.
+void CoPhaseDefeat() {
+    CHyoujouTeianSentakuDlgBase* choice = CoTop<CHyoujouTeianSentakuDlgBase>();
+    CoClick(choice != nullptr ? &choice->buttons[kCoDefeatButton] : nullptr, "defeat-a-force button");
+    CoWaitFor([] { return g_SelectCityWin != nullptr && GetStrategyWinMgr().m_TargetPickActive; },
+              "the map's choice of the force to defeat");
+    tour::GetScriptedPlayer().Queue([] {
+        const CCmnSelectCityWinBase* window = g_SelectCityWin;
+        if (window == nullptr || window->candidates.empty()) {
+            CoFail("no city of a force to defeat offered");
+            return true;
+        }
+        const int city = window->candidates.front()->id;
+        GetStrategyWinMgr().AddClickedTarget(STargetRef::Place(GetPlaceFunc(static_cast<std::uint32_t>(city))));
+        return true;
+    });
+    CoWaitFor([] { return CoTop<CHyoujouDatouMokuhyouDlgBase>() != nullptr; }, "the defeat-a-force objective");
+    tour::GetScriptedPlayer().Queue([] {
+        if (const CHyoujouDatouMokuhyouDlgBase* d = CoTop<CHyoujouDatouMokuhyouDlgBase>()) g_co.defeatTarget = d->targetForceId;
+        return true;
+    });
+    CoShoot<CHyoujouDatouMokuhyouDlgBase>("council_defeat_objective");
+    CoThen([] {
+        CHyoujouDatouMokuhyouDlgBase* d = CoTop<CHyoujouDatouMokuhyouDlgBase>();
+        CoClick(d != nullptr ? &d->buttonSet.buttons[1] : nullptr, "defeat objective's cancel button");
+        CoWaitFor([] { return CoTop<CHyoujouTeianSentakuDlgBase>() != nullptr; }, "the choice again");
+        tour::GetScriptedPlayer().Queue([] {
+            g_co.defeatClosed = true;
+            return true;
+        });
         // With proposals made already the choice may be left: a right click ends it.
         CoRightClick();
         CoWaitFor([] { return CoTop<CHyoujouTeianSentakuDlgBase>() == nullptr; }, "the choice to close");
@@ -351,11 +427,11 @@ protected:
     mapgl::MapGameRun run_;
 };
 
-TEST_F(CouncilDlgSceneGlTest, TheOrderTheProposalChoiceTheArmamentAndMilitaryObjectivesAndTheVote) {
+TEST_F(CouncilDlgSceneGlTest, TheOrderTheProposalChoiceItsFourObjectivesAndTheVote) {
     mapgl::MapGameRun::Play();
     ASSERT_TRUE(g_co.onMap) << "the new game never reached the map";
     ASSERT_TRUE(g_co.failure.empty()) << g_co.failure;
-    ASSERT_EQ(g_co.shots.size(), 5u);
+    ASSERT_EQ(g_co.shots.size(), 7u);
     for (const CoShot& s : g_co.shots)
         EXPECT_EQ(s.off, 0) << s.off << " cells of " << s.name << " off the reference in " << s.picture
                             << "; the grid seen:\n"
@@ -366,6 +442,10 @@ TEST_F(CouncilDlgSceneGlTest, TheOrderTheProposalChoiceTheArmamentAndMilitaryObj
     EXPECT_TRUE(g_co.militaryOpened) << "the military button did not open its objective";
     EXPECT_TRUE(g_co.rowOverlaps.empty()) << g_co.rowOverlaps.size() << " overlaps in the military objective's rows, the first: "
                                           << (g_co.rowOverlaps.empty() ? std::string() : g_co.rowOverlaps.front());
+    EXPECT_EQ(g_co.domesticCategories, 3) << "the domestic objective shows commerce, agriculture and culture";
+    EXPECT_TRUE(g_co.domesticClosed) << "the domestic objective's cancel did not bring the choice back";
+    EXPECT_GE(g_co.defeatTarget, 0) << "the defeat-a-force objective opened on no force";
+    EXPECT_TRUE(g_co.defeatClosed) << "the defeat objective's cancel did not bring the choice back";
     EXPECT_TRUE(g_co.choiceClosed) << "the right click did not end the proposal choice";
     EXPECT_EQ(g_co.voteRows, 2) << "the vote shows the two proposals";
     EXPECT_TRUE(g_co.voteClosed) << "the right click did not close the vote";
