@@ -2,8 +2,9 @@
 # ruler and the player's officer, orders them. In the command's own dialog the player picks the
 # first target's card and the first envoy's card, then OK (the captions follow the steps, the
 # adviser speaks once a target is chosen; scouting and recruiting show the two help pages);
-# officer 3 carries the letter, of kind 21 for recruiting, 22 for scouting and 23 for the rumour,
-# due on the day the dialog's days row gives. The same run prints the same trace twice and the
+# the first envoy carries the letter, of kind 21 for recruiting, 22 for scouting and 23 for the
+# rumour, due on the day the dialog's days row gives: officer 3 for scouting and the rumour,
+# officer 0 for recruiting, whom the target knows and the recruiter's list puts first. The same run prints the same trace twice and the
 # save after it resumes to the same bytes. Declining the dialog says nothing and changes nothing.
 # The surrender advice, from the diplomacy menu: the force of city 6 on the map, the adviser's
 # words, the first envoy's card, OK, and a letter of kind 35 to force 1 with the envoy's draw.
@@ -34,7 +35,7 @@ expect(recruiting
   "Dialog CCmdForceTouyouDlgBase\n  CCmdForceTouyouDlgBase caption 10835\n  ShowHelpOnce 16\n  ShowHelpOnce 31\n  Se 0\n  CCmdForceTouyouDlgBase caption 10836\n  CCmdForceTouyouDlgBase advice 108(82|84)\n  Se 0\n  CCmdForceTouyouDlgBase caption 10840"
   "Layers shown\nresult: true"
   "letter [0-9]+ letterKind 255 -> 21\n  letter [0-9]+ targetWord.0. -1 -> [0-9]+\n  letter [0-9]+ letterValue -1 -> 1[25]0\n  letter [0-9]+ letterWordA -1 -> 120"
-  "letter [0-9]+ letterWordB -1 -> 0\n  letter [0-9]+ bushouId.0. -1 -> 3"
+  "letter [0-9]+ letterWordB -1 -> 0\n  letter [0-9]+ bushouId.0. -1 -> 0\n"
   "resumed and saved again [0-9a-f]+: same")
 expect(scouting
   "${computers}"
