@@ -39,6 +39,9 @@ std::string CaseHome(const std::string& home) {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     if (info == nullptr) return home;
     std::string name = home + "." + info->test_suite_name() + "." + info->name();
+    // A run of the whole program keeps folders apart from a run of the case alone, so that a plain
+    // ctest, which starts both side by side in one working folder, never clears one under the other.
+    if (::testing::UnitTest::GetInstance()->test_to_run_count() > 1) name += ".whole";
     std::replace(name.begin(), name.end(), '/', '_');
     return name;
 }
