@@ -1,11 +1,13 @@
 # The castle march script: the player's army marches on the neighbouring city of the other force
-# and besieges it on the map; the city sallies, and the battle at the city is fought in battle
-# mode on the city's castle stage (stage 3, city 3's), with the city's defenders on side 0 inside
-# their standing gate and its three fixed weapons, and the player's three units on side 1 before
-# it. The player's ram breaks gate part 1 before the city's stone thrower wears it down, his
-# archers loose their volleys, his units go in through the broken gateway and the defenders come
-# out through it; the footmen are beaten in the court and their officer is taken by the city's
-# defenders, until the defenders are beaten. Two runs end with the same digests.
+# and besieges it on the map; an army of the other force sets out of the city at him, and the
+# battle at the city is fought in battle mode on the city's castle stage (stage 3, city 3's), with
+# the sallying army's three units on side 0 inside their standing gate and the city's three fixed
+# weapons, and the player's three units on side 1 before it. The player's ram breaks gate part 1,
+# his archers loose their volleys, units of both sides go through the broken gateway, the
+# sallying army's leader routs when his morale is gone under the losses of his side and the
+# press of the player's units about him, and once beaten he is taken by the player's archers, as
+# an officer fighting away from his own city may be; the battle is decided. Two runs end with the
+# same digests.
 include(${CMAKE_CURRENT_LIST_DIR}/battle_check_run.cmake)
 run_battle_check(march 200 "decided")
 run_battle_check(march_again 200 "decided")
@@ -15,18 +17,18 @@ endif()
 if(NOT march_out MATCHES "march day [0-9]+ hour [0-9]+: army 1 node [0-9]+ states 1,3,2,7,9 flags ")
   message(FATAL_ERROR "the player's army did not lay siege to the city on the map")
 endif()
-if(NOT march_out MATCHES "march day [0-9]+ hour [0-9]+: army 1 node [0-9]+ states 1,3,2,7,9,8,13 flags [^\n]*\nmarch day [0-9]+ hour [0-9]+: army [0-9]+ node 3 states 1,8,13 flags ")
-  message(FATAL_ERROR "the besieged city did not sally against the player's army")
+if(NOT march_out MATCHES "march day [0-9]+ hour [0-9]+: army 1 node [0-9]+ states 1,3,2,7,9,8,13 flags [^\n]*\nmarch day [0-9]+ hour [0-9]+: army 30 node 3 states 1,8,13 flags ")
+  message(FATAL_ERROR "the other force's army did not sally out of the besieged city against the player's army")
 endif()
 if(NOT march_out MATCHES "battle starts on stage 3\n")
   message(FATAL_ERROR "the siege of the city did not become a battle on the city's castle stage")
 endif()
-foreach(unit_side "0 side 0" "1 side 1" "2 side 1" "3 side 1")
+foreach(unit_side "0 side 0" "1 side 0" "2 side 0" "3 side 1" "4 side 1" "5 side 1")
   if(NOT march_out MATCHES "battle frame 600: unit ${unit_side} at ")
     message(FATAL_ERROR "unit ${unit_side} is not in the battle at the city")
   endif()
 endforeach()
-if(NOT march_out MATCHES "battle frame 30: unit 2 sent to attack unit 0\n")
+if(NOT march_out MATCHES "battle frame 30: unit 4 sent to attack unit 0\n")
   message(FATAL_ERROR "the player's archers were not sent at the city's defenders")
 endif()
 if(NOT march_out MATCHES "battle frame [0-9]+: weapon [0-9]+ kind 19 side 1 placed, durability [1-9][0-9]*\n")
@@ -40,8 +42,8 @@ endforeach()
 if(NOT march_out MATCHES "battle frame [0-9]+: weapon 2[0-4] shoots toward cell ")
   message(FATAL_ERROR "the city's fixed weapons never shot")
 endif()
-# The archers' volleys: the first of unit 2 (troop type 2, the bow), in the air at frame 600.
-if(NOT march_out MATCHES "battle frame [0-9]+: unit 2 side 1 of troop type 2 looses a volley\n")
+# The archers' volleys: the first of unit 4 (troop type 2, the bow), in the air at frame 600.
+if(NOT march_out MATCHES "battle frame [0-9]+: unit 4 side 1 of troop type 2 looses a volley\n")
   message(FATAL_ERROR "the player's archers never loosed a volley")
 endif()
 if(NOT march_out MATCHES "battle frame 600: siege: weapons 4, gate parts standing 2, in flight: shots [0-9]+ arrows [1-9]")
@@ -58,11 +60,14 @@ foreach(side 0 1)
     message(FATAL_ERROR "no unit of side ${side} passed through the broken gate part 1")
   endif()
 endforeach()
-# A beaten unit's officer taken by the unit that beat it, by the rules' own capture test.
-if(NOT march_out MATCHES "battle frame [0-9]+: unit 3 side 1 is beaten\nbattle frame [0-9]+: officer 3 of unit record 41 is taken by unit record 0\n")
-  message(FATAL_ERROR "the footmen's officer was not taken when they were beaten")
+# A unit of the sallying army routs: its morale gone while its soldiers stand.
+if(NOT march_out MATCHES "battle frame ([0-9]+): unit [0-2] side 0 routs, its morale from [0-9]+ to 0\n")
+  message(FATAL_ERROR "no unit of the city's side routed")
 endif()
-if(NOT march_end MATCHES "winner 1 end kind 0 ")
-  message(FATAL_ERROR "the city's defenders were not beaten:\n${march_end}")
+set(routed_at ${CMAKE_MATCH_1})
+# The sallying army's leader, of city 4, beaten and taken by the player's unit that beat him, by
+# the rules' own capture test (a defender of his own home city is never taken).
+if(NOT march_out MATCHES "battle frame [0-9]+: unit 0 side 0 is beaten\nbattle frame [0-9]+: officer 8 of unit record 30 is taken by unit record 4[01]\n")
+  message(FATAL_ERROR "the sallying army's leader was not taken when his unit was beaten")
 endif()
-message("march: gate part 1 broken at frame ${broken_at}; ${march_end}")
+message("march: gate part 1 broken at frame ${broken_at}; a unit of side 0 routed at frame ${routed_at}; ${march_end}")

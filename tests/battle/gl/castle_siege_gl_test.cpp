@@ -14,7 +14,7 @@
 // leaves open for him); then the parts are broken, the clock runs a moment, and the leaves have
 // swung into the court, so that little of their red still fills the gateway.
 // The Marched cases load instead the driver's save of the player's own march on city 3
-// (tools/driver/castle_march_script.txt, frame 600): an arrow of his archers' volleys and its trail
+// (tools/driver/castle_march_view_script.txt, frame 600): an arrow of his archers' volleys and its trail
 // over the defenders, his ram before gate part 1 and the city's three fixed weapons, and the city's
 // two gates, shut with his units crowding before part 1 and the mission's marker over it, then
 // broken with his soldiers in the gateway.
@@ -923,7 +923,7 @@ TEST_F(CastleSiegeGlTest, TheLoadedSiegeShowsEachGateShutAndItsLeavesSwungOnceIt
     ExpectEachGateShown(kCsgGateFill);
 }
 
-// The player's own march on city 3 (tools/driver/castle_march_script.txt), saved with his archers'
+// The player's own march on city 3 (tools/driver/castle_march_view_script.txt), saved with his archers'
 // arrows in the air before the city's standing gate: an archer's arrow and its trail, his ram
 // and the city's three fixed weapons, and the city's two gates, each as on its city's siege.
 TEST_F(CastleSiegeGlTest, TheMarchedSiegeShowsAnArchersVolleyAlongItsFlight) {

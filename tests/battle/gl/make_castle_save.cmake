@@ -3,7 +3,7 @@
 # FRAME (the thrower's shot and the arrows of the volley weapon in the air) and is saved there
 # through the game's own save flow into slot SLOT of HOME_DIR, whose resume ends the run at once.
 # The script is the castle run's own, with its frame limit brought down to the save's frame. With
-# STAGE 3 the script is the player's march on city 3 (tools/driver/castle_march_script.txt),
+# STAGE 3 the script is the player's march on city 3 (tools/driver/castle_march_view_script.txt),
 # saved with his archers' arrows in the air before the standing gate.
 if(NOT DEFINED STAGE)
   set(STAGE 0)
