@@ -410,12 +410,17 @@ TEST_F(HenseiDlg, TheArrowsStepThroughThePlannedArmiesAndTheSliderSetsTheirDays)
     dialog.Close();
     open = false;
 
-    // One army: both arrows off.
+    // One army, fresh from a reset: both arrows off, and its 90 days stand at the third place.
+    Army(0).Reset();
+    Army(0).baseCity = W::kXuchang;
+    PutUnit(0, 0, W::kCao, 1000);
     Army(1).Reset();
     Army(2).Reset();
     OpenDialog();
     EXPECT_FALSE(dialog.prevButton.IsEnabled());
     EXPECT_FALSE(dialog.nextButton.IsEnabled());
+    EXPECT_EQ(Army(0).provisionsDays, 90);
+    EXPECT_EQ(dialog.daysSlider.value, 2);
 }
 
 }  // namespace
