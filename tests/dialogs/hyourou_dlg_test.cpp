@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/force_order_dlg.h"
 #include "app/frame.h"
 #include "app/frame_stack.h"
+#include "dialogs/force_order_dlg.h"
 #include "dialogs/hyourou_dlg.h"
 #include "platform/input.h"
 #include "rules/record_ids.h"
