@@ -83,10 +83,12 @@ public:
     CCmnButtonSet buttons;
     CCmnDlgStepAllow<BUSHOU_25_20_04_01_LAYER_ID, 9, 1> stepIndicator;
 
+    // The hint of the control under the pointer, raised for this pass (run by each loop pass).
+    void UpdateHoverHint();
+
 private:
     [[nodiscard]] int Money() const;
     [[nodiscard]] int CapturedId() const;
-    void UpdateHoverHint();
     void ShowHint(int message);
 
     bool open_ = false;

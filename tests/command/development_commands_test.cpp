@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "app/call_log.h"
 #include "command/command_frame.h"
+#include "dialogs/cmd_dlg_base.h"
 #include "dialogs/dev_order_dlg.h"
 #include "rules/city_values.h"
 #include "rules/command_state.h"
@@ -231,6 +236,54 @@ TEST_F(FarmingOrderTest, CandidateEdgeCases) {
     EXPECT_EQ(param.actor, W::kCaoRen);
     for (int id : {W::kLi, W::kCaoRen, W::kXun}) world.Officer(id).ninmujouId = -1;
     letter.Clear();
+}
+
+// The open dialog that answers the cost and total-gain columns for the sort.
+class FiguresDlg : public CCmdDlgBase {
+public:
+    std::map<int, std::pair<int, int>> figures;  // officer: cost, total gain
+    const char* GetParamText(int column, const CBushou* officer, int* key) override {
+        const auto it = figures.find(officer != nullptr ? static_cast<int>(officer->id) : -1);
+        if (it == figures.end() || (column != 152 && column != 154)) return GetEmptyText();
+        const int value = column == 152 ? it->second.first : it->second.second;
+        if (key != nullptr) *key = value;
+        std::snprintf(text_, sizeof text_, "%d", value);
+        return text_;
+    }
+
+private:
+    char text_[16] = {};
+};
+
+TEST_F(FarmingOrderTest, TheEligibleComeByCostThenTotalGainThenReading) {
+    const std::vector<int> officers = {W::kCao, W::kLi, W::kCaoRen, W::kXun};
+    // The officers in the order of their readings, as the list's last key orders them.
+    std::vector<int> byReading = officers;
+    std::stable_sort(byReading.begin(), byReading.end(), [this](int a, int b) {
+        return std::strcmp(world.Officer(a).GetFullReading(), world.Officer(b).GetFullReading()) < 0;
+    });
+    ASSERT_NE(byReading, officers) << "the fixture's officers must not already stand in reading order";
+    CCmdNougyouParam param;
+    const auto sorted = [&param, &officers, this] {
+        param.eligible.clear();
+        for (const int id : officers) param.eligible.push_back(&world.Officer(id));
+        param.SortCandidates();
+        std::vector<int> ids;
+        for (const CBushou* officer : param.eligible) ids.push_back(static_cast<int>(officer->id));
+        return ids;
+    };
+    // With no dialog open the dialog's columns compare equal: the readings alone order the list.
+    ASSERT_EQ(g_CmdDlgTop, nullptr);
+    EXPECT_EQ(sorted(), byReading);
+
+    // The cheapest first; at equal cost the larger total gain; equal in both, the reading.
+    FiguresDlg dialog;
+    dialog.figures = {{byReading[0], {200, 90}}, {byReading[1], {100, 30}}, {byReading[2], {100, 50}},
+                      {byReading[3], {100, 50}}};
+    g_CmdDlgTop = &dialog;
+    const std::vector<int> got = sorted();
+    g_CmdDlgTop = nullptr;
+    EXPECT_EQ(got, (std::vector<int>{byReading[2], byReading[3], byReading[1], byReading[0]}));
 }
 
 }  // namespace

@@ -376,5 +376,52 @@ TEST_F(HenseiDlg, TheControlIdsNameTheirPanel) {
     EXPECT_EQ(HenseiPanelOfControl(500), -1);
 }
 
+TEST_F(HenseiDlg, TheArrowsStepThroughThePlannedArmiesAndTheSliderSetsTheirDays) {
+    Army(1).baseCity = W::kChenliu;
+    Army(2).baseCity = W::kXuchang;
+    for (int a = 0; a < 3; ++a) PutUnit(a, 0, W::kCao + a, 1000);
+    Army(1).provisionsDays = 60;
+    OpenDialog();
+    struct Case {
+        int army;
+        bool prev;
+        bool next;
+    };
+    for (const Case c : {Case{0, false, true}, Case{1, true, true}, Case{2, true, false}}) {
+        SCOPED_TRACE(c.army);
+        ASSERT_EQ(dialog.ArmyIndex(), c.army);
+        EXPECT_EQ(dialog.prevButton.IsEnabled(), c.prev);
+        EXPECT_EQ(dialog.nextButton.IsEnabled(), c.next);
+        if (c.army == 1) {
+            EXPECT_EQ(dialog.daysSlider.value, 1) << "60 days: the second position";
+        }
+        dialog.OnNextArmy();
+    }
+    EXPECT_EQ(dialog.ArmyIndex(), 2) << "not beyond the last planned army";
+    dialog.OnPrevArmy();
+    EXPECT_EQ(dialog.ArmyIndex(), 1);
+
+    // Positions 0 to 3 give 30, 60, 90 and 120 days to the army shown.
+    for (const int position : {0, 1, 2, 3}) {
+        dialog.daysSlider.value = position;
+        dialog.Update();
+        EXPECT_EQ(Army(1).provisionsDays, (position + 1) * 30) << position;
+    }
+    dialog.Close();
+    open = false;
+
+    // One army, fresh from a reset: both arrows off, and its 90 days stand at the third place.
+    Army(0).Reset();
+    Army(0).baseCity = W::kXuchang;
+    PutUnit(0, 0, W::kCao, 1000);
+    Army(1).Reset();
+    Army(2).Reset();
+    OpenDialog();
+    EXPECT_FALSE(dialog.prevButton.IsEnabled());
+    EXPECT_FALSE(dialog.nextButton.IsEnabled());
+    EXPECT_EQ(Army(0).provisionsDays, 90);
+    EXPECT_EQ(dialog.daysSlider.value, 2);
+}
+
 }  // namespace
 }  // namespace zorel::test

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/frame.h"
+#include "app/frame_stack.h"
 #include "dialogs/force_order_dlg.h"
 #include "dialogs/hyourou_dlg.h"
 #include "platform/input.h"
@@ -179,6 +181,37 @@ TEST_F(HyourouDlg, AnotherCityClearsTheChoiceAndTheSameCityKeepsIt) {
     EXPECT_EQ(p.cityId, W::kChenliu);
     EXPECT_EQ(p.choice, 4);
     EXPECT_EQ(p.amounts[3], 0);
+}
+
+// Resting on OK before an amount is chosen asks for the hint that one is needed; once one is
+// chosen, nothing asks for it.
+TEST_F(HyourouDlg, OkAsksForAnAmountUntilOneIsChosen) {
+    CCmdHyourouBaikyakuExec p;
+    Prepare(p, true, {W::kXuchang});
+    ASSERT_EQ(p.mode, 0);
+    const SPoints at = Probe<CCmdHyourouBaikyakuDlgBase>(p);
+    const PopupPass overOk = at.ok.front();  // the pointer at OK's centre, no button down
+    const PopupPass away{{5, 5, 0}};
+    struct Case {
+        const char* what;
+        bool chooseFirst;
+        bool hinted;
+    };
+    for (const Case& c : {Case{"no amount", false, true}, Case{"an amount chosen", true, false}}) {
+        SCOPED_TRACE(c.what);
+        std::vector<PopupPass> script = c.chooseFirst ? at.amounts[0] : std::vector<PopupPass>{};
+        // One city: the right click ends the trade as back.
+        script = Then(Then(script, std::vector<PopupPass>{overOk, overOk, overOk, away}), RightClick());
+        bool seen = false;
+        GetActiveFrame().narration.Clear();
+        (void)RunScripted<CCmdHyourouBaikyakuDlgBase>(p, script, [&seen](CCmdHyourouBaikyakuDlgBase&) {
+            const COneNarrationWin& hint = GetActiveFrame().narration;
+            if (hint.IsRequested() && hint.Text() != nullptr && std::string(hint.Text()) == "M11537") seen = true;
+        });
+        EXPECT_EQ(seen, c.hinted);
+        p.choice = 4;
+    }
+    GetActiveFrame().narration.Clear();
 }
 
 }  // namespace

@@ -189,5 +189,35 @@ TEST_F(ItemKounyuuDlg, TheItemListRebuildsTheMarksFromItsTicks) {
     empty.Close();
 }
 
+TEST_F(ItemKounyuuDlg, TheHintsSayWhyOkOrACardIsOff) {
+    CCmnAnimeWindowWithFilter<CCmdItemKounyuuDlgBase> dialog;
+    // 600 and 300 with 1000 gold, and one dearer than the money.
+    dialog.offered = Offer({{50, 0, 0, 600}, {51, 1, 0, 300}, {52, 2, 0, 5000}});
+    dialog.Open();
+    const auto hintOver = [&dialog](CCmnControl* view) {
+        GetWindowLayers().hovered = view;
+        dialog.UpdateHoverHint();
+        GetWindowLayers().hovered = nullptr;
+        return dialog.hint;
+    };
+    struct Case {
+        std::vector<int> marked;
+        int money;
+        CCmnControl* over;
+        int hint;
+    };
+    CCmnControl* ok = &dialog.buttons.buttons[0];
+    for (const Case& c : {Case{{}, 1000, ok, 12279}, Case{{0}, 1000, ok, -1}, Case{{0, 1}, 800, ok, 12278},
+                          Case{{}, 1000, &dialog.cards[2], 12278}, Case{{}, 1000, &dialog.cards[0], -1},
+                          Case{{0}, 1000, &dialog.cards[1], -1}, Case{{0, 1}, 1000, &dialog.cards[2], 12278}}) {
+        world.Game().player.money = c.money;
+        for (std::size_t i = 0; i < 3; ++i)
+            dialog.cards[i].SetMarked(std::find(c.marked.begin(), c.marked.end(), static_cast<int>(i)) != c.marked.end());
+        dialog.RefreshTotal();
+        EXPECT_EQ(hintOver(c.over), c.hint) << c.marked.size() << " marked, " << c.money << " gold";
+    }
+    dialog.Close();
+}
+
 }  // namespace
 }  // namespace zorel::test

@@ -165,5 +165,47 @@ TEST_F(KunrenDlg, ListColumnsTheDialogDoesNotComputeAreEmpty) {
     EXPECT_LE(ComputeKunrenFigures(W::kXun, 2, W::kChenliu, 60).gain, 10);
 }
 
+TEST_F(KunrenDlg, AnotherCityClearsTheChoicesAndTheSameCityKeepsThem) {
+    CCmdKunrenParam p;
+    p.actor = W::kCao;
+    p.cities.push_back(FindCity(W::kChenliu));
+    p.cities.push_back(FindCity(W::kXuchang));
+    p.Refresh();
+    ASSERT_EQ(p.step, 0) << "two cities: none chosen yet";
+    CCmnAnimeWindowWithFilter<CCmdKunrenDlgBase> dialog;
+    dialog.SetCandidate(&p);
+    dialog.SetCandidateCity(W::kChenliu);
+    EXPECT_EQ(p.step, 1);
+    EXPECT_EQ(p.city, W::kChenliu);
+    struct Case {
+        const char* what;
+        int city;
+        int step;
+        int troopKind;
+        int targetIndex;
+        int officer;
+    };
+    const int officer = ReadBushouId(p.eligible.front()->id);
+    for (const Case& c : {Case{"the same city", W::kChenliu, 4, 1, 0, officer},
+                          Case{"another city", W::kXuchang, 1, 3, -1, -1}}) {
+        SCOPED_TRACE(c.what);
+        p.city = W::kChenliu;
+        p.step = 4;
+        p.troopKind = 1;
+        p.targetIndex = 0;
+        p.amount = 20;
+        p.officer = officer;
+        dialog.SetCandidateCity(c.city);
+        EXPECT_EQ(p.city, c.city);
+        EXPECT_EQ(p.step, c.step);
+        EXPECT_EQ(p.troopKind, c.troopKind);
+        EXPECT_EQ(p.targetIndex, c.targetIndex);
+        EXPECT_EQ(p.officer, c.officer);
+        if (c.officer < 0) {
+            EXPECT_EQ(p.amount, 0);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zorel::test

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/frame.h"
+#include "app/frame_stack.h"
 #include "dialogs/saibunpai_dlg.h"
 #include "dialogs/saibunpai_orderings.h"
 #include "screens/command_plans.h"
@@ -204,6 +206,27 @@ TEST_F(SaibunpaiDlg, TheSelectionLocksEveryPlateButTheListedCitiesOnes) {
     EXPECT_EQ(screen.m_CityInfoWins[static_cast<std::size_t>(W::kXinye)].selectionLock, 1);
     EXPECT_EQ(screen.m_TownInfoWins[0].selectionLock, 1);
     screen.SetSelectionLock(0);
+}
+
+// The guide over decide says why it is closed: nothing changed (11554), or a pool still holds some
+// (11555); open, it says nothing. Only the decide button has a guide.
+TEST_F(SaibunpaiDlg, TheGuideOverDecideSaysWhyItIsClosed) {
+    COneNarrationWin& hint = GetActiveFrame().narration;
+    const auto guideOver = [&hint](int id) {
+        hint.Clear();
+        CCmdSaibunpaiDlgBase::OnGuide(id);
+        return hint.IsRequested() ? std::string(hint.Text()) : std::string("<none>");
+    };
+    EXPECT_EQ(guideOver(kSaibunpaiDecideId), "M11554") << "nothing changed yet";
+    EXPECT_EQ(guideOver(kSaibunpaiPoolAllId), "<none>");
+    (void)CCmdSaibunpaiDlgBase::OnCommand(kSaibunpaiPoolAllId);
+    ASSERT_EQ(candidate.step, 1);
+    EXPECT_EQ(guideOver(kSaibunpaiDecideId), "M11555") << "the pools hold everything";
+    (void)CCmdSaibunpaiDlgBase::OnCommand(kSaibunpaiSpreadAllId);
+    EXPECT_EQ(guideOver(kSaibunpaiDecideId), "<none>") << "ready to decide";
+    Plan().Refresh();
+    EXPECT_EQ(guideOver(kSaibunpaiDecideId), "M11554") << "back to the cities' own amounts";
+    hint.Clear();
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // to the target step, a removed army closing the gap, the plates' question, and the routes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <vector>
 
@@ -365,6 +367,47 @@ TEST_F(SortieDlg, TheOutlineSumsUpThePlannedArmies) {
     EXPECT_STREQ(outline.LineValue(3), "2000");
     exec->target.Clear();
     EXPECT_STREQ(outline.LineValue(0), "g648");
+}
+
+// The sixty plan slots: a new base while every slot is taken is refused with the refusal sound and
+// opens nothing; the last slot freed, the same pick plans there.
+int g_replanAsked = 0;
+bool g_replanAnswer = false;
+bool AnswerReplan(const char*) {
+    ++g_replanAsked;
+    return g_replanAnswer;
+}
+
+TEST_F(SortieDlg, ANewBaseNeedsAFreeSlotOfTheSixty) {
+    for (int slot = 0; slot < 60; ++slot) Plan(slot, W::kXuchang);
+    (void)TakeSoundLog();
+    EXPECT_FALSE(dialog->OpenCompositionForCity(W::kChenliu));
+    EXPECT_TRUE(armiesOpened.empty());
+    const std::vector<std::string> refused = Sounds();
+    EXPECT_NE(std::find(refused.begin(), refused.end(), "Se 3"), refused.end());
+    EXPECT_EQ(std::count_if(exec->armies.begin(), exec->armies.end(),
+                            [](const CCmdShutsujinArmy& a) { return a.baseCity == W::kChenliu; }),
+              0);
+    exec->armies[59].Reset();
+    EXPECT_TRUE(dialog->OpenCompositionForCity(W::kChenliu));
+    EXPECT_EQ(armiesOpened, (std::vector<int>{59}));
+    EXPECT_EQ(exec->armies[59].baseCity, W::kChenliu);
+}
+
+// The outline's automatic plan asks first only when armies are planned, and a no keeps them.
+TEST_F(SortieDlg, TheAutomaticPlanAsksBeforeReplacingPlannedArmies) {
+    InstallYesNoBoxDouble(&AnswerReplan);
+    g_replanAsked = 0;
+    g_replanAnswer = false;
+    (void)dialog->OnAutoPlan();
+    EXPECT_EQ(g_replanAsked, 0) << "nothing planned: no question";
+    for (CCmdShutsujinArmy& army : exec->armies) army.Reset();
+    Plan(0, W::kPuyang);
+    (void)dialog->OnAutoPlan();
+    EXPECT_EQ(g_replanAsked, 1);
+    EXPECT_EQ(exec->armies[0].baseCity, W::kPuyang) << "no: the plan stays";
+    EXPECT_LT(exec->armies[1].baseCity, 0);
+    InstallYesNoBoxDouble(nullptr);
 }
 
 }  // namespace
