@@ -7,9 +7,11 @@
 // back up; the ambient part wtCol1 less the light lost to the bottom, wtCol2. LOG_FRACTIONS: the
 // column is one depth unit deep and the light that reaches its floor is given by the log2
 // fractions wtFDif and wtFAmb of the total wtCol2. The scattered light is tinted by the depth
-// ramp at the pixel's distance over the far end of wtDRange. The water texture (the sky seen in
-// the water, RGBS: colour x alpha x wtRGBS) is mixed in by F. RIVER: the running water of a river
-// lies over its bed, half covering it, and fades out with the vertex alpha where the river ends.
+// ramp at the pixel's distance over the far end of wtDRange. The water texture (the reflection of
+// the frame, drawn through the mirrored view, RGBS: colour x alpha x wtRGBS) is read where the
+// pixel's world point lands in it (v_texcoord2 over its z), moved a little by the ripples, and
+// mixed in by F. RIVER: the running water of a river lies over its bed, half covering it, and
+// fades out with the vertex alpha where the river ends.
 //
 //@ sampler sWater 1
 //@ sampler sRipples 3
@@ -55,7 +57,9 @@ void main() {
     float depth = wtDRange.w > 0.0 ? clamp(length(eye) / (wtDRange.w * 10.0), 0.0, 1.0) : 1.0;
     under *= texture(sDepthRamp, vec2(depth, 0.5)).rgb;
 
-    vec4 w = texture(sWater, v_texcoord0.xy * 0.25);
+    const float kRippleShift = 0.01;
+    vec2 at = v_texcoord2.z > 0.0001 ? v_texcoord2.xy / v_texcoord2.z : vec2(0.5);
+    vec4 w = texture(sWater, at + r.xy * kRippleShift);
 #ifdef RGBS
     vec3 reflected = w.rgb * w.a * wtRGBS;
 #else

@@ -183,4 +183,21 @@ S_MATRIX* CCamera::GetNodeMatrixPointer(int node) {
     return nullptr;
 }
 
+void ReflectCameraInPlane(CCamera& out, const S_CAMERA& source, float height, float fovScale) {
+    S_VECTOR4 eyeAt = source.eye;
+    S_VECTOR4 targetAt = source.target;
+    eyeAt.y = 2.0f * height - eyeAt.y;
+    targetAt.y = 2.0f * height - targetAt.y;
+    out.flags = source.flags;
+    out.SetLookAt(eyeAt, targetAt, source.up, source.roll, source.fieldOfView * fovScale, source.nearClip,
+                  source.farClip, source.aspect, source.userScale);
+    // p x mirror = (x, 2 height - y, z): the world reflected before the source's view.
+    S_MATRIX mirror = MatrixIdentity();
+    mirror.m[1][1] = -1.0f;
+    mirror.m[3][1] = 2.0f * height;
+    out.view = MatrixMultiply(mirror, source.view);
+    out.rolledView = MatrixMultiply(mirror, source.rolledView);
+    out.viewProjection = MatrixMultiply(out.rolledView, out.projection);
+}
+
 }  // namespace vhgl

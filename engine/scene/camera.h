@@ -83,4 +83,10 @@ private:
     std::uint8_t projectionDirty_ = 0;
 };
 
+// A copy of a camera mirrored in the horizontal plane y = height: its view is the source's view
+// after the reflection in the plane (so that the picture is the mirror image the water shows, with
+// the winding of every triangle turned over), its eye and target the source's mirrored, its field
+// of view the source's times the factor. The source's matrices must be up to date.
+void ReflectCameraInPlane(CCamera& out, const S_CAMERA& source, float height, float fovScale);
+
 }  // namespace vhgl

@@ -99,7 +99,7 @@ void ReflectionTextureRows(const vhgl::S_MATRIX& vp, const float texelOffset[2],
     for (int i = 0; i < 4; ++i) {
         out[0][i] = 0.5f * vp.m[i][0] + ou * vp.m[i][3];
         out[1][i] = -0.5f * vp.m[i][1] + ov * vp.m[i][3];
-        out[2][i] = vp.m[i][2];
+        out[2][i] = vp.m[i][3];
     }
     for (int r = 0; r < 3; ++r) rows[r] = {out[r][0], out[r][1], out[r][2], out[r][3]};
 }
@@ -110,4 +110,12 @@ bool SetReflectionTextureMatrix(vhgl::CShader& shader, const float texelOffset[2
     vhgl::S_VECTOR4 rows[3];
     ReflectionTextureRows(viewProjection, texelOffset, rows);
     return SetShaderConstantVectors(*block, kReflectionMatrixBlock, 0, 3, rows);
+}
+
+bool SetWaterEyeMatrix(vhgl::CShader& shader, const vhgl::S_MATRIX& view) {
+    vhgl::S_SHADER_PARAMETER_BLOCK* block = shader.GetOwnBlock();
+    if (block == nullptr) return false;
+    vhgl::S_VECTOR4 rows[3];
+    for (int r = 0; r < 3; ++r) rows[r] = {view.m[0][r], view.m[1][r], view.m[2][r], view.m[3][r]};
+    return SetShaderConstantVectors(*block, kWaterEyeMatrixBlock, 0, 3, rows);
 }

@@ -18,8 +18,9 @@ struct S_VECTOR4;
 
 // The parameter of the water shaders' block that the reflection sets.
 inline constexpr std::uint32_t kShaderPassScalarIndex = 10;
-// The block that takes the reflection's texture matrix (three vectors).
-inline constexpr std::uint32_t kReflectionMatrixBlock = 9;
+// The parameter of the water shaders' block that takes the reflection's texture matrix (three
+// vectors): their world to texture, wtW2T.
+inline constexpr std::uint32_t kReflectionMatrixBlock = 8;
 
 // A stream or calm water shader's two extra textures: both the first and second textures of the
 // context (two references taken, the previous ones dropped). False for another shader.
@@ -47,8 +48,14 @@ bool SetShaderConstantVectors(vhgl::S_SHADER_PARAMETER_BLOCK& params, std::uint3
                               std::uint32_t count, const vhgl::S_VECTOR4* vectors);
 // The three rows of the projective texture matrix that takes a world point through the
 // view-projection to the reflection's texture: x scaled by 0.5 and y by -0.5, both shifted by
-// the texel offsets + 0.5 of clip w, z passed through.
+// the texel offsets + 0.5 of clip w, and clip w, which the pixel divides both by.
 void ReflectionTextureRows(const vhgl::S_MATRIX& viewProjection, const float texelOffset[2], vhgl::S_VECTOR4 rows[3]);
 // Those rows into block 9, registers 0-2, of the shader's own block; false when it cannot hold
 // them.
 bool SetReflectionTextureMatrix(vhgl::CShader& shader, const float texelOffset[2], const vhgl::S_MATRIX& viewProjection);
+// The parameter of the water shaders' block that takes the view (three vectors): their world to
+// eye, wtW2E.
+inline constexpr std::uint32_t kWaterEyeMatrixBlock = 9;
+// The view's three rows as the water programs read them, one per eye axis, into the shader's
+// world to eye; false when its own block cannot hold them.
+bool SetWaterEyeMatrix(vhgl::CShader& shader, const vhgl::S_MATRIX& view);

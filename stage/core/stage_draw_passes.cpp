@@ -78,7 +78,7 @@ void CStage::DrawReflectionPass(const vhgl::S_CAMERA& view, const SShadowRecord*
         const float hw = ReflectionWaterHeight();
         // The view mirrored in the water's plane.
         vhgl::CCamera mirrored;
-        vhgl::SetReflectionCamera(mirrored, view, hw, kReflectionFov);
+        vhgl::ReflectCameraInPlane(mirrored, view, hw, kReflectionFov);
         const float texel[2] = {0.5f / static_cast<float>(kReflectionTargetSize),
                                 0.5f / static_cast<float>(kReflectionTargetSize)};
         float plane[4];
@@ -92,12 +92,14 @@ void CStage::DrawReflectionPass(const vhgl::S_CAMERA& view, const SShadowRecord*
             sky.Draw(device, true);
             cloud.Draw(device);
             device->SetClipPlaneEnable(vhgl::kReflectionClipModes);
-            // The ground seen from below the water shows its back nearly everywhere: the blocks
-            // that show nothing else are left out.
+            // Mirrored, the view turns the winding of the ground over; what it shows is what faces
+            // the mirrored eye below the water, and the blocks that show nothing to it are left out.
+            stageRender.blendMesh.mirrored = true;
             stageRender.blendMesh.SetFacingEye(&mirrored.eye);
             stageRender.blendMesh.DrawBase(device);
             stageRender.blendMesh.DrawLayers(device);
             stageRender.blendMesh.SetFacingEye(nullptr);
+            stageRender.blendMesh.mirrored = false;
             device->SetClipPlaneEnable(0);
             EndViewPass();
         }
@@ -114,7 +116,7 @@ void CStage::DrawReflectionPass(const vhgl::S_CAMERA& view, const SShadowRecord*
             if (battleStyleA == 2) {
                 const float second = hw - secondWaterOffset;
                 vhgl::CCamera lower;
-                vhgl::SetReflectionCamera(lower, view, second, kSecondReflectionFov);
+                vhgl::ReflectCameraInPlane(lower, view, second, kSecondReflectionFov);
                 float lowerPlane[4];
                 ClipPlaneAt(lower.viewProjection, second, lowerPlane);
                 device->SetClipPlane0(lowerPlane);
@@ -141,6 +143,12 @@ void CStage::DrawReflectionPass(const vhgl::S_CAMERA& view, const SShadowRecord*
 void CStage::DrawTerrainPass(const vhgl::S_CAMERA& view, const SShadowRecord* shadow,
                              vhgl::CDX9GraphicsDevice* device) {
     if (!BeginViewPass("terrain", view, shadow, EPassTarget::Terrain)) return;
+    // The water judges its reflection's weight by the way to the eye of this view.
+    for (const std::uint32_t kind : {kStageShaderCalmWater, kStageShaderStreamWater}) {
+        if (vhgl::CShader* water = StageShaderOf(resources.shaderSlots[kind])) {
+            (void)SetWaterEyeMatrix(*water, view.rolledView);
+        }
+    }
     const bool land = !IsBattleMap();
     device->SetDepthBias(1.0f, kTerrainDepthBias);
     device->SetDepthBiasEnable(land ? 1 : 0);

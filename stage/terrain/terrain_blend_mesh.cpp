@@ -507,7 +507,8 @@ vhgl::CShader* CTerrainBlendMesh::Prepare(vhgl::CDX9GraphicsDevice* device, bool
     device->SetAlphaTestEnable(layers ? 1 : 0);
     device->SetAlphaBlendEnable(0, layers ? 1 : 0);
     device->SetAlphaTest(kAlphaGreaterCode, 0);
-    device->SetCullMode(static_cast<std::uint32_t>(platform::gfx::CullMode::Clockwise));
+    device->SetCullMode(static_cast<std::uint32_t>(mirrored ? platform::gfx::CullMode::CounterClockwise
+                                                            : platform::gfx::CullMode::Clockwise));
     return shader;
 }
 

@@ -150,6 +150,9 @@ public:
     // draws would drop all of it. The water's reflection looks up from below the water, where
     // most of the ground shows its back.
     void SetFacingEye(const vhgl::S_VECTOR4* eye);
+    // Set while the blocks are drawn through a view mirrored in the water's plane, which turns the
+    // winding of every triangle over: the draws cull the other winding.
+    bool mirrored = false;
     // Whether every triangle of the block's cells turns its back to the eye, by a margin that
     // rounding cannot cross; false for a block outside the grid.
     [[nodiscard]] bool FacesAwayFrom(std::uint32_t col, std::uint32_t row, const vhgl::S_VECTOR4& eye) const;

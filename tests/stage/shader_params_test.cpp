@@ -78,7 +78,7 @@ TEST(ShaderParamsTest, TheReflectionRowsMapClipSpaceToTheTextureWithItsTexelOffs
     for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(dot(rows[0], c.clip), c.u);
         EXPECT_FLOAT_EQ(dot(rows[1], c.clip), c.v);
-        EXPECT_FLOAT_EQ(dot(rows[2], c.clip), c.clip.z) << "z passed through";
+        EXPECT_FLOAT_EQ(dot(rows[2], c.clip), c.clip.w) << "w, which the pixel divides by";
     }
 }
 

@@ -3,6 +3,7 @@
 // fade, and a frame drawn again after the device was lost and reset.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -86,13 +87,18 @@ TEST_F(StageDrawTest, ThirtyFramesDrawTheirPassesInOrderAndAgainAfterTheDeviceIs
     const Passes plain = {"reflection", "terrain", "object", "markers"};
     auto* calm = static_cast<vhgl::CWaterShaderBase*>(StageShaderOf(stage().resources.shaderSlots[kStageShaderCalmWater]));
     ASSERT_NE(calm, nullptr) << "the demo's calm water";
-    const float rest = calm->worldToEye.m[0][0];
+    const vhgl::S_MATRIX rest = calm->worldToTexture;
     for (int frame = 0; frame < 30; ++frame) {
         SCOPED_TRACE(frame);
         EXPECT_EQ(Frame(), plain);
         EXPECT_EQ(stage().drawPrepared, 0) << "the draw spends the preparation";
     }
-    EXPECT_NE(calm->worldToEye.m[0][0], rest) << "the water looks the reflection up through the mirrored view";
+    EXPECT_NE(std::memcmp(&calm->worldToTexture, &rest, sizeof rest), 0)
+        << "the water looks the reflection up through the mirrored view";
+    const vhgl::S_MATRIX& view = GetMainView().rolledView;
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 4; ++c) EXPECT_EQ(calm->worldToEye.m[r][c], view.m[c][r]) << "the water's eye is the view's";
+    }
     // The figure pass only with a figure, after the objects; it empties the table.
     stage().figures.count = 1;
     EXPECT_EQ(Frame(), (Passes{"reflection", "terrain", "object", "figures", "markers"}));

@@ -14,6 +14,7 @@
 #include "tools/databuild/atlas_entries.h"
 #include "tools/databuild/atlas_manifest.h"
 #include "tools/databuild/glyph_raster.h"
+#include "ui/sprites/painter_sprites.h"
 
 namespace {
 
@@ -289,6 +290,16 @@ TEST_F(DemoAtlases, EverySpriteOfAStationStaysInsideItsRectangle) {
             }
         }
     }
+}
+
+// The sprites the painters draw by number are in the census with a look of their own, none left
+// as a numbered cell.
+TEST_F(DemoAtlases, EveryPaintersOwnSpriteHasALook) {
+    const databuild::AtlasCensus census = databuild::TakeAtlasCensus(stations_);
+    const std::set<int> numbered(census.numbered.begin(), census.numbered.end());
+    for (const SPainterSprites& p : PainterSprites())
+        for (RSC_SPRITE_ID id = p.first; id <= p.last; ++id)
+            EXPECT_EQ(numbered.count(id), 0u) << "sprite " << id << ", the " << p.meaning << ", is a numbered cell";
 }
 
 }  // namespace

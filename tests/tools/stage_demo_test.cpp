@@ -30,7 +30,7 @@ constexpr std::size_t kCoarse = kCells + kStageW * kStageH * 4;              // 
 // The kinds and levels that demo/stage/ground.txt gives.
 constexpr int kCityKind = 5;
 constexpr int kStageWaterKind = 3;
-constexpr int kSeaLevel = 6;
+constexpr int kSeaLevel = 3;
 constexpr int kSeaTexture = 4;
 
 const std::vector<std::string> kLandArgs = {"stage/ground.txt", "stage/node.txt", "scenario/full_tables.txt"};
@@ -116,7 +116,8 @@ TEST_F(StageDemoTest, TheSeaLiesUnderWaterAtItsLevel) {
             const std::size_t x = qx * 4 + 2;
             const std::size_t z = qz * 4 + 2;
             EXPECT_EQ(U8(Ground(), Point(x, z) + 7), 255) << x << "," << z;
-            EXPECT_LT(U8(Ground(), Point(x, z)), kSeaLevel) << x << "," << z;
+            // The ground at most at the water's step: the water stands 0.075 of a step over it.
+            EXPECT_LE(U8(Ground(), Point(x, z)), kSeaLevel) << x << "," << z;
         }
     }
     EXPECT_GT(sea, 1000u);

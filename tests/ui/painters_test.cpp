@@ -19,6 +19,7 @@
 #include "ui/sprites/icon_painters.h"
 #include "ui/sprites/image_buttons.h"
 #include "ui/sprites/map_painters.h"
+#include "ui/sprites/painter_sprites.h"
 
 namespace {
 
@@ -133,6 +134,35 @@ TEST(ImageButtonTable, NoKindDrawsACaptionTitle) {
                                                << ", caption title " << (title != titles.end() ? title->second : -1);
         }
     }
+}
+
+// The sprites the painters draw by number (the army markers, the clock's arrows, flash, bar and
+// marker, the badges, the city mark, the gauge, the battle's effect digits and the unit and camp
+// plates) have one meaning each: their ranges lie apart, and no button kind, caption title or troop
+// icon draws one of them (the army strip's badges and the clock's bar once fell under kinds 50 and
+// 51).
+TEST(ImageButtonTable, NoKindTitleOrIconDrawsAPaintersOwnSprite) {
+    std::map<RSC_SPRITE_ID, std::string> meanings;
+    for (const SPainterSprites& s : PainterSprites()) {
+        EXPECT_LE(s.first, s.last) << s.meaning;
+        for (RSC_SPRITE_ID id = s.first; id <= s.last; ++id) {
+            const auto [at, fresh] = meanings.emplace(id, s.meaning);
+            EXPECT_TRUE(fresh) << "sprite " << id << " is both the " << at->second << " and the " << s.meaning;
+        }
+    }
+    const auto meaning = [&meanings](RSC_SPRITE_ID id) {
+        const auto at = meanings.find(id);
+        return at != meanings.end() ? at->second : std::string();
+    };
+    for (int kind = 0; kind < kImageButtonKinds; ++kind)
+        for (int state = 0; state < kButtonStates; ++state)
+            EXPECT_EQ(meaning(GetImageButtonSprite(kind, state)), "") << "kind " << kind << " state " << state;
+    for (int index = 0; index <= 138; ++index)
+        EXPECT_EQ(meaning(GetCaptionTitleSprite(index)), "") << "caption title " << index;
+    for (int t = 0; t <= 28; ++t) EXPECT_EQ(meaning(GetBattleHeikaIconSprite(t)), "") << "troop icon " << t;
+    for (const int kind : {18, 19, 20, 21, 22, 26, 27, 28})
+        for (int v = 0; v < 3; ++v)
+            EXPECT_EQ(meaning(GetBattleHeikiIconSprite(kind, v)), "") << "weapon icon " << kind << ", " << v;
 }
 
 // The duel station is shared by the one-on-one scenes' button kinds and the sprites their painters

@@ -1,6 +1,7 @@
 // Writes the program's sprite rectangle tables from the atlas manifest:
 //   zorel_atlasgen <manifest> <header out> <source out>
-// or prints its census, how many sprites have a look and which are left as numbered cells:
+// or prints its census, how many sprites have a look and which are left as numbered cells, and
+// how many of the sprites the painters draw by number have one:
 //   zorel_atlasgen --census <manifest>
 #include <cstdio>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "tools/databuild/atlas_manifest.h"
+#include "ui/sprites/painter_sprites.h"
 
 namespace {
 
@@ -49,6 +51,23 @@ int main(int argc, char** argv) {
             for (const int id : c.numbered) std::printf(" %d", id);
             std::printf("\n");
         }
+        int painted = 0;
+        int painterLooks = 0;
+        std::string bare;
+        for (const SPainterSprites& p : PainterSprites()) {
+            for (RSC_SPRITE_ID id = p.first; id <= p.last; ++id) {
+                ++painted;
+                bool numbered = false;
+                for (const int n : c.numbered) numbered = numbered || n == id;
+                if (numbered) {
+                    bare += " " + std::to_string(id) + " (" + p.meaning + ")";
+                } else {
+                    ++painterLooks;
+                }
+            }
+        }
+        std::printf("painters' own sprites: %d of %d have a look\n", painterLooks, painted);
+        if (!bare.empty()) std::printf("painters' sprites left as numbered cells:%s\n", bare.c_str());
         return 0;
     }
     std::string header =

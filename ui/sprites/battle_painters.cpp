@@ -6,6 +6,7 @@
 #include "text/font_layout.h"
 #include "ui/prims/draw_context.h"
 #include "ui/pictures/portrait_cache.h"
+#include "ui/sprites/painter_sprites.h"
 #include "ui/sprites/rsc_station.h"
 #include "ui/sprites/sprite_setters.h"
 
@@ -129,7 +130,8 @@ void SetBattlePlateMarker(CPrimSprt* prim, const SPrimPoint& anchor, float plate
 }
 
 void SetBattleUnitInfoBack(SBattleUnitBackPrims* prims, const SPrimPoint& position, int kind, int highlight) {
-    static constexpr RSC_SPRITE_ID kBacks[4] = {960, 961, 962, 1653};
+    static constexpr RSC_SPRITE_ID kBacks[4] = {kUnitInfoBackSprite, kUnitInfoBackSprite + 1, kUnitInfoBackSprite + 2,
+                                                 1653};
     if (NoStationTable() || kind < 0 || kind > 3) return HidePrims(&prims->back, &prims->glow);
     (void)PaintSprite(&prims->back, kBacks[kind], position);
     if (highlight < 0) return HidePrims(&prims->glow);
@@ -141,12 +143,12 @@ void SetBattleUnitInfoBack(SBattleUnitBackPrims* prims, const SPrimPoint& positi
 void SetBattleJinPlate(SBattleJinPlatePrims* prims, const SPrimPoint& position, float width, bool selected) {
     HidePrims(&prims->second);
     if (NoStationTable()) return HidePrims(&prims->plate);
-    (void)PaintStretch3(&prims->plate, selected ? 990 : 991, position, {width, 32.0f}, 12.0f, 4.0f, 32.0f, true);
+    (void)PaintStretch3(&prims->plate, selected ? kCampPlateSelectedSprite : kCampPlateSprite, position, {width, 32.0f}, 12.0f, 4.0f, 32.0f, true);
 }
 
 void SetBattleJinIcon(CPrimSprt* prim, const SPrimPoint& position, int n, bool alt) {
     if (NoStationTable() || n < 0 || n > 2 || (alt && n == 2)) return HidePrims(prim);
-    (void)PaintSprite(prim, (alt ? 1727 : 891) + n, position);
+    (void)PaintSprite(prim, (alt ? 1727 : kCampBadgeSprite) + n, position);
 }
 
 RSC_SPRITE_ID GetBattleHeikaIconSprite(int t) {
@@ -310,10 +312,10 @@ void DrawBattleDouinFacePlate(SBattleDouinFacePrims* prims, const SPrimPoint& po
     if (NoStationTable()) return HidePrims(&prims->face.mask, &prims->face.portrait, &prims->face.tint, &prims->gauge);
     MaskedFace(&prims->face, 955, position, size, faceId, colour, 1.0f, tinted);
     CPrimSprt& g = prims->gauge;
-    if (fill == 0.0f || FindSpriteRow(898) == nullptr) return HidePrims(&g);
+    if (fill == 0.0f || FindSpriteRow(kPortraitGaugeSprite) == nullptr) return HidePrims(&g);
     // Not clamped: the caller's ratio as it stands.
-    Over(&g, 898, {position.x, position.y + size.y * (1.0f - fill)}, {size.x, size.y * fill});
-    const SPrimUvRect uv = UvRectOf(*FindSpriteRow(898));
+    Over(&g, kPortraitGaugeSprite, {position.x, position.y + size.y * (1.0f - fill)}, {size.x, size.y * fill});
+    const SPrimUvRect uv = UvRectOf(*FindSpriteRow(kPortraitGaugeSprite));
     g.uvTop = uv.top + (uv.bottom - uv.top) * (1.0f - fill);
     g.uvBottom = uv.bottom;
     g.SetDepthFuncIndex(kDepthAlways);
@@ -329,7 +331,7 @@ void SetEffectNumber(CPrimSprt prims[5], int value) {
         for (int i = 0; i < 5; ++i) prims[i].SetHidden(true);
         return;
     }
-    EffectNumber(prims, value, 978, value < 0 ? 989 : -1, kWhite);
+    EffectNumber(prims, value, kEffectDigitSprite, value < 0 ? kEffectDigitMinusSprite : -1, kWhite);
 }
 
 void SetEffectSignedNumber(CPrimSprt prims[5], int value, bool withSign, bool coloured) {
@@ -338,8 +340,8 @@ void SetEffectSignedNumber(CPrimSprt prims[5], int value, bool withSign, bool co
         return;
     }
     const std::uint32_t colour = !coloured ? kWhite : value < 0 ? Linear(255, 56, 56) : Linear(139, 234, 255);
-    const RSC_SPRITE_ID sign = withSign || value < 0 ? (value < 0 ? 977 : 976) : -1;
-    EffectNumber(prims, value, 966, sign, colour);
+    const RSC_SPRITE_ID sign = withSign || value < 0 ? (value < 0 ? kEffectMinusSprite : kEffectPlusSprite) : -1;
+    EffectNumber(prims, value, kEffectSignedDigitSprite, sign, colour);
 }
 
 void SetNinmuInfoIcon(SNinmuIconPrims* prims, const SPrimPoint& position, float alpha) {

@@ -10,6 +10,7 @@
 #include "text/font_layout.h"
 #include "text/text_tables.h"
 #include "ui/sprites/image_buttons.h"
+#include "ui/sprites/painter_sprites.h"
 #include "ui/sprites/sprite_setters.h"
 
 namespace {
@@ -42,7 +43,7 @@ void DrawTimeSpeedBurst(STimeBurstPrims* prims, const SPrimPoint& position, int 
                r * 0.5f + 1.0f, 255u - Truncated(r * 255.0f));
     const float d = r * 30.0f;
     const std::uint32_t alpha2 = counter < 10 ? Truncated(t / 9.0f * 255.0f) : 255u - Truncated((t - 10.0f) / 29.0f * 255.0f);
-    const RSC_SPRITE_ID ids[2] = {878, 877};
+    const RSC_SPRITE_ID ids[2] = {kClockArrowRightSprite, kClockArrowLeftSprite};
     const float xs[2] = {position.x + 9.0f + d, position.x + 19.0f - d};
     CPrimSprt* small[2] = {&prims->right, &prims->left};
     for (int i = 0; i < 2; ++i) {
@@ -58,7 +59,7 @@ void DrawTimeAlertFlash(CPrimSprt* prim, const SPrimPoint& position, int counter
     const auto c = static_cast<float>(counter);
     const std::uint32_t alpha =
         counter < 30 ? Truncated((c - 20.0f) / 29.0f * 255.0f) : 255u - Truncated((c - 30.0f) / 29.0f * 255.0f);
-    PaintAbout(prim, 879, {position.x + 40.0f, position.y + 40.0f}, c / 59.0f * 0.5f + 1.0f, alpha);
+    PaintAbout(prim, kClockFlashSprite, {position.x + 40.0f, position.y + 40.0f}, c / 59.0f * 0.5f + 1.0f, alpha);
 }
 
 int GetTimeAlertPulseAlpha(int counter) {
@@ -77,11 +78,11 @@ void DrawTimeAlertPulse(CPrimSprt* prim, const SPrimPoint& position, int counter
 
 void DrawMainLineNavi(SMainLineNaviPrims* prims, const SPrimPoint& position, const SPrimPoint& marker, int counter) {
     if (g_RscStationTable == nullptr) return HidePrims(&prims->bar, &prims->ring, &prims->marker);
-    (void)PaintStretch3(&prims->bar, 895, position, {627.0f, 40.0f}, 16.0f, 4.0f, 24.0f, true);
-    const SPrimPoint size = GetSpriteSize(894);
+    (void)PaintStretch3(&prims->bar, kClockBarSprite, position, {627.0f, 40.0f}, 16.0f, 4.0f, 24.0f, true);
+    const SPrimPoint size = GetSpriteSize(kClockMarkerSprite);
     if (counter < 0 || counter > 30) {
         HidePrims(&prims->ring);
-        (void)PaintSprite(&prims->marker, 894, marker);
+        (void)PaintSprite(&prims->marker, kClockMarkerSprite, marker);
         prims->marker.colour = WithAlpha(prims->marker.colour, 255u);
         prims->marker.SetBlendIndex(kBlendAlpha);
         return;
@@ -90,7 +91,7 @@ void DrawMainLineNavi(SMainLineNaviPrims* prims, const SPrimPoint& position, con
     const std::uint32_t alpha = 255u - Truncated(c * 8.5f);
     const SPrimPoint centre{marker.x + size.x / 2.0f, marker.y + size.y / 2.0f};
     PaintAbout(&prims->ring, 756, centre, std::clamp(c / 12.0f, 0.0f, 2.5f), alpha);
-    PaintAbout(&prims->marker, 894, centre, std::clamp(1.0f + c * 2.0f / 15.0f, 1.0f, 4.0f), alpha);
+    PaintAbout(&prims->marker, kClockMarkerSprite, centre, std::clamp(1.0f + c * 2.0f / 15.0f, 1.0f, 4.0f), alpha);
     prims->marker.SetBlendIndex(kBlendAlpha);
 }
 

@@ -11,6 +11,7 @@
 #include "rules/force_names.h"
 #include "text/big5_text.h"
 #include "text/font_layout.h"
+#include "ui/sprites/painter_sprites.h"
 #include "ui/sprites/sprite_setters.h"
 
 namespace {
@@ -130,10 +131,10 @@ void DrawArmyMapMarker(SArmyMarkerPrims* prims, const SPrimPoint& centre, bool l
         prim->SetHidden(false);
         SetPrimSprite(g_RscStationTable, prim, id, {centre.x - size.x / 2.0f, centre.y - size.y / 2.0f});
     };
-    place(&prims->base, large ? 875 : 871);
+    place(&prims->base, large ? kArmyMarkerLargeBaseSprite : kArmyMarkerBaseSprite);
     const std::uint32_t alpha = prims->base.colour >> 24;
     const std::uint32_t rest = warning ? 255u - pulse : 255u;
     prims->base.colour = 255u | rest << 8 | rest << 16 | alpha << 24;
-    place(&prims->overlay, large ? 873 : 869);
+    place(&prims->overlay, large ? kArmyMarkerLargeOverlaySprite : kArmyMarkerOverlaySprite);
     prims->overlay.colour = GetFlagColour(colorId, 255);
 }

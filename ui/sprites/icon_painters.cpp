@@ -6,6 +6,7 @@
 
 #include "app/screen_settings.h"
 #include "ui/sprites/color_lightness.h"
+#include "ui/sprites/painter_sprites.h"
 #include "ui/sprites/sprite_setters.h"
 
 namespace {
@@ -111,7 +112,7 @@ void SetShobatsuIcon(CPrimSprt* prim, const SPrimPoint& position, int kind) {
 }
 
 void SetCityInfoMark(CPrimSprt* prim, const SPrimPoint& position, bool dim) {
-    PaintOwn(prim, 897, position);
+    PaintOwn(prim, kCityInfoMarkSprite, position);
     UiColor colour{255, 255, 255, 255};
     if (dim) {
         MakeLinearColor(colour, 255, 255, 255, 128);

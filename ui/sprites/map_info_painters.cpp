@@ -4,12 +4,13 @@
 
 #include "app/ui_colors.h"
 #include "ui/pictures/portrait_cache.h"
+#include "ui/sprites/painter_sprites.h"
 #include "ui/sprites/sprite_setters.h"
 
 namespace {
 
 constexpr RSC_SPRITE_ID kMaskSprite = 955;
-constexpr RSC_SPRITE_ID kGaugeSprite = 898;
+constexpr RSC_SPRITE_ID kGaugeSprite = kPortraitGaugeSprite;
 constexpr std::uint32_t kInfoDepthAlways = 0;
 
 void SetAlpha(CPrimSprt* prim, std::uint32_t alpha) { prim->colour = WithAlpha(prim->colour, alpha); }

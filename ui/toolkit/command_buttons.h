@@ -8,10 +8,11 @@
 
 #include "ui/sprites/flag_painters.h"
 #include "ui/sprites/map_painters.h"
+#include "ui/sprites/painter_sprites.h"
 #include "ui/toolkit/buttons.h"
 
 // Badge indexes 0 and 1 show badge sprites 888 and 889; anything else none.
-inline constexpr int kCommandBadgeFirstSprite = 888;
+inline constexpr int kCommandBadgeFirstSprite = kCommandBadgeSprite;
 
 class CMainCmdButton : public CImageButton {
 public:

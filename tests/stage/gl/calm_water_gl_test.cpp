@@ -18,18 +18,18 @@ namespace {
 using namespace stagegl;
 
 // The demo's sand (tools/databuild/ground_textures.cpp). The demo's calm water shows its
-// reflection (the sky drawn into it) wherever the map is seen at a slant: the sea is the sky's
-// blue, whichever blue the sky has there.
+// reflection (the sky drawn into it) by the water's reflection weight over the dark water under
+// it: the sea is a deep blue, whichever blue the sky has there.
 constexpr Rgb kCalmSand{222, 204, 150};
 constexpr std::uint8_t kCalmSandType = 2;
-// The sea in the demo ground source: water at coarse level 6.
-constexpr float kCalmSeaLevel = (6 + 0.075f) * 33.0f;
+// The sea in the demo ground source: water at coarse level 3.
+constexpr float kCalmSeaLevel = (3 + 0.075f) * 33.0f;
 // The column of cells the probes look along, north from the beach: where the sea is wide and the
 // coast's ground belongs to no force's place in the demo scenario, so that its sand is untinted.
 constexpr std::uint32_t kCalmColumn = 1100;
 
 // Water blue: blue well above red and green (no ground colour of the demo is).
-bool IsCalmBlue(const Rgb& c) { return c.b > c.r + 60 && c.b > c.g + 30; }
+bool IsCalmBlue(const Rgb& c) { return c.b > c.r + 40 && c.b > c.g + 25; }
 
 class CalmWaterGlTest : public StageGlTest {
 protected:
