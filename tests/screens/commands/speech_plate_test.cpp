@@ -34,6 +34,9 @@ TEST(SpeechPlateTables, KindsSlotsAndMessages) {
         EXPECT_EQ(PlateProgressMessage(c.kind, 80), c.progress[0]) << c.kind;
         EXPECT_EQ(PlateProgressMessage(c.kind, 60), c.progress[1]) << c.kind;
         EXPECT_EQ(PlateProgressMessage(c.kind, 50), c.progress[2]) << c.kind;
+        // The middle band's two ends.
+        EXPECT_EQ(PlateProgressMessage(c.kind, 51), c.progress[1]) << c.kind;
+        EXPECT_EQ(PlateProgressMessage(c.kind, 79), c.progress[1]) << c.kind;
     }
     EXPECT_EQ(PlateProgressAbility(0), 3);
     EXPECT_EQ(PlateProgressAbility(11), 0);
