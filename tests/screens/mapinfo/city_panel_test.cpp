@@ -221,6 +221,15 @@ TEST_F(CityPanelTest, TechnologyIconsTakeTheSpriteOfTheirKind) {
     for (const Case& c : cases) EXPECT_EQ(GetCityTechIconSprite(c.kind, c.done), c.sprite) << c.kind;
 }
 
+// An officer row's post marker: the ruler, corps leader, governor, the unposted, the two codes
+// beyond and every key retainer their own texts; 15 and above no marker.
+TEST(CityPanelPostMarker, EachPostHasItsTextAndNoneFrom15) {
+    const std::pair<int, int> cases[] = {{0, 1672},  {1, 1675},  {3, 1675},  {4, 1673},  {5, 1675},  {7, 1675},
+                                         {8, 1674},  {9, 1675},  {11, 1675}, {12, 1676}, {13, 1677}, {14, 1678},
+                                         {15, -1},   {19, -1},   {-1, -1}};
+    for (const auto& [post, text] : cases) EXPECT_EQ(GetOfficerRowPostText(post), text) << post;
+}
+
 TEST_F(CityPanelTest, AVisitFromTheOfficeOnlyAsksTheOfficeToLeave) {
     CBushou& player = world.Officer(World::kCao);
     player.locationKind = 1;
