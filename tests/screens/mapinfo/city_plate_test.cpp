@@ -475,6 +475,35 @@ TEST_F(CityPlateTest, ACityOfNoForceShowsItsSoldiersWithoutTheIcon) {
     EXPECT_FALSE(cityPlate.soldierLabel.IsVisible());
 }
 
+// At the region level (zoom 4) the soldier display takes the plate: the name and the icon give way
+// to the soldiers alone; closer in all three show, and with the display off only the name.
+TEST_F(CityPlateTest, AtTheRegionLevelTheSoldierDisplayShowsTheSoldiersAlone) {
+    CSystemButtonWinBase& buttons = Screen().m_SystemButtonWin;
+    struct Case {
+        int zoom;
+        bool display;
+        bool name;
+        bool icon;
+        bool soldiers;
+    };
+    const Case cases[] = {
+        {3, true, true, true, true},
+        {4, true, false, false, true},
+        {3, false, true, false, false},
+        {4, false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zoom * 10 + (c.display ? 1 : 0));
+        Zoom(c.zoom);
+        buttons.switch276 = c.display ? 1 : 0;
+        Frames(World::kXinye);
+        EXPECT_EQ(cityPlate.nameLabel.IsVisible(), c.name);
+        EXPECT_EQ(cityPlate.soldierIcon.IsVisible(), c.icon);
+        EXPECT_EQ(cityPlate.soldierLabel.IsVisible(), c.soldiers);
+    }
+    buttons.switch276 = 0;
+}
+
 // In mode 20 the labels show on every plate; in modes 15-19, 21 and 22 they hide on the plates
 // that are not diplomacy targets.
 TEST_F(CityPlateTest, TheRequestModeShowsTheLabelsOnEveryPlate) {
