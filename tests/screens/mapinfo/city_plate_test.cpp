@@ -163,7 +163,7 @@ TEST_F(CityPlateTest, TheMarkersNeverShowTogether) {
         char shown;  // 'R' request, 'M' mission, 'O' objective, '.' none
     } const cases[] = {
         {0, 2, true, 'M'},  {0, 2, false, 'O'}, {20, 2, true, 'R'}, {20, 2, false, 'R'}, {0, 4, true, '.'},
-        {27, 2, true, '.'}, {30, 1, false, '.'}, {31, 0, true, 'M'}, {15, 3, false, 'O'},
+        {26, 2, true, 'M'}, {27, 2, true, '.'}, {30, 1, false, '.'}, {31, 0, true, 'M'}, {15, 3, false, 'O'},
     };
     for (const Case& c : cases) {
         player.ninmujouId = c.letter ? 7 : -1;
