@@ -387,6 +387,11 @@ TEST_F(ArmyListTest, TheStripListsThePlayersArmiesAndHidesWithoutOne) {
         army.id = static_cast<std::uint16_t>(100 + k);
         army.leaderId = static_cast<std::uint16_t>(GetPlayerBushouId());
         army.mode = 0;
+        if (k == 14) {
+            list.Update();
+            EXPECT_EQ(list.rows.size(), 15u);
+            EXPECT_FALSE(list.strip.scrolls) << "fifteen armies fit the strip";
+        }
     }
     list.Update();
     EXPECT_EQ(list.rows.size(), 16u);
