@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/frame.h"
+#include "app/frame_stack.h"
 #include "data/bushou.h"
 #include "data/city.h"
 #include "data/game.h"
@@ -18,6 +20,7 @@
 #include "screens/commands/gov_office_win.h"
 #include "screens/strategy_screen.h"
 #include "tests/screens/mapinfo/city_pane_fixture.h"
+#include "text/text_tables.h"
 #include "ui/system/yes_no_box.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -160,6 +163,30 @@ TEST_F(CityPanelTest, ACityWithoutOfficersHidesTheOfficerTabAndTurnsToTheMilitar
     ShowOfficerPage(kPanelCity);
     EXPECT_EQ(panel.SelectedPage(), kCityPanelPageOfficers);
     EXPECT_NE(panel.tabs[2].visible, 0);
+}
+
+// The officer list button's hint: its caption while it may be pressed, the reason (message
+// 13640) while the city has no officer.
+TEST_F(CityPanelTest, TheOfficerListButtonsHintTellsWhyItIsDisabled) {
+    for (auto& list : world.City(kEmptyCity).officerLists) list.Clear();
+    CFrame& frame = GetActiveFrame();
+    for (const int city : {kEmptyCity, kPanelCity}) {
+        SCOPED_TRACE(city);
+        ShowOfficerPage(city);
+        frame.narration.Clear();
+        GetWindowLayers().hovered = &panel.officerListButton;
+        panel.Update();
+        const char* hint = frame.narration.Text();
+        if (city == kEmptyCity) {
+            ASSERT_FALSE(panel.officerListButton.IsEnabled());
+            ASSERT_NE(hint, nullptr);
+            EXPECT_STREQ(hint, "nobody");
+        } else {
+            ASSERT_TRUE(panel.officerListButton.IsEnabled());
+            EXPECT_STREQ(hint != nullptr ? hint : "", GetSystemText(1493));
+        }
+        GetWindowLayers().hovered = nullptr;
+    }
 }
 
 TEST_F(CityPanelTest, APreviewLastsOneDrawnFrame) {
