@@ -44,8 +44,6 @@ constexpr int kRengouSankaMembersCaption = 91;
 
 bool RengouSankaIsForce(int id) { return id >= 0 && id < kRengouSankaForces; }
 
-// A highlight colour: the force's colour made linear, switched on only when its red, blue and
-// alpha bytes are all above 0.
 // The force's colour made linear; false (the colour unused) unless its red, blue and alpha bytes
 // are all above 0.
 bool RengouSankaColour(int forceId, UiColor* colour) {

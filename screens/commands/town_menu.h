@@ -25,6 +25,5 @@ public:
     TownInfoRef ref;
 };
 
-// The player officer has a reason to go to the town: his town letter names it, or it is the
-// scenario task's target place.
+// The player officer has a reason to go to the town: his town letter (kind 25) names it.
 [[nodiscard]] bool HasTownMenuReason(int town);

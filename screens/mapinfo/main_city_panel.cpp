@@ -150,6 +150,18 @@ void FormatCityPanelDevelopRow(const SCityPanelDevelopRow& row, char* value, std
 
 int GetCityPanelDevelopColour(const SCityPanelDevelopRow& row) { return row.shown >= row.base ? 10 : 9; }
 
+int GetOfficerRowPostText(int post) {
+    switch (post) {
+    case 0: return 1672;
+    case 4: return 1673;
+    case 8: return 1674;
+    case 12: return 1676;
+    case 13: return 1677;
+    case 14: return 1678;
+    default: return post >= 0 && post < 15 ? 1675 : -1;
+    }
+}
+
 int GetCityTechIconSprite(int kind, bool done) {
     int sprite = 1710;
     switch (kind) {
@@ -460,17 +472,7 @@ void CInfoBushouList::Draw() {
         statusMarker.SetText(GetSystemText(status));
         statusMarker.Draw();
     }
-    const int post = officer != nullptr ? officer->GetPost() : 15;
-    int postText = -1;
-    switch (post) {
-    case 0: postText = 1672; break;
-    case 4: postText = 1673; break;
-    case 8: postText = 1674; break;
-    case 12: postText = 1676; break;
-    case 13: postText = 1677; break;
-    case 14: postText = 1678; break;
-    default: postText = post >= 0 && post < 15 ? 1675 : -1; break;
-    }
+    const int postText = GetOfficerRowPostText(officer != nullptr ? officer->GetPost() : 15);
     postMarker.SetVisible(postText >= 0);
     if (postText >= 0) {
         postMarker.SetText(GetSystemText(postText));

@@ -58,6 +58,8 @@ void FormatCityPanelDevelopRow(const SCityPanelDevelopRow& row, char* value, std
 [[nodiscard]] int GetCityPanelDevelopColour(const SCityPanelDevelopRow& row);
 // The sprite of a technology icon (kind 0-49, any other counts as 0), plus one when done.
 [[nodiscard]] int GetCityTechIconSprite(int kind, bool done);
+// The system text of an officer row's post marker for a post code; -1 (no marker) for 15 and above.
+[[nodiscard]] int GetOfficerRowPostText(int post);
 
 // One technology of the military page, 28 x 28.
 class CIconGijutsuWin : public CCmnControl {

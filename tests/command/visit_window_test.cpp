@@ -274,8 +274,8 @@ TEST_F(VisitWindowTest, TheCardSitsBesideTheRightEdgeAndGoesWithTheWindow) {
     const SViewPoint card = GetAbsolutePosition(window.card);
     EXPECT_EQ(card.x, GetScreenWidth() - 202);
     EXPECT_EQ(card.y, 72);
-    EXPECT_EQ(window.card.width, kVisitCardWidth);
-    EXPECT_EQ(window.card.height, kVisitCardHeight);
+    EXPECT_EQ(window.card.width, 186);
+    EXPECT_EQ(window.card.height, 444);
     EXPECT_EQ(window.card.officer.id, W::kXun);
     window.Close();
     const auto& list = GetWindowLayers().Layer(kVisitCardLayer);

@@ -13,10 +13,13 @@
 #include "app/game_heap.h"
 #include "data/game.h"
 #include "data/ninmujou.h"
+#include "data/city.h"
 #include "march/gunzei_func.h"
+#include "march/road_graph.h"
 #include "march/state_stack.h"
 #include "rules/bushou_getters.h"
 #include "rules/command_state.h"
+#include "rules/force_members.h"
 #include "rules/player.h"
 #include "screens/army_list_win.h"
 #include "screens/commands/army_menus.h"
@@ -203,6 +206,51 @@ TEST_F(ArmyMenuTest, AForeignArmyShowsOnlyItsInformationInASmallWindow) {
     EXPECT_EQ(s.m_GunzeiCmdWin.record.armyId, Map::kFriendlyArmyA) << "a bad id leaves the menu alone";
 }
 
+// The city that pays for a re-organisation: the own city on the army's node; on another node the
+// force's capital while the force still holds it, else the button is hidden; on no node none.
+TEST_F(ArmyMenuTest, TheReorganisationIsPaidByTheOwnCityHereElseTheHeldCapital) {
+    CStrategyWinMgr& s = Screen();
+    Command(Map::kFriendlyArmyA);
+    CGunzeiFunc* army = MapFixture::Army(Map::kFriendlyArmyA);
+    ASSERT_NE(army, nullptr);
+    const int capital = GetForceCapitalIdById(World::kWei);
+    ASSERT_GE(capital, 0);
+    ASSERT_NE(capital, World::kChenliu);
+    CNode* roadPoint = nullptr;
+    for (std::uint32_t e = 0; e < 200 && roadPoint == nullptr; ++e) {
+        CNode* n = FindNodeByElementIndex(e);
+        if (n != nullptr && n->GetTarget() == nullptr) roadPoint = n;
+    }
+    ASSERT_NE(roadPoint, nullptr);
+    CCity& capitalCity = GetGameData().cities[static_cast<std::size_t>(capital)];
+    const std::uint8_t heldBy = capitalCity.gundanId;
+    const std::uint8_t hostileCorps = GetGameData().cities[World::kXinye].gundanId;
+    struct Case {
+        const char* name;
+        CNode* node;
+        bool capitalLost;
+        int city;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"an own city", GetNode(World::kChenliu), false, World::kChenliu, true},
+        {"another force's city", GetNode(World::kXinye), false, capital, true},
+        {"a road point", roadPoint, false, capital, true},
+        {"a road point, the capital lost", roadPoint, true, -1, false},
+        {"an own city, the capital lost", GetNode(World::kChenliu), true, World::kChenliu, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.node, nullptr);
+        capitalCity.gundanId = c.capitalLost ? hostileCorps : heldBy;
+        army->SetCurrentNode(c.node);
+        s.m_GunzeiCmdWin.SetGunzei(Ref(Map::kFriendlyArmyA));
+        EXPECT_EQ(s.m_GunzeiCmdWin.reorganiseCity, c.city);
+        EXPECT_EQ(s.m_GunzeiCmdWin.Button(1).visible != 0, c.shown);
+    }
+    capitalCity.gundanId = heldBy;
+}
+
 TEST_F(ArmyMenuTest, ASplitMarksAtMostAllButOneUnit) {
     CStrategyWinMgr& s = Screen();
     COnMapGunzeiSonotaCommandWin& menu = s.m_GunzeiSonotaCmdWin;
@@ -339,6 +387,11 @@ TEST_F(ArmyListTest, TheStripListsThePlayersArmiesAndHidesWithoutOne) {
         army.id = static_cast<std::uint16_t>(100 + k);
         army.leaderId = static_cast<std::uint16_t>(GetPlayerBushouId());
         army.mode = 0;
+        if (k == 14) {
+            list.Update();
+            EXPECT_EQ(list.rows.size(), 15u);
+            EXPECT_FALSE(list.strip.scrolls) << "fifteen armies fit the strip";
+        }
     }
     list.Update();
     EXPECT_EQ(list.rows.size(), 16u);

@@ -106,7 +106,7 @@ TEST_F(RengouSankaTest, ANoKeepsTheWindowAndAYesWritesTheAnswer) {
     window.SetCoalition(members_, World::kWei, false);
     window.Open();
     EXPECT_EQ(window.coalitionButtons.buttons[0].imageKind, 26);
-    EXPECT_EQ(window.coalitionButtons.buttons[1].GetId(), kRengouSankaDeclineId);
+    EXPECT_EQ(window.coalitionButtons.buttons[1].GetId(), 981);
     EXPECT_EQ(window.coalitionButtons.buttons[1].imageKind, 27) << "a right click does not end it";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,7 +125,7 @@ TEST_F(RengouSankaTest, TheMemberButtonListsTheMembersAndTheRunGoesOn) {
     const std::vector<int> members{World::kShu, 5, 7};
     window.SetCoalition(members, World::kWei, false);
     window.Open();
-    EXPECT_EQ(window.pane.memberButton.GetId(), kRengouSankaMembersId);
+    EXPECT_EQ(window.pane.memberButton.GetId(), 983);
     // The force list shows the members, only to be read, until a right click closes it.
     std::vector<int> shown;
     int mode = -1;

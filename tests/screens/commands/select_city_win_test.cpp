@@ -171,7 +171,7 @@ TEST_F(SelectCityWinTest, TheButtonsStandWhereTheSelectionShowsThem) {
     w.Open();
     EXPECT_EQ(Screen().m_SelectionButtons, &w.decideButtons);
     EXPECT_EQ(Screen().m_SelectionSecond, &w.listButtons.buttons[0]);
-    EXPECT_EQ(w.decideButtons.buttons[1].GetId(), kSelectDecideId);
+    EXPECT_EQ(w.decideButtons.buttons[1].GetId(), 391);
     EXPECT_EQ(w.decideButtons.buttons[1].imageKind, kSelectDecideKind);
     EXPECT_FALSE(w.decideButtons.buttons[0].IsVisible());
     EXPECT_EQ(w.listButtons.buttons[0].GetId(), kSelectListId);

@@ -150,7 +150,7 @@ TEST_F(ArmyMoveSelectTest, TheCursorShowsAHostileTargetAndChangesOnlyOnAChange) 
     EXPECT_FALSE(Run(window, Map::kFriendlyArmyA, script));
     // Each pass notes the cursor as its input arrives, after the passes before it were handled.
     ASSERT_GE(kinds.size(), 6u);
-    EXPECT_EQ(kinds[2], kSelectHostileCursor) << "over the hostile army";
+    EXPECT_EQ(kinds[2], 3) << "over the hostile army";
     EXPECT_EQ(kinds[5], 0) << "over a city of the player's own force";
     // The pick's first pass puts the normal cursor; after it, the cursor changes only where
     // the kind seen changes: once onto the hostile army and once off it onto the city.

@@ -170,6 +170,7 @@ TEST_F(SelectInfoTest, TheCameraStepsZoomThenFocusAndOnlyZoomWithoutAFocus) {
         bool zoomedOutAtFirst;
     } cases[] = {
         {"no focus from level 3", 3, -1, false},
+        {"no focus from level 4", 4, -1, true},
         {"no focus from the overview", 5, -1, true},
         {"a focused city", 2, World::kChenliu, false},
     };

@@ -59,9 +59,9 @@ TEST_F(SelectMoveOrderTest, TheMoveOrderTakesTheCameraOutOverFiveHundredStepsAnd
             CCmnSelectStageIdouMeireiWinBase window;
             window.Open();
             ASSERT_TRUE(window.IsSelectionOpen());
-            EXPECT_EQ(Screen().m_ScreenMode, kSelectKindMoveOrder);
+            EXPECT_EQ(Screen().m_ScreenMode, 1);
             EXPECT_EQ(Camera().steps, static_cast<std::uint32_t>(kSelectMoveOrderSteps));
-            EXPECT_EQ(Camera().moveToDistance, kSelectRegionDistance);
+            EXPECT_EQ(Camera().moveToDistance, 174000.0);
             EXPECT_EQ(Camera().moveToYaw, 0.0);
             StepCamera(frames);
             if (frames == 4) {
@@ -69,7 +69,7 @@ TEST_F(SelectMoveOrderTest, TheMoveOrderTakesTheCameraOutOverFiveHundredStepsAnd
                 EXPECT_LT(Camera().distance, kSelectRegionDistance);
             }
             if (frames == 20) {
-                EXPECT_EQ(Camera().distance, kSelectRegionDistance);
+                EXPECT_EQ(Camera().distance, 174000.0);
             }
             window.Close();
         }
@@ -124,7 +124,7 @@ TEST_F(SelectMoveOrderTest, TheMoveOrderPutsUpItsControlsAndTakesThemAway) {
 TEST_F(SelectMoveOrderTest, TheRedistributionPutsUpItsPaneAndTakesItAway) {
     CCmnSelectStageSaibunpaiWinBase window;
     window.Open();
-    EXPECT_EQ(Screen().m_ScreenMode, kSelectKindRedistribution);
+    EXPECT_EQ(Screen().m_ScreenMode, 8);
     const int h = GetScreenHeight();
     EXPECT_EQ(window.buttonSet.buttons[0].GetId(), 829);
     EXPECT_EQ(window.buttonSet.buttons[1].GetId(), 830);

@@ -12,7 +12,9 @@
 
 #include "data/city.h"
 #include "data/game.h"
+#include "data/bushou.h"
 #include "render/view_set.h"
+#include "rules/player.h"
 #include "screens/commands/select_city_win.h"
 #include "stage/overlay/selection_display.h"
 #include "tests/screens/commands/select_harness.h"
@@ -348,6 +350,35 @@ TEST_F(SelectStageBaseTest, TheCameraComesBackOnlyWhereTheKindOrAFocusAsksForIt)
             EXPECT_EQ(after.distance, 90000.0);
         }
     }
+    Screen().SetFocusCity(-1);
+}
+
+// Back over the focused city, the main bar is hidden while the player's officer stands in a city
+// or its office (location kinds 0 and 1); otherwise it shows what it showed before the selection.
+TEST_F(SelectStageBaseTest, BackOverTheCityTheBarFollowsWhereThePlayersOfficerStands) {
+    CBushou* player = GetPlayerBushou();
+    ASSERT_NE(player, nullptr);
+    const int kindBefore = player->GetLocationKind();
+    struct Case {
+        int where;
+        bool barBefore;
+        bool barAfter;
+    };
+    const Case cases[] = {{0, true, false}, {1, true, false}, {2, true, true}, {3, true, true}, {3, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        player->SetLocationKind(c.where);
+        Screen().SetFocusCity(World::kChenliu);
+        (void)GetMapFocus().FocusCity(World::kChenliu, 0);
+        SettleCamera();
+        Screen().m_MainCmdWin.Show(c.barBefore);
+        CCmnSelectStageWinBase w;
+        w.selectionKind = 3;
+        w.Open();
+        w.Close();
+        EXPECT_EQ(Screen().m_MainCmdWin.IsVisible(), c.barAfter);
+    }
+    player->SetLocationKind(kindBefore);
     Screen().SetFocusCity(-1);
 }
 

@@ -34,6 +34,9 @@ TEST(SpeechPlateTables, KindsSlotsAndMessages) {
         EXPECT_EQ(PlateProgressMessage(c.kind, 80), c.progress[0]) << c.kind;
         EXPECT_EQ(PlateProgressMessage(c.kind, 60), c.progress[1]) << c.kind;
         EXPECT_EQ(PlateProgressMessage(c.kind, 50), c.progress[2]) << c.kind;
+        // The middle band's two ends.
+        EXPECT_EQ(PlateProgressMessage(c.kind, 51), c.progress[1]) << c.kind;
+        EXPECT_EQ(PlateProgressMessage(c.kind, 79), c.progress[1]) << c.kind;
     }
     EXPECT_EQ(PlateProgressAbility(0), 3);
     EXPECT_EQ(PlateProgressAbility(11), 0);
@@ -127,6 +130,70 @@ TEST_F(SpeechPlates, AnOpenLetterIsOfferedAndTakenWithoutADraw) {
     bar().UpdatePlates();
     EXPECT_EQ(bar().records[1].active, 0);
     EXPECT_EQ(bar().records[1].letter, -1);
+}
+
+// Three plates up: an offer for a free slot first takes down the plate that ends first (the
+// lowest slot of equals).
+TEST_F(SpeechPlates, AnOfferOverThreePlatesTakesDownTheOneThatEndsFirst) {
+    struct Case {
+        const char* name;
+        std::array<int, 3> ends;  // of the plates in slots 0, 2 and 3, days after today
+        int cleared;
+    };
+    const Case cases[] = {
+        {"the middle one ends first", {4, 2, 3}, 2},
+        {"the last one ends first", {4, 3, 1}, 3},
+        {"two end together", {2, 3, 2}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bar().ResetPlates();
+        const std::array<int, 3> slots = {0, 2, 3};
+        for (std::size_t k = 0; k < slots.size(); ++k) {
+            SNinmujouSerifuInfo& r = bar().records[static_cast<std::size_t>(slots[k])];
+            r.active = 1;
+            r.officer = W::kXun;
+            r.startDay = kToday;
+            r.endDay = kToday + c.ends[k];
+        }
+        CNinmujou& letter = world.GiveLetter(20, 1, {W::kXun});
+        letter.letterFlag = 1;
+        bar().UpdatePlates();
+        EXPECT_EQ(bar().records[1].runnable, 1) << "the offer in its kind's slot";
+        for (int slot : slots) EXPECT_EQ(bar().records[static_cast<std::size_t>(slot)].active, slot == c.cleared ? 0 : 1) << slot;
+    }
+}
+
+// Three plates up: a new remark takes the place of the plate that ends first among those shown
+// for 5 days or more, and is not added while none is that old.
+TEST_F(SpeechPlates, ARemarkOverThreePlatesTakesThePlaceOfOneShownFiveDays) {
+    struct Case {
+        const char* name;
+        std::array<int, 3> ages;  // of the plates in slots 1, 2 and 3, days since they started
+        int cleared;              // -1: the remark is not added
+    };
+    const Case cases[] = {
+        {"none five days old", {4, 4, 0}, -1},
+        {"one five days old", {4, 5, 0}, 2},
+        {"two old: the first to end", {6, 5, 0}, 1},
+    };
+    const int letter = LetterWithPassingDraw(0, 0);
+    ASSERT_GE(letter, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bar().ResetPlates();
+        for (int k = 0; k < 3; ++k) {
+            SNinmujouSerifuInfo& r = bar().records[static_cast<std::size_t>(k + 1)];
+            r.active = 1;
+            r.officer = W::kCao;
+            r.startDay = kToday - c.ages[static_cast<std::size_t>(k)];
+            r.endDay = kToday + 1 + k;
+        }
+        GiveWork(letter, 0, 0, kToday);
+        bar().UpdatePlates();
+        EXPECT_EQ(bar().records[0].active, c.cleared >= 0 ? 1 : 0) << "the remark in slot 0";
+        for (int k = 1; k <= 3; ++k) EXPECT_EQ(bar().records[static_cast<std::size_t>(k)].active, k == c.cleared ? 0 : 1) << k;
+    }
 }
 
 TEST_F(SpeechPlates, NothingChangesWhileAFieldBattleRuns) {

@@ -84,6 +84,7 @@ TEST_F(SubMenuTest, AMenuNearTheBottomMovesUpInWholeButtonSteps) {
     for (const Case& c : {Case{"on the limit", 3, 0, false, 0}, Case{"one unit below", 3, 1, false, 32},
                           Case{"a step below", 3, 32, false, 32}, Case{"a step and one", 3, 33, false, 64},
                           Case{"above it", 2, -50, false, 0}, Case{"the guidance shown", 3, 0, true, 64},
+                          Case{"on the guided limit", 3, -40, true, 0}, Case{"one below the guided limit", 3, -39, true, 32},
                           Case{"no entries", 0, 10, false, 32}}) {
         GetStrategyWinMgr().m_LineNaviWin.SetVisible(c.guidance);
         TestMenu menu;

@@ -61,8 +61,8 @@ TEST_F(ArmyPanelTest, AClosedPanelStaysHiddenAndAPreviewLastsOneDrawnFrame) {
     world.AddArmy(kPanelArmy, World::kXun, 3000);
     CMainGunzeiInfoWin panel;
     ASSERT_TRUE(panel.Init());
-    EXPECT_EQ(panel.width, kArmyPanelWidth);
-    EXPECT_EQ(panel.height, kArmyPanelHeight);
+    EXPECT_EQ(panel.width, 186);
+    EXPECT_EQ(panel.height, 364);
     GunzeiInfoRef ref;
     ref.armyId = kPanelArmy;
     panel.SetArmy(ref);
@@ -77,7 +77,7 @@ TEST_F(ArmyPanelTest, AClosedPanelStaysHiddenAndAPreviewLastsOneDrawnFrame) {
     panel.Draw();
     EXPECT_FALSE(panel.IsVisible()) << "the closed flag hides it again";
     panel.Relayout();
-    EXPECT_EQ(panel.width, kArmyPanelWidth) << "a new layout keeps the size";
+    EXPECT_EQ(panel.width, 186) << "a new layout keeps the size";
     GetWindowLayers().RemoveView(&panel);
 }
 

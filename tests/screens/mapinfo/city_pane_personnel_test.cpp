@@ -118,7 +118,10 @@ TEST_F(PlatePanePersonnel, TheCouncilPaneShowsTheObjectiveOfThePlayersOwnCitiesW
     CInfoShimeiWin locked;
     locked.lock = 1;
     Place(locked, World::kChenliu, 0, -32);
-    EXPECT_EQ(locked.objective.label.colourSlot, CInfoShimeiWin::kLockedColour);
+    EXPECT_EQ(locked.objective.label.colourSlot, 12) << "the locked colour slot";
+    CInfoShimeiWin unlocked;
+    Place(unlocked, World::kChenliu, 0, -32);
+    EXPECT_EQ(unlocked.objective.label.colourSlot, 9) << "the value colour slot";
     EXPECT_EQ(locked.days.label.colourSlot, kPaneBadColour);
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/frame.h"
+#include "app/frame_stack.h"
 #include "data/bushou.h"
 #include "data/city.h"
 #include "data/game.h"
@@ -18,6 +20,7 @@
 #include "screens/commands/gov_office_win.h"
 #include "screens/strategy_screen.h"
 #include "tests/screens/mapinfo/city_pane_fixture.h"
+#include "text/text_tables.h"
 #include "ui/system/yes_no_box.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -162,6 +165,30 @@ TEST_F(CityPanelTest, ACityWithoutOfficersHidesTheOfficerTabAndTurnsToTheMilitar
     EXPECT_NE(panel.tabs[2].visible, 0);
 }
 
+// The officer list button's hint: its caption while it may be pressed, the reason (message
+// 13640) while the city has no officer.
+TEST_F(CityPanelTest, TheOfficerListButtonsHintTellsWhyItIsDisabled) {
+    for (auto& list : world.City(kEmptyCity).officerLists) list.Clear();
+    CFrame& frame = GetActiveFrame();
+    for (const int city : {kEmptyCity, kPanelCity}) {
+        SCOPED_TRACE(city);
+        ShowOfficerPage(city);
+        frame.narration.Clear();
+        GetWindowLayers().hovered = &panel.officerListButton;
+        panel.Update();
+        const char* hint = frame.narration.Text();
+        if (city == kEmptyCity) {
+            ASSERT_FALSE(panel.officerListButton.IsEnabled());
+            ASSERT_NE(hint, nullptr);
+            EXPECT_STREQ(hint, "nobody");
+        } else {
+            ASSERT_TRUE(panel.officerListButton.IsEnabled());
+            EXPECT_STREQ(hint != nullptr ? hint : "", GetSystemText(1493));
+        }
+        GetWindowLayers().hovered = nullptr;
+    }
+}
+
 TEST_F(CityPanelTest, APreviewLastsOneDrawnFrame) {
     panel.SetCity(kPanelCity);
     panel.SetVisible(true);
@@ -219,6 +246,15 @@ TEST_F(CityPanelTest, TechnologyIconsTakeTheSpriteOfTheirKind) {
     const Case cases[] = {{1, false, 1712}, {7, true, 1713}, {13, false, 1716}, {8, false, 1714}, {19, true, 1719},
                           {14, false, 1720}, {26, false, 1722}, {27, true, 1725}, {3, false, 1710}, {60, true, 1711}};
     for (const Case& c : cases) EXPECT_EQ(GetCityTechIconSprite(c.kind, c.done), c.sprite) << c.kind;
+}
+
+// An officer row's post marker: the ruler, corps leader, governor, the unposted, the two codes
+// beyond and every key retainer their own texts; 15 and above no marker.
+TEST(CityPanelPostMarker, EachPostHasItsTextAndNoneFrom15) {
+    const std::pair<int, int> cases[] = {{0, 1672},  {1, 1675},  {3, 1675},  {4, 1673},  {5, 1675},  {7, 1675},
+                                         {8, 1674},  {9, 1675},  {11, 1675}, {12, 1676}, {13, 1677}, {14, 1678},
+                                         {15, -1},   {19, -1},   {-1, -1}};
+    for (const auto& [post, text] : cases) EXPECT_EQ(GetOfficerRowPostText(post), text) << post;
 }
 
 TEST_F(CityPanelTest, AVisitFromTheOfficeOnlyAsksTheOfficeToLeave) {

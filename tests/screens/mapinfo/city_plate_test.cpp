@@ -163,7 +163,7 @@ TEST_F(CityPlateTest, TheMarkersNeverShowTogether) {
         char shown;  // 'R' request, 'M' mission, 'O' objective, '.' none
     } const cases[] = {
         {0, 2, true, 'M'},  {0, 2, false, 'O'}, {20, 2, true, 'R'}, {20, 2, false, 'R'}, {0, 4, true, '.'},
-        {27, 2, true, '.'}, {30, 1, false, '.'}, {31, 0, true, 'M'}, {15, 3, false, 'O'},
+        {26, 2, true, 'M'}, {27, 2, true, '.'}, {30, 1, false, '.'}, {31, 0, true, 'M'}, {15, 3, false, 'O'},
     };
     for (const Case& c : cases) {
         player.ninmujouId = c.letter ? 7 : -1;
@@ -473,6 +473,35 @@ TEST_F(CityPlateTest, ACityOfNoForceShowsItsSoldiersWithoutTheIcon) {
     Frames(World::kXinye);
     EXPECT_FALSE(cityPlate.soldierIcon.IsVisible());
     EXPECT_FALSE(cityPlate.soldierLabel.IsVisible());
+}
+
+// At the region level (zoom 4) the soldier display takes the plate: the name and the icon give way
+// to the soldiers alone; closer in all three show, and with the display off only the name.
+TEST_F(CityPlateTest, AtTheRegionLevelTheSoldierDisplayShowsTheSoldiersAlone) {
+    CSystemButtonWinBase& buttons = Screen().m_SystemButtonWin;
+    struct Case {
+        int zoom;
+        bool display;
+        bool name;
+        bool icon;
+        bool soldiers;
+    };
+    const Case cases[] = {
+        {3, true, true, true, true},
+        {4, true, false, false, true},
+        {3, false, true, false, false},
+        {4, false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zoom * 10 + (c.display ? 1 : 0));
+        Zoom(c.zoom);
+        buttons.switch276 = c.display ? 1 : 0;
+        Frames(World::kXinye);
+        EXPECT_EQ(cityPlate.nameLabel.IsVisible(), c.name);
+        EXPECT_EQ(cityPlate.soldierIcon.IsVisible(), c.icon);
+        EXPECT_EQ(cityPlate.soldierLabel.IsVisible(), c.soldiers);
+    }
+    buttons.switch276 = 0;
 }
 
 // In mode 20 the labels show on every plate; in modes 15-19, 21 and 22 they hide on the plates

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "data/scenario_load.h"
 #include "rules/bushou_recruit.h"
 #include "rules/game_start.h"
+#include "rules/random.h"
 #include "data/game.h"
 #include "data/gunzei.h"
 #include "data/ninmujou.h"
@@ -270,6 +272,33 @@ TEST_F(GuidanceChoiceTest, EachSituationGivesItsHintAgainThatDayAndAfterAReload)
         EXPECT_EQ(reloaded.messageId, choice.messageId) << c.name << ": the same after a reload";
         EXPECT_EQ(reloaded.pulse, choice.pulse) << c.name;
     }
+}
+
+// A free officer without a force: on a day whose first draw is below 70 he is told one of the two
+// free-officer hints by the day's second draw (below 50 the first); on the other days the hints
+// that follow decide. The days walked include draws on both sides of each threshold.
+TEST(GuidanceFreeOfficerTest, TheDaysDrawsChooseTheFreeHintAtSeventyAndFifty) {
+    TestWorld world;
+    SetUpGuidanceWorld(world, W::kWander);
+    std::array<bool, 4> edges{};  // first draw 69, 70; second draw 49, 50 under a first below 70
+    for (int day = 1; day <= 600; ++day) {
+        world.SetDay(day);
+        const int first = SeededRandomOfDay(100, W::kWander, 1, 0, 0, 0);
+        const int second = SeededRandomOfDay(100, W::kWander, 2, 0, 0, 0);
+        if (first == 69) edges[0] = true;
+        if (first == 70) edges[1] = true;
+        if (first < 70 && second == 49) edges[2] = true;
+        if (first < 70 && second == 50) edges[3] = true;
+        SMainLineNaviChoice choice;
+        ASSERT_TRUE(ChooseMainLineNavi(&choice)) << day;
+        if (first < 70) {
+            EXPECT_EQ(choice.messageId, second < 50 ? 13387 : 13388) << "day " << day;
+        } else {
+            EXPECT_NE(choice.messageId, 13387) << "day " << day;
+            EXPECT_NE(choice.messageId, 13388) << "day " << day;
+        }
+    }
+    EXPECT_EQ(edges, (std::array<bool, 4>{true, true, true, true})) << "the walk reaches every threshold";
 }
 
 // A letter to win over an officer of a corps: while the player's officer has a chance to

@@ -89,7 +89,7 @@ TEST_F(ListBalloonTest, SetUpHiddenWithTheFourFigureColumnsAndTheReportedSize) {
         EXPECT_EQ(b->GetSize().width, 328);
         EXPECT_EQ(b->GetSize().height, 60);
     }
-    EXPECT_EQ(skill.width, kTokugiBalloonWidth);
+    EXPECT_EQ(skill.width, 416);
 }
 
 TEST_F(ListBalloonTest, AnOfficerBalloonDrawsItsFrameInsideTheScreen) {
