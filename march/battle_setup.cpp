@@ -424,8 +424,16 @@ void CBattlefield::Reform() {
         }
         const int side = m->side;
         if (side > 1) continue;
-        if (warMode && player >= 0 && IsPlayerInGunzei(army->GetRecord())) continue;
-        if (army->CurrentState() != kStateInBattle && army->CurrentState() != kStateEngage) continue;
+        const bool fighting = army->CurrentState() == kStateInBattle || army->CurrentState() == kStateEngage;
+        if (warMode && player >= 0 && IsPlayerInGunzei(army->GetRecord())) {
+            // The player's army brings no units here (the battle mode places them), but it stays
+            // the foe that a joining army of the other side goes into battle against: left out,
+            // such an army would stay merely engaging, and the map would send it home from the
+            // battle it has joined.
+            if (fighting && first[side] == nullptr) first[side] = army;
+            continue;
+        }
+        if (!fighting) continue;
         if (first[side] == nullptr) first[side] = army;
         for (const std::uint16_t unit : army->GetRecord()->butaiId) {
             if (ButaiOf(unit) == nullptr || record->FindButaiSide(unit) < 2) continue;

@@ -80,6 +80,23 @@ TEST_F(BattleReformTest, MemberArmiesFillTheFreeSlotsAndTravellingPartiesLeave) 
     EXPECT_EQ(field_->flags & CBattlefield::kFlagReformed, 0u) << "nothing new to place";
 }
 
+TEST_F(BattleReformTest, AnArmyJoiningTheBattleModeBattleGoesIntoBattleAgainstThePlayersArmy) {
+    // The battle is fought in the battle mode and the player leads army 2, the only side-1 member:
+    // army 3 comes to side 0 merely engaging.
+    field_->flags |= CBattlefield::kFlagWarMode;
+    GetGameData().player.bushouId = 102;
+    CGunzeiFunc* c = Launch(3, 0, 0, STargetRef::Place(GetPlaceFunc(2)));
+    const STargetRef toB = STargetRef::Army(b_);
+    (void)c->StateStack().Push(kStateEngage, c, &toB, 0);
+    ASSERT_NE(field_->AddMember(c, 0), nullptr);
+    field_->Reform();
+    EXPECT_EQ(Base().GetSideButaiId(0, 1), 103);
+    EXPECT_EQ(Base().FindButaiSide(102), 1) << "the player's unit is not placed again";
+    EXPECT_EQ(Base().GetSideButaiId(1, 1), -1);
+    EXPECT_EQ(c->CurrentState(), kStateInBattle) << "left engaging, the map would take it out of the battle";
+    EXPECT_EQ(c->GetCurrentStateTarget().GetArmy(), b_);
+}
+
 TEST_F(BattleReformTest, TwoFullSidesTakeNoJoiningUnits) {
     for (unsigned n = 0; n < CBattleBase::kUnitSlots; ++n) {
         Base().butaiId[0][n] = 101;

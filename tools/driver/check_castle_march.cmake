@@ -2,12 +2,11 @@
 # and besieges it on the map; an army of the other force sets out of the city at him, and the
 # battle at the city is fought in battle mode on the city's castle stage (stage 3, city 3's), with
 # the sallying army's three units on side 0 inside their standing gate and the city's three fixed
-# weapons, and the player's three units on side 1 before it. The player's ram breaks gate part 1,
-# his archers loose their volleys, units of both sides go through the broken gateway, the
-# sallying army's leader routs when his morale is gone under the losses of his side and the
-# press of the player's units about him, and once beaten he is taken by the player's archers, as
-# an officer fighting away from his own city may be; the battle is decided. Two runs end with the
-# same digests.
+# weapons, and the player's three units on side 1 before it. The player's ram breaks gate part 1
+# and his archers loose their volleys; the city's garrison comes into the battle behind the
+# sallying army as one unit of 7000 men, stays in it (gone into battle against the player's army,
+# the map leaves it there), marches on the player's main camp and takes it: the battle is decided
+# for the city. Two runs end with the same digests.
 include(${CMAKE_CURRENT_LIST_DIR}/battle_check_run.cmake)
 run_battle_check(march 200 "decided")
 run_battle_check(march_again 200 "decided")
@@ -54,20 +53,18 @@ if(NOT broken)
   message(FATAL_ERROR "the ram did not break gate part 1")
 endif()
 set(broken_at ${CMAKE_MATCH_1})
-foreach(side 0 1)
-  string(REGEX MATCH "battle frame ([0-9]+): unit [0-9]+ side ${side} passes broken gate part 1\n" passed "${march_out}")
-  if(NOT passed OR CMAKE_MATCH_1 LESS broken_at)
-    message(FATAL_ERROR "no unit of side ${side} passed through the broken gate part 1")
+# The city's garrison joins side 0 as unit 6 and is never taken off the field as lost (a unit lost
+# shocks its whole side).
+foreach(frame 600 1200 1800 2400 3000 3600)
+  if(NOT march_out MATCHES "battle frame ${frame}: unit 6 side 0 at [0-9]+ [0-9]+ troops 7000 ")
+    message(FATAL_ERROR "the city's garrison is not in the battle at frame ${frame}")
   endif()
 endforeach()
-# A unit of the sallying army routs: its morale gone while its soldiers stand.
-if(NOT march_out MATCHES "battle frame ([0-9]+): unit [0-2] side 0 routs, its morale from [0-9]+ to 0\n")
-  message(FATAL_ERROR "no unit of the city's side routed")
+if(march_out MATCHES "battle frame [0-9]+: unit ([6-9]|1[0-9]) side 0 is beaten\n")
+  message(FATAL_ERROR "a unit of the city's side that came in as reinforcements was counted lost")
 endif()
-set(routed_at ${CMAKE_MATCH_1})
-# The sallying army's leader, of city 4, beaten and taken by the player's unit that beat him, by
-# the rules' own capture test (a defender of his own home city is never taken).
-if(NOT march_out MATCHES "battle frame [0-9]+: unit 0 side 0 is beaten\nbattle frame [0-9]+: officer 8 of unit record 30 is taken by unit record 4[01]\n")
-  message(FATAL_ERROR "the sallying army's leader was not taken when his unit was beaten")
+# Side 0 takes the player's main camp.
+if(NOT march_end MATCHES "winner 0 end kind 1 ")
+  message(FATAL_ERROR "the battle was not decided by the city's side taking the player's main camp")
 endif()
-message("march: gate part 1 broken at frame ${broken_at}; a unit of side 0 routed at frame ${routed_at}; ${march_end}")
+message("march: gate part 1 broken at frame ${broken_at}; ${march_end}")
