@@ -18,6 +18,7 @@
 #include "data/game.h"
 #include "engine/device/texture.h"
 #include "march/road_graph.h"
+#include "march/target_func.h"
 #include "render/render_manager.h"
 #include "render/view_set.h"
 #include "stage/scenery/stage_shaders.h"
@@ -279,6 +280,33 @@ TEST_F(StageLifecycleTest, GraphicsQualityTwoIsTheCheapOne) {
         EXPECT_EQ(stage().stageEffect.effectsEnabled, c.high ? 1 : 0) << int{c.setting};
     }
     screen.cgQuality = kept;
+}
+
+TEST_F(StageLifecycleTest, TheNearestCityIsTheClosestInXAndZAndATieKeepsTheEarlier) {
+    databuild::NodeFile file;
+    std::string error;
+    ASSERT_TRUE(databuild::ParseNodeSource("target 0 3000 1000\ntarget 1 7000 1000\ntarget 2 5000 90000\n", &file, &error))
+        << error;
+    OpenArchive({{kStageNodeEntry, databuild::NodeFileImage(file)}, {kEnvironmentEntry, EnvironmentFile()}});
+    ASSERT_TRUE(InitStage());
+    float at[3][3] = {};
+    for (std::uint32_t i = 0; i < 3; ++i) GetPlaceFunc(i)->GetWorldPosition(&at[i][0], &at[i][1], &at[i][2]);
+    const float midX = (at[0][0] + at[1][0]) * 0.5f;
+    const struct {
+        float x, y, z;
+        int city;
+    } cases[] = {{midX - 1.0f, 0.0f, at[0][2], 0},
+                 {midX, 0.0f, at[0][2], 0},  // halfway: the earlier city keeps it
+                 {midX + 1.0f, 0.0f, at[0][2], 1},
+                 {midX - 1.0f, 1.0e6f, at[0][2], 0},  // the height does not count
+                 {at[2][0], 0.0f, at[2][2] - 1.0f, 2}};
+    for (const auto& c : cases) {
+        GetMainView().target = {c.x, c.y, c.z, 1.0f};
+        const CCity* nearest = stage().FindNearestCity();
+        EXPECT_EQ(nearest, &GetGameData().cities[static_cast<std::size_t>(c.city)]) << c.x << " " << c.y << " " << c.z;
+        EXPECT_EQ(stage().nearestCity, nearest);
+    }
+    stage().ReleaseStaticData();
 }
 
 TEST(StageFocusWeightTest, TheRowBeforeTheFirstLimitPastTheDistance) {
