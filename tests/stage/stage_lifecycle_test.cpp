@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <set>
 #include <string>
@@ -16,6 +17,8 @@
 #include "app/shared_services.h"
 #include "data/environment.h"
 #include "data/game.h"
+#include "engine/shader/parameter_block.h"
+#include "engine/shader/shader_state_tables.h"
 #include "engine/device/texture.h"
 #include "march/road_graph.h"
 #include "march/target_func.h"
@@ -307,6 +310,47 @@ TEST_F(StageLifecycleTest, TheNearestCityIsTheClosestInXAndZAndATieKeepsTheEarli
         EXPECT_EQ(stage().nearestCity, nearest);
     }
     stage().ReleaseStaticData();
+}
+
+TEST(StageShaderClockTest, EachFrameAddsASixtiethAndThePeriodWrapsItIntoTheNextCycle) {
+    constexpr float kStep = 1.0f / 60.0f;
+    std::array<vhgl::S_SHADER_PARAMETER, vhgl::kvTimer + 1> parameters{};
+    vhgl::S_SHADER_PARAMETER_BLOCK common;
+    common.count = static_cast<std::uint32_t>(parameters.size());
+    common.parameters = parameters.data();
+    const auto set = [&](float time, float cycles, float period, float step) {
+        const float value[4] = {time, cycles, period, step};
+        (void)vhgl::UpdateShaderVectorParameter(common, vhgl::kvTimer, value);
+        common.changed = 0;
+    };
+    const struct {
+        const char* what;
+        float time, cycles, period;
+        float nextTime, nextCycles;
+    } cases[] = {
+        {"from the start", 0.0f, 0.0f, 3600.0f, kStep, 0.0f},
+        {"within the period", 10.0f, 2.0f, 3600.0f, 10.0f + kStep, 2.0f},
+        {"past the period", 3599.99f, 2.0f, 3600.0f, 3599.99f + kStep - 3600.0f, 3.0f},
+        {"a short period", 0.49f, 0.0f, 0.5f, 0.49f + kStep - 0.5f, 1.0f},
+        {"landing on the period keeps it", 0.25f, 4.0f, 0.25f + kStep, 0.25f + kStep, 4.0f},
+    };
+    for (const auto& c : cases) {
+        set(c.time, c.cycles, c.period, 0.0f);
+        StepStageShaderClock(common);
+        const float* now = parameters[vhgl::kvTimer].value;
+        EXPECT_NEAR(now[0], c.nextTime, 1e-3f) << c.what;
+        EXPECT_EQ(now[1], c.nextCycles) << c.what;
+        EXPECT_EQ(now[2], c.period) << c.what;
+        EXPECT_FLOAT_EQ(now[3], kStep) << c.what;
+        EXPECT_NE(common.changed & (std::uint64_t{1} << vhgl::kvTimer), 0u) << c.what << ": the shaders take it again";
+    }
+    // A block without the clock is left alone.
+    vhgl::S_SHADER_PARAMETER_BLOCK small;
+    small.count = vhgl::kvTimer;
+    small.parameters = parameters.data();
+    parameters[vhgl::kvTimer].value[0] = 5.0f;
+    StepStageShaderClock(small);
+    EXPECT_EQ(parameters[vhgl::kvTimer].value[0], 5.0f);
 }
 
 TEST(StageFocusWeightTest, TheRowBeforeTheFirstLimitPastTheDistance) {
