@@ -519,6 +519,8 @@ TEST_F(CameraTest, TheEyeKeepsClearOfAGeneratedHill) {
         {"the bump rises 30 above the line", 10000.0, true, 35.0f},
         {"a line above the ground all the way", 10000.0, false, 5.0f},
         {"far out, the ground under the eye only", 20000.0, true, 10.0f},
+        {"just inside the distance that looks along the line", 17499.0, true, 35.0f},
+        {"from 17,500 on the line is not looked at", 17500.0, true, 10.0f},
     };
     for (const auto& c : cases) {
         terrain_.reset();
