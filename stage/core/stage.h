@@ -61,6 +61,7 @@ class CCamera;
 class CDX9GraphicsDevice;
 class CSceneCoordinatorBase;
 struct S_CAMERA;
+struct S_SHADER_PARAMETER_BLOCK;
 }  // namespace vhgl
 
 inline constexpr int kStageGroundEntry = 315;
@@ -398,6 +399,9 @@ private:
 [[nodiscard]] SShadowRecord* GetStageShadowSet();
 // The post effects' focus weight at a distance from the eye to the point it looks at.
 [[nodiscard]] float StageFocusWeight(float distance);
+// The shaders' clock (time, cycles, period, step) one frame on: a sixtieth of a second, the
+// period taken off and a cycle counted once the time passes it; marked changed only when it did.
+void StepStageShaderClock(vhgl::S_SHADER_PARAMETER_BLOCK& common);
 // The fourth byte of land-map terrain cell (x, z); -1 off the 1440 x 1120 map.
 [[nodiscard]] int GetTerrainAttributeAt(std::int32_t x, std::int32_t z);
 // The city (places 0-59) or building (places 60-359) object a valid place holds; null otherwise.

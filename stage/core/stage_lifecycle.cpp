@@ -10,6 +10,9 @@
 #include "battle/screen/arrow_marker_buffer.h"
 #include "data/environment.h"
 #include "data/game.h"
+#include "engine/shader/parameter_block.h"
+#include "engine/shader/shader_state_manager.h"
+#include "engine/shader/shader_state_tables.h"
 #include "engine/system/matrix.h"
 #include "library/social/social_wnd.h"
 #include "march/figures/gunzei_manager.h"
@@ -57,6 +60,18 @@ float StageFocusWeight(float d) {
         if (kFocusWeights[i].limit > d) return kFocusWeights[i == 0 ? 0 : i - 1].weight;
     }
     return 0.0f;
+}
+
+void StepStageShaderClock(vhgl::S_SHADER_PARAMETER_BLOCK& common) {
+    constexpr float kFrameStep = 1.0f / 60.0f;
+    if (vhgl::kvTimer >= common.count) return;
+    const float* now = common.parameters[vhgl::kvTimer].value;
+    float next[4] = {now[0] + kFrameStep, now[1], now[2], kFrameStep};
+    if (next[0] > next[2]) {
+        next[0] -= next[2];
+        next[1] += 1.0f;
+    }
+    (void)vhgl::UpdateShaderVectorParameter(common, vhgl::kvTimer, next);
 }
 
 bool CStage::Setup() {
@@ -272,7 +287,8 @@ void CStage::Update() {
     for (CArtificialObject* object : drawList) object->UpdateEffects();
     // 19. The post effects' values.
     UpdatePostEffectParameters();
-    // 20. The shader time steps with the render manager's own class.
+    // 20. The shaders' clock, which the water's flow and the animated materials read.
+    if (vhgl::CShaderStateManager* shaders = vhgl::PeekShaderStateManager()) StepStageShaderClock(shaders->Common());
     // 21. The route arrows on the land map.
     if (!IsBattleMap()) arrows.Update();
 }

@@ -433,7 +433,11 @@ TEST_F(BalloonManagerTest, TheBuildingsHitRadiusWidensWithTheZoomAndLevelSixKeep
         int level;
         bool hit;
     };
-    const Case cases[] = {{80.0f, 0, false}, {80.0f, 3, false}, {80.0f, 4, false}, {80.0f, 5, true},
+    // Each level's reach is its factor times 20: 30, 40, 50, 60, 60, 90.
+    const Case cases[] = {{25.0f, 0, true},   {35.0f, 0, false}, {35.0f, 1, true},  {45.0f, 1, false},
+                          {45.0f, 2, true},   {55.0f, 2, false}, {55.0f, 3, true},  {65.0f, 3, false},
+                          {55.0f, 4, true},   {65.0f, 4, false},
+                          {80.0f, 0, false}, {80.0f, 3, false}, {80.0f, 4, false}, {80.0f, 5, true},
                           {80.0f, 6, true},  {88.0f, 4, false}, {88.0f, 5, true},  {88.0f, 6, true},
                           {92.0f, 5, false}, {92.0f, 6, false}};
     for (const Case& c : cases) {

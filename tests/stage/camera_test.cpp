@@ -383,6 +383,78 @@ TEST_F(CameraTest, WhatTheStepsAndTurnsRefuse) {
     }
 }
 
+TEST_F(CameraTest, TheWheelZoomsSmoothlyOnlyBetweenTheFirstAndTheThirdLevel) {
+    // The step grows with the distance: ((d - 2) 400 / (517000 - 2) + 5) a, from the move's target.
+    const auto stepAt = [](double d) { return ((d - 2.0) * 400.0 / (517000.0 - 2.0) + 5.0); };
+    const struct {
+        const char* what;
+        double distance;
+        double amount;
+        bool zooms;
+    } cases[] = {
+        {"in the band", 10000.0, 10.0, true},
+        {"in, staying above the first level", 3710.0, -1.0, true},    // 3710 - 7.9
+        {"in, landing below the first level", 3705.0, -1.0, false},   // 3705 - 7.9
+        {"out, staying short of the third level", 23900.0, 1.0, true},  // 23900 + 23.5
+        {"out, reaching the third level", 23980.0, 1.0, false},        // 23980 + 23.5
+        {"out from level 3", 48000.0, -1.0, false},
+    };
+    for (const auto& c : cases) {
+        CCameraCtrl& camera = *camera_;
+        camera.SetDistance(c.distance);
+        camera.SnapToCurrent();
+        camera.ZoomBy(c.amount);
+        const double expected = c.zooms ? c.distance + stepAt(c.distance) * c.amount : c.distance;
+        EXPECT_NEAR(camera.distance, expected, 1e-6) << c.what;
+    }
+    // Refused while the distance is locked, a scripted move or the opening runs, or the user is locked.
+    for (bool CCameraCtrl::*flag : {&CCameraCtrl::distanceLocked, &CCameraCtrl::scripted, &CCameraCtrl::opening,
+                                    &CCameraCtrl::userLocked}) {
+        CCameraCtrl& camera = *camera_;
+        camera.SetDistance(10000.0);
+        camera.SnapToCurrent();
+        camera.*flag = true;
+        camera.ZoomBy(10.0);
+        camera.*flag = false;
+        EXPECT_EQ(camera.distance, 10000.0);
+    }
+}
+
+TEST_F(CameraTest, PanningMovesAlongTheHeadingAndStopsAtTheOverview) {
+    CCameraCtrl& camera = *camera_;
+    const struct {
+        const char* what;
+        double distance;
+        double yaw;
+        double forward, right;
+        bool closeUp;
+        double dx, dz;
+    } cases[] = {
+        // The eye looks along -z at yaw 0: forward is -z, right is +x.
+        {"forward at yaw 0", 24000.0, 0.0, 1000.0, 0.0, false, 0.0, -1000.0},
+        {"right at yaw 0", 24000.0, 0.0, 0.0, 1000.0, false, 1000.0, 0.0},
+        {"forward at a quarter turn", 24000.0, 1.5707963267948966, 1000.0, 0.0, false, -1000.0, 0.0},
+        {"in a close-up", 24000.0, 0.0, 1000.0, 0.0, true, 0.0, 0.0},
+        {"at the overview", 300000.0, 0.0, 1000.0, 0.0, false, 0.0, 0.0},
+        {"at level 4", 174000.0, 0.0, 1000.0, 0.0, false, 0.0, -1000.0},
+    };
+    for (const auto& c : cases) {
+        camera.SetDistance(c.distance);
+        camera.SetYaw(c.yaw);
+        camera.SetLookAt(vhgl::S_VECTOR4{180000.0f, 0.0f, 150000.0f, 1.0f});
+        camera.closeUp = c.closeUp;
+        camera.Pan(c.forward, c.right);
+        EXPECT_NEAR(camera.lookAt.x, 180000.0 + c.dx, 1e-6) << c.what;
+        EXPECT_NEAR(camera.lookAt.z, 150000.0 + c.dz, 1e-6) << c.what;
+        camera.SetLookAt(vhgl::S_VECTOR4{180000.0f, 0.0f, 150000.0f, 1.0f});
+        camera.MoveInDirection(c.yaw, 1000.0);
+        const bool moves = !c.closeUp && c.distance != 300000.0;
+        EXPECT_NEAR(camera.lookAt.x, 180000.0 + (moves ? std::sin(c.yaw) * 1000.0 : 0.0), 1e-6) << c.what;
+        EXPECT_NEAR(camera.lookAt.z, 150000.0 + (moves ? std::cos(c.yaw) * 1000.0 : 0.0), 1e-6) << c.what;
+        camera.closeUp = false;
+    }
+}
+
 TEST_F(CameraTest, YawsAreKeptWithinOneTurn) {
     const struct {
         double set;
@@ -447,6 +519,8 @@ TEST_F(CameraTest, TheEyeKeepsClearOfAGeneratedHill) {
         {"the bump rises 30 above the line", 10000.0, true, 35.0f},
         {"a line above the ground all the way", 10000.0, false, 5.0f},
         {"far out, the ground under the eye only", 20000.0, true, 10.0f},
+        {"just inside the distance that looks along the line", 17499.0, true, 35.0f},
+        {"from 17,500 on the line is not looked at", 17500.0, true, 10.0f},
     };
     for (const auto& c : cases) {
         terrain_.reset();

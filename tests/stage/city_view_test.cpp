@@ -124,6 +124,22 @@ TEST_F(CityViewTest, EachLaneFillsToTheLimitOfTheCitysProsperity) {
     }
 }
 
+// The spawn phase steps 2 a frame round 60: walkers come on the city's first frame and then every
+// thirtieth frame after it.
+TEST_F(CityViewTest, WalkersComeOnceEveryThirtyFrames) {
+    SetAllLanes(kCityViewLongLane);
+    view().SetCity(kCityViewCity);
+    std::vector<int> spawns;
+    int before = Walkers();
+    for (int frame = 1; frame <= 61; ++frame) {
+        view().Update();
+        if (Walkers() > before) spawns.push_back(frame);
+        before = Walkers();
+    }
+    EXPECT_EQ(spawns, (std::vector<int>{1, 31, 61}));
+    view().Release();
+}
+
 // A lane shorter than 100 units gets no walker and, for the rest of that pass, neither do the
 // lanes after it; a lane of 100 keeps the whole limit.
 TEST_F(CityViewTest, ALaneShorterThanAHundredGetsNoWalkers) {

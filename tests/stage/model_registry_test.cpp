@@ -190,6 +190,37 @@ TEST_F(ModelRegistryTest, WinterChangesTheListsOfLayoutsZeroToFourOnly) {
     EXPECT_EQ(registry().cityTextures->GetCount(), 18u * 9u);
 }
 
+TEST_F(ModelRegistryTest, ACityModelTakesTheListOfItsProsperity) {
+    Open();
+    ASSERT_TRUE(LoadLand());
+    GetGameData().state.startMonth = kSummerMonth;
+    constexpr std::size_t kLayout = 7;
+    const struct {
+        int prosperity;
+        int id;
+        const vhgl::CDX9TexContext* list;
+    } cases[] = {
+        {0, 14, registry().plainKindTextures},
+        {0, 15, registry().plainKindPartTextures},
+        {1, 14, registry().kindTextures[kLayout][0]},
+        {2, 14, registry().kindTextures[kLayout][1]},
+        {3, 14, registry().kindTextures[kLayout][2]},
+        {1, 15, registry().kindPartTextures[kLayout][0]},
+        {2, 15, registry().kindPartTextures[kLayout][0]},
+        {3, 15, registry().kindPartTextures[kLayout][1]},
+        {3, 52 + 14, registry().kindTextures[kLayout][2]},  // the low-detail model of the same layout
+        {2, 52 + 15, registry().kindPartTextures[kLayout][0]},
+        {2, kGateModel, registry().objectTextures},
+    };
+    for (const auto& c : cases) {
+        vhgl::CModelData* model = nullptr;
+        vhgl::CDX9TexContext* textures = nullptr;
+        ASSERT_TRUE(registry().GetCityModel(c.prosperity, c.id, &model, &textures)) << c.id;
+        ASSERT_NE(c.list, nullptr) << c.prosperity << " " << c.id;
+        EXPECT_EQ(textures, c.list) << "prosperity " << c.prosperity << " id " << c.id;
+    }
+}
+
 TEST_F(ModelRegistryTest, ACityHasItsHundredAndFiveNodeMatrices) {
     Open();
     ASSERT_TRUE(LoadLand());

@@ -194,6 +194,10 @@ TEST_F(RouteLengthsTest, TheDayBudgetRefusesBeforeAnySearch) {
     EXPECT_EQ(FindRouteCost(NodeAt(0), NodeAt(2), 5, 0, nullptr, &path), -1);
     EXPECT_TRUE(path.IsEmpty()) << "a route beyond the bound is not handed out";
     EXPECT_EQ(FindRouteCost(NodeAt(0), NodeAt(4), 100, 0, nullptr, nullptr), -1) << "no road at all";
+    // A speed byte above 250 counts as 250: 960 units a day, so the 20000 of road take 21 days.
+    GetGameData().heikas[0].codeC = 255;
+    EXPECT_NE(FindRouteCost(NodeAt(0), NodeAt(2), 21, 0, nullptr, nullptr), -1);
+    EXPECT_EQ(FindRouteCost(NodeAt(0), NodeAt(2), 20, 0, nullptr, nullptr), -1);
 }
 
 TEST_F(RouteLengthsTest, TheAvoidListSteersRoundANode) {

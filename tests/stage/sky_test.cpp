@@ -310,7 +310,7 @@ TEST_F(SkyDrawTest, TheDomeHidesBeyond173990AndTheSunStays) {
     hl::SetCallLogEnabled(device_->GetPlatformDevice(), true);
     (void)TakeDraws();
 
-    stage.cameraCtrl.distance = kSkyLandDomeDistance;
+    stage.cameraCtrl.distance = 173990.0;
     EXPECT_TRUE(sky.DomeInView());
     sky.Draw(device_, false);
     SDraws near = TakeDraws();
@@ -321,7 +321,7 @@ TEST_F(SkyDrawTest, TheDomeHidesBeyond173990AndTheSunStays) {
     EXPECT_NEAR(std::hypot(placed[2].m[0][0], placed[2].m[0][2]), 0.99 * 380000.0, 1.0) << "sprite 2 at 0.99 of the dome";
     EXPECT_NEAR(std::hypot(placed[0].m[1][1], placed[0].m[1][0]), 0.98 * 450000.0, 1.0) << "sprite 0 at 0.98";
 
-    stage.cameraCtrl.distance = kSkyLandDomeDistance + 1.0f;
+    stage.cameraCtrl.distance = 173990.01;
     EXPECT_FALSE(sky.DomeInView());
     sky.Draw(device_, true);
     SDraws far = TakeDraws();

@@ -9,6 +9,8 @@
 
 #include "data/environment.h"
 #include "engine/device/graphics_device.h"
+#include "engine/shader/shader_state_manager.h"
+#include "engine/shader/shader_state_tables.h"
 #include "engine/shader/water_shader.h"
 #include "library/social/social_wnd.h"
 #include "platform/headless/gfx_headless.h"
@@ -113,6 +115,21 @@ TEST_F(StageDrawTest, ThirtyFramesDrawTheirPassesInOrderAndAgainAfterTheDeviceIs
     const std::vector<std::uint32_t> clears = TargetClears();
     ASSERT_EQ(clears.size(), 1u) << "the new reflection target is cleared";
     EXPECT_NE(clears[0], 0u);
+}
+
+TEST_F(StageDrawTest, EveryFrameMovesTheShadersClockTheWaterFlowsBy) {
+    vhgl::CShaderStateManager* shaders = vhgl::PeekShaderStateManager();
+    ASSERT_NE(shaders, nullptr) << "the device's shaders share one clock";
+    const float* clock = shaders->Common().parameters[vhgl::kvTimer].value;
+    const float start = clock[0];
+    for (int frame = 0; frame < 30; ++frame) (void)Frame();
+    EXPECT_NEAR(clock[0], start + 30.0f / 60.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(clock[3], 1.0f / 60.0f);
+    // The relationship screen stops the map's frame, and the clock with it.
+    GetSocialWnd().SetVisible(true);
+    const float held = clock[0];
+    (void)Frame();
+    EXPECT_EQ(clock[0], held);
 }
 
 TEST_F(StageDrawTest, WhatTheSwitchesAndTheQualityLeaveOut) {

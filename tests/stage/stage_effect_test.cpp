@@ -375,6 +375,25 @@ TEST_F(StageEffectTest, AnAmbientEffectStartsAboveTheGroundWithinItsRadiusInside
     }
 }
 
+TEST_F(StageEffectTest, AnAmbientEffectIsTwiceItsSizeAtZoomLevelOneOnly) {
+    const struct {
+        double distance;
+        float scale;
+    } cases[] = {{kEffectTestLevel0, 1.0f}, {kEffectTestLevel1, 2.0f}, {kEffectTestLevel2, 1.0f}};
+    UseTerrain(false, 2);
+    for (const auto& c : cases) {
+        SetDistance(c.distance);
+        Look(30000.0f, 0.0f, 30000.0f, 3000.0f);
+        effect().spawnCounter = CStageEffect::kSpawnCounterFull;
+        ASSERT_EQ(StageEffectAmbientFrames(1), std::vector<int>{1}) << c.distance;
+        const vhgl::S_MATRIX& m = StageEffectLastPlayed()->worldMatrix;
+        for (int row = 0; row < 3; ++row) {
+            const float length = std::sqrt(m.m[row][0] * m.m[row][0] + m.m[row][1] * m.m[row][1] + m.m[row][2] * m.m[row][2]);
+            EXPECT_NEAR(length, c.scale, 1e-4f) << c.distance << " row " << row;
+        }
+    }
+}
+
 TEST_F(StageEffectTest, GraphicsQualityTwoRunsNoEffectAndStopsTheRunningOne) {
     Frames(1);
     CEffectSlot* running = effect().slots[0];

@@ -257,7 +257,11 @@ TEST(StageEnvironmentLights, TheSunBrightensAsTheCameraPullsOut) {
     };
     const Case cases[] = {
         {40000.0f, 2.0f},
+        {47000.0f, 2.0f},  // not beyond 47000: the set's own
+        {47001.0f, 3.0f},
         {48500.0f, 3.0f},
+        {48999.0f, 3.0f},  // a band holds up to its distance and 1000 more
+        {49001.0f, 3.0f + (3.3f - 3.0f) * 1001.0f / 126000.0f},
         {100000.0f, 3.0f + (3.3f - 3.0f) * (100000.0f - 48000.0f) / 126000.0f},
         {200000.0f, 3.3f + (3.7f - 3.3f) * 26000.0f / 126000.0f},
         {300500.0f, 3.3f + (3.7f - 3.3f) * 126500.0f / 126000.0f},

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <set>
 #include <string>
@@ -16,8 +17,11 @@
 #include "app/shared_services.h"
 #include "data/environment.h"
 #include "data/game.h"
+#include "engine/shader/parameter_block.h"
+#include "engine/shader/shader_state_tables.h"
 #include "engine/device/texture.h"
 #include "march/road_graph.h"
+#include "march/target_func.h"
 #include "render/render_manager.h"
 #include "render/view_set.h"
 #include "stage/scenery/stage_shaders.h"
@@ -279,6 +283,74 @@ TEST_F(StageLifecycleTest, GraphicsQualityTwoIsTheCheapOne) {
         EXPECT_EQ(stage().stageEffect.effectsEnabled, c.high ? 1 : 0) << int{c.setting};
     }
     screen.cgQuality = kept;
+}
+
+TEST_F(StageLifecycleTest, TheNearestCityIsTheClosestInXAndZAndATieKeepsTheEarlier) {
+    databuild::NodeFile file;
+    std::string error;
+    ASSERT_TRUE(databuild::ParseNodeSource("target 0 3000 1000\ntarget 1 7000 1000\ntarget 2 5000 90000\n", &file, &error))
+        << error;
+    OpenArchive({{kStageNodeEntry, databuild::NodeFileImage(file)}, {kEnvironmentEntry, EnvironmentFile()}});
+    ASSERT_TRUE(InitStage());
+    float at[3][3] = {};
+    for (std::uint32_t i = 0; i < 3; ++i) GetPlaceFunc(i)->GetWorldPosition(&at[i][0], &at[i][1], &at[i][2]);
+    const float midX = (at[0][0] + at[1][0]) * 0.5f;
+    const struct {
+        float x, y, z;
+        int city;
+    } cases[] = {{midX - 1.0f, 0.0f, at[0][2], 0},
+                 {midX, 0.0f, at[0][2], 0},  // halfway: the earlier city keeps it
+                 {midX + 1.0f, 0.0f, at[0][2], 1},
+                 {midX - 1.0f, 1.0e6f, at[0][2], 0},  // the height does not count
+                 {at[2][0], 0.0f, at[2][2] - 1.0f, 2}};
+    for (const auto& c : cases) {
+        GetMainView().target = {c.x, c.y, c.z, 1.0f};
+        const CCity* nearest = stage().FindNearestCity();
+        EXPECT_EQ(nearest, &GetGameData().cities[static_cast<std::size_t>(c.city)]) << c.x << " " << c.y << " " << c.z;
+        EXPECT_EQ(stage().nearestCity, nearest);
+    }
+    stage().ReleaseStaticData();
+}
+
+TEST(StageShaderClockTest, EachFrameAddsASixtiethAndThePeriodWrapsItIntoTheNextCycle) {
+    constexpr float kStep = 1.0f / 60.0f;
+    std::array<vhgl::S_SHADER_PARAMETER, vhgl::kvTimer + 1> parameters{};
+    vhgl::S_SHADER_PARAMETER_BLOCK common;
+    common.count = static_cast<std::uint32_t>(parameters.size());
+    common.parameters = parameters.data();
+    const auto set = [&](float time, float cycles, float period, float step) {
+        const float value[4] = {time, cycles, period, step};
+        (void)vhgl::UpdateShaderVectorParameter(common, vhgl::kvTimer, value);
+        common.changed = 0;
+    };
+    const struct {
+        const char* what;
+        float time, cycles, period;
+        float nextTime, nextCycles;
+    } cases[] = {
+        {"from the start", 0.0f, 0.0f, 3600.0f, kStep, 0.0f},
+        {"within the period", 10.0f, 2.0f, 3600.0f, 10.0f + kStep, 2.0f},
+        {"past the period", 3599.99f, 2.0f, 3600.0f, 3599.99f + kStep - 3600.0f, 3.0f},
+        {"a short period", 0.49f, 0.0f, 0.5f, 0.49f + kStep - 0.5f, 1.0f},
+        {"landing on the period keeps it", 0.25f, 4.0f, 0.25f + kStep, 0.25f + kStep, 4.0f},
+    };
+    for (const auto& c : cases) {
+        set(c.time, c.cycles, c.period, 0.0f);
+        StepStageShaderClock(common);
+        const float* now = parameters[vhgl::kvTimer].value;
+        EXPECT_NEAR(now[0], c.nextTime, 1e-3f) << c.what;
+        EXPECT_EQ(now[1], c.nextCycles) << c.what;
+        EXPECT_EQ(now[2], c.period) << c.what;
+        EXPECT_FLOAT_EQ(now[3], kStep) << c.what;
+        EXPECT_NE(common.changed & (std::uint64_t{1} << vhgl::kvTimer), 0u) << c.what << ": the shaders take it again";
+    }
+    // A block without the clock is left alone.
+    vhgl::S_SHADER_PARAMETER_BLOCK small;
+    small.count = vhgl::kvTimer;
+    small.parameters = parameters.data();
+    parameters[vhgl::kvTimer].value[0] = 5.0f;
+    StepStageShaderClock(small);
+    EXPECT_EQ(parameters[vhgl::kvTimer].value[0], 5.0f);
 }
 
 TEST(StageFocusWeightTest, TheRowBeforeTheFirstLimitPastTheDistance) {
