@@ -15,6 +15,7 @@
 #include "data/item.h"
 #include "data/ninmujou.h"
 #include "data/player.h"
+#include "data/rank.h"
 #include "lists/info_bushou_pane.h"
 #include "lists/info_butai_pane.h"
 #include "lists/info_gunzei_pane.h"
@@ -96,6 +97,31 @@ TEST_F(BushouPaneTest, AnyConditionButHealthHalvesTheShownAbilities) {
         std::array<CCmnSkillMarkerString, 20> skills;
         pane.Paint(list, &o, 2, skills);
         EXPECT_EQ(pane.markers.used, g.marked ? 2u : 1u) << g.state << " " << g.post;
+    }
+}
+
+// The bonus beside an ability adds the best item of its type and the rank's level, each up to 10,
+// and shows at most 20; a rank of the other kind gives nothing.
+TEST_F(BushouPaneTest, TheAbilityBonusAddsTheBestItemAndTheRankUpToTwenty) {
+    CGame& game = world.Game();
+    CBushou& o = world.Officer(11);
+    CRank& rank = game.ranks[4];
+    rank.id = 4;
+    rank.rankLevel = 10;
+    o.rankId = 4;
+    CItem& item = game.items[0];
+    item.ownerId = 11;
+    item.itemType = 0;
+    item.itemValue = 10;
+    struct Case {
+        int rankKind;
+        int bonus0;  // ability 0: the item and a civil rank
+        int bonus2;  // ability 2: a military rank alone
+    };
+    for (const Case& c : {Case{3, 20, 10}, Case{1, 20, 0}, Case{2, 10, 10}}) {
+        rank.rankKind = static_cast<std::uint8_t>(c.rankKind);
+        EXPECT_EQ(GetInfoAbilityBonus(&o, 0), c.bonus0) << "rank kind " << c.rankKind;
+        EXPECT_EQ(GetInfoAbilityBonus(&o, 2), c.bonus2) << "rank kind " << c.rankKind;
     }
 }
 
