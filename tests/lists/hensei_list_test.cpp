@@ -5,6 +5,8 @@
 // the strength estimate that never writes the unit table.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <tuple>
 #include <memory>
 #include <vector>
@@ -235,6 +237,27 @@ TEST_F(HenseiListTest, ALeaderAloneReadsTheMissingTextForBothDeputies) {
     unit.bushouId = {10, -1, -1};
     const SButaiInfoPanelTexts texts = BuildButaiInfoPanelTexts(&unit);
     EXPECT_EQ(texts.deputies, std::string(GetSystemText(648)) + GetSystemText(1003) + GetSystemText(648));
+}
+
+// The strip marks a bond only on the face of the deputy bound to the leader, and a unit of a
+// leader alone shows neither mark.
+TEST_F(HenseiListTest, TheBondMarkSitsOnTheBoundDeputysFaceOnly) {
+    world.Game().kizunas[5].bondGrade = 1;
+    world.SetBond(10, 0, 12, 5);
+    CIchiranHenseiInfoWin strip;
+    strip.SetVisible(true);
+    strip.unit = &unit;
+    const struct {
+        std::array<std::int16_t, 3> officers;
+        bool first, second;
+    } cases[] = {{{10, 11, 12}, false, true}, {{10, 12, 11}, true, false}, {{10, -1, -1}, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.officers[1] << ", " << c.officers[2]);
+        unit.bushouId = c.officers;
+        strip.Draw();
+        EXPECT_EQ(!strip.bondMarks[0].IsHidden(), c.first);
+        EXPECT_EQ(!strip.bondMarks[1].IsHidden(), c.second);
+    }
 }
 
 }  // namespace

@@ -15,11 +15,13 @@
 #include "data/item.h"
 #include "data/ninmujou.h"
 #include "data/player.h"
+#include "data/rank.h"
 #include "lists/info_bushou_pane.h"
 #include "lists/info_butai_pane.h"
 #include "lists/info_gunzei_pane.h"
 #include "lists/info_item_pane.h"
 #include "lists/info_pane.h"
+#include "rules/butai_values.h"
 #include "text/text_getters.h"
 #include "text/text_tables.h"
 #include "tests/rules/test_world.h"
@@ -95,6 +97,31 @@ TEST_F(BushouPaneTest, AnyConditionButHealthHalvesTheShownAbilities) {
         std::array<CCmnSkillMarkerString, 20> skills;
         pane.Paint(list, &o, 2, skills);
         EXPECT_EQ(pane.markers.used, g.marked ? 2u : 1u) << g.state << " " << g.post;
+    }
+}
+
+// The bonus beside an ability adds the best item of its type and the rank's level, each up to 10,
+// and shows at most 20; a rank of the other kind gives nothing.
+TEST_F(BushouPaneTest, TheAbilityBonusAddsTheBestItemAndTheRankUpToTwenty) {
+    CGame& game = world.Game();
+    CBushou& o = world.Officer(11);
+    CRank& rank = game.ranks[4];
+    rank.id = 4;
+    rank.rankLevel = 10;
+    o.rankId = 4;
+    CItem& item = game.items[0];
+    item.ownerId = 11;
+    item.itemType = 0;
+    item.itemValue = 10;
+    struct Case {
+        int rankKind;
+        int bonus0;  // ability 0: the item and a civil rank
+        int bonus2;  // ability 2: a military rank alone
+    };
+    for (const Case& c : {Case{3, 20, 10}, Case{1, 20, 0}, Case{2, 10, 10}}) {
+        rank.rankKind = static_cast<std::uint8_t>(c.rankKind);
+        EXPECT_EQ(GetInfoAbilityBonus(&o, 0), c.bonus0) << "rank kind " << c.rankKind;
+        EXPECT_EQ(GetInfoAbilityBonus(&o, 2), c.bonus2) << "rank kind " << c.rankKind;
     }
 }
 
@@ -272,17 +299,34 @@ TEST_F(GunzeiPaneTest, CommandersCloseUpAndTheTotalsAverageByWholeUnits) {
     game.butais[3].bushouId = {11, 12, -1};
     game.butais[3].memberId[4] = 14;
     game.butais[5].bushouId = {13, -1, -1};
+    // Troop types whose values sum to 32 over the three units: an average of 10, 2 dropped.
+    game.heikas[1].attr[3] = 10;
+    game.heikas[2].attr[3] = 11;
+    game.butais[3].heikaId = 1;
+    game.butais[4].heikaId = 2;
+    game.butais[5].heikaId = 2;
     EXPECT_EQ(GetGunzeiPaneCommanders(&army), (std::vector<int>{11, 13}));
     const SGunzeiPaneTotals totals = GetGunzeiPaneTotals(&army);
     EXPECT_EQ(totals.units, 3);
     EXPECT_EQ(totals.commanders, 3);
     EXPECT_EQ(totals.officers, 1);
     // Three units: the sums divided by three, the remainder dropped.
+    long long attack = 0;
+    long long heika = 0;
+    for (const int id : {3, 4, 5}) {
+        attack += GetButaiAttackPower(&game.butais[static_cast<std::size_t>(id)], 0);
+        heika += GetButaiHeikaValue(&game.butais[static_cast<std::size_t>(id)], 0);
+    }
+    EXPECT_EQ(heika, 32);
+    EXPECT_EQ(totals.averageAttack, attack / 3);
+    EXPECT_EQ(totals.averageHeika, heika / 3);
     CGunzei one = army;
     one.butaiId.fill(0xFFFF);
     one.butaiId[0] = 3;
     const SGunzeiPaneTotals single = GetGunzeiPaneTotals(&one);
     EXPECT_EQ(single.units, 1);
+    EXPECT_EQ(single.averageAttack, GetButaiAttackPower(&game.butais[3], 0)) << "one unit: its own ratings";
+    EXPECT_EQ(single.averageHeika, GetButaiHeikaValue(&game.butais[3], 0));
     one.butaiId.fill(0xFFFF);
     const SGunzeiPaneTotals none = GetGunzeiPaneTotals(&one);
     EXPECT_EQ(none.averageAttack, 0);

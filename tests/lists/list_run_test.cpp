@@ -225,6 +225,21 @@ TEST_F(ListRunTest, AClickOnALineChoosesItsRecordAndARightClickCancels) {
     }
 }
 
+// A list in the view-only mode ignores clicks on its lines: the run goes on until the frame quits
+// and nothing is chosen.
+TEST_F(ListRunTest, AViewOnlyListIgnoresClicksOnItsLines) {
+    CTestIchiranList list;
+    list.Open();
+    list.Setup(Rows(20), kIchiranModeView);
+    list.FillLines(0);
+    list.RefreshLines();
+    Script(Then(ClickLine(2), {PopupPass{{5, 5, 0}, true}}));
+    EXPECT_FALSE(list.RunModal(true, true));
+    EXPECT_TRUE(list.checkedRecords.empty());
+    EXPECT_FALSE(list.chosen);
+    list.Close();
+}
+
 TEST_F(ListRunTest, TheRunOpensAndClosesTheFilterByItsFlags) {
     struct Case {
         const char* what;

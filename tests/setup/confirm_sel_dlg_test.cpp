@@ -117,7 +117,8 @@ TEST_F(ConfigInfoWinWorldTest, AFaceWithoutALargePictureHidesThePortrait) {
         int face;
         bool hidden;
     };
-    for (const Case& c : {Case{&officer, 1400, true}, Case{&officer, 5, false}, Case{nullptr, 5, true}}) {
+    for (const Case& c : {Case{&officer, 1400, true}, Case{&officer, 1399, false}, Case{&officer, 5, false},
+                          Case{nullptr, 5, true}}) {
         world_.Game().kaoSets[7].portraitId = {static_cast<std::int16_t>(c.face), static_cast<std::int16_t>(c.face)};
         portrait.officer = c.officer;
         portrait.sprite.SetHidden(!c.hidden);

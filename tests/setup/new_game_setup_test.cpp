@@ -115,6 +115,8 @@ TEST_F(NewGameSetupTest, EntryOfficersEnterByTheirYearsAndTheScenarioFlags) {
         {"dead in the start year", false, false, start - 40, start, kEntryNotTakingPart},
         {"dead before, death years ignored", false, true, start - 40, start - 1, kEntryNotTakingPart},
         {"under 15 with a death year before", false, false, start - 5, start - 1, kEntryNotTakingPart},
+        {"just 15 with a death year before", false, false, start - 14, start - 1, kEntryDeadAtStart},
+        {"just 14 with a death year before", false, false, start - 13, start - 1, kEntryNotTakingPart},
         {"under 15, every officer of age", true, false, start - 5, start - 1, kEntryDeadAtStart},
     };
     for (const Case& c : cases) {

@@ -3,11 +3,14 @@
 // going back one step, and the dialog hidden while the relationship screen stands over it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "data/bushou.h"
 #include "data/game.h"
 #include "library/social/social_wnd.h"
+#include "setup/new_game_setup.h"
 #include "setup/player_sel_dlg.h"
 #include "tests/setup/set_up_dialog_fixture.h"
 
@@ -193,6 +196,31 @@ TEST_F(PlayerSelDlgTest, TheMinimapFollowsTheRunningGameBesideTheMainAndPostButt
     dialog.CloseDialog();
     EXPECT_FALSE(OnLayers(&dialog.minimap));
     EXPECT_FALSE(OnLayers(&dialog.titleWin));
+}
+
+
+
+// Every post falls in its one group: rulers, corps leaders, governors, the key retainers, post 12
+// and the free officers; post 13 and those above 14 in none.
+TEST(PlayerSelPostGroupTest, EachPostBelongsToItsGroup) {
+    const int groupOfPost[] = {0, 3, 3, 3, 1, 3, 3, 3, 2, 3, 3, 3, 4, -1, 5, -1, -1};
+    std::vector<CBushou> officers(std::size(groupOfPost));
+    const std::vector<CBushou*> saved = PlayerCandidates;
+    PlayerCandidates.clear();
+    for (std::size_t post = 0; post < officers.size(); ++post) {
+        officers[post].post = static_cast<std::uint8_t>(post);
+        PlayerCandidates.push_back(&officers[post]);
+    }
+    for (int group = 0; group < 6; ++group) {
+        std::vector<int> posts;
+        for (const CBushou* officer : CPlayerSelDlg::PostGroup(group)) posts.push_back(officer->post);
+        std::vector<int> want;
+        for (std::size_t post = 0; post < officers.size(); ++post) {
+            if (groupOfPost[post] == group) want.push_back(static_cast<int>(post));
+        }
+        EXPECT_EQ(posts, want) << "group " << group;
+    }
+    PlayerCandidates = saved;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "rules/list_sort.h"
 #include "tests/text/columns/column_fixture.h"
 #include "text/columns/small_columns.h"
+#include "text/text_getters.h"
 
 namespace zorel::test {
 namespace {
@@ -99,6 +100,38 @@ TEST_F(SmallColumnTest, RankBonusesShowOnlyForTheirKinds) {
         EXPECT_EQ(key, c.first ? 10 : -1);
         EXPECT_EQ(std::string(GetRankColumnValue(7, &r, &key)), c.second ? "+10" : "");
         EXPECT_EQ(key, c.second ? 10 : -1);
+    }
+}
+
+// The grade column's key is 9 less the grade (counted up to 10), -1 for a special rank, which
+// shows the missing-value text; only keys 0-8 name a grade class. The special column marks it.
+TEST_F(SmallColumnTest, RankGradeClassesAndTheSpecialMark) {
+    struct Case {
+        int grade;
+        bool special;
+        int key;
+        bool named;
+    };
+    const Case cases[] = {{0, false, 9, false}, {1, false, 8, true},   {9, false, 0, true},
+                          {10, false, -1, false}, {40, false, -1, false}, {5, true, -1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "grade " << c.grade << (c.special ? ", special" : ""));
+        CRank& r = Rank(4);
+        r.rankLevel = static_cast<std::uint8_t>(c.grade);
+        r.codeA = c.special ? 1 : 0;
+        int key = 0;
+        const std::string shown = GetRankColumnValue(11, &r, &key);
+        EXPECT_EQ(key, c.key);
+        if (c.special) {
+            EXPECT_EQ(shown, S(648));
+        } else {
+            EXPECT_EQ(shown, c.named ? std::string(GetKaikyuuName(c.key)) : std::string());
+        }
+        if (c.named) {
+            EXPECT_FALSE(shown.empty());
+        }
+        key = 0;
+        EXPECT_EQ(std::string(GetRankColumnValue(9, &r, &key)), c.special ? S(996) : std::string());
     }
 }
 
