@@ -12,12 +12,15 @@
 #include "text/text_tables.h"
 #include "ui/prims/draw_context.h"
 #include "ui/sprites/frame_painters.h"
+#include "ui/sprites/sprite_setters.h"
 #include "ui/system/yes_no_box.h"
 #include "ui/toolkit/icon_controls.h"
 #include "ui/toolkit/input_state.h"
 #include "ui/toolkit/window_layers.h"
 
 namespace {
+
+constexpr int kPersonIconFirstSprite = 38;
 
 constexpr int kPersonTitles[kPersonPageRows] = {850, 1033, 1434, 803, 893, 895, 897, 918};
 constexpr int kPersonRowY[kPersonPageRows] = {87, 135, 183, 231, 279, 327, 375, 423};
@@ -222,8 +225,8 @@ void CBushouPersonEditWin::Draw() {
     if (!IsVisible()) return;
     DrawPanel();
     const SPrimPoint at = ControlOrigin(*this);
-    // The icon's pictures come with the interface's atlas; a plate stands in its place.
-    SetPlateSprite(&icon, {at.x + 627.0f, at.y + 133.0f}, {32.0f, 32.0f});
+    SetPrimSpriteRect(g_RscStationTable, &icon, kPersonIconFirstSprite + iconState, {at.x + 627.0f, at.y + 133.0f},
+                      {32.0f, 32.0f});
     QueueControlPrims(&icon);
 }
 

@@ -58,7 +58,8 @@ public:
     void OnRow7Changed() { ChangeRow(7); }
 
     std::array<CBushouEditAnimeWin<CBushouEditChangeWin1>, kPersonPageRows> rows;
-    CPrimStretch9 icon;
+    // The voice icon: picture 38 at rest, 39 under the pointer, 40 while a voice plays.
+    CPrimSprt icon;
     int iconState = 0;
     int sampleCounter = 0;
     std::array<int, kPersonPageRows> backup{-1, -1, -1, -1, -1, -1, -1, -1};

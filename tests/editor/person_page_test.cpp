@@ -6,6 +6,8 @@
 #include "data/entry_bushou.h"
 #include "editor/person_page.h"
 #include "tests/rules/test_world.h"
+#include "ui/prims/prim.h"
+#include "ui/sprites/rsc_station.h"
 
 namespace zorel::test {
 namespace {
@@ -88,6 +90,27 @@ TEST_F(PersonPageTest, CancelRestoresTheEightValues) {
     EXPECT_EQ(e.profileCodeE, 1);
     EXPECT_EQ(e.reputeCode, (std::array<std::uint8_t, 3>{0, 2, 4}));
     EXPECT_EQ(e.profileCodeF, 1);
+}
+
+TEST_F(PersonPageTest, TheVoiceIconShowsPicture38To40ByItsState) {
+    // A common station with no pack is enough for the icon's rectangle.
+    RscStationStuff::CRscStation_00_common common;
+    RscStationTable table;
+    table.stations[0] = &common;
+    RscStationTable* const before = g_RscStationTable;
+    g_RscStationTable = &table;
+    page.SetVisible(true);
+    for (const int state : {0, 1, 2}) {
+        page.iconState = state;
+        page.Draw();
+        const SPrimUvRect want = UvRectOf(GetRscStationInfo(0).rects[38 + state]);
+        EXPECT_FLOAT_EQ(page.icon.uvLeft, want.left) << state;
+        EXPECT_FLOAT_EQ(page.icon.uvTop, want.top) << state;
+        EXPECT_FLOAT_EQ(page.icon.uvRight, want.right) << state;
+        EXPECT_FALSE(page.icon.IsHidden()) << state;
+    }
+    g_RscStationTable = before;
+    table.stations[0] = nullptr;
 }
 
 }  // namespace
