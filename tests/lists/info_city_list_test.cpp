@@ -2,7 +2,9 @@
 // of names, its direct view over one city on a page, and the pages of its pane.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/bushou.h"
@@ -233,6 +235,25 @@ TEST_F(CityPaneListTest, TheValuesPageAndAGovernorWhoRules) {
     EXPECT_EQ(other.labels.items[head + 1].label.colourSlot, 13) << "done";
     EXPECT_EQ(other.labels.items[head + 2].label.colourSlot, 12) << "not done";
     EXPECT_EQ(other.labels.items[head + 3].label.colourSlot, 12) << "an empty slot";
+}
+
+// The values page shows public support up to 5000: the value cell of its line (x 146, y 331).
+TEST_F(CityPaneListTest, PublicSupportShowsAtMostFiveThousand) {
+    CCity& city = world.Game().cities[0];
+    CCmnWindow list;
+    list.SetVisible(true);
+    for (const auto& [stored, shown] : {std::pair{4999, "4999"}, std::pair{5000, "5000"}, std::pair{5001, "5000"},
+                                        std::pair{9000, "5000"}}) {
+        city.minshin = static_cast<std::uint16_t>(stored);
+        SInfoCityPane pane;
+        pane.Paint(list, &city, 0);
+        std::string value;
+        for (std::size_t i = 0; i < pane.labels.used; ++i) {
+            const CCmnString& label = pane.labels.items[i];
+            if (label.x == 146 && label.y == 331) value = label.GetText();
+        }
+        EXPECT_EQ(value, shown) << stored;
+    }
 }
 
 TEST_F(CityPaneListTest, TheTownPageShowsTheFirstTwelveTownsAndAnUnknownTownBare) {

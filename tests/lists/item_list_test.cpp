@@ -4,11 +4,13 @@
 // item's picture id, and the real list answering a caller through clicks.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "data/game.h"
 #include "data/item.h"
+#include "lists/info_item_list.h"
 #include "lists/item_list.h"
 #include "tests/lists/list_fixture.h"
 #include "tests/rules/test_world.h"
@@ -68,6 +70,26 @@ protected:
     TestWorld world;
     ItemListDouble savedDouble_ = nullptr;
 };
+
+// The items a browse opens from an officer's or a force's pane button come by kind, then the
+// larger value, then the higher price, then the item number.
+TEST_F(ItemListTest, TheBrowsesItemsComeByKindThenValueThenPriceThenNumber) {
+    struct Row {
+        int id, kind, value, price;
+    };
+    for (const Row& r : {Row{1, 2, 5, 100}, Row{2, 1, 5, 100}, Row{3, 1, 9, 50}, Row{4, 1, 5, 300}, Row{5, 1, 5, 100}}) {
+        CItem& item = Item(r.id);
+        item.id = static_cast<std::uint16_t>(r.id);
+        item.itemKind = static_cast<std::uint8_t>(r.kind);
+        item.codeE = static_cast<std::uint8_t>(r.value);
+        item.valueA = static_cast<std::uint16_t>(r.price);
+    }
+    std::vector<CItem*> items = Items({5, 1, 4, 2, 3});
+    SortInfoItemBrowseRows(&items);
+    std::vector<int> ids;
+    for (const CItem* item : items) ids.push_back(item->id);
+    EXPECT_EQ(ids, (std::vector<int>{3, 4, 2, 5, 1}));
+}
 
 TEST_F(ItemListTest, TheTabArgumentGivesTheTabsAndTheirColumns) {
     struct Case {
