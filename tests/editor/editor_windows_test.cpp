@@ -13,8 +13,10 @@
 #include "editor/edit_anime_win.h"
 #include "editor/edit_windows.h"
 #include "editor/entry_menu_win.h"
+#include "editor/heika_page.h"
 #include "tests/rules/test_world.h"
 #include "tests/ui/popup_harness.h"
+#include "ui/sprites/layout_anchors.h"
 #include "ui/system/filter_win_mgr.h"
 
 namespace zorel::test {
@@ -70,6 +72,24 @@ TEST_F(EditorWindowsTest, BackRightClickOrEscapeLeavesTheTopWindow) {
         EXPECT_FALSE(RunBushouEdit());
         EXPECT_TRUE(LayersEmpty()) << "the editor leaves nothing on the layers";
     }
+}
+
+TEST_F(EditorWindowsTest, TheInformationWindowStandsAtTheSystemButtonsWithItsButtonInside) {
+    CEditInformationWin window;
+    window.Open();
+    const SAnchor at = GetSystemButtonWinAnchor(186);
+    EXPECT_EQ(window.x, at.x);
+    EXPECT_EQ(window.y, at.y);
+    EXPECT_EQ(window.width, 186);
+    EXPECT_EQ(window.height, 48);
+    EXPECT_FALSE(window.IsActive()) << "the window itself takes no input";
+    const SViewPoint corner = GetAbsolutePosition(window);
+    const SViewPoint button = GetAbsolutePosition(window.button);
+    EXPECT_EQ(button.x - corner.x, 154);
+    EXPECT_EQ(button.y - corner.y, 24);
+    EXPECT_EQ(window.button.GetId(), 2976);
+    window.Close();
+    EXPECT_TRUE(LayersEmpty());
 }
 
 TEST_F(EditorWindowsTest, TheMenuRunsWhileTheTopWindowStepsAsideAndCounts) {

@@ -53,6 +53,10 @@ TEST_F(PlayRecordListTest, AHeadersClicksGiveItsDirectionThenInvertIt) {
     list.OnTabChanged();
     EXPECT_EQ(list.visibleColumnIds[2], 6);
     for (int i = 3; i < kIchiranColumnCount; ++i) EXPECT_FALSE(list.columnButtons[static_cast<std::size_t>(i)].IsVisible()) << i;
+    // 10 x c + 12 pixels a column: 28 for column 1, 4 for column 2 and 52 for column 6.
+    int width = 0;
+    for (int i = 0; i < 3; ++i) width += list.columnButtons[static_cast<std::size_t>(i)].width;
+    EXPECT_EQ(width, 292 + 52 + 532);
     std::vector<int> directions;
     for (int click = 0; click < 3; ++click) {
         ClickHeader(list, 2);

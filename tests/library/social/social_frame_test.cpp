@@ -124,6 +124,39 @@ TEST_F(SocialFrameTest, TheChatterKeepsQuietWithoutItsSwitchAndPicksAShownSpeake
     else EXPECT_EQ(speech.listener, kCentre) << "the others talk to the centre";
 }
 
+TEST_F(SocialFrameTest, AHoveredBalloonOpensAwayFromTheNearEdgeAndStaysAboveTheBottom) {
+    CSocialFukidashi& speech = GetSocialSpeechBalloon();
+    wnd.SetVisible(true);
+    SocialState().displaySwitch[0] = 1;
+    // Graph points are screen pixels, so the node's rectangle is where it stands.
+    SocialState().graphToScreen = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const int w = GetScreenWidth();
+    const int h = GetScreenHeight();
+    const struct {
+        const char* what;
+        int x, y, wantX, wantY;
+    } cases[] = {
+        {"left half: the balloon's left edge right of the plate", 100, 100, 100 + 140, 100 + 50},
+        {"right half: its right edge on the plate's left", w - 200, 100, w - 200 + 12 - 208, 100 + 50},
+        {"near the bottom: its top at H - 52", 100, h - 20, 100 + 140, h - 52},
+        {"above the top: at 0", 100, -120, 100 + 140, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        speech.SetSpeechPair(-1, -1);
+        CSocialButton& node = Node(701);
+        node.x = c.x;
+        node.y = c.y;
+        node.width = 136;
+        node.height = 136;
+        Hover(701);
+        wnd.UpdateChatter();
+        EXPECT_EQ(speech.speaker, 701);
+        EXPECT_EQ(speech.x, c.wantX);
+        EXPECT_EQ(speech.y, c.wantY);
+    }
+}
+
 TEST_F(SocialFrameTest, TheCentreTalksToThePlayerWheneverThereIsOne) {
     wnd.SetVisible(true);
     world.SetPlayer(kCentre);

@@ -444,6 +444,8 @@ struct SEditorPagesSeen {
         // top and from its bottom are not the frame's inside (-1: not a value row).
         int topEdge = -1;
         int bottomEdge = -1;
+        // On the personal page: a pixel of the voice icon at rest (-1: not read).
+        std::int64_t iconPixel = -1;
     };
     std::array<SRowPicture, static_cast<std::size_t>(zorel::test::EditorPagesStep::Done)> rows{};
 };
@@ -468,6 +470,11 @@ void ProbeEditorPagesRow(zorel::test::EditorPagesStep step, const CCmnControl& r
     seen.probed = true;
     seen.signature = signature;
     seen.unlike = zorel::test::UnlikeClear({box.x, box.y, box.width, box.height}, backdrop, 7, 24);
+    if (step == zorel::test::EditorPagesStep::PersonStep && row.parent != nullptr) {
+        // The icon stands at (627, 133) of the page, 32 units square, right of the voice row.
+        const SViewPoint page = GetAbsolutePosition(*row.parent);
+        seen.iconPixel = zorel::test::PresentedPixel(page.x + 627 + 8, page.y + 133 + 16);
+    }
     if (!valueRow) return;
     // Past the left arrow (32 units from x 83) and short of the value's text: the frame's inside at
     // its middle, and its edges counted from either end until the inside shows.
@@ -681,6 +688,13 @@ TEST_F(EditorSdlTest, AnOfficersPersonalAbilityAndBloodPagesChangeARowEachAndReg
         EXPECT_NE(before.signature, after.signature) << page.row << " shows the change";
     }
     EXPECT_GE(p.rows[static_cast<std::size_t>(S::PersonOk)].unlike, 4) << "the stepped voice type drawn";
+    // The voice icon at rest is picture 38 of the common sprites: the demo draws it a neutral grey.
+    const std::int64_t icon = p.rows[static_cast<std::size_t>(S::PersonStep)].iconPixel;
+    ASSERT_GE(icon, 0) << "the voice icon never read";
+    const auto channel = [icon](int shift) { return static_cast<int>((icon >> shift) & 0xFF); };
+    EXPECT_LE(std::abs(channel(16) - channel(8)), 6) << std::hex << icon;
+    EXPECT_LE(std::abs(channel(8) - channel(0)), 6) << std::hex << icon;
+    EXPECT_TRUE(channel(8) >= 0x60 && channel(8) <= 0xC0) << std::hex << icon;
     // The value sits in the edit frame, whose 8-unit corner cells keep the atlas cell's 4-pixel edge
     // at the row's 28 units rather than stretching it with the middle.
     for (const S step : {S::PersonStep, S::PersonOk}) {
