@@ -298,37 +298,9 @@ TEST_F(UnitMovementTest, TheTerrainsMoveCostTakesItsShareOfThePaceAndNoMore) {
     open.terrainValue[3] = 0;
 }
 
-// A neighbour that carries a flag-A effect slows the unit it touches to a fifth; one that does
-// not touch it leaves its pace.
-TEST_F(UnitMovementTest, ATouchingNeighbourWithAFlagAEffectSlowsTheUnitToAFifth) {
-    constexpr int kSnare = 41;
-    CTactics& snare = world_.Game().tactics[kSnare];
-    snare.id = kSnare;
-    snare.param[tactic_field::kFlagA] = 1;
-    CWarUnit& unit = Unit(0, 0, CentreX(100), CentreZ(100));
-    CWarUnit& other = Unit(1, 1, CentreX(100), CentreZ(100));
-    unit.radius = other.radius = 400.0f;
-    battle_butai_field::SetTactic(*other.record, 0, kSnare, 1);
-    const struct {
-        float apart;
-        float share;
-    } cases[] = {{799.0f, 0.2f}, {801.0f, 1.0f}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.apart);
-        battle_butai_field::SetPosition(*other.record, CentreX(100) + c.apart, 0.0f, CentreZ(100));
-        ClearWarUnitContacts(&unit);
-        BuildWarUnitContacts(&unit);
-        battle_butai_field::SetTactic(*other.record, 0, -1, 0);
-        const float whole = GetWarUnitMoveDistance(&unit);
-        battle_butai_field::SetTactic(*other.record, 0, kSnare, 1);
-        ASSERT_GT(whole, 0.0f);
-        EXPECT_NEAR(GetWarUnitMoveDistance(&unit), whole * c.share, 1e-3f);
-    }
-    snare.param[tactic_field::kFlagA] = 0;
-}
-
-// A unit that carries a flag-A effect itself is slowed to a fifth while it touches an enemy.
-TEST_F(UnitMovementTest, AUnitWithAFlagAEffectIsSlowedByAnEnemyItTouches) {
+// A flag-A effect slows a unit to a fifth while it touches an enemy, whether the enemy carries
+// the effect or the unit itself; an enemy that does not touch it leaves its pace.
+TEST_F(UnitMovementTest, AFlagAEffectOnEitherOfTwoTouchingUnitsSlowsTheUnitToAFifth) {
     constexpr int kSnare = 41;
     CTactics& snare = world_.Game().tactics[kSnare];
     snare.id = kSnare;
@@ -340,18 +312,21 @@ TEST_F(UnitMovementTest, AUnitWithAFlagAEffectIsSlowedByAnEnemyItTouches) {
         float apart;
         float share;
     } cases[] = {{799.0f, 0.2f}, {801.0f, 1.0f}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.apart);
-        battle_butai_field::SetPosition(*other.record, CentreX(100) + c.apart, 0.0f, CentreZ(100));
-        ClearWarUnitContacts(&unit);
-        BuildWarUnitContacts(&unit);
-        battle_butai_field::SetTactic(*unit.record, 0, -1, 0);
-        const float whole = GetWarUnitMoveDistance(&unit);
-        battle_butai_field::SetTactic(*unit.record, 0, kSnare, 1);
-        ASSERT_GT(whole, 0.0f);
-        EXPECT_NEAR(GetWarUnitMoveDistance(&unit), whole * c.share, 1e-3f);
+    for (CWarUnit* carrier : {&other, &unit}) {
+        SCOPED_TRACE(carrier == &unit ? "the unit carries it" : "the enemy carries it");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.apart);
+            battle_butai_field::SetPosition(*other.record, CentreX(100) + c.apart, 0.0f, CentreZ(100));
+            ClearWarUnitContacts(&unit);
+            BuildWarUnitContacts(&unit);
+            battle_butai_field::SetTactic(*carrier->record, 0, -1, 0);
+            const float whole = GetWarUnitMoveDistance(&unit);
+            battle_butai_field::SetTactic(*carrier->record, 0, kSnare, 1);
+            ASSERT_GT(whole, 0.0f);
+            EXPECT_NEAR(GetWarUnitMoveDistance(&unit), whole * c.share, 1e-3f);
+        }
+        battle_butai_field::SetTactic(*carrier->record, 0, -1, 0);
     }
-    battle_butai_field::SetTactic(*unit.record, 0, -1, 0);
     snare.param[tactic_field::kFlagA] = 0;
 }
 
