@@ -442,11 +442,16 @@ void SInfoBushouPane::PaintAbilities(CCmnView& list, const CBushou* o,
         {4, {763, 233, 150, 20}, 127, 1}, {8, {363, 321, 150, 20}, 146, 7},
     };
     for (const SRowSpec& r : kRows) draw(Row(list, r.rect, r.width, BushouPaneHeader(r.column), value(r.column), r.anchor));
+    // The tactic's cost: the list's pane drops its label with the tactic and reads it from the left,
+    // the captive's window keeps the label and reads the value from the right.
+    const bool profile = layout == EInfoBushouPaneLayout::Profile;
+    const int costAnchor = profile ? 7 : 1;
     if (tactic >= 0) {
         const CTactics& t = GetGameData().tactics[static_cast<std::size_t>(tactic)];
-        draw(Row(list, {483, 439, 120, 20}, 8, GetSystemText(1506), BushouPaneNumber(t.GetCost() / 10).c_str(), 1));
+        draw(Row(list, {483, 439, 120, 20}, 8, GetSystemText(1506), BushouPaneNumber(t.GetCost() / 10).c_str(),
+                 costAnchor));
     } else {
-        draw(Row(list, {483, 439, 120, 20}, 8, "", "", 1));
+        draw(Row(list, {483, 439, 120, 20}, 8, profile ? GetSystemText(1506) : "", "", costAnchor));
     }
     for (int n = 0; n < 3; ++n) {
         char text[80] = {};
@@ -529,15 +534,20 @@ void SInfoBushouPane::PaintFamily(CCmnView& list, const CBushou* o) {
         int anchor;
     };
     constexpr SRowSpec kRows[20] = {
-        {6, {363, 207, 130, 20}, 106, 1}, {4, {363, 233, 70, 20}, 86, 1},   {4, {453, 233, 70, 20}, 87, 1},
-        {4, {363, 259, 70, 20}, 88, 1},   {4, {453, 259, 70, 20}, 89, 1},   {4, {363, 285, 160, 20}, 90, 1},
+        {6, {363, 207, 130, 20}, 106, 1}, {4, {363, 233, 70, 20}, 86, 1},   {4, {363, 259, 70, 20}, 87, 1},
+        {4, {453, 233, 70, 20}, 88, 1},   {4, {453, 259, 70, 20}, 89, 1},   {4, {363, 285, 160, 20}, 90, 1},
         {8, {553, 233, 90, 20}, 104, 1},  {8, {553, 259, 90, 20}, 156, 1},  {8, {673, 233, 110, 20}, 93, 1},
         {8, {673, 259, 110, 20}, 94, 1},  {8, {673, 285, 110, 20}, 95, 1},  {6, {803, 233, 110, 20}, 96, 1},
         {4, {803, 259, 110, 20}, 97, 1},  {8, {363, 321, 160, 20}, 91, 4},  {8, {363, 361, 160, 20}, 98, 7},
         {8, {363, 387, 160, 20}, 101, 7}, {8, {363, 413, 160, 20}, 99, 7},  {8, {363, 439, 160, 20}, 102, 7},
         {8, {363, 465, 160, 20}, 100, 7}, {8, {363, 491, 160, 20}, 103, 7},
     };
-    for (const SRowSpec& r : kRows) draw(Row(list, r.rect, r.width, BushouPaneHeader(r.column), value(r.column), r.anchor));
+    // The captive's window gives column 96 the narrow label of its neighbours.
+    const bool profile = layout == EInfoBushouPaneLayout::Profile;
+    for (const SRowSpec& r : kRows) {
+        const int width = profile && r.column == 96 ? 4 : r.width;
+        draw(Row(list, r.rect, width, BushouPaneHeader(r.column), value(r.column), r.anchor));
+    }
     const std::string partner = value(85);
     if (!bond.empty() && partner != none) {
         PlaceInfoPaneView(bondLine, list, {545, 207, 240, 20});

@@ -22,6 +22,7 @@
 #include "lists/info_item_pane.h"
 #include "lists/info_pane.h"
 #include "rules/butai_values.h"
+#include "text/columns/bushou_columns.h"
 #include "text/text_getters.h"
 #include "text/text_tables.h"
 #include "tests/rules/test_world.h"
@@ -138,6 +139,87 @@ TEST_F(BushouPaneTest, TheMissionPageIsPaintedForThePlayersOwnOfficerOnly) {
     pane.HideAll(skills);
     EXPECT_EQ(pane.rows.used, 0u);
     for (const CKoumokuParamString& row : pane.rows.items) EXPECT_FALSE(row.visible != 0);
+}
+
+// The family page's rows stand by column: the two short columns of parents' kin (86, 87) at x 363
+// above each other and their neighbours (88, 89) at x 453; the captive's window gives column 96 a
+// label of four characters where the list's pane gives it six.
+TEST_F(BushouPaneTest, TheFamilyRowsStandByColumnAndTheCaptiveWindowNarrowsColumn96) {
+    struct Row {
+        int column;
+        int x;
+        int y;
+        int width;
+        int listChars;
+        int profileChars;
+        int anchor;
+    };
+    constexpr Row kRows[20] = {
+        {106, 363, 207, 130, 6, 6, 1}, {86, 363, 233, 70, 4, 4, 1},   {87, 363, 259, 70, 4, 4, 1},
+        {88, 453, 233, 70, 4, 4, 1},   {89, 453, 259, 70, 4, 4, 1},   {90, 363, 285, 160, 4, 4, 1},
+        {104, 553, 233, 90, 8, 8, 1},  {156, 553, 259, 90, 8, 8, 1},  {93, 673, 233, 110, 8, 8, 1},
+        {94, 673, 259, 110, 8, 8, 1},  {95, 673, 285, 110, 8, 8, 1},  {96, 803, 233, 110, 6, 4, 1},
+        {97, 803, 259, 110, 4, 4, 1},  {91, 363, 321, 160, 8, 8, 4},  {98, 363, 361, 160, 8, 8, 7},
+        {101, 363, 387, 160, 8, 8, 7}, {99, 363, 413, 160, 8, 8, 7},  {102, 363, 439, 160, 8, 8, 7},
+        {100, 363, 465, 160, 8, 8, 7}, {103, 363, 491, 160, 8, 8, 7},
+    };
+    for (const EInfoBushouPaneLayout layout : {EInfoBushouPaneLayout::List, EInfoBushouPaneLayout::Profile}) {
+        const bool profile = layout == EInfoBushouPaneLayout::Profile;
+        SCOPED_TRACE(profile ? "captive's window" : "list pane");
+        SInfoBushouPane pane;
+        pane.layout = layout;
+        std::array<CCmnSkillMarkerString, 20> skills;
+        pane.Paint(list, &world.Officer(11), 1, skills);
+        ASSERT_EQ(pane.rows.used, 31u) << "the common part's eleven and the page's twenty";
+        for (std::size_t n = 0; n < 20; ++n) {
+            const Row& r = kRows[n];
+            const CKoumokuParamString& row = pane.rows.items[11 + n];
+            SCOPED_TRACE(r.column);
+            EXPECT_STREQ(row.GetItemText(0), GetBushouColumnHeader(r.column));
+            EXPECT_EQ(row.x, r.x);
+            EXPECT_EQ(row.y, r.y);
+            EXPECT_EQ(row.width, r.width);
+            EXPECT_EQ(row.captionChars, profile ? r.profileChars : r.listChars);
+            EXPECT_EQ(row.value.anchor, r.anchor);
+        }
+    }
+}
+
+// The tactic's cost row: the list's pane empties its label with no tactic and reads the value
+// from the left; the captive's window keeps label 1506 and reads it from the right. The value is
+// the cost, at most 200, in tenths.
+TEST_F(BushouPaneTest, TheTacticCostRowByLayoutAndTactic) {
+    CBushou& o = world.Officer(11);
+    world.Game().tactics[7].tacticCost = 255;
+    struct Case {
+        EInfoBushouPaneLayout layout;
+        int tactic;
+        bool label;
+        const char* value;
+        int anchor;
+    };
+    const Case cases[] = {
+        {EInfoBushouPaneLayout::List, 7, true, "20", 1},
+        {EInfoBushouPaneLayout::List, -1, false, "", 1},
+        {EInfoBushouPaneLayout::Profile, 7, true, "20", 7},
+        {EInfoBushouPaneLayout::Profile, 300, true, "", 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tactic);
+        SCOPED_TRACE(c.layout == EInfoBushouPaneLayout::Profile ? "captive's window" : "list pane");
+        o.auxId = static_cast<std::int16_t>(c.tactic);
+        SInfoBushouPane pane;
+        pane.layout = c.layout;
+        std::array<CCmnSkillMarkerString, 20> skills;
+        pane.Paint(list, &o, 0, skills);
+        ASSERT_EQ(pane.rows.used, 23u);
+        const CKoumokuParamString& row = pane.rows.items[22];
+        EXPECT_EQ(row.x, 483);
+        EXPECT_EQ(row.y, 439);
+        EXPECT_STREQ(row.GetItemText(0), c.label ? GetSystemText(1506) : "");
+        EXPECT_STREQ(row.GetItemText(1), c.value);
+        EXPECT_EQ(row.value.anchor, c.anchor);
+    }
 }
 
 TEST_F(BushouPaneTest, FillMissionRowsLaysOutEachLetterKind) {
