@@ -11,6 +11,8 @@
 #include "data/bushou.h"
 #include "data/butai.h"
 #include "data/game.h"
+#include "data/force.h"
+#include "data/gundan.h"
 #include "data/gunzei.h"
 #include "data/item.h"
 #include "data/ninmujou.h"
@@ -18,11 +20,14 @@
 #include "data/rank.h"
 #include "lists/info_bushou_pane.h"
 #include "lists/info_butai_pane.h"
+#include "lists/info_force_pane.h"
+#include "lists/info_gundan_pane.h"
 #include "lists/info_gunzei_pane.h"
 #include "lists/info_item_pane.h"
 #include "lists/info_pane.h"
 #include "rules/butai_values.h"
 #include "text/columns/bushou_columns.h"
+#include "text/columns/force_columns.h"
 #include "text/text_getters.h"
 #include "text/text_tables.h"
 #include "tests/rules/test_world.h"
@@ -50,6 +55,83 @@ protected:
     TestWorld world;
     CCmnWindow list;
 };
+
+// ---------------------------------------------------------------------------------------------
+// The corps and force panes' statistics
+
+using InfoStatisticsPaneTest = InfoPaneTest;
+
+struct SStatisticsRow {
+    int column;
+    int x;
+    int y;
+    int width;
+    int anchor;
+};
+
+// Each row of a statistics block at its place, labelled with eight characters and its column's
+// header, showing its column's text, and the one column with a unit followed by system text 526.
+template <class Pane, class Header, class Value>
+void ExpectStatisticsRows(const Pane& pane, std::size_t first, const std::vector<SStatisticsRow>& rows, int unitColumn,
+                          Header header, Value value) {
+    ASSERT_EQ(pane.rows.used, first + rows.size());
+    for (const SStatisticsRow& r : rows) {
+        SCOPED_TRACE(r.column);
+        const CKoumokuParamString* found = nullptr;
+        for (std::size_t n = first; n < pane.rows.used; ++n)
+            if (pane.rows.items[n].x == r.x && pane.rows.items[n].y == r.y) found = &pane.rows.items[n];
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->width, r.width);
+        EXPECT_EQ(found->captionChars, 8);
+        EXPECT_EQ(found->value.anchor, r.anchor);
+        EXPECT_STREQ(found->GetItemText(0), header(r.column));
+        std::string text = value(r.column);
+        if (r.column == unitColumn) text += GetSystemText(526);
+        EXPECT_EQ(std::string(found->GetItemText(1)), text);
+    }
+}
+
+TEST_F(InfoStatisticsPaneTest, TheCorpsRowsStandByColumnAndColumnFourTakesItsUnit) {
+    CGundan& corps = world.Game().gundans[0];
+    corps.leaderId = 11;
+    SInfoGundanPane pane;
+    pane.Paint(list, &corps, 0);
+    const std::vector<SStatisticsRow> rows = {
+        {12, 176, 223, 170, 7}, {13, 176, 249, 170, 7}, {14, 176, 275, 170, 7}, {15, 176, 301, 170, 7},
+        {16, 386, 223, 170, 7}, {17, 386, 249, 170, 7}, {18, 386, 301, 170, 7}, {2, 176, 338, 190, 1},
+        {3, 176, 364, 540, 1},  {4, 386, 338, 130, 1},  {5, 536, 338, 180, 1},
+    };
+    ExpectStatisticsRows(
+        pane, 4, rows, 4, [](int column) { return GetGundanColumnHeader(column); },
+        [&corps](int column) {
+            int key = 0;
+            return std::string(GetGundanColumnValue(column, &corps, &key));
+        });
+    // Off page 0 the block is not painted.
+    pane.Paint(list, &corps, 1);
+    EXPECT_EQ(pane.rows.used, 4u);
+}
+
+TEST_F(InfoStatisticsPaneTest, TheForceRowsStandByColumnAndColumnFiveTakesItsUnit) {
+    CForce& force = world.Game().forces[0];
+    SInfoForcePane pane;
+    pane.Paint(list, &force, 0);
+    const std::vector<SStatisticsRow> rows = {
+        {26, 156, 223, 170, 7}, {27, 156, 249, 170, 7}, {28, 156, 275, 170, 7}, {29, 156, 301, 170, 7},
+        {30, 366, 223, 170, 7}, {31, 366, 249, 170, 7}, {32, 366, 301, 170, 7}, {17, 576, 223, 120, 1},
+        {18, 576, 249, 120, 1}, {15, 736, 223, 130, 1}, {16, 736, 249, 130, 1}, {22, 736, 275, 130, 1},
+        {23, 736, 301, 130, 1}, {19, 736, 327, 170, 1}, {20, 736, 353, 170, 1}, {21, 736, 379, 130, 1},
+        {3, 156, 415, 190, 1},  {4, 156, 441, 540, 1},  {5, 366, 415, 130, 1},  {6, 516, 415, 180, 1},
+    };
+    ExpectStatisticsRows(
+        pane, 8, rows, 5, [](int column) { return GetForceColumnHeader(column); },
+        [&force](int column) {
+            int key = 0;
+            return std::string(GetForceColumnValue(column, &force, &key, -1));
+        });
+    pane.Paint(list, &force, 1);
+    EXPECT_EQ(pane.rows.used, 8u);
+}
 
 // ---------------------------------------------------------------------------------------------
 // The officer pane
