@@ -10,6 +10,7 @@
 
 #include "data/bushou.h"
 #include "data/butai.h"
+#include "data/city.h"
 #include "data/game.h"
 #include "data/force.h"
 #include "data/gundan.h"
@@ -20,6 +21,7 @@
 #include "data/rank.h"
 #include "lists/info_bushou_pane.h"
 #include "lists/info_butai_pane.h"
+#include "lists/info_city_pane.h"
 #include "lists/info_force_pane.h"
 #include "lists/info_gundan_pane.h"
 #include "lists/info_gunzei_pane.h"
@@ -27,6 +29,7 @@
 #include "lists/info_pane.h"
 #include "rules/butai_values.h"
 #include "text/columns/bushou_columns.h"
+#include "text/columns/city_columns.h"
 #include "text/columns/force_columns.h"
 #include "text/text_getters.h"
 #include "text/text_tables.h"
@@ -67,10 +70,12 @@ struct SStatisticsRow {
     int y;
     int width;
     int anchor;
+    int cells = 8;
 };
 
-// Each row of a statistics block at its place, labelled with eight characters and its column's
-// header, showing its column's text, and the one column with a unit followed by system text 526.
+// Each row of a statistics block at its place, labelled with its column's
+// header (eight characters wide unless the row says otherwise), showing its column's text, and
+// the one column with a unit followed by system text 526.
 template <class Pane, class Header, class Value>
 void ExpectStatisticsRows(const Pane& pane, std::size_t first, const std::vector<SStatisticsRow>& rows, int unitColumn,
                           Header header, Value value) {
@@ -82,7 +87,7 @@ void ExpectStatisticsRows(const Pane& pane, std::size_t first, const std::vector
             if (pane.rows.items[n].x == r.x && pane.rows.items[n].y == r.y) found = &pane.rows.items[n];
         ASSERT_NE(found, nullptr);
         EXPECT_EQ(found->width, r.width);
-        EXPECT_EQ(found->captionChars, 8);
+        EXPECT_EQ(found->captionChars, r.cells);
         EXPECT_EQ(found->value.anchor, r.anchor);
         EXPECT_STREQ(found->GetItemText(0), header(r.column));
         std::string text = value(r.column);
@@ -131,6 +136,26 @@ TEST_F(InfoStatisticsPaneTest, TheForceRowsStandByColumnAndColumnFiveTakesItsUni
         });
     pane.Paint(list, &force, 1);
     EXPECT_EQ(pane.rows.used, 8u);
+}
+
+// The city pane's values page: its eighteen rows below the head's nine, column 11 with its unit.
+TEST_F(InfoStatisticsPaneTest, TheCityValueRowsStandByColumnAndColumnElevenTakesItsUnit) {
+    CCity& city = world.Game().cities[0];
+    SInfoCityPane pane;
+    pane.Paint(list, &city, 0);
+    const std::vector<SStatisticsRow> rows = {
+        {18, 361, 223, 160, 7},     {50, 361, 249, 160, 7},     {51, 361, 275, 160, 7},     {52, 361, 301, 160, 7},
+        {19, 541, 223, 160, 7},     {53, 541, 249, 160, 7},     {21, 721, 249, 190, 7, 12}, {54, 721, 275, 190, 7, 12},
+        {23, 721, 301, 190, 7, 12}, {25, 721, 327, 190, 7, 12}, {26, 721, 353, 190, 7, 12}, {9, 361, 464, 190, 1},
+        {10, 361, 490, 540, 1},     {11, 571, 464, 130, 1},     {12, 721, 464, 180, 1},     {63, 361, 412, 110, 1},
+        {64, 501, 412, 110, 1},     {65, 641, 412, 150, 1, 12},
+    };
+    ExpectStatisticsRows(
+        pane, 9, rows, 11, [](int column) { return GetCityColumnHeader(column); },
+        [&city](int column) {
+            int key = 0;
+            return std::string(GetCityColumnValue(column, &city, &key, nullptr));
+        });
 }
 
 // ---------------------------------------------------------------------------------------------
