@@ -56,7 +56,8 @@ constexpr int kHenseiPrevKind = 185;
 constexpr int kHenseiNextKind = 186;
 constexpr std::array<int, 5> kHenseiValueTexts = {757, 758, 766, 1151, 1488};
 constexpr std::array<int, 7> kHenseiHeaderTexts = {783, 919, 920, 572, 728, 573, 1063};
-constexpr std::array<int, 7> kHenseiHeaderX = {0, 212, 352, 452, 552, 662, 772};
+// Over the unit panels' columns: the officers button, the two values, the four choice buttons.
+constexpr std::array<int, 7> kHenseiHeaderX = {0, 380, 444, 508, 604, 688, 788};
 
 HenseiDialogDouble& HenseiDouble() {
     static HenseiDialogDouble stand;
@@ -221,7 +222,7 @@ void CCmdHenseiDlgBase::Open() {
         AddChild(&values[i], layer);
     }
     for (std::size_t i = 0; i < headers.size(); ++i) {
-        headers[i].SetIdAndRect(-1, 146 + kHenseiHeaderX[i], 92, 100, 18);
+        headers[i].SetIdAndRect(-1, 16 + kHenseiHeaderX[i], 92, 60, 18);
         headers[i].SetText(GetSystemText(kHenseiHeaderTexts[i]));
         AddChild(&headers[i], layer);
     }

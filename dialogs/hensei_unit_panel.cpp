@@ -18,6 +18,7 @@
 #include "text/text_getters.h"
 #include "text/text_tables.h"
 #include "ui/pictures/portrait_cache.h"
+#include "ui/prims/draw_context.h"
 #include "ui/sprites/icon_painters.h"
 #include "ui/sprites/image_buttons.h"
 #include "ui/toolkit/icon_controls.h"
@@ -40,7 +41,6 @@ constexpr int kHenseiPanelBalloonLayer = 16;
 constexpr int kHenseiPanelVoiceCue = 118;
 constexpr int kHenseiPanelNoSiege = 0xFF;
 constexpr int kHenseiPanelSpareFloor = 999;
-constexpr int kHenseiPanelFaceSize = 64;
 constexpr int kHenseiPanelSlideSteps = 14;
 constexpr int kHenseiPanelSlide = 50;
 constexpr std::array<int, 3> kHenseiPanelFaceDelay = {0, 2, 4};
@@ -48,14 +48,20 @@ constexpr int kHenseiPanelBondLimit = 100;
 constexpr int kHenseiPanelBackX = 122;
 constexpr int kHenseiPanelMarkX = 226;
 constexpr int kHenseiPanelMarkY = 40;
+// The three faces stand on the back: the leader's at medium size (the wide crop), the deputies'
+// square beside it. Each panel draws its leader from a medium slot of its own.
+constexpr std::array<SViewRect, 3> kHenseiPanelFaceRects{{{126, 4, 124, 60}, {250, 4, 60, 60}, {310, 4, 60, 60}}};
+constexpr int kHenseiPanelLeaderSlot = 8;
 // The ring sits on a deputy's face's lower right corner, the away mark (the officer button's
 // first mark, at half size) on its upper left.
-constexpr int kHenseiPanelRingInset = 32;
+constexpr int kHenseiPanelRingInsetX = 34;
+constexpr int kHenseiPanelRingInsetY = 32;
 constexpr int kHenseiPanelAwayMark = 0;
 constexpr float kHenseiPanelAwayScale = 0.5f;
-constexpr std::array<int, 3> kHenseiPanelFaceX = {0, 68, 136};
-constexpr std::array<int, kHenseiButtonCount> kHenseiPanelButtonX = {212, 352, 452, 552, 662};
-constexpr std::array<int, kHenseiButtonCount> kHenseiPanelButtonW = {136, 96, 96, 106, 96};
+// Left of the back the officers button over the leader's two marks; right of it the unit's two
+// values, the four choice buttons and, below them, the march days and the dismiss button.
+constexpr std::array<int, kHenseiButtonCount> kHenseiPanelButtonX = {0, 508, 604, 688, 788};
+constexpr std::array<int, kHenseiButtonCount> kHenseiPanelButtonW = {118, 92, 80, 96, 86};
 
 bool HenseiPanelOfficer(int id) { return id >= 0 && id < CBushou::kCount; }
 
@@ -77,7 +83,8 @@ void CHenseiButton::Draw() {
     SetHenseiButtonFace(&face, {static_cast<float>(at.x + 2), static_cast<float>(at.y)},
                         {static_cast<float>(width), static_cast<float>(height)}, GetVisualState());
     QueueControlPrims(&face);
-    label.Draw(IsEnabled() ? 9 : 8, 0, at.x + 6, at.y + 4, width - 10, 20);
+    // The text after the face, on the same key, so it is drawn over it.
+    label.Draw(IsEnabled() ? 9 : 8, kDrawKeyDefault, at.x + 6, at.y + 4, width - 10, 20);
 }
 
 void CHenseiUnitPanel::Setup(CCmdHenseiDlgBase& dialog, int idBase, int panelIndex, int px, int py) {
@@ -93,37 +100,38 @@ void CHenseiUnitPanel::Setup(CCmdHenseiDlgBase& dialog, int idBase, int panelInd
         CHenseiButton& b = buttons[i];
         b.SetId(idBase + kHenseiButtonLayout[i]);
         b.x = px + kHenseiPanelButtonX[i];
-        b.y = py + 12;
+        b.y = py + 4;
         b.width = kHenseiPanelButtonW[i];
         b.height = 28;
         b.label.glyphSize = 18.0f;
         b.SetClickHandler(&dialog, handlers[i]);
         dialog.AddChild(&b, dialog.layer);
     }
-    dismiss.Setup(idBase + kHenseiDismissLayout, kHenseiPanelDismissKind, px + 772, py + 12, 1.0f);
+    dismiss.Setup(idBase + kHenseiDismissLayout, kHenseiPanelDismissKind, px + 852, py + 34, 1.0f);
     dismiss.SetClickHandler(&dialog, &CCmdHenseiDlgBase::OnDismissUnit);
     dialog.AddChild(&dismiss, dialog.layer);
     const int strings[2] = {1, 2};
     CCmnString* values[2] = {&attack, &troopValue};
     for (int i = 0; i < 2; ++i) {
-        values[i]->SetIdAndRect(idBase + strings[i], px + 352 + 100 * i, py + 52, 90, 16);
+        values[i]->SetIdAndRect(idBase + strings[i], px + 380 + 64 * i, py + 10, 60, 16);
         values[i]->label.glyphSize = 16.0f;
         dialog.AddChild(values[i], dialog.layer);
     }
-    marchDays.SetIdAndRect(idBase + 3, px + 552, py + 52, 200, 16);
+    marchDays.SetIdAndRect(idBase + 3, px + 604, py + 42, 200, 16);
     marchDays.SetItemTexts(GetSystemText(kHenseiPanelMarchLabel), "");
     dialog.AddChild(&marchDays, dialog.layer);
-    // The leader's values stand right of the commander's mark (226-250 x 40-64), the buttons above it.
-    column41.SetIdAndRect(idBase + 4, px + 252, py + 52, 36, 16);
-    aptitude.SetIdAndRect(idBase + 5, px + 290, py + 52, 60, 16);
+    column41.SetIdAndRect(idBase + 4, px, py + 40, 44, 16);
+    aptitude.SetIdAndRect(idBase + 5, px + 48, py + 40, 70, 16);
     dialog.AddChild(&column41, dialog.layer);
     dialog.AddChild(&aptitude, dialog.layer);
     for (std::size_t k = 0; k < faceAreas.size(); ++k) {
         CCmnControl& area = faceAreas[k];
         area.SetId(idBase + 6 + static_cast<int>(k));
-        area.x = px + kHenseiPanelFaceX[k];
-        area.y = py;
-        area.width = area.height = kHenseiPanelFaceSize;
+        const SViewRect& r = kHenseiPanelFaceRects[k];
+        area.x = px + r.x;
+        area.y = py + r.y;
+        area.width = r.width;
+        area.height = r.height;
         dialog.AddChild(&area, dialog.layer);
     }
     balloon.panel.unit = nullptr;
@@ -247,6 +255,8 @@ bool CHenseiUnitPanel::ShowsBondRing(int k) const {
     return bond >= 0 && bond < kHenseiPanelBondLimit;
 }
 
+int CHenseiUnitPanel::LeaderFaceSlot() const { return kHenseiPanelLeaderSlot + std::clamp(index, 0, kHenseiPanelCount - 1); }
+
 bool CHenseiUnitPanel::ShowsCommanderMark() const { return unit != nullptr && leaderIsCommander && counter > 1; }
 
 float CHenseiUnitPanel::CommanderMarkScale() const {
@@ -262,7 +272,8 @@ void CHenseiUnitPanel::Draw() {
     if (unit == nullptr) return;
     const SViewRect origin = faceAreas[0].GetAbsoluteRect();
     const auto at = [&origin](int dx, int dy) {
-        return SPrimPoint{static_cast<float>(origin.x - kHenseiPanelFaceX[0] + dx), static_cast<float>(origin.y + dy)};
+        return SPrimPoint{static_cast<float>(origin.x - kHenseiPanelFaceRects[0].x + dx),
+                          static_cast<float>(origin.y - kHenseiPanelFaceRects[0].y + dy)};
     };
     SetHenseiPanelBackSprite(&back, at(kHenseiPanelBackX, 0));
     QueueControlPrims(&back);
@@ -278,10 +289,11 @@ void CHenseiUnitPanel::Draw() {
         const int step = std::min(counter - start, kHenseiPanelSlideSteps);
         const float slide = static_cast<float>(kHenseiPanelSlide * (kHenseiPanelSlideSteps - step)) / kHenseiPanelSlideSteps;
         const SViewRect area = faceAreas[k].GetAbsoluteRect();
-        if (!DrawBushouFace(&prim, face, {static_cast<float>(area.x) + slide, static_cast<float>(area.y)},
-                            {static_cast<float>(kHenseiPanelFaceSize), static_cast<float>(kHenseiPanelFaceSize)})) {
-            continue;
-        }
+        const SPrimPoint position{static_cast<float>(area.x) + slide, static_cast<float>(area.y)};
+        const SPrimPoint size{static_cast<float>(area.width), static_cast<float>(area.height)};
+        const bool drawn = k == 0 ? DrawBushouFaceMedium(&prim, face, &position, &size, LeaderFaceSlot())
+                                  : DrawBushouFace(&prim, face, position, size);
+        if (!drawn) continue;
         const auto alpha = static_cast<std::uint32_t>(255 * step / kHenseiPanelSlideSteps);
         prim.colour = 0x00FFFFFFu | alpha << 24;
         prim.SetHidden(false);
@@ -295,8 +307,8 @@ void CHenseiUnitPanel::Draw() {
     for (std::size_t d = 0; d < bondMarks.size(); ++d) {
         if (!ShowsBondRing(static_cast<int>(d) + 1)) continue;
         const SViewRect area = faceAreas[d + 1].GetAbsoluteRect();
-        SetSelectRingSprite(&bondMarks[d], {static_cast<float>(area.x + kHenseiPanelRingInset),
-                                            static_cast<float>(area.y + kHenseiPanelRingInset)}, 1.0f, 1.0f);
+        SetSelectRingSprite(&bondMarks[d], {static_cast<float>(area.x + kHenseiPanelRingInsetX),
+                                            static_cast<float>(area.y + kHenseiPanelRingInsetY)}, 1.0f, 1.0f);
         QueueControlPrims(&bondMarks[d]);
     }
     for (std::size_t k = 0; k < awayMarks.size(); ++k) {

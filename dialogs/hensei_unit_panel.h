@@ -66,6 +66,8 @@ public:
     [[nodiscard]] bool ShowsCommanderMark() const;
     [[nodiscard]] float CommanderMarkScale() const;
     [[nodiscard]] float CommanderMarkAlpha() const;
+    // The medium-face slot the leader's face is drawn from: one per panel (8-12).
+    [[nodiscard]] int LeaderFaceSlot() const;
 
     int x = 0;
     int y = 0;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -374,6 +375,18 @@ TEST_F(HenseiDlg, TheControlIdsNameTheirPanel) {
     EXPECT_EQ(HenseiPanelOfControl(648 + 16), 4);
     EXPECT_EQ(HenseiPanelOfControl(671), -1);
     EXPECT_EQ(HenseiPanelOfControl(500), -1);
+    // Each panel draws its leader's wide face from a medium-face slot of its own (8-13), so five
+    // leaders on screen never take each other's picture.
+    std::set<int> slots;
+    for (int k = 0; k < kHenseiPanelCount; ++k) {
+        CHenseiUnitPanel panel;
+        panel.index = k;
+        const int slot = panel.LeaderFaceSlot();
+        EXPECT_GE(slot, 8) << k;
+        EXPECT_LE(slot, 13) << k;
+        slots.insert(slot);
+    }
+    EXPECT_EQ(slots.size(), static_cast<std::size_t>(kHenseiPanelCount));
 }
 
 TEST_F(HenseiDlg, TheArrowsStepThroughThePlannedArmiesAndTheSliderSetsTheirDays) {

@@ -119,6 +119,9 @@ struct SgScene {
     int faceAreas = 0;
     int facePixels = 0;
     int faceChanged = 0;
+    // The right half of each leader's face, which only the wide medium face reaches.
+    int leaderPixels = 0;
+    int leaderChanged = 0;
     std::string facePicture;
     // The unit panels' backs (read while the faces wait, against the dialog's back), the commander's
     // mark (against the frame without it) and the away marks (against the bare face area, read while
@@ -606,18 +609,26 @@ void SgLookAtTheFaces() {
                 if (p.OfficerOf(static_cast<int>(k)) < 0) continue;
                 ++g_sg.faceAreas;
                 SgCountChanged(a, b, p.faceAreas[k].GetAbsoluteRect(), &g_sg.facePixels, &g_sg.faceChanged);
+                if (k == 0) {
+                    const SViewRect r = p.faceAreas[0].GetAbsoluteRect();
+                    SgCountChanged(a, b, {r.x + 66, r.y + 8, 52, 44}, &g_sg.leaderPixels, &g_sg.leaderChanged);
+                }
             }
         }
-        if (g_sg.faceChanged * 2 < g_sg.facePixels || g_sg.facePixels == 0 || mapgl::WritingReferences())
+        if (g_sg.faceChanged * 2 < g_sg.facePixels || g_sg.facePixels == 0 || g_sg.leaderChanged * 2 < g_sg.leaderPixels ||
+            mapgl::WritingReferences())
             g_sg.facePicture = mapgl::KeepFrame(*withFaces, "sortie_composition_faces");
         for (CHenseiUnitPanel& p : d->panels) {
             if (p.unit == nullptr) continue;
-            const SViewRect origin = p.faceAreas[0].GetAbsoluteRect();
+            // The panel's corner: the leader's face stands 126 right of it and 4 down, on the back.
+            const SViewRect leaderFace = p.faceAreas[0].GetAbsoluteRect();
+            const SViewPoint origin{leaderFace.x - 126, leaderFace.y - 4};
             ++g_sg.backPanels;
-            // The back's left strip, where no control stands, against the dialog's back left of it.
-            SgCountIn({origin.x + 126, origin.y + 8, 8, 48},
+            // The back under the leader's face, bare while the faces wait, against the dialog's back
+            // between the back and the unit's values right of it.
+            SgCountIn({origin.x + 130, origin.y + 8, 8, 48},
                       [&b, &origin](int x, int y) {
-                          return zorel::probes::SPictureProbe::Distance(b.At(x, y), b.At(origin.x + 116, y)) > kSgArrowTolerance;
+                          return zorel::probes::SPictureProbe::Distance(b.At(x, y), b.At(origin.x + 376, y)) > kSgArrowTolerance;
                       },
                       &g_sg.backPixels, &g_sg.backShown);
             if (p.leaderIsCommander)
@@ -793,6 +804,10 @@ TEST_F(SortieDlgGlTest, FromTheGateMenuTheTargetStepTheCompositionAndTheArmyStep
     EXPECT_GE(g_sg.faceChanged * 2, g_sg.facePixels)
         << g_sg.faceChanged << " of " << g_sg.facePixels << " pixels of the units' face areas show the faces in "
         << g_sg.facePicture;
+    EXPECT_GT(g_sg.leaderPixels, 0);
+    EXPECT_GE(g_sg.leaderChanged * 2, g_sg.leaderPixels)
+        << g_sg.leaderChanged << " of " << g_sg.leaderPixels
+        << " pixels of the right half of the leaders' faces show the wide medium face in " << g_sg.facePicture;
     EXPECT_GE(g_sg.backPanels, 1);
     EXPECT_GE(g_sg.backShown * 2, g_sg.backPixels)
         << g_sg.backShown << " of " << g_sg.backPixels << " pixels of the unit panels' left strips show their backs in "
