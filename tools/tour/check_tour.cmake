@@ -14,7 +14,7 @@
 # dialog its caption, the council's vote in its view, the rumour's dialog its caption, the rank
 # dialog with promotions proposed, the information lists of the player's city and of an army on the
 # map, the new corps' dialog with its caption, the release from a mission with its caption, the duel at its first round's choice, after the game
-# the officer editor's main window, the debate hall with its header and the player's commands,
+# the officer editor's main window and its personal page, the debate hall with its header and the player's commands,
 # over it the extras' officer encyclopaedia with a met officer's line first, once the debate is
 # over the relationship screen with the centre's node, its minimap and its view buttons, and last the rank
 # list with its tabs, header, lines and bar. On no screen do two controls the player can click

@@ -20,7 +20,7 @@
 // it); then the officer list over the first officers of the land, closed with a right click, and the
 // help topic list with the first topic read, closed the same way; after the diplomacy, the council
 // and the ranks, last, the officer editor as the start menu opens it, with a new officer's main
-// window (dropped again), the debate hall, and over it the extras' officer encyclopaedia with the
+// window and its personal page (dropped again), the debate hall, and over it the extras' officer encyclopaedia with the
 // officers he has met listed first. Each screen is pictured once it stands settled, as DIR/NN-name.png,
 // and a line names it:
 //
@@ -177,6 +177,7 @@
 #include "editor/bushou_edit_win.h"
 #include "editor/entry_main_win.h"
 #include "editor/entry_menu_win.h"
+#include "editor/person_page.h"
 #include "library/social/social_camera.h"
 #include "library/social/social_controls.h"
 #include "library/social/social_minimap.h"
@@ -307,6 +308,7 @@ enum class Screen {
     MapRelease,
     Duel,
     EditorMain,
+    EditorPerson,
     DebateHall,
     Library,
     Social,
@@ -320,7 +322,7 @@ constexpr const char* kScreenNames[] = {"film",          "title",         "notic
                                         "officer-list",  "help-list",     "work-result",   "city-panel",
                                         "map-alliance",  "council-vote",  "map-rumour",
                                         "reward-ranks",  "info-city",     "info-army",     "map-corps",
-                                        "map-release",   "duel",          "editor-main",   "debate-hall",
+                                        "map-release",   "duel",          "editor-main",   "editor-person", "debate-hall",
                                         "library",       "social",        "rank-list"};
 constexpr int kScreens = static_cast<int>(Screen::End);
 
@@ -526,6 +528,11 @@ bool ScreenUp(Screen screen) {
             const CRegistrationBushouEditMainWin* main = FindShown<CRegistrationBushouEditMainWin>();
             return main != nullptr && !main->IsBusy() && FindShown<CCmnYesNoWinBase>() == nullptr;
         }
+        case Screen::EditorPerson: {
+            // The personal page come in over the editor, the main window stepped aside.
+            const CBushouPersonEditWin* page = FindShown<CBushouPersonEditWin>();
+            return page != nullptr && !page->IsBusy() && !GetWindowLayers().IsAnyControlBusy();
+        }
         case Screen::DebateHall: {
             const auto* hall = dynamic_cast<const zessen::CFrame*>(GetCurrentFrame());
             return hall != nullptr && hall->uiOpen && zessen::GetDebateManager().phase == zessen::DP_CHOOSE;
@@ -686,26 +693,40 @@ void LeaveScreen(Screen screen) {
         case Screen::InfoArmy: QueueBack(); break;      // a right click closes the list: the new corps follows
         case Screen::MapCorps: QueueBack(); break;      // a right click founds nothing: the release follows
         case Screen::MapRelease: QueueBack(); break;    // a right click releases nobody: the duel follows
-        case Screen::EditorMain:
-            // A right click asks whether to drop the new officer: yes; then back from the menu and
-            // from the editor's top window. A pass's click comes after the passes already queued,
-            // so each pass queues the next behind its own click, and each window is given the
-            // frames its commands take to slide in before it is clicked.
+        case Screen::EditorMain:  // the base page's personal button: the personal page follows
+            if (const CRegistrationBushouEditMainWin* main = FindShown<CRegistrationBushouEditMainWin>())
+                QueueClick(main->basePage.buttons[2]);
+            break;
+        case Screen::EditorPerson:
+            // A right click cancels the page and brings the main window back; there a right click
+            // asks whether to drop the new officer: yes; then back from the menu and from the
+            // editor's top window. A pass's click comes after the passes already queued, so each
+            // pass queues the next behind its own click, and each window is given the frames its
+            // commands take to slide in before it is clicked.
             QueueBack();
+            QueueUntilSettled();
             Player().Queue([] {
-                const CCmnYesNoWinBase* box = FindShown<CCmnYesNoWinBase>();
-                if (box == nullptr || GetWindowLayers().IsAnyControlBusy()) return false;
-                QueueClick(box->yesButton);
-                QueueUntilSettled();
+                const CRegistrationBushouEditMainWin* main = FindShown<CRegistrationBushouEditMainWin>();
+                if (main == nullptr || main->IsBusy() || FindShown<CBushouPersonEditWin>() != nullptr ||
+                    GetWindowLayers().IsAnyControlBusy())
+                    return false;
+                QueueBack();
                 Player().Queue([] {
-                    const CRegistrationBushouEditMenuWin* menu = FindShown<CRegistrationBushouEditMenuWin>();
-                    if (menu == nullptr || menu->IsBusy() || GetWindowLayers().IsAnyControlBusy()) return false;
-                    QueueClick(menu->back);
+                    const CCmnYesNoWinBase* box = FindShown<CCmnYesNoWinBase>();
+                    if (box == nullptr || GetWindowLayers().IsAnyControlBusy()) return false;
+                    QueueClick(box->yesButton);
                     QueueUntilSettled();
                     Player().Queue([] {
-                        const CBushouEditWin* top = FindShown<CBushouEditWin>();
-                        if (top == nullptr || top->IsBusy() || GetWindowLayers().IsAnyControlBusy()) return false;
-                        QueueClick(top->back);
+                        const CRegistrationBushouEditMenuWin* menu = FindShown<CRegistrationBushouEditMenuWin>();
+                        if (menu == nullptr || menu->IsBusy() || GetWindowLayers().IsAnyControlBusy()) return false;
+                        QueueClick(menu->back);
+                        QueueUntilSettled();
+                        Player().Queue([] {
+                            const CBushouEditWin* top = FindShown<CBushouEditWin>();
+                            if (top == nullptr || top->IsBusy() || GetWindowLayers().IsAnyControlBusy()) return false;
+                            QueueClick(top->back);
+                            return true;
+                        });
                         return true;
                     });
                     return true;
@@ -961,6 +982,17 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
                 probe.Expect("name button", main->basePage.buttons[1]);
             } else {
                 probe.misses += "main window ";
+            }
+            break;
+        case Screen::EditorPerson:
+            // The value rows with their arrows and the page's OK and Cancel.
+            if (const CBushouPersonEditWin* page = FindShown<CBushouPersonEditWin>()) {
+                probe.Expect("first row", page->rows.front());
+                probe.Expect("last row", page->rows.back());
+                probe.Expect("OK button", page->ok);
+                probe.Expect("cancel button", page->cancel);
+            } else {
+                probe.misses += "personal page ";
             }
             break;
         case Screen::SystemMenu:
@@ -1265,6 +1297,7 @@ void RunTourEditor() {
     editorFrame.layers.Clear();
     PopFrame(&editorFrame);
     if (g_tour.at == Screen::EditorMain) (void)FailTour("the officer editor's main window did not come");
+    if (g_tour.at == Screen::EditorPerson) (void)FailTour("the officer editor's personal page did not come");
 }
 
 // The ruler of the player's force at his rank dialog with the promotions by merit proposed (the

@@ -10,6 +10,6 @@ set(TOUR_STRETCHES
   "film title notice start-menu hero-chart setup-scenario setup-entries setup-officer setup-options setup-confirmation event-scene map map-city map-balloon map-armies map-bar map-sortie map-office map-work map-shop map-army-menu map-reorganise map-city-menu map-visit system-menu save-window load-window"
   "battle map-order officer-list help-list work-result city-panel"
   "map-alliance council-vote map-rumour reward-ranks info-city info-army map-corps map-release"
-  "duel editor-main"
+  "duel editor-main editor-person"
   "debate-hall library"
   "social rank-list")
