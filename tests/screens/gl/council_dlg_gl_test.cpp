@@ -1,6 +1,8 @@
 // The council's dialogs as a player sees them, on SDL's offscreen driver at 1280 x 720: the tour's
 // scripted player starts a plain new game; on the map the player's ruler calls a council of his
-// force, and its order dialog is read back with the participants it offers, then cancelled. Then,
+// force, and its order dialog is read back with the participants it offers, then cancelled; then a
+// council of his one other corps, whose order dialog opens on that corps as its seat, read back and
+// cancelled. Then,
 // as at his turn in the council's meeting after two proposals were made, the proposal choice opens;
 // the armament button opens its objective dialog on top, whose sliders are moved to their middle and top steps; both are
 // read back, and the objective's cancel brings the choice back; its military button opens the military
@@ -53,7 +55,7 @@ constexpr int kCoMilitaryButton = 1;
 constexpr int kCoDomesticButton = 2;
 constexpr int kCoDefeatButton = 0;
 
-enum class ECoOpen { kNone, kOrder, kProposal, kVote };
+enum class ECoOpen { kNone, kOrder, kCorpsOrder, kProposal, kVote };
 
 struct CoShot {
     std::string name;
@@ -70,6 +72,13 @@ struct CoScene {
     std::vector<CoShot> shots;
     int participantsOffered = 0;
     bool orderClosed = false;
+    // The corps council's order: the corps it may order, its seat chosen at the open, the seat
+    // button's text on the dialog, and its cancel ending it.
+    int corpsOffered = 0;
+    bool corpsSeatChosen = false;
+    std::string corpsSeatText;
+    bool corpsSeatShown = false;
+    bool corpsOrderClosed = false;
     bool objectiveClosed = false;
     // The military objective's rows: the pairs of their controls whose rectangles overlap.
     bool militaryOpened = false;
@@ -345,6 +354,35 @@ void CoPhaseProposal() {
     });
 }
 
+// The corps council as the force menu's order prepares it: the ruler's one other corps is its seat
+// at once, so the dialog opens on it with its name on the seat button; pictured, then cancelled,
+// which ends it (with one corps there is no seat to go back to).
+void CoPhaseCorpsOrder() {
+    CoWaitFor([] {
+        const CCmdHyoujouOrderDlg* d = CoTop<CCmdHyoujouOrderDlg>();
+        return d != nullptr && d->Kind() == EHyoujouOrder::kCorps;
+    }, "the corps council's order dialog");
+    tour::GetScriptedPlayer().Queue([] {
+        if (const CCmdHyoujouOrderDlg* d = CoTop<CCmdHyoujouOrderDlg>()) {
+            g_co.corpsSeatText = d->seatButton.GetText() != nullptr ? d->seatButton.GetText() : "";
+            g_co.corpsSeatShown = d->seatButton.IsVisible();
+        }
+        return true;
+    });
+    CoShoot<CCmdHyoujouOrderDlg>("council_corps_order_dlg");
+    CoThen([] {
+        CCmdHyoujouOrderDlg* d = CoTop<CCmdHyoujouOrderDlg>();
+        CoClick(d != nullptr ? CoButtonOf(d->buttonSet, kHyoujouOrderCancelId) : nullptr, "corps order's cancel button");
+        CoWaitFor([] { return g_CmdDlgTop == nullptr; }, "the corps order dialog to close");
+        tour::GetScriptedPlayer().Queue([] {
+            g_co.corpsOrderClosed = true;
+            return true;
+        });
+        CoAsk(ECoOpen::kProposal);
+        CoThen(&CoPhaseProposal);
+    });
+}
+
 void CoPhaseOrder() {
     CoWaitFor([] { return CoTop<CCmdHyoujouOrderDlg>() != nullptr; }, "the council order dialog");
     CoShoot<CCmdHyoujouOrderDlg>("council_order_dlg");
@@ -356,8 +394,8 @@ void CoPhaseOrder() {
             g_co.orderClosed = true;
             return true;
         });
-        CoAsk(ECoOpen::kProposal);
-        CoThen(&CoPhaseProposal);
+        CoAsk(ECoOpen::kCorpsOrder);
+        CoThen(&CoPhaseCorpsOrder);
     });
 }
 
@@ -379,6 +417,21 @@ void CoOpenAsked() {
         exec.Init();
         g_co.participantsOffered = static_cast<int>(exec.param.eligible.size());
         (void)RunHyoujouOrderDialog(EHyoujouOrder::kForce, exec.param);
+        return;
+    }
+    if (what == ECoOpen::kCorpsOrder) {
+        char reason[256] = {};
+        if (!CCmdHyoujouExecBase::CanExecute(EHyoujouOrder::kCorps, GetPlayerBushouId(), reason))
+            return CoFail(std::string("the ruler may not call a corps council: ") + reason);
+        // As the force menu's corps council prepares it: the ruler alone, the seat from his corps.
+        CCmdHyoujouGundanExec exec;
+        exec.param.Reset();
+        exec.param.actorId = GetPlayerBushouId();
+        exec.param.Refresh();
+        exec.Init();
+        g_co.corpsOffered = static_cast<int>(exec.param.gundanList.size());
+        g_co.corpsSeatChosen = exec.param.seatValid == 1;
+        (void)RunHyoujouOrderDialog(EHyoujouOrder::kCorps, exec.param);
         return;
     }
     tour::SForceCouncilView council;
@@ -431,13 +484,18 @@ TEST_F(CouncilDlgSceneGlTest, TheOrderTheProposalChoiceItsFourObjectivesAndTheVo
     mapgl::MapGameRun::Play();
     ASSERT_TRUE(g_co.onMap) << "the new game never reached the map";
     ASSERT_TRUE(g_co.failure.empty()) << g_co.failure;
-    ASSERT_EQ(g_co.shots.size(), 7u);
+    ASSERT_EQ(g_co.shots.size(), 8u);
     for (const CoShot& s : g_co.shots)
         EXPECT_EQ(s.off, 0) << s.off << " cells of " << s.name << " off the reference in " << s.picture
                             << "; the grid seen:\n"
                             << s.seen;
     EXPECT_GT(g_co.participantsOffered, 0) << "the force's council offered nobody to summon";
     EXPECT_TRUE(g_co.orderClosed) << "the cancel button did not close the order dialog";
+    EXPECT_EQ(g_co.corpsOffered, 1) << "the ruler's force has one corps besides his own";
+    EXPECT_TRUE(g_co.corpsSeatChosen) << "with one corps the seat is chosen at the open";
+    EXPECT_TRUE(g_co.corpsSeatShown) << "the corps order's seat button";
+    EXPECT_FALSE(g_co.corpsSeatText.empty()) << "the seat button names the corps";
+    EXPECT_TRUE(g_co.corpsOrderClosed) << "the cancel button did not end the corps order dialog";
     EXPECT_TRUE(g_co.objectiveClosed) << "the cancel button did not bring the choice back";
     EXPECT_TRUE(g_co.militaryOpened) << "the military button did not open its objective";
     EXPECT_TRUE(g_co.rowOverlaps.empty()) << g_co.rowOverlaps.size() << " overlaps in the military objective's rows, the first: "
