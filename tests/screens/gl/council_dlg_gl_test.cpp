@@ -12,7 +12,9 @@
 // hostile city and opens that force's objective, read back and cancelled; the choice's right click
 // closes it. Last the vote
 // shows two proposals of the force (its domestic and armament goals) and is closed by a right
-// click. Each frame is read against its reference.
+// click. At the end the ruler gives his second city a governor of its own and calls that city's
+// council, whose order dialog opens on it, read back and cancelled. Each frame is read against its
+// reference.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +25,7 @@
 #include "app/app_main.h"
 #include "command/council_meeting.h"
 #include "command/council_order_commands.h"
+#include "command/head_appointments.h"
 #include "data/game.h"
 #include "dialogs/cmd_dlg_base.h"
 #include "dialogs/council_objective_dlg.h"
@@ -32,7 +35,9 @@
 #include "dialogs/council_vote_dlg.h"
 #include "march/target_func.h"
 #include "screens/commands/select_city_win.h"
+#include "rules/bushou_identity.h"
 #include "rules/player.h"
+#include "text/text_getters.h"
 #include "tests/screens/gl/map_game_fixture.h"
 #include "tests/screens/gl/still_screen.h"
 #include "tools/tour/force_council_view.h"
@@ -55,7 +60,7 @@ constexpr int kCoMilitaryButton = 1;
 constexpr int kCoDomesticButton = 2;
 constexpr int kCoDefeatButton = 0;
 
-enum class ECoOpen { kNone, kOrder, kCorpsOrder, kProposal, kVote };
+enum class ECoOpen { kNone, kOrder, kCorpsOrder, kProposal, kVote, kCityOrder };
 
 struct CoShot {
     std::string name;
@@ -79,6 +84,15 @@ struct CoScene {
     std::string corpsSeatText;
     bool corpsSeatShown = false;
     bool corpsOrderClosed = false;
+    // The city council's order, once the ruler has given his second city a governor of its own:
+    // its one city the seat at the open, the seat button's text and the governor's row.
+    int cityGovernorPost = -1;
+    int citiesOffered = 0;
+    bool citySeatChosen = false;
+    std::string citySeatText;
+    std::string cityName;
+    std::string cityGovernorText;
+    bool cityOrderClosed = false;
     bool objectiveClosed = false;
     // The military objective's rows: the pairs of their controls whose rectangles overlap.
     bool militaryOpened = false;
@@ -186,6 +200,41 @@ void CoAsk(ECoOpen what) {
     });
 }
 
+// The city council: his own corps' cities are governed by himself and by the corps' key retainer,
+// so the ruler first appoints officer 942 of his seat governor of his second city, as his governor
+// appointment applies it; the council of that city then opens with it as its seat, its name on the
+// seat button and its new governor on the governor's row; pictured, then cancelled, which ends it.
+constexpr int kCoCityGovernor = 942;
+constexpr int kCoCouncilCity = 1;
+
+void CoPhaseCityOrder() {
+    CoWaitFor([] {
+        const CCmdHyoujouOrderDlg* d = CoTop<CCmdHyoujouOrderDlg>();
+        return d != nullptr && d->Kind() == EHyoujouOrder::kCity;
+    }, "the city council's order dialog");
+    tour::GetScriptedPlayer().Queue([] {
+        if (const CCmdHyoujouOrderDlg* d = CoTop<CCmdHyoujouOrderDlg>()) {
+            g_co.citySeatText = d->seatButton.GetText() != nullptr ? d->seatButton.GetText() : "";
+            g_co.cityName = GetCityName(kCoCouncilCity);
+            const char* governor = d->governor.GetItemText(1);
+            g_co.cityGovernorText = governor != nullptr ? governor : "";
+        }
+        return true;
+    });
+    CoShoot<CCmdHyoujouOrderDlg>("council_city_order_dlg");
+    CoThen([] {
+        CCmdHyoujouOrderDlg* d = CoTop<CCmdHyoujouOrderDlg>();
+        CoClick(d != nullptr ? CoButtonOf(d->buttonSet, kHyoujouOrderCancelId) : nullptr, "city order's cancel button");
+        CoWaitFor([] { return g_CmdDlgTop == nullptr; }, "the city order dialog to close");
+        tour::GetScriptedPlayer().Queue([] {
+            g_co.cityOrderClosed = true;
+            g_co.done = true;
+            RequestQuit();
+            return true;
+        });
+    });
+}
+
 void CoPhaseVote() {
     CoWaitFor([] { return CoTop<CHyoujouHyouketsuDlgBase>() != nullptr; }, "the vote");
     tour::GetScriptedPlayer().Queue([] {
@@ -198,10 +247,10 @@ void CoPhaseVote() {
         CoWaitFor([] { return g_CmdDlgTop == nullptr; }, "the vote to close");
         tour::GetScriptedPlayer().Queue([] {
             g_co.voteClosed = true;
-            g_co.done = true;
-            RequestQuit();
             return true;
         });
+        CoAsk(ECoOpen::kCityOrder);
+        CoThen(&CoPhaseCityOrder);
     });
 }
 
@@ -419,6 +468,29 @@ void CoOpenAsked() {
         (void)RunHyoujouOrderDialog(EHyoujouOrder::kForce, exec.param);
         return;
     }
+    if (what == ECoOpen::kCityOrder) {
+        CCmdTaishuNinmeiParam appointment;
+        appointment.actorId = GetPlayerBushouId();
+        appointment.Refresh();
+        appointment.targetCityId = kCoCouncilCity;
+        appointment.targetBushouId = kCoCityGovernor;
+        appointment.silent = 1;
+        appointment.Apply();
+        g_co.cityGovernorPost = ReadBushouPost(FindBushou(kCoCityGovernor));
+        char reason[256] = {};
+        if (!CCmdHyoujouExecBase::CanExecute(EHyoujouOrder::kCity, GetPlayerBushouId(), reason))
+            return CoFail(std::string("the ruler may not call a city council: ") + reason);
+        // As the force menu's city council prepares it: the ruler alone, the seat among his cities.
+        CCmdHyoujouToshiExec exec;
+        exec.param.Reset();
+        exec.param.actorId = GetPlayerBushouId();
+        exec.param.Refresh();
+        exec.Init();
+        g_co.citiesOffered = static_cast<int>(exec.param.cityList.size());
+        g_co.citySeatChosen = exec.param.seatValid == 1 && exec.param.cityId == kCoCouncilCity;
+        (void)RunHyoujouOrderDialog(EHyoujouOrder::kCity, exec.param);
+        return;
+    }
     if (what == ECoOpen::kCorpsOrder) {
         char reason[256] = {};
         if (!CCmdHyoujouExecBase::CanExecute(EHyoujouOrder::kCorps, GetPlayerBushouId(), reason))
@@ -484,7 +556,7 @@ TEST_F(CouncilDlgSceneGlTest, TheOrderTheProposalChoiceItsFourObjectivesAndTheVo
     mapgl::MapGameRun::Play();
     ASSERT_TRUE(g_co.onMap) << "the new game never reached the map";
     ASSERT_TRUE(g_co.failure.empty()) << g_co.failure;
-    ASSERT_EQ(g_co.shots.size(), 8u);
+    ASSERT_EQ(g_co.shots.size(), 9u);
     for (const CoShot& s : g_co.shots)
         EXPECT_EQ(s.off, 0) << s.off << " cells of " << s.name << " off the reference in " << s.picture
                             << "; the grid seen:\n"
@@ -496,6 +568,13 @@ TEST_F(CouncilDlgSceneGlTest, TheOrderTheProposalChoiceItsFourObjectivesAndTheVo
     EXPECT_TRUE(g_co.corpsSeatShown) << "the corps order's seat button";
     EXPECT_FALSE(g_co.corpsSeatText.empty()) << "the seat button names the corps";
     EXPECT_TRUE(g_co.corpsOrderClosed) << "the cancel button did not end the corps order dialog";
+    EXPECT_EQ(g_co.cityGovernorPost, 8) << "the appointed officer governs the city and holds no other post";
+    EXPECT_EQ(g_co.citiesOffered, 1) << "one city of his corps has a governor of its own";
+    EXPECT_TRUE(g_co.citySeatChosen) << "with one city the seat is chosen at the open";
+    EXPECT_FALSE(g_co.cityName.empty());
+    EXPECT_EQ(g_co.citySeatText, g_co.cityName) << "the seat button names the city";
+    EXPECT_FALSE(g_co.cityGovernorText.empty()) << "the governor's row names the new governor";
+    EXPECT_TRUE(g_co.cityOrderClosed) << "the cancel button did not end the city order dialog";
     EXPECT_TRUE(g_co.objectiveClosed) << "the cancel button did not bring the choice back";
     EXPECT_TRUE(g_co.militaryOpened) << "the military button did not open its objective";
     EXPECT_TRUE(g_co.rowOverlaps.empty()) << g_co.rowOverlaps.size() << " overlaps in the military objective's rows, the first: "
