@@ -248,6 +248,41 @@ TEST_F(BushouPaneTest, TheMissionPageIsPaintedForThePlayersOwnOfficerOnly) {
     for (const CKoumokuParamString& row : pane.rows.items) EXPECT_FALSE(row.visible != 0);
 }
 
+// The common part's name line: the list's pane starts it right of the portrait, the captive's
+// window, with no list on its left, 120 pixels further left, and gives the post's marker the dimmed
+// plate 6 with text style 12 where the list's pane gives plate 0.
+TEST_F(BushouPaneTest, TheNameLineByLayout) {
+    struct Case {
+        EInfoBushouPaneLayout layout;
+        int nameX;
+        int rowX;
+        int markerX;
+        int plate;
+        int markerStyle;
+    };
+    const Case cases[] = {
+        {EInfoBushouPaneLayout::List, 164, 534, 824, 0, 9},
+        {EInfoBushouPaneLayout::Profile, 44, 414, 704, 6, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nameX);
+        SInfoBushouPane pane;
+        pane.layout = c.layout;
+        std::array<CCmnSkillMarkerString, 20> skills;
+        pane.Paint(list, &world.Officer(11), 2, skills);
+        ASSERT_GE(pane.labels.used, 3u);
+        EXPECT_EQ(pane.labels.items[0].x, c.nameX);
+        EXPECT_EQ(pane.labels.items[1].x, c.nameX + 90);
+        EXPECT_EQ(pane.labels.items[2].x, c.nameX + 140);
+        ASSERT_GE(pane.rows.used, 3u);
+        for (std::size_t n = 0; n < 3; ++n) EXPECT_EQ(pane.rows.items[n].x, c.rowX + 100 * static_cast<int>(n)) << n;
+        ASSERT_GE(pane.markers.used, 1u);
+        EXPECT_EQ(pane.markers.items[0].x, c.markerX);
+        EXPECT_EQ(pane.markers.items[0].marker, c.plate);
+        EXPECT_EQ(pane.markers.items[0].value.colourSlot, c.markerStyle);
+    }
+}
+
 // The family page's rows stand by column: the two short columns of parents' kin (86, 87) at x 363
 // above each other and their neighbours (88, 89) at x 453; the captive's window gives column 96 a
 // label of four characters where the list's pane gives it six.
