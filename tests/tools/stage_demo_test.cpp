@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -360,6 +361,49 @@ TEST(StageDemo, TheCastlesWallsLeaveTheGateAsTheOnlyWayIn) {
             }
         }
         EXPECT_EQ(seen[static_cast<std::size_t>(camp.first * 256 + camp.second)], gateOpen) << (gateOpen ? "through the gate" : "the gate shut");
+    }
+}
+
+// The castle's river runs across the whole field between the besiegers' camp (kind 17) and the
+// gate. A man on foot steps only to a cell whose water is at most one step deeper or shallower
+// (plain ground 0, the shallows of kinds 10, 9 and 8 one, two and three steps, the deep water of
+// kind 7 four), and never onto the walls: from the camp he reaches the ground before gate part 1
+// over the ford (kind 9), and with the ford closed he does not reach it at all.
+TEST(StageDemo, TheCastlesRiverIsCrossedAtItsFordAlone) {
+    const std::string castle = BuiltStage("battle_stage", {"stage/battle_castle.txt", "7010"});
+    const auto kindAt = [&castle](int x, int z) {
+        return U8(castle, 8 + 2 + 8 + 257 * 257 * 8 + (static_cast<std::size_t>(x) * 256 + static_cast<std::size_t>(z)) * 4 + 1);
+    };
+    const auto depth = [](int kind) { return kind >= 7 && kind <= 10 ? 11 - kind : 0; };
+    std::pair<int, int> camp{-1, -1};
+    int fords = 0;
+    for (int x = 0; x < 256; ++x) {
+        for (int z = 0; z < 256; ++z) {
+            if (kindAt(x, z) == 17) camp = {x, z};
+            fords += kindAt(x, z) == 9 ? 1 : 0;
+        }
+    }
+    ASSERT_GE(camp.first, 0);
+    EXPECT_GT(fords, 0);
+    for (const bool fordOpen : {true, false}) {
+        SCOPED_TRACE(fordOpen ? "the ford open" : "the ford closed");
+        std::vector<bool> seen(256 * 256, false);
+        std::vector<std::pair<int, int>> open{camp};
+        seen[static_cast<std::size_t>(camp.first * 256 + camp.second)] = true;
+        while (!open.empty()) {
+            const auto [x, z] = open.back();
+            open.pop_back();
+            for (const auto& [dx, dz] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+                const int nx = x + dx;
+                const int nz = z + dz;
+                if (nx < 0 || nz < 0 || nx > 255 || nz > 255 || seen[static_cast<std::size_t>(nx * 256 + nz)]) continue;
+                const int kind = kindAt(nx, nz);
+                if (kind == 13 || (!fordOpen && kind == 9) || std::abs(depth(kind) - depth(kindAt(x, z))) > 1) continue;
+                seen[static_cast<std::size_t>(nx * 256 + nz)] = true;
+                open.emplace_back(nx, nz);
+            }
+        }
+        EXPECT_EQ(seen[134 * 256 + 111], fordOpen) << "the ground before gate part 1";
     }
 }
 

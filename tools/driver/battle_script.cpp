@@ -175,12 +175,15 @@ std::array<int, kWarUnitCount> gLastMorale{};
 std::array<bool, kWarUnitCount> gRoutSeen{};
 std::array<bool, kWarUnitCount> gMoatSeen{};
 std::array<bool, kWarUnitCount> gBreachSeen{};
-// The castle stages' moat before the walls (terrain 7).
+std::array<bool, kWarUnitCount> gFordSeen{};
+// The castle stages' moat before the walls (terrain 7) and the ford of the river before them
+// (terrain 9, the waist-deep shallows).
 constexpr int kBattleScriptMoatTerrain = 7;
+constexpr int kBattleScriptFordTerrain = 9;
 
 // A unit that breaks (its morale gone and its rout begun) with the morale it had the frame
-// before; a unit that first wades the moat; a unit that first stands in the gateway of a broken
-// gate part.
+// before; a unit that first wades the moat; a unit that first wades a ford; a unit that first
+// stands in the gateway of a broken gate part.
 void ReportUnitPassages() {
     const CWarGateManager* gates = GetWarGateManager();
     for (int index = 0; index < kWarUnitCount; ++index) {
@@ -200,6 +203,10 @@ void ReportUnitPassages() {
         if (!gMoatSeen[i] && GetTerrainIdAtCell(c.x, c.z) == kBattleScriptMoatTerrain) {
             gMoatSeen[i] = true;
             std::printf("battle frame %d: unit %d side %d wades the moat at cell %d %d\n", gBattleFrames, index, unit->side, c.x, c.z);
+        }
+        if (!gFordSeen[i] && GetTerrainIdAtCell(c.x, c.z) == kBattleScriptFordTerrain) {
+            gFordSeen[i] = true;
+            std::printf("battle frame %d: unit %d side %d wades the ford at cell %d %d\n", gBattleFrames, index, unit->side, c.x, c.z);
         }
         for (int part = 0; gates != nullptr && !gBreachSeen[i] && part < CWarGateManager::kParts; ++part) {
             if (gates->parts[static_cast<std::size_t>(part)].active == 0 || !gates->IsPartDown(part) || !gates->IsPartCell(part, c.x, c.z)) continue;
@@ -598,8 +605,9 @@ bool ReadBattleScript(const std::string& path, BattleScript* script, std::string
             script->hands.push_back(h);
             continue;
         }
-        if (verb == "attack") {
+        if (verb == "attack" || verb == "target") {
             BattleScriptAttack a;
+            a.dropsOrders = verb == "target";
             if (!(words >> a.frame >> a.unit >> a.target) || a.frame < 1 || a.unit < 0 || a.unit >= kWarUnitCount || a.target < 0 ||
                 a.target >= kWarUnitCount || a.target == a.unit) {
                 *error = "bad line: " + line;
@@ -840,6 +848,8 @@ BattleScriptStep StepBattleScript(const BattleScript& script) {
     for (const BattleScriptAttack& a : script.attacks) {
         CWarUnit* unit = FindWarUnitByIndex(a.unit);
         if (a.frame != gBattleFrames || unit == nullptr || unit->record == nullptr) continue;
+        // The player's pick drops what the unit had queued (but for its following order) first.
+        if (a.dropsOrders) ResetOrdersKeepingKind24(unit->record);
         const bool given = ExecuteWarCommand(unit, kWarCommandAttack, kWarTargetUnit, a.target, -1, FindWarUnitByIndex(a.target), false, false);
         std::printf("battle frame %d: unit %d sent to attack unit %d%s\n", gBattleFrames, a.unit, a.target, given ? "" : ", refused");
     }

@@ -16,7 +16,9 @@
 // UNIT is sent to cell (CX, CZ): the order takes the head of its queue and the unit plans its
 // path; the run reports where the unit stops), "attack FRAME UNIT TARGET" (at that battle frame
 // battle unit UNIT is given the attack command on battle unit TARGET, as the planner gives it; the
-// run reports every unit beaten), "build FRAME UNIT CX CZ" (the same with the build command at
+// run reports every unit beaten), "target FRAME UNIT TARGET" (the same as the player's own pick of
+// the target gives it: the unit's queued orders, but for a following order, are dropped first, so
+// the attack takes the head of its queue), "build FRAME UNIT CX CZ" (the same with the build command at
 // the cell: the unit walks there and sets up the siege weapon it carries), "hand FRAME UNIT" (at
 // that battle frame battle unit UNIT, of either side, is handed to the player as a unit that comes
 // over to him is: the computer's planner no longer commands it, so the script's orders hold).
@@ -53,6 +55,8 @@ struct BattleScriptAttack {
     int frame = 0;
     int unit = 0;
     int target = 0;
+    // "target": the unit's queued orders are dropped first, as the player's own pick drops them.
+    bool dropsOrders = false;
 };
 
 // The player's input at a battle frame: the mouse at a point (unit -1) or at a unit's screen point,

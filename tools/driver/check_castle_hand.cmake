@@ -1,6 +1,6 @@
-# The castle script with a besieger's unit sent in: after the thrower's shots broke gate part 0,
-# the besiegers' unit 4, north of the moat, comes over to the player and is sent to a cell of the
-# court behind that gateway; it walks in through the broken gate and stops inside the wall, at that
+# The castle script with a besieger's unit sent in: the frame after the thrower's shots broke gate
+# part 0, the besiegers' unit 4, at the gateway, comes over to the player and is sent to a cell of
+# the court behind it; it walks in through the broken gate and stops inside the wall, at that
 # cell or a cell beside it, or on the way there, where it meets the city's stone thrower standing
 # in its way and strikes it. Before that the city's stone thrower inside the gate (weapon 22) strikes
 # the besiegers' ram until the ram falls, and a beaten unit's officer is taken. Two runs end with
@@ -9,11 +9,11 @@ include(${CMAKE_CURRENT_LIST_DIR}/battle_check_run.cmake)
 run_battle_check(castle_hand 200 "decided")
 run_battle_check(castle_hand_again 200 "decided")
 string(REGEX MATCH "battle frame ([0-9]+): gate part 0 is broken\n" broken "${castle_hand_out}")
-if(NOT broken OR NOT CMAKE_MATCH_1 LESS 10200)
+if(NOT broken OR NOT CMAKE_MATCH_1 LESS 6443)
   message(FATAL_ERROR "gate part 0 was not broken before the besiegers' unit was sent in")
 endif()
-if(NOT castle_hand_out MATCHES "battle frame 10200: unit 4 side 1 is handed to the player\nbattle frame 10200: unit 4 sent to cell 122 118\n")
-  message(FATAL_ERROR "the besiegers' unit 4 was not handed to the player and sent behind the gate at frame 10200")
+if(NOT castle_hand_out MATCHES "battle frame 6443: unit 4 side 1 is handed to the player\nbattle frame 6443: unit 4 sent to cell 122 118\n")
+  message(FATAL_ERROR "the besiegers' unit 4 was not handed to the player and sent behind the gate at frame 6443")
 endif()
 string(REGEX MATCH "battle frame ([0-9]+): weapon ([0-9]+) kind 19 side 1 placed" ram "${castle_hand_out}")
 set(ram_placed ${CMAKE_MATCH_1})

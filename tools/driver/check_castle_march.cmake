@@ -2,11 +2,15 @@
 # and besieges it on the map; an army of the other force sets out of the city at him, and the
 # battle at the city is fought in battle mode on the city's castle stage (stage 3, city 3's), with
 # the sallying army's three units on side 0 inside their standing gate and the city's three fixed
-# weapons, and the player's three units on side 1 before it. The player's ram breaks gate part 1
-# and his archers loose their volleys; the city's garrison comes into the battle behind the
-# sallying army as one unit of 7000 men, stays in it (gone into battle against the player's army,
-# the map leaves it there), marches on the player's main camp and takes it: the battle is decided
-# for the city. Two runs end with the same digests.
+# weapons, and the player's three units on side 1 before it. Both sides cross the river before the
+# gate by its ford: the player's units on their way to the gate, the city's garrison, which comes
+# into the battle behind the sallying army as one unit of 7000 men and stays in it (gone into
+# battle against the player's army, the map leaves it there), on its way to the player's camp.
+# The player's ram breaks gate part 1 and his archers loose their volleys; his footmen hold his
+# camp against the garrison until they are beaten and their officer is taken, the sallying
+# leader comes out through the broken gate and falls, the player's own unit goes in through it,
+# and the garrison takes the player's main camp: the battle is decided for the city. Two runs end
+# with the same digests.
 include(${CMAKE_CURRENT_LIST_DIR}/battle_check_run.cmake)
 run_battle_check(march 200 "decided")
 run_battle_check(march_again 200 "decided")
@@ -53,10 +57,35 @@ if(NOT broken)
   message(FATAL_ERROR "the ram did not break gate part 1")
 endif()
 set(broken_at ${CMAKE_MATCH_1})
+# Both sides wade the ford: the player's units before the ram stands at the gate, the garrison on
+# its way to his camp.
+string(REGEX MATCH "battle frame ([0-9]+): weapon [0-9]+ kind 19 side 1 placed" ram "${march_out}")
+set(ram_at ${CMAKE_MATCH_1})
+string(REGEX MATCH "battle frame ([0-9]+): unit [3-5] side 1 wades the ford at cell [0-9]+ [0-9]+\n" ford_1 "${march_out}")
+if(NOT ford_1 OR NOT CMAKE_MATCH_1 LESS ram_at)
+  message(FATAL_ERROR "the player's units did not cross the river by its ford on their way to the gate")
+endif()
+set(ford_1_at ${CMAKE_MATCH_1})
+if(NOT march_out MATCHES "battle frame [0-9]+: unit 6 side 0 wades the ford at cell [0-9]+ [0-9]+\n")
+  message(FATAL_ERROR "the city's garrison did not cross the river by its ford")
+endif()
+# Both sides through the broken gate part: the sallying leader out, then the player's unit in.
+foreach(side 0 1)
+  if(NOT march_out MATCHES "battle frame [0-9]+: unit [0-9]+ side ${side} passes broken gate part 1\n")
+    message(FATAL_ERROR "no unit of side ${side} passed through the broken gate part")
+  endif()
+endforeach()
+# A beaten unit's officer taken by the unit that beat him, by the rules' own capture test.
+if(NOT march_out MATCHES "battle frame [0-9]+: unit 5 side 1 is beaten\nbattle frame [0-9]+: officer 3 of unit record 41 is taken by unit record [0-9]+\n")
+  message(FATAL_ERROR "the footmen's officer was not taken when the garrison beat them")
+endif()
+if(NOT march_out MATCHES "battle frame [0-9]+: unit 0 side 0 is beaten\n")
+  message(FATAL_ERROR "the sallying army's leader never fell")
+endif()
 # The city's garrison joins side 0 as unit 6 and is never taken off the field as lost (a unit lost
 # shocks its whole side).
-foreach(frame 600 1200 1800 2400 3000 3600)
-  if(NOT march_out MATCHES "battle frame ${frame}: unit 6 side 0 at [0-9]+ [0-9]+ troops 7000 ")
+foreach(frame 600 1200 3000 6000 9000)
+  if(NOT march_out MATCHES "battle frame ${frame}: unit 6 side 0 at [0-9]+ [0-9]+ troops [1-9][0-9]* ")
     message(FATAL_ERROR "the city's garrison is not in the battle at frame ${frame}")
   endif()
 endforeach()
@@ -67,4 +96,4 @@ endif()
 if(NOT march_end MATCHES "winner 0 end kind 1 ")
   message(FATAL_ERROR "the battle was not decided by the city's side taking the player's main camp")
 endif()
-message("march: gate part 1 broken at frame ${broken_at}; ${march_end}")
+message("march: the ford waded from frame ${ford_1_at}, gate part 1 broken at frame ${broken_at}; ${march_end}")

@@ -7,7 +7,7 @@
 # gate part 1 and a thrower before the gate, whose shots break part 0; the city's stone thrower
 # wears the ram down until it falls. Two runs
 # end with the same digests, and so do two resumes of a save made on that walk and build (frame
-# 100), at the gate with a thrower's shot and arrows in flight (frame 1842) and after a gate part
+# 100), at the gate with a thrower's shot and arrows in flight (frame 1858) and after a gate part
 # broke and the first unit fell (frame 10200).
 include(${CMAKE_CURRENT_LIST_DIR}/battle_check_run.cmake)
 function(run_castle name)
@@ -28,11 +28,11 @@ if(DEFINED RESUME)
   if(NOT saved_${RESUME}_digests STREQUAL saved_${RESUME}_again_digests OR NOT saved_${RESUME}_end STREQUAL saved_${RESUME}_again_end)
     message(FATAL_ERROR "two resumes of the castle battle's save at frame ${RESUME} end in two games")
   endif()
-  # The save at 1842 is made with a shot of the besiegers' thrower in the air and arrows in flight.
+  # The save at 1858 is made with a shot of the besiegers' thrower in the air and arrows in flight.
   string(REGEX MATCH "battle frame [0-9]+: weapon ([0-9]+) kind 21 side 1 placed" thrower "${saved_${RESUME}_out}")
-  if(RESUME EQUAL 1842 AND (NOT thrower OR NOT saved_${RESUME}_out MATCHES
-     "battle frame 1842: siege: [^\n]* arrows [1-9][0-9]*, in the air from weapons[ 0-9]* ${CMAKE_MATCH_1}[ \n]"))
-    message(FATAL_ERROR "the save at 1842 was not made with the thrower's shot and arrows in the air")
+  if(RESUME EQUAL 1858 AND (NOT thrower OR NOT saved_${RESUME}_out MATCHES
+     "battle frame 1858: siege: [^\n]* arrows [1-9][0-9]*, in the air from weapons[ 0-9]* ${CMAKE_MATCH_1}[ \n]"))
+    message(FATAL_ERROR "the save at 1858 was not made with the thrower's shot and arrows in the air")
   endif()
   return()
 endif()
@@ -82,12 +82,12 @@ if(NOT castle_out MATCHES "battle frame [0-9]+: gate part 0 is broken\n")
   message(FATAL_ERROR "the thrower's gate part 0 did not break")
 endif()
 string(REGEX MATCH "battle frame ([0-9]+): gate part [0-3] is broken\n" broken "${castle_out}")
-if(NOT broken OR NOT CMAKE_MATCH_1 GREATER 1842 OR NOT CMAKE_MATCH_1 LESS 10200)
-  message(FATAL_ERROR "no gate part broke between the saves at 1842 and 10200")
+if(NOT broken OR NOT CMAKE_MATCH_1 GREATER 1858 OR NOT CMAKE_MATCH_1 LESS 10200)
+  message(FATAL_ERROR "no gate part broke between the saves at 1858 and 10200")
 endif()
 string(REGEX MATCH "battle frame ([0-9]+): unit [0-9]+ side [01] is beaten" first "${castle_out}")
-if(NOT CMAKE_MATCH_1 GREATER 1842 OR NOT CMAKE_MATCH_1 LESS 10200)
-  message(FATAL_ERROR "the first unit fell at frame ${CMAKE_MATCH_1}, not between the saves at 1842 and 10200")
+if(NOT CMAKE_MATCH_1 GREATER 1858 OR NOT CMAKE_MATCH_1 LESS 10200)
+  message(FATAL_ERROR "the first unit fell at frame ${CMAKE_MATCH_1}, not between the saves at 1858 and 10200")
 endif()
 if(NOT castle_digests STREQUAL castle_again_digests OR NOT castle_end STREQUAL castle_again_end)
   message(FATAL_ERROR "the same castle battle gives another end on its second run")
