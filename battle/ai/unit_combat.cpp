@@ -169,17 +169,19 @@ void CWarUnit::ClearStrikeLists() {
 
 void CWarUnit::BeginCombatTick() {
     if (!CombatHasTroops(this) || subUnitCount == 0) return;
-    strikeCooldown = std::max(strikeCooldown - kWarCombatTick, 0);
-    attackInterval = std::max(attackInterval - 1, 0);
-    if (attackInterval != 0) return;
+    combat_field::SetStrikeCooldown(*record, std::max(combat_field::GetStrikeCooldown(*record) - kWarCombatTick, 0));
+    combat_field::SetAttackInterval(*record, std::max(combat_field::GetAttackInterval(*record) - 1, 0));
+    if (combat_field::GetAttackInterval(*record) != 0) return;
     ClearStrikeLists();
 }
 
 int CWarUnit::ChooseStrike(CWarUnit** outTarget, int testValue) const {
     CWarUnit* target = GetCurrentOrderTargetUnit(this);
     if (outTarget != nullptr) *outTarget = target;
-    if (strikeCooldown != 0 && (testValue == 0 || testValue < strikeCooldown || testValue - 4 >= strikeCooldown)) {
-        if (strikeTarget != CombatIndex(target) || target == nullptr) return 0;
+    if (record == nullptr) return 0;
+    const int cooldown = combat_field::GetStrikeCooldown(*record);
+    if (cooldown != 0 && (testValue == 0 || testValue < cooldown || testValue - 4 >= cooldown)) {
+        if (combat_field::GetStrikeTarget(*record) != CombatIndex(target) || target == nullptr) return 0;
     }
     if (target == nullptr || target->record == nullptr || CombatHoldsCamp(this) || CombatHoldsCamp(target)) return 0;
     const int mine = CombatHeikaClass(this);
@@ -197,8 +199,9 @@ int CWarUnit::ChooseStrike(CWarUnit** outTarget, int testValue) const {
 }
 
 void CWarUnit::UpdateStrikeReadiness(int kind) {
+    if (record == nullptr) return;
     if (kind == 0) {
-        strikeTarget = 255;
+        combat_field::SetStrikeTarget(*record, -1);
         if (ChooseStrike(nullptr, kCombatReadyTest) != 0) {
             CombatCueEffect(this, kCombatReadyEffect);
             float p[3];
@@ -207,18 +210,18 @@ void CWarUnit::UpdateStrikeReadiness(int kind) {
         }
         return;
     }
-    if (strikeCooldown != 0) {
-        strikeTarget = 255;
+    if (combat_field::GetStrikeCooldown(*record) != 0) {
+        combat_field::SetStrikeTarget(*record, -1);
         return;
     }
-    strikeCooldown = CombatKindCooldown(this);
+    combat_field::SetStrikeCooldown(*record, CombatKindCooldown(this));
     const CWarUnit* target = GetCurrentOrderTargetUnit(this);
     const int ship = CombatShipKind(this);
     const bool close = target != nullptr && IsNearWithClearLine(this, target);
     const bool marks = ((ship == 22 || ship == 25) && !close) || ((ship == 23 || ship == 24) && close);
     const int k = CombatSkill(this, kCombatShipSkill);
     if (IsBattleStageKind27() && marks && k > 0 && RollBattleChance(8 * k + 28, CombatIndex(this), 0, 0))
-        strikeTarget = CombatIndex(target);
+        combat_field::SetStrikeTarget(*record, CombatIndex(target));
 }
 
 int CWarUnit::GetAttackPower(const CWarUnit* target, bool close, int kind) const {
@@ -334,15 +337,15 @@ void CWarUnit::StrikeUnit(CWarUnit* target, int shares, int kind) {
     if (special) {
         const CHeika* h = CombatHeika(this);
         const int effect = h != nullptr ? heika_field::GetStrikeEffect(*h) : 0;
-        if (effect == 1 && routTimer == 0) (void)record->RaiseThirdCount(500, ScoreWarUnit(this));
+        if (effect == 1 && combat_field::GetRoutTimer(*record) == 0) (void)record->RaiseThirdCount(500, ScoreWarUnit(this));
         if (effect == 2) (void)SubWarUnitMorale(target, 500);
     }
     CombatBookMerit(this, target, booked);
     strikeCuePending = 1;
-    idleFrames = 0;
-    target->idleFrames = 0;
+    combat_field::SetIdleCounter(*record, 0);
+    combat_field::SetIdleCounter(*target->record, 0);
     if (combat_field::GetFieldState(*record) == kCombatStatusConcealed) combat_field::SetFieldState(*record, 0);
-    if (!IsHeikaType4(GetWarUnitTroopKind(this))) strikeRecovery = kWarStrikeRecovery;
+    if (!IsHeikaType4(GetWarUnitTroopKind(this))) combat_field::SetStrikeRecovery(*record, kWarStrikeRecovery);
 }
 
 void CWarUnit::ResolveAttacks(std::array<int, 8>& campDamage, std::array<int, 4>& gateDamage, std::array<int, 25>& weaponDamage) {
@@ -351,7 +354,7 @@ void CWarUnit::ResolveAttacks(std::array<int, 8>& campDamage, std::array<int, 4>
     const int strike = ChooseStrike(&first, 0);
     UpdateStrikeReadiness(strike);
     bool strikeOnly = false;
-    if (attackInterval != 0) {
+    if (combat_field::GetAttackInterval(*record) != 0) {
         // Waiting to strike again, the unit keeps its count of ticks in the fight.
         if (strike == 0) return;
         strikeOnly = true;
@@ -521,8 +524,7 @@ void CWarUnit::ApplyTickLosses(bool drain, bool keepOne) {
     (void)record->SubTroops(taken);
     // The wounded grow by what was taken, not by what was asked.
     (void)record->AddWounded(3 * taken / 4);
-    for (std::size_t n = lossHistory.size() - 1; n > 0; --n) lossHistory[n] = lossHistory[n - 1];
-    lossHistory[0] = loss;
+    combat_field::PushLossHistory(*record, loss);
     shownLoss += strikeLoss;
     if (loss > 0) tookLoss = 1;
     meleeLoss = 0;

@@ -116,7 +116,7 @@ TEST_F(UnitCombatTest, TickLossesTakeWhatIsLeftGrowTheWoundedByThatAndKeepTheLas
         EXPECT_EQ(u.record->GetTroops(), c.left);
         EXPECT_EQ(u.record->GetWounded() - wounded, c.wounded);
         EXPECT_EQ(u.meleeLoss, 0);
-        EXPECT_EQ(u.lossHistory[0], c.keepOne ? c.troops - 1 : c.loss);
+        EXPECT_EQ(battle_butai_field::GetLossHistory(*u.record, 0), c.keepOne ? c.troops - 1 : c.loss);
         EXPECT_EQ(u.wasStruck, 0);
     }
 }
@@ -125,10 +125,10 @@ TEST_F(UnitCombatTest, AUnitBreaksOnceWhenItsMoraleRunsOut) {
     CWarUnit& u = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 1000);
     (void)SubWarUnitMorale(&u, u.record->GetThirdCount() + 50);
     EXPECT_EQ(u.record->GetThirdCount(), 0) << "never below zero";
-    EXPECT_EQ(u.routTimer, kWarRoutFrames);
+    EXPECT_EQ(battle_butai_field::GetRoutTimer(*u.record), kWarRoutFrames);
     EXPECT_EQ(u.routedOnce, 1);
     EXPECT_EQ(GetOrderKind(&u, 0), kAiHoldPlace);
-    u.routTimer = 400;
+    battle_butai_field::SetRoutTimer(*u.record, 400);
     EXPECT_EQ(BreakWarUnit(&u, true), 400) << "a routing unit only answers its timer";
     // A unit that breaks in a charge leaves the charge.
     {
@@ -149,7 +149,7 @@ TEST_F(UnitCombatTest, AUnitBreaksOnceWhenItsMoraleRunsOut) {
         EXPECT_EQ(GetOrderKind(&charging, 0), kAiHoldPlace);
     }
     u.UpdateCondition(400);
-    EXPECT_EQ(u.routTimer, 0);
+    EXPECT_EQ(battle_butai_field::GetRoutTimer(*u.record), 0);
     EXPECT_GT(u.record->GetThirdCount(), 0) << "the rout's end gives morale back";
 }
 
@@ -188,7 +188,7 @@ TEST_F(UnitCombatTest, AUnitThatBreaksWithItsCuesGetsOneBannerOfItsLeaderWhereIt
     // A unit without morale before its loss breaks without cues, and without a banner.
     (void)guan.record->SubThirdCount(guan.record->GetThirdCount());
     (void)SubWarUnitMorale(&guan, 10);
-    ASSERT_NE(guan.routTimer, 0);
+    ASSERT_NE(battle_butai_field::GetRoutTimer(*guan.record), 0);
     EXPECT_EQ(CountRoutedBanners(), 2) << "one banner a broken unit, none for a silent break";
 
     PlayRoutedBanners();
@@ -210,7 +210,7 @@ TEST_F(UnitCombatTest, AUnitThatBreaksWithItsCuesGetsOneBannerOfItsLeaderWhereIt
     EXPECT_FALSE(IsBattlePresentationActive());
 
     // A unit that has left the field by the next step gets no banner.
-    guan.routTimer = 0;
+    battle_butai_field::SetRoutTimer(*guan.record, 0);
     (void)guan.record->RaiseThirdCount(100, 100);
     (void)SubWarUnitMorale(&guan, 100);
     ASSERT_EQ(CountRoutedBanners(), 1);
@@ -325,10 +325,10 @@ TEST_F(UnitCombatTest, AChargeStrikesEveryEnemyItTouchesAndNoOther) {
     EXPECT_EQ(charging.engagedTicks, 1) << "a charge fights in the unit-attack stance";
     // Between its strikes the unit keeps its count of ticks in the fight; a tick out of the
     // fight ends it.
-    charging.attackInterval = 1;
+    battle_butai_field::SetAttackInterval(*charging.record, 1);
     charging.ResolveAttacks(camps, gates, weapons);
     EXPECT_EQ(charging.engagedTicks, 1) << "waiting to strike again";
-    charging.attackInterval = 0;
+    battle_butai_field::SetAttackInterval(*charging.record, 0);
     charging.ResolveAttacks(camps, gates, weapons);
     EXPECT_EQ(charging.engagedTicks, 2);
     battle_butai_field::SetTactic(*charging.record, 3, -1, 0);
@@ -371,8 +371,8 @@ TEST_F(UnitCombatTest, TheTableInAnotherOrderLeavesTheSameRecords) {
         butai.thirdCount = static_cast<std::uint16_t>(start[k + 1]);
         butai.wounded = static_cast<std::uint16_t>(start[k + 2]);
         k += 3;
-        u->attackInterval = 0;
-        u->strikeCooldown = 0;
+        battle_butai_field::SetAttackInterval(*u->record, 0);
+        battle_butai_field::SetStrikeCooldown(*u->record, 0);
     }
     WarUnitList& table = GetWarField()->units;
     std::reverse(table.begin(), table.begin() + 4);
@@ -477,8 +477,8 @@ TEST_F(UnitCombatTest, TheCombatPassKeepsThePlayersLastSoldierOnlyWhenHeIsAlone)
     }
     SWarUnitPasses passes;
     battle_field::SetBattleTime(world_.Game().battle, 60);
-    foe.attackInterval = 5;
-    player.attackInterval = 5;
+    battle_butai_field::SetAttackInterval(*foe.record, 5);
+    battle_butai_field::SetAttackInterval(*player.record, 5);
     StepCombatCycle(passes, 30);
     EXPECT_EQ(foe.record->GetTroops(), 0);
     EXPECT_EQ(player.record->GetTroops(), 1) << "no other unit has troops";
@@ -603,7 +603,7 @@ TEST_F(UnitCombatTest, RestGivesMoraleBackOnlyToAUnitAtPeace) {
         ClearWarUnitOrders(u.record);
         PushOrder(u.record, kAiIdle);
         (void)u.record->SubThirdCount(u.record->GetThirdCount() - 1000);
-        u.idleFrames = c.idle;
+        battle_butai_field::SetIdleCounter(*u.record, c.idle);
         battle_field::SetCellMark(game.battle, cell, c.burning ? 1 : 0);
         battle_butai_field::SetStruckCountdown(*u.record, c.struck);
         battle_butai_field::SetCollapseCountdown(*u.record, c.collapse);

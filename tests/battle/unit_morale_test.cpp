@@ -185,11 +185,11 @@ TEST_F(UnitMoraleTest, ThePlatesReadTheMoraleWithItsStatusesAndTheActionTimers) 
 TEST_F(UnitMoraleTest, ARoutingUnitGetsNoMoraleBackUntilItRallies) {
     CWarUnit& unit = Unit();
     bbf::SetStatus(*unit.record, 3, 2, 1000, 100);
-    unit.routTimer = 50;
+    bbf::SetRoutTimer(*unit.record, 50);
     unit.UpdateMoraleRecovery(10);
     EXPECT_EQ(unit.record->GetThirdCount(), 0);
     EXPECT_EQ(bbf::GetStatusTimer(*unit.record, 3), 100);
-    unit.routTimer = 0;
+    bbf::SetRoutTimer(*unit.record, 0);
     unit.UpdateMoraleRecovery(10);
     EXPECT_EQ(unit.record->GetThirdCount(), 104) << "10 frames of 5000 / 480";
     EXPECT_EQ(bbf::GetStatusTimer(*unit.record, 3), 90);
@@ -237,7 +237,7 @@ TEST_F(UnitMoraleTest, ABrokenUnitIsMarkedAndCriesOutOnlyWithItsCues) {
     CWarUnit& unit = Unit();
     for (const bool cues : {true, false}) {
         SCOPED_TRACE(cues);
-        unit.routTimer = 0;
+        bbf::SetRoutTimer(*unit.record, 0);
         unit.routedOnce = 0;
         unit.speechMessage = -1;
         unit.speechDuration = 0;
@@ -256,7 +256,7 @@ TEST_F(UnitMoraleTest, ABrokenUnitIsMarkedAndCriesOutOnlyWithItsCues) {
     } cases[] = {{0, 0, false}, {30, 0, true}, {0, 30, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.wait * 100 + c.release);
-        unit.routTimer = 0;
+        bbf::SetRoutTimer(*unit.record, 0);
         bbf::SetFormationFlag(*unit.record, 1);
         bbf::SetFormationLeader(*unit.record, 1);
         bbf::SetFormationNext(*unit.record, 1);

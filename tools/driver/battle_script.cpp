@@ -188,7 +188,7 @@ void ReportUnitPassages() {
         const auto i = static_cast<std::size_t>(index);
         if (unit == nullptr || unit->record == nullptr || (unit->side != 0 && unit->side != 1) || unit->defeated != 0) continue;
         const int morale = unit->record->GetThirdCount();
-        if (unit->routTimer > 0 && !gRoutSeen[i]) {
+        if (battle_butai_field::GetRoutTimer(*unit->record) > 0 && !gRoutSeen[i]) {
             gRoutSeen[i] = true;
             std::printf("battle frame %d: unit %d side %d routs, its morale from %d to %d\n", gBattleFrames, index, unit->side,
                         gLastMorale[i], morale);
