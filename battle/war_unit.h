@@ -285,7 +285,8 @@ public:
     // Losses from siege weapons gathered in the pending fields, once a frame.
     void ApplyPendingLosses();
     // ---- time, morale and defeat (battle/ai/unit_morale.cpp) ----
-    // The record's timers and statuses, and the burning ground once a second; the countdown.
+    // The record's timers and statuses, the burning ground once a second, and the planner's
+    // pairing wait one down when the clock moved; gives the wait left (0 when it did not).
     int UpdateRecordTimers(int clock, int elapsed);
     // The troops and morale a second on burning ground cost.
     void BurnOnce(int clock);

@@ -10,6 +10,7 @@
 #include "battle/ai/unit_contacts.h"
 #include "battle/ai/unit_ai.h"
 #include "battle/ai/war_missions.h"
+#include "battle/ai/war_plan_order.h"
 #include "data/bushou.h"
 #include "battle/war_advice.h"
 #include "battle/war_effect_chains.h"
@@ -222,7 +223,12 @@ int CWarUnit::UpdateRecordTimers(int clock, int elapsed) {
         PushOrder(record, kAiIdle);
     }
     if ((clock - a) / kMoraleBurnPeriod < clock / kMoraleBurnPeriod && IsOnBurningCell(this)) BurnOnce(clock);
-    return 0;
+    // The wait before the planner may pair the unit again runs one down with every call that
+    // moved the clock.
+    SWarPlanOrder order = GetWarPlanOrder(*record);
+    order.cooldown = std::max(order.cooldown - 1, 0);
+    SetWarPlanOrder(*record, order);
+    return order.cooldown;
 }
 
 void CWarUnit::KeepJointFormation(int leaderIndex) {

@@ -11,6 +11,7 @@
 
 #include "battle/ai/unit_ai.h"
 #include "battle/ai/unit_morale.h"
+#include "battle/ai/war_plan_order.h"
 #include "battle/battle_records.h"
 #include "battle/order_queue.h"
 #include "battle/tactic_bonds.h"
@@ -317,6 +318,35 @@ TEST_F(UnitMoraleTest, ABeatenUnitsBondGoesToTheHelperWhoThinksBestOfThePlayer) 
             const int leader = GetBattleButaiLeader(u->record);
             EXPECT_EQ(u->bondCandidate, leader == c.chosenLeader ? leader : -1) << leader;
         }
+    }
+}
+
+// The planner's pairing wait runs one down at each call of the unit's timers in which the clock
+// moved, whatever the frames, and never below 0; the call gives what is left.
+TEST_F(UnitMoraleTest, ThePairingWaitRunsOneDownAtEachCallThatMovesTheClock) {
+    const struct {
+        int wait;
+        int elapsed;
+        int calls;
+        int left;
+    } cases[] = {
+        {20, 8, 19, 1},
+        {20, 8, 20, 0},
+        {20, 1, 5, 15},
+        {20, 300, 5, 15},  // a call is one step, however long
+        {20, 0, 10, 20},   // no time passed: no step
+        {3, 8, 5, 0},      // not below 0
+    };
+    CWarUnit& unit = Unit();
+    for (const auto& c : cases) {
+        SCOPED_TRACE("wait " + std::to_string(c.wait) + " elapsed " + std::to_string(c.elapsed) + " calls " + std::to_string(c.calls));
+        SWarPlanOrder o = GetWarPlanOrder(*unit.record);
+        o.cooldown = c.wait;
+        SetWarPlanOrder(*unit.record, o);
+        int given = -1;
+        for (int n = 0; n < c.calls; ++n) given = unit.UpdateRecordTimers(1000 + n * c.elapsed, c.elapsed);
+        EXPECT_EQ(GetWarPlanOrder(*unit.record).cooldown, c.left);
+        EXPECT_EQ(given, c.elapsed == 0 ? 0 : c.left);
     }
 }
 
