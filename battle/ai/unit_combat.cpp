@@ -32,6 +32,9 @@
 #include "data/butai.h"
 #include "data/game.h"
 #include "data/heika.h"
+#include "data/chikei.h"
+#include "march/ground_height.h"
+#include "battle/tactic_fields.h"
 #include "march/battle_record_fields.h"
 #include "rules/butai_values.h"
 #include "rules/random.h"
@@ -52,6 +55,10 @@ constexpr int kCombatStatusConcealed = 1;
 constexpr int kCombatBlockSkill = 19;
 constexpr int kCombatStrikeSkill = 18;
 constexpr int kCombatPowerSkill = 13;
+// The AI states of the special strikes, and the terrain on which a unit of type 2 strikes at half.
+constexpr int kCombatSpecialFirst = 16;
+constexpr int kCombatSpecialLast = 22;
+constexpr int kCombatHalvingTerrain = 1;
 constexpr int kCombatGuardSkill = 15;
 constexpr int kCombatShipSkill = 16;
 constexpr int kCombatBlockEffect = 255;
@@ -88,6 +95,40 @@ const CHeika* CombatHeika(const CWarUnit* unit) {
 int CombatHeikaClass(const CWarUnit* unit) {
     const CHeika* h = CombatHeika(unit);
     return h != nullptr ? heika_field::GetClass(*h) : -1;
+}
+// The terrain kind of the stage cell under the unit, -1 off the stage.
+int CombatTerrainUnder(const CWarUnit* unit) {
+    float p[3];
+    GetWarUnitRecordPosition(unit, p);
+    const SWarCellXZ c = WorldToCell(p[0], p[2]);
+    const CChikei* cell = GetStageCell(c.x, c.z);
+    return cell != nullptr ? chikei_field::GetTerrainId(*cell) : -1;
+}
+float CombatHeight(const CWarUnit* unit) {
+    float p[3];
+    GetWarUnitRecordPosition(unit, p);
+    return p[1];
+}
+// The first of the striker's tactic statuses to favour it against the target, by the comparison
+// flags of its tactic: fewer troops, more troops, lower or higher ability 1, lower or higher
+// ability 2, the target of troop type 0, 1 or 2.
+bool CombatFavoured(const CWarUnit* striker, const CWarUnit* target) {
+    const CBattleButai* a = striker->record;
+    const CBattleButai* t = target->record;
+    const int type = CombatHeikaClass(target);
+    const bool holds[9] = {
+        a->GetTroops() < t->GetTroops(), a->GetTroops() > t->GetTroops(),
+        GetWarUnitAbility1(a) < GetWarUnitAbility1(t), GetWarUnitAbility1(a) > GetWarUnitAbility1(t),
+        GetWarUnitAbility2(a) < GetWarUnitAbility2(t), GetWarUnitAbility2(a) > GetWarUnitAbility2(t),
+        type == 0, type == 1, type == 2,
+    };
+    for (unsigned n = 0; n < combat_field::kTactics; ++n) {
+        const CTactics* tactic = GetUsableTacticRecord(combat_field::GetTacticId(*a, n));
+        if (tactic == nullptr || combat_field::GetTacticRemaining(*a, n) <= 0) continue;
+        for (int f = 0; f < 9; ++f)
+            if (tactic_field::GetComparisonFlag(*tactic, f) && holds[f]) return true;
+    }
+    return false;
 }
 bool CombatShoots(const CWarUnit* unit) {
     const CHeika* h = CombatHeika(unit);
@@ -235,13 +276,21 @@ int CWarUnit::GetAttackPower(const CWarUnit* target, bool close, int kind) const
         const float raised = static_cast<float>(p) * static_cast<float>(s1) * mult * 300.0f / static_cast<float>(s0 * 100);
         p = static_cast<int>(std::min(raised, kCombatPowerCap));
     }
-    p /= 2;
+    // A unit of type 2 strikes a unit on terrain 1 at half the usual share.
+    p = CombatTerrainUnder(target) == kCombatHalvingTerrain && IsHeikaType2(GetWarUnitTroopKind(this)) ? p / 4 : p / 2;
     if (CombatHoldsCamp(this)) p = CombatShoots(this) ? p * 70 / 100 : p * 6300 / 10000;
     if (!close) {
+        // Shooting down over a slope between the two.
+        const int state = GetOrderKind(this, 0);
+        if ((state < kCombatSpecialFirst || state > kCombatSpecialLast) && CombatTerrainUnder(target) >= 0 && LineCrossesSlope(this, target) &&
+            CombatHeight(this) > CombatHeight(target))
+            p = p * 50 / 100;
         const int troopKind = GetWarUnitTroopKind(this);
         if (troopKind == 23 || troopKind == 24) p = p * 50 / 100;
     }
     if (const int k = CombatSkill(this, kCombatPowerSkill); k > 0) p = static_cast<int>(static_cast<long long>(p) * (k + 23) * 5 / 100);
+    if (CombatFavoured(this, target)) p = p * 120 / 100;
+    if (const CHeika* h = CombatHeika(this); kind != 0 && h != nullptr && heika_field::GetStrikeEffect(*h) == 0) p = p * 120 / 100;
     return p;
 }
 
