@@ -107,7 +107,7 @@ int UseSideOfRecord(const CBattleButai& record) {
 // order block, its movement lock and its pending start.
 bool UseBlocked(const CWarUnit* unit) {
     const CBattleButai& r = *unit->record;
-    return unit->routTimer != 0 || tbf::GetOrderBlockCount(r) != 0 || tbf::GetMoveLock(r) != 0 || tbf::GetPendingStart(r) != 0;
+    return tbf::GetRoutTimer(r) != 0 || tbf::GetOrderBlockCount(r) != 0 || tbf::GetMoveLock(r) != 0 || tbf::GetPendingStart(r) != 0;
 }
 
 bool HasFreeStage27Entry(const CWarUnit* unit) {
@@ -228,12 +228,12 @@ void UseTargetOrders(const CTactics& t, CWarUnit* user, CWarUnit* target, float 
         InsertUnitOrder(target, kAiTacticTarget, UseIndex(user));
         InsertUnitOrder(target, kAiAttack, UseIndex(user));
         (void)ReplanWarUnitPath(target);
-        target->strikeTarget = kUseNoUnit;
+        tbf::SetStrikeTarget(*target->record, -1);
         target->FaceNextWaypoint();
         target->ClearStrikeLists();
     }
     if (tf::GetFlag(t, tf::kCureFlag)) {
-        if (target->routTimer != 0) RecoverWarUnit(target);
+        if (tbf::GetRoutTimer(*target->record) != 0) RecoverWarUnit(target);
         ClearHostileTacticStatuses(*target->record);
     }
     if (tf::GetFlag(t, tf::kFacingFlag)) {
@@ -249,7 +249,7 @@ void UseTargetOrders(const CTactics& t, CWarUnit* user, CWarUnit* target, float 
         PushCampOrder(target, kAiTacticPlace, target->side == 0 ? 0 : 1);
         (void)ReplanWarUnitPath(target);
         target->FaceNextWaypoint();
-        target->strikeTarget = kUseNoUnit;
+        tbf::SetStrikeTarget(*target->record, -1);
         target->ClearStrikeLists();
     }
 }
@@ -546,7 +546,7 @@ bool ExecuteTactic(CWarUnit* unit, int tactic, int allyIndex, int bonus, int tar
         UseTargetOrders(*t, unit, u, heading);
     }
     SpendTacticPoints(unit, UseCost(*t));
-    unit->recentTactics = std::min(unit->recentTactics + kTacticRecentRaise, kTacticRecentMax);
+    tbf::SetRecentTactics(*unit->record, std::min(tbf::GetRecentTactics(*unit->record) + kTacticRecentRaise, kTacticRecentMax));
     UseEffect(0, unit, kUsePointsEffectHeight);
     (void)PlaySe3D(GetTacticSound(tactic), p[0], p[1], p[2]);
     if (CWarField* root = GetWarField()) (void)root->effectAnimeUi.StartTacticName(tactic, unit);

@@ -234,7 +234,7 @@ void CWarAdvice::OnBattleLost() {
 
 void CWarAdvice::CheckRoutedUnits() {
     AdviceForEachUnit([this](const CWarUnit* unit) {
-        if (unit->record != nullptr && AdviceHasTroops(unit) && unit->routTimer > 0) OnUnitRouted(unit);
+        if (unit->record != nullptr && AdviceHasTroops(unit) && battle_butai_field::GetRoutTimer(*unit->record) > 0) OnUnitRouted(unit);
     });
 }
 
@@ -264,7 +264,7 @@ bool IsOfficerEnemyUnitRouted(int officer) {
     if (officer < 0 || officer >= kAdviceOfficerLimit) return false;
     bool routed = false;
     AdviceForEachUnit([&](const CWarUnit* unit) {
-        routed = routed || (AdviceNotPlayers(unit) && AdviceHasTroops(unit) && unit->routTimer > 0 && AdviceLeader(unit) == officer);
+        routed = routed || (AdviceNotPlayers(unit) && AdviceHasTroops(unit) && battle_butai_field::GetRoutTimer(*unit->record) > 0 && AdviceLeader(unit) == officer);
     });
     return routed;
 }

@@ -155,9 +155,8 @@ bool HasUsableTactic() {
     if (table == nullptr) return false;
     TacticList tactics{};
     for (const CWarUnit* unit : *table) {
-        if (unit == nullptr || unit->record == nullptr || !IsPlayerCommandable(unit->record)) continue;
         // A routing unit, or one held to the officer it follows, is not the player's to use.
-        if (unit->routTimer != 0 || battle_butai_field::GetFollowFlag(*unit->record) != 0) continue;
+        if (unit == nullptr || unit->record == nullptr || !IsPlayerCommandable(unit->record)) continue;
         if (!ListUnitTactics(tactics, unit)) continue;
         // The advice only asks whether the unit's points pay for one of its tactics; what else
         // would keep the tactic back now is for the tactic window to say.

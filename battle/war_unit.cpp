@@ -226,7 +226,10 @@ bool IsPlayerCommandable(const CBattleButai* record) {
     if (record == nullptr) return false;
     const int index = unitButai::GetIndex(*record);
     const CWarUnit* unit = FindWarUnitByIndex(index);
-    return unit != nullptr && IsPlayerControlledUnit(unit) && TakesOrders(*record);
+    // A routing unit runs from the field, and one held to the officer it follows keeps to him: the
+    // player orders neither.
+    return unit != nullptr && IsPlayerControlledUnit(unit) && TakesOrders(*record) && unitButai::GetRoutTimer(*record) == 0 &&
+           unitButai::GetFollowFlag(*record) == 0;
 }
 
 bool IsComputerCommandable(const CWarUnit* unit) {

@@ -171,25 +171,14 @@ struct SWarUnitState {
     // the unit last, -1 none.
     int pendingThirdLoss = 0;
     int lastHitWeapon = -1;
-    // The unit's fighting timers (clock frames; the attack interval in ticks), its special strike's
-    // marked target (a battle unit index, 255 none) and its last nine tick losses, newest first.
-    int attackInterval = 0;
-    int strikeCooldown = 0;
-    int strikeTarget = 255;
-    int strikeRecovery = 0;
-    int fightTimer = 0;
-    std::array<int, 9> lossHistory{};
-    // Raised by 10000 by every tactic the unit uses (at most 32767) and lowered a frame at a time.
-    int recentTactics = 0;
+    // The unit's fighting timers, its marked target, its loss history, its recent tactics and its
+    // rout timer are the record's (march/battle_record_fields.h), kept with a save.
     // The unit's condition this frame (battle/ai/unit_condition.cpp): it fought, its attacker's
-    // troop type beats its own, frames before the encirclement cues may play again, and frames
-    // since it last struck or was struck (at most 65535).
+    // troop type beats its own, and frames before the encirclement cues may play again.
     std::uint8_t inCombat = 0;
     std::uint8_t typeDisadvantage = 0;
     int encircleCueTimer = 0;
-    int idleFrames = 0;
-    // Breaking and defeat (battle/ai/unit_morale.cpp): the rout timer (frames), broken once, beaten.
-    int routTimer = 0;
+    // Breaking and defeat (battle/ai/unit_morale.cpp): broken once, beaten.
     std::uint8_t routedOnce = 0;
     std::uint8_t defeated = 0;
     // The soldiers on the field (battle/ai/unit_sub_units.cpp, unit_figures.cpp): the sub-units
@@ -296,7 +285,8 @@ public:
     // Losses from siege weapons gathered in the pending fields, once a frame.
     void ApplyPendingLosses();
     // ---- time, morale and defeat (battle/ai/unit_morale.cpp) ----
-    // The record's timers and statuses, and the burning ground once a second; the countdown.
+    // The record's timers and statuses, the burning ground once a second, and the planner's
+    // pairing wait one down when the clock moved; gives the wait left (0 when it did not).
     int UpdateRecordTimers(int clock, int elapsed);
     // The troops and morale a second on burning ground cost.
     void BurnOnce(int clock);

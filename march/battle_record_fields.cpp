@@ -498,6 +498,57 @@ void SetEncounterMark(CBattleButai& record, int v) { record.areaBytes[kFieldEnco
 int GetFollowFlag(const CBattleButai& record) { return record.areaBytes[kFieldFollowFlagAt]; }
 void SetFollowFlag(CBattleButai& record, int v) { record.areaBytes[kFieldFollowFlagAt] = static_cast<std::uint8_t>(v != 0 ? 1 : 0); }
 
+// The fighting timers lie just before the soldiers' marks, two bytes each (low first) but for the
+// recovery and the marked unit (its index + 1, 0 none), so that a record that never held them reads
+// 0 and none.
+namespace {
+constexpr std::size_t kFieldRoutTimerAt = 268;
+constexpr std::size_t kFieldFightTimerAt = 270;
+constexpr std::size_t kFieldStrikeCooldownAt = 272;
+constexpr std::size_t kFieldAttackIntervalAt = 274;
+constexpr std::size_t kFieldStrikeRecoveryAt = 276;
+constexpr std::size_t kFieldStrikeTargetAt = 277;
+constexpr std::size_t kFieldIdleCounterAt = 278;
+constexpr std::size_t kFieldRecentTacticsAt = 280;
+constexpr std::size_t kFieldLossHistoryAt = 282;  // nine words, to 299
+static_assert(kFieldLossHistoryAt + 2 * kLossHistory == kFieldLossClassAt);
+int TimerWord(const CBattleButai& record, std::size_t at) { return record.areaBytes[at] | record.areaBytes[at + 1] << 8; }
+void SetTimerWord(CBattleButai& record, std::size_t at, int v) {
+    const int w = std::clamp(v, 0, 0xFFFF);
+    record.areaBytes[at] = static_cast<std::uint8_t>(w & 0xFF);
+    record.areaBytes[at + 1] = static_cast<std::uint8_t>(w >> 8);
+}
+}  // namespace
+
+int GetRoutTimer(const CBattleButai& record) { return TimerWord(record, kFieldRoutTimerAt); }
+void SetRoutTimer(CBattleButai& record, int frames) { SetTimerWord(record, kFieldRoutTimerAt, frames); }
+int GetFightTimer(const CBattleButai& record) { return TimerWord(record, kFieldFightTimerAt); }
+void SetFightTimer(CBattleButai& record, int frames) { SetTimerWord(record, kFieldFightTimerAt, frames); }
+int GetStrikeCooldown(const CBattleButai& record) { return TimerWord(record, kFieldStrikeCooldownAt); }
+void SetStrikeCooldown(CBattleButai& record, int frames) { SetTimerWord(record, kFieldStrikeCooldownAt, frames); }
+int GetAttackInterval(const CBattleButai& record) { return TimerWord(record, kFieldAttackIntervalAt); }
+void SetAttackInterval(CBattleButai& record, int ticks) { SetTimerWord(record, kFieldAttackIntervalAt, ticks); }
+int GetStrikeRecovery(const CBattleButai& record) { return record.areaBytes[kFieldStrikeRecoveryAt]; }
+void SetStrikeRecovery(CBattleButai& record, int frames) {
+    record.areaBytes[kFieldStrikeRecoveryAt] = static_cast<std::uint8_t>(std::clamp(frames, 0, 0xFF));
+}
+int GetStrikeTarget(const CBattleButai& record) { return IndexOrNone(record.areaBytes[kFieldStrikeTargetAt] - 1, kFieldUnitIndexes); }
+void SetStrikeTarget(CBattleButai& record, int index) {
+    record.areaBytes[kFieldStrikeTargetAt] = static_cast<std::uint8_t>(IndexOrNone(index, kFieldUnitIndexes) + 1);
+}
+int GetIdleCounter(const CBattleButai& record) { return TimerWord(record, kFieldIdleCounterAt); }
+void SetIdleCounter(CBattleButai& record, int frames) { SetTimerWord(record, kFieldIdleCounterAt, frames); }
+int GetRecentTactics(const CBattleButai& record) { return TimerWord(record, kFieldRecentTacticsAt); }
+void SetRecentTactics(CBattleButai& record, int v) { SetTimerWord(record, kFieldRecentTacticsAt, v); }
+int GetLossHistory(const CBattleButai& record, unsigned n) { return n < kLossHistory ? TimerWord(record, kFieldLossHistoryAt + 2 * n) : 0; }
+void SetLossHistory(CBattleButai& record, unsigned n, int troops) {
+    if (n < kLossHistory) SetTimerWord(record, kFieldLossHistoryAt + 2 * n, troops);
+}
+void PushLossHistory(CBattleButai& record, int troops) {
+    for (unsigned n = kLossHistory - 1; n > 0; --n) SetLossHistory(record, n, GetLossHistory(record, n - 1));
+    SetLossHistory(record, 0, troops);
+}
+
 // The attachments follow the duel losses in the record's area bytes, five bytes each: the kind,
 // the count and the id (low byte first).
 namespace {

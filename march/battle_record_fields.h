@@ -312,6 +312,35 @@ void SetEncounterOfficer(CBattleButai& record, int officer);
 void SetEncounterMark(CBattleButai& record, int v);
 [[nodiscard]] int GetFollowFlag(const CBattleButai& record);
 void SetFollowFlag(CBattleButai& record, int v);
+// The unit's fighting timers, kept with the record so that a battle resumed from a save goes on
+// where it stood: the frames of rout left (900 when the unit breaks), the frames of sustained
+// fighting left, the special strike's cooldown (frames), the battle ticks before the unit may
+// strike again, the frames of recovery after a strike, the unit marked for a special strike (a
+// battle unit index, -1 none), the frames since the unit last struck or was struck, the recent
+// tactics counter, and the troops lost in the last nine ticks in which the unit was struck, newest
+// first. Each is stored within 0-65535 (the recovery within 0-255); a cleared record, and a record
+// of a save written before the timers were kept, reads 0 in each and no marked unit.
+inline constexpr unsigned kLossHistory = 9;
+[[nodiscard]] int GetRoutTimer(const CBattleButai& record);
+void SetRoutTimer(CBattleButai& record, int frames);
+[[nodiscard]] int GetFightTimer(const CBattleButai& record);
+void SetFightTimer(CBattleButai& record, int frames);
+[[nodiscard]] int GetStrikeCooldown(const CBattleButai& record);
+void SetStrikeCooldown(CBattleButai& record, int frames);
+[[nodiscard]] int GetAttackInterval(const CBattleButai& record);
+void SetAttackInterval(CBattleButai& record, int ticks);
+[[nodiscard]] int GetStrikeRecovery(const CBattleButai& record);
+void SetStrikeRecovery(CBattleButai& record, int frames);
+[[nodiscard]] int GetStrikeTarget(const CBattleButai& record);
+void SetStrikeTarget(CBattleButai& record, int index);
+[[nodiscard]] int GetIdleCounter(const CBattleButai& record);
+void SetIdleCounter(CBattleButai& record, int frames);
+[[nodiscard]] int GetRecentTactics(const CBattleButai& record);
+void SetRecentTactics(CBattleButai& record, int v);
+// Entry n (0-8) of the loss history; 0 for another n. Pushing a loss drops the oldest.
+[[nodiscard]] int GetLossHistory(const CBattleButai& record, unsigned n);
+void SetLossHistory(CBattleButai& record, unsigned n, int troops);
+void PushLossHistory(CBattleButai& record, int troops);
 // Attachment n (0-9): its kind (0-6; another byte -1), count and id.
 inline constexpr unsigned kAttachments = 10;
 [[nodiscard]] int GetAttachmentKind(const CBattleButai& record, unsigned n);

@@ -523,7 +523,7 @@ bool AiAssistJoint(CWarUnit* unit) {
     return false;
 }
 bool AiKeepFighting(CWarUnit* unit) {
-    unit->fightTimer = kAiFightFrames;
+    if (unit->record != nullptr) ai_field::SetFightTimer(*unit->record, kAiFightFrames);
     return false;
 }
 bool AiCheckJointAlive(CWarUnit* unit) { return AiCheckFormationAlive(unit, false); }

@@ -32,6 +32,9 @@
 #include "data/butai.h"
 #include "data/game.h"
 #include "data/heika.h"
+#include "data/chikei.h"
+#include "march/ground_height.h"
+#include "battle/tactic_fields.h"
 #include "march/battle_record_fields.h"
 #include "rules/butai_values.h"
 #include "rules/random.h"
@@ -52,6 +55,10 @@ constexpr int kCombatStatusConcealed = 1;
 constexpr int kCombatBlockSkill = 19;
 constexpr int kCombatStrikeSkill = 18;
 constexpr int kCombatPowerSkill = 13;
+// The AI states of the special strikes, and the terrain on which a unit of type 2 strikes at half.
+constexpr int kCombatSpecialFirst = 16;
+constexpr int kCombatSpecialLast = 22;
+constexpr int kCombatHalvingTerrain = 1;
 constexpr int kCombatGuardSkill = 15;
 constexpr int kCombatShipSkill = 16;
 constexpr int kCombatBlockEffect = 255;
@@ -88,6 +95,40 @@ const CHeika* CombatHeika(const CWarUnit* unit) {
 int CombatHeikaClass(const CWarUnit* unit) {
     const CHeika* h = CombatHeika(unit);
     return h != nullptr ? heika_field::GetClass(*h) : -1;
+}
+// The terrain kind of the stage cell under the unit, -1 off the stage.
+int CombatTerrainUnder(const CWarUnit* unit) {
+    float p[3];
+    GetWarUnitRecordPosition(unit, p);
+    const SWarCellXZ c = WorldToCell(p[0], p[2]);
+    const CChikei* cell = GetStageCell(c.x, c.z);
+    return cell != nullptr ? chikei_field::GetTerrainId(*cell) : -1;
+}
+float CombatHeight(const CWarUnit* unit) {
+    float p[3];
+    GetWarUnitRecordPosition(unit, p);
+    return p[1];
+}
+// The first of the striker's tactic statuses to favour it against the target, by the comparison
+// flags of its tactic: fewer troops, more troops, lower or higher ability 1, lower or higher
+// ability 2, the target of troop type 0, 1 or 2.
+bool CombatFavoured(const CWarUnit* striker, const CWarUnit* target) {
+    const CBattleButai* a = striker->record;
+    const CBattleButai* t = target->record;
+    const int type = CombatHeikaClass(target);
+    const bool holds[9] = {
+        a->GetTroops() < t->GetTroops(), a->GetTroops() > t->GetTroops(),
+        GetWarUnitAbility1(a) < GetWarUnitAbility1(t), GetWarUnitAbility1(a) > GetWarUnitAbility1(t),
+        GetWarUnitAbility2(a) < GetWarUnitAbility2(t), GetWarUnitAbility2(a) > GetWarUnitAbility2(t),
+        type == 0, type == 1, type == 2,
+    };
+    for (unsigned n = 0; n < combat_field::kTactics; ++n) {
+        const CTactics* tactic = GetUsableTacticRecord(combat_field::GetTacticId(*a, n));
+        if (tactic == nullptr || combat_field::GetTacticRemaining(*a, n) <= 0) continue;
+        for (int f = 0; f < 9; ++f)
+            if (tactic_field::GetComparisonFlag(*tactic, f) && holds[f]) return true;
+    }
+    return false;
 }
 bool CombatShoots(const CWarUnit* unit) {
     const CHeika* h = CombatHeika(unit);
@@ -169,17 +210,19 @@ void CWarUnit::ClearStrikeLists() {
 
 void CWarUnit::BeginCombatTick() {
     if (!CombatHasTroops(this) || subUnitCount == 0) return;
-    strikeCooldown = std::max(strikeCooldown - kWarCombatTick, 0);
-    attackInterval = std::max(attackInterval - 1, 0);
-    if (attackInterval != 0) return;
+    combat_field::SetStrikeCooldown(*record, std::max(combat_field::GetStrikeCooldown(*record) - kWarCombatTick, 0));
+    combat_field::SetAttackInterval(*record, std::max(combat_field::GetAttackInterval(*record) - 1, 0));
+    if (combat_field::GetAttackInterval(*record) != 0) return;
     ClearStrikeLists();
 }
 
 int CWarUnit::ChooseStrike(CWarUnit** outTarget, int testValue) const {
     CWarUnit* target = GetCurrentOrderTargetUnit(this);
     if (outTarget != nullptr) *outTarget = target;
-    if (strikeCooldown != 0 && (testValue == 0 || testValue < strikeCooldown || testValue - 4 >= strikeCooldown)) {
-        if (strikeTarget != CombatIndex(target) || target == nullptr) return 0;
+    if (record == nullptr) return 0;
+    const int cooldown = combat_field::GetStrikeCooldown(*record);
+    if (cooldown != 0 && (testValue == 0 || testValue < cooldown || testValue - 4 >= cooldown)) {
+        if (combat_field::GetStrikeTarget(*record) != CombatIndex(target) || target == nullptr) return 0;
     }
     if (target == nullptr || target->record == nullptr || CombatHoldsCamp(this) || CombatHoldsCamp(target)) return 0;
     const int mine = CombatHeikaClass(this);
@@ -197,8 +240,9 @@ int CWarUnit::ChooseStrike(CWarUnit** outTarget, int testValue) const {
 }
 
 void CWarUnit::UpdateStrikeReadiness(int kind) {
+    if (record == nullptr) return;
     if (kind == 0) {
-        strikeTarget = 255;
+        combat_field::SetStrikeTarget(*record, -1);
         if (ChooseStrike(nullptr, kCombatReadyTest) != 0) {
             CombatCueEffect(this, kCombatReadyEffect);
             float p[3];
@@ -207,18 +251,18 @@ void CWarUnit::UpdateStrikeReadiness(int kind) {
         }
         return;
     }
-    if (strikeCooldown != 0) {
-        strikeTarget = 255;
+    if (combat_field::GetStrikeCooldown(*record) != 0) {
+        combat_field::SetStrikeTarget(*record, -1);
         return;
     }
-    strikeCooldown = CombatKindCooldown(this);
+    combat_field::SetStrikeCooldown(*record, CombatKindCooldown(this));
     const CWarUnit* target = GetCurrentOrderTargetUnit(this);
     const int ship = CombatShipKind(this);
     const bool close = target != nullptr && IsNearWithClearLine(this, target);
     const bool marks = ((ship == 22 || ship == 25) && !close) || ((ship == 23 || ship == 24) && close);
     const int k = CombatSkill(this, kCombatShipSkill);
     if (IsBattleStageKind27() && marks && k > 0 && RollBattleChance(8 * k + 28, CombatIndex(this), 0, 0))
-        strikeTarget = CombatIndex(target);
+        combat_field::SetStrikeTarget(*record, CombatIndex(target));
 }
 
 int CWarUnit::GetAttackPower(const CWarUnit* target, bool close, int kind) const {
@@ -232,13 +276,21 @@ int CWarUnit::GetAttackPower(const CWarUnit* target, bool close, int kind) const
         const float raised = static_cast<float>(p) * static_cast<float>(s1) * mult * 300.0f / static_cast<float>(s0 * 100);
         p = static_cast<int>(std::min(raised, kCombatPowerCap));
     }
-    p /= 2;
+    // A unit of type 2 strikes a unit on terrain 1 at half the usual share.
+    p = CombatTerrainUnder(target) == kCombatHalvingTerrain && IsHeikaType2(GetWarUnitTroopKind(this)) ? p / 4 : p / 2;
     if (CombatHoldsCamp(this)) p = CombatShoots(this) ? p * 70 / 100 : p * 6300 / 10000;
     if (!close) {
+        // Shooting down over a slope between the two.
+        const int state = GetOrderKind(this, 0);
+        if ((state < kCombatSpecialFirst || state > kCombatSpecialLast) && CombatTerrainUnder(target) >= 0 && LineCrossesSlope(this, target) &&
+            CombatHeight(this) > CombatHeight(target))
+            p = p * 50 / 100;
         const int troopKind = GetWarUnitTroopKind(this);
         if (troopKind == 23 || troopKind == 24) p = p * 50 / 100;
     }
     if (const int k = CombatSkill(this, kCombatPowerSkill); k > 0) p = static_cast<int>(static_cast<long long>(p) * (k + 23) * 5 / 100);
+    if (CombatFavoured(this, target)) p = p * 120 / 100;
+    if (const CHeika* h = CombatHeika(this); kind != 0 && h != nullptr && heika_field::GetStrikeEffect(*h) == 0) p = p * 120 / 100;
     return p;
 }
 
@@ -334,15 +386,15 @@ void CWarUnit::StrikeUnit(CWarUnit* target, int shares, int kind) {
     if (special) {
         const CHeika* h = CombatHeika(this);
         const int effect = h != nullptr ? heika_field::GetStrikeEffect(*h) : 0;
-        if (effect == 1 && routTimer == 0) (void)record->RaiseThirdCount(500, ScoreWarUnit(this));
+        if (effect == 1 && combat_field::GetRoutTimer(*record) == 0) (void)record->RaiseThirdCount(500, ScoreWarUnit(this));
         if (effect == 2) (void)SubWarUnitMorale(target, 500);
     }
     CombatBookMerit(this, target, booked);
     strikeCuePending = 1;
-    idleFrames = 0;
-    target->idleFrames = 0;
+    combat_field::SetIdleCounter(*record, 0);
+    combat_field::SetIdleCounter(*target->record, 0);
     if (combat_field::GetFieldState(*record) == kCombatStatusConcealed) combat_field::SetFieldState(*record, 0);
-    if (!IsHeikaType4(GetWarUnitTroopKind(this))) strikeRecovery = kWarStrikeRecovery;
+    if (!IsHeikaType4(GetWarUnitTroopKind(this))) combat_field::SetStrikeRecovery(*record, kWarStrikeRecovery);
 }
 
 void CWarUnit::ResolveAttacks(std::array<int, 8>& campDamage, std::array<int, 4>& gateDamage, std::array<int, 25>& weaponDamage) {
@@ -351,7 +403,7 @@ void CWarUnit::ResolveAttacks(std::array<int, 8>& campDamage, std::array<int, 4>
     const int strike = ChooseStrike(&first, 0);
     UpdateStrikeReadiness(strike);
     bool strikeOnly = false;
-    if (attackInterval != 0) {
+    if (combat_field::GetAttackInterval(*record) != 0) {
         // Waiting to strike again, the unit keeps its count of ticks in the fight.
         if (strike == 0) return;
         strikeOnly = true;
@@ -521,8 +573,7 @@ void CWarUnit::ApplyTickLosses(bool drain, bool keepOne) {
     (void)record->SubTroops(taken);
     // The wounded grow by what was taken, not by what was asked.
     (void)record->AddWounded(3 * taken / 4);
-    for (std::size_t n = lossHistory.size() - 1; n > 0; --n) lossHistory[n] = lossHistory[n - 1];
-    lossHistory[0] = loss;
+    combat_field::PushLossHistory(*record, loss);
     shownLoss += strikeLoss;
     if (loss > 0) tookLoss = 1;
     meleeLoss = 0;

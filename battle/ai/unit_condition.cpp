@@ -130,7 +130,7 @@ void CWarUnit::UpdateCondition(unsigned elapsed) {
         CWarUnit* other = a.unit;
         if (other == nullptr || other->subUnitCount == 0 || myIndex < 0 || GetCurrentOrderTargetIndex(other) != myIndex) continue;
         typeDisadvantage = ConditionBeats(GetWarUnitTroopKind(other), GetWarUnitTroopKind(this)) ? 1 : 0;
-        if (charging || routTimer != 0 || !ConditionIsEncircler(other)) continue;
+        if (charging || condition_field::GetRoutTimer(*record) != 0 || !ConditionIsEncircler(other)) continue;
         float at[3];
         GetWarUnitRecordPosition(other, at);
         const float dx = at[0] - me[0];
@@ -170,7 +170,7 @@ void CWarUnit::UpdateCondition(unsigned elapsed) {
             if (q < r) q = std::max(r - e * kConditionEncircleShare / 240, q);
             condition_field::SetStatus(*record, s, kConditionEncircleKind, q, -1);
             const int delta = q - r;
-            if (delta < 0 && routTimer == 0) (void)record->RaiseThirdCount(-delta, std::max(ScoreWarUnit(this), record->GetThirdCount()));
+            if (delta < 0 && condition_field::GetRoutTimer(*record) == 0) (void)record->RaiseThirdCount(-delta, std::max(ScoreWarUnit(this), record->GetThirdCount()));
             if (delta > 0) ConditionLoseMorale(this, delta);
         } else {
             for (unsigned i = 0; i < condition_field::kStatuses; ++i)
@@ -205,20 +205,21 @@ void CWarUnit::UpdateCondition(unsigned elapsed) {
     }
     if (rests) {
         // 7, 8. Rest gives morale back.
-        idleFrames = std::min(idleFrames + e, kConditionIdleCap);
+        const int idle = std::min(condition_field::GetIdleCounter(*record) + e, kConditionIdleCap);
+        condition_field::SetIdleCounter(*record, idle);
         const CButai* b = GetButai();
         const int ceiling = ScoreWarUnit(this);
         // Not on burning ground, under no timed status, in some condition and long enough at rest.
-        if (b != nullptr && !IsOnBurningCell(this) && !HasUnitCountdown(this) && b->counter != 0 && idleFrames > kConditionRestAfter &&
-            record->GetThirdCount() < ceiling && routTimer == 0) {
+        if (b != nullptr && !IsOnBurningCell(this) && !HasUnitCountdown(this) && b->counter != 0 && idle > kConditionRestAfter &&
+            record->GetThirdCount() < ceiling && condition_field::GetRoutTimer(*record) == 0) {
             const int rate = ConditionHoldsCamp(this) ? 500 : GetOrderKind(this, 0) == kAiIdle ? 100 : 50;
             (void)record->RaiseThirdCount(ConditionRateAmount(clock, e, rate, 60), std::max(ceiling, record->GetThirdCount()));
         }
     }
     // 9. The rout runs out.
-    if (routTimer != 0) {
-        routTimer = std::max(routTimer - e, 0);
-        if (routTimer == 0) RecoverWarUnit(this);
+    if (const int rout = condition_field::GetRoutTimer(*record); rout != 0) {
+        condition_field::SetRoutTimer(*record, std::max(rout - e, 0));
+        if (condition_field::GetRoutTimer(*record) == 0) RecoverWarUnit(this);
     }
     // 10. The wounded heal in a main camp.
     if (ConditionHealsInMainCamp(this)) {

@@ -251,7 +251,7 @@ bool GetWarUnitPushAwayDirection(const CWarUnit* unit, float out[4]) {
     return true;
 }
 
-bool IsWarUnitRouting(const CWarUnit* unit) { return unit == nullptr || unit->record == nullptr || unit->routTimer != 0; }
+bool IsWarUnitRouting(const CWarUnit* unit) { return unit == nullptr || unit->record == nullptr || battle_butai_field::GetRoutTimer(*unit->record) != 0; }
 
 bool IsWarUnitHoldingCamp(const CWarUnit* unit) {
     return unit != nullptr && unit->record != nullptr && battle_butai_field::GetFieldState(*unit->record) == kGarrisonedState;

@@ -424,7 +424,7 @@ void CWarUnit::UpdateStatusEffects() {
         }
     }
     if (subUnitCount > 0) {
-        const bool routing = routTimer > 0;
+        const bool routing = battle_butai_field::GetRoutTimer(*record) > 0;
         CuesEffect(this, kCuesRouting, routing, 0.0f, 2.0f);
         CuesEffect(this, kCuesEncircled, encircled != 0 && !routing, kCuesEncircledHeight, 1.0f);
         const bool moving = IsUnderMovingTactic(this);
@@ -441,7 +441,7 @@ void CWarUnit::UpdateStatusEffects() {
         CuesEffect(this, kCuesJoined, IsActiveJointFormationMember(this), kCuesJoinedHeight, kCuesJoinedScale);
     }
     if (wasStruck == 0) {
-        const float l = static_cast<float>(lossHistory[0]);
+        const float l = static_cast<float>(battle_butai_field::GetLossHistory(*record, 0));
         const float t = static_cast<float>(std::max(record->GetTroops(), 0));
         const float share = l + t > 0.0f ? l / (l + t) : 1.0f;
         battle_butai_field::SetLossClass(*record, share < kCuesLossClassLow ? 0 : share < kCuesLossClassMid ? 1 : 2);

@@ -10,6 +10,7 @@
 #include "battle/ai/unit_contacts.h"
 #include "battle/ai/unit_ai.h"
 #include "battle/ai/war_missions.h"
+#include "battle/ai/war_plan_order.h"
 #include "data/bushou.h"
 #include "battle/war_advice.h"
 #include "battle/war_effect_chains.h"
@@ -87,7 +88,7 @@ int MoraleOf(const CWarUnit* unit) { return std::min(unit->record->GetThirdCount
 
 void CWarUnit::UpdateMoraleRecovery(unsigned elapsed) {
     // A routing unit gets nothing back until it rallies.
-    if (record == nullptr || IsWarUnitWithoutTroops(this) || routTimer != 0) return;
+    if (record == nullptr || IsWarUnitWithoutTroops(this) || battle_butai_field::GetRoutTimer(*record) != 0) return;
     namespace bbf = battle_butai_field;
     const int a = static_cast<int>(std::min(elapsed, kMoraleStepCap));
     const int ceiling = ScoreWarUnit(this);
@@ -140,14 +141,14 @@ int GetWarUnitMoraleWithStatuses(const CWarUnit* unit) {
 }
 
 void AddWarUnitMorale(CWarUnit* unit, int amount) {
-    if (unit == nullptr || unit->record == nullptr || unit->routTimer != 0 || amount <= 0) return;
+    if (unit == nullptr || unit->record == nullptr || battle_butai_field::GetRoutTimer(*unit->record) != 0 || amount <= 0) return;
     MoraleRiseEffect(unit);
     (void)unit->record->RaiseThirdCount(amount, ScoreWarUnit(unit));
 }
 
 int BreakWarUnit(CWarUnit* unit, bool cues) {
     if (unit == nullptr || unit->record == nullptr) return 0;
-    if (unit->routTimer != 0) return unit->routTimer;
+    if (const int running = battle_butai_field::GetRoutTimer(*unit->record); running != 0) return running;
     CBattleButai& r = *unit->record;
     // A charge ends with the break, its heading too, so that the retreat order below stands.
     if (EndMovingTactics(unit)) r.facing = kWarNoForcedHeading;
@@ -166,7 +167,7 @@ int BreakWarUnit(CWarUnit* unit, bool cues) {
         PushCampOrder(unit, kAiHoldPlace, camp);
     }
     for (unsigned i = 0; i < battle_butai_field::kStatuses; ++i) battle_butai_field::SetStatus(r, i, kMoraleFreeKind, 0, -1);
-    unit->routTimer = kWarRoutFrames;
+    battle_butai_field::SetRoutTimer(r, kWarRoutFrames);
     NotifyMissionsUnitRouted(unit);
     battle_butai_field::SetBuildTimer(*unit->record, 0);
     if (cues) {
@@ -177,7 +178,7 @@ int BreakWarUnit(CWarUnit* unit, bool cues) {
         GetWarUnitRecordPosition(unit, p);
         (void)PlaySe3D(kMoraleRoutSound, p[0], p[1], p[2]);
     }
-    return unit->routTimer;
+    return battle_butai_field::GetRoutTimer(r);
 }
 
 void RecoverWarUnit(CWarUnit* unit) {
@@ -199,17 +200,18 @@ int CWarUnit::UpdateRecordTimers(int clock, int elapsed) {
     battle_butai_field::SetFormationRelease(*record, std::max(battle_butai_field::GetFormationRelease(*record) - a, 0));
     const int formationLeader = battle_butai_field::GetFormationLeader(*record);
     if (formationLeader >= 0 && formationLeader < kWarUnitCount) KeepJointFormation(formationLeader);
-    fightTimer = std::max(fightTimer - a, 0);
-    if (fightTimer == 0) {
+    namespace bbf = battle_butai_field;
+    bbf::SetFightTimer(*record, std::max(bbf::GetFightTimer(*record) - a, 0));
+    if (bbf::GetFightTimer(*record) == 0) {
         const int kind = GetWarUnitTroopKind(this);
-        strikeCooldown = kind >= 0 && kind < static_cast<int>(CHeika::kCount)
-                             ? heika_field::GetStrikeCooldown(GetGameData().heikas[static_cast<std::size_t>(kind)])
-                             : 0;
+        bbf::SetStrikeCooldown(*record, kind >= 0 && kind < static_cast<int>(CHeika::kCount)
+                                            ? heika_field::GetStrikeCooldown(GetGameData().heikas[static_cast<std::size_t>(kind)])
+                                            : 0);
     }
-    strikeRecovery = std::max(strikeRecovery - a, 0);
-    if (attackInterval == 0) attackInterval = (clock / kWarCombatTick) % 2 != 0 ? 1 : 2;
+    bbf::SetStrikeRecovery(*record, std::max(bbf::GetStrikeRecovery(*record) - a, 0));
+    if (bbf::GetAttackInterval(*record) == 0) bbf::SetAttackInterval(*record, (clock / kWarCombatTick) % 2 != 0 ? 1 : 2);
     if (a > 0) RunDownTacticStatuses(a);
-    recentTactics = std::max(recentTactics - a, 0);
+    bbf::SetRecentTactics(*record, std::max(bbf::GetRecentTactics(*record) - a, 0));
     // The build countdown runs only while the unit builds.
     const int build = battle_butai_field::GetBuildTimer(*record);
     battle_butai_field::SetBuildTimer(*record, GetOrderKind(this, 0) == kAiBuild ? std::max(build - a, 0) : 0);
@@ -221,7 +223,12 @@ int CWarUnit::UpdateRecordTimers(int clock, int elapsed) {
         PushOrder(record, kAiIdle);
     }
     if ((clock - a) / kMoraleBurnPeriod < clock / kMoraleBurnPeriod && IsOnBurningCell(this)) BurnOnce(clock);
-    return 0;
+    // The wait before the planner may pair the unit again runs one down with every call that
+    // moved the clock.
+    SWarPlanOrder order = GetWarPlanOrder(*record);
+    order.cooldown = std::max(order.cooldown - 1, 0);
+    SetWarPlanOrder(*record, order);
+    return order.cooldown;
 }
 
 void CWarUnit::KeepJointFormation(int leaderIndex) {

@@ -7,16 +7,19 @@
 
 namespace {
 
+// The block follows the duel losses and the ten attachments of the area bytes (bytes 0-52), which
+// the unit's set-up writes: laid over them, it would read a bogus cell and a pairing wait of 255.
 enum : std::size_t {
-    kPlanKind = 0,
-    kPlanUnit = 1,
-    kPlanCell = 2,  // two bytes, low first
-    kPlanCamp = 4,
-    kPlanPartner = 5,
-    kPlanWeapon = 6,
-    kPlanCooldown = 7,
-    kPlanResolvedCell = 8,  // two bytes, low first
-    kPlanResolved = 10,
+    kPlanFirst = 53,
+    kPlanKind = kPlanFirst,
+    kPlanUnit = kPlanFirst + 1,
+    kPlanCell = kPlanFirst + 2,  // two bytes, low first
+    kPlanCamp = kPlanFirst + 4,
+    kPlanPartner = kPlanFirst + 5,
+    kPlanWeapon = kPlanFirst + 6,
+    kPlanCooldown = kPlanFirst + 7,
+    kPlanResolvedCell = kPlanFirst + 8,  // two bytes, low first
+    kPlanResolved = kPlanFirst + 10,
 };
 
 int PlanSigned(const CBattleButai& r, std::size_t at) { return static_cast<int>(r.areaBytes[at]) - 1; }

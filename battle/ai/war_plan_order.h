@@ -1,7 +1,7 @@
 // The planner's order block of a battle unit record: what the army-level planner last told the
-// unit to do, kept with the record (and so with a save). The block lives at the head of the
-// record's area bytes; its signed fields are stored one above their value, so a cleared record
-// reads "none" in every field.
+// unit to do, kept with the record (and so with a save). The block lives in the record's area
+// bytes, after the attachments; its signed fields are stored one above their value, so a cleared
+// record reads "none" in every field.
 #pragma once
 
 #include <cstdint>

@@ -255,7 +255,7 @@ void ScoreByKind(STacticChoiceContext& c, int kind, const CWarUnit* candidate) {
         if (ally && candidate->record->GetWounded() >= kTacticChoiceWounded) offer(GetWarUnitAbility0(candidate->record));
         break;
     case 7:
-        if (ally && (HasRoutStatus(candidate) || candidate->record->GetWounded() >= kTacticChoiceWounded || candidate->routTimer != 0 ||
+        if (ally && (HasRoutStatus(candidate) || candidate->record->GetWounded() >= kTacticChoiceWounded || cbf::GetRoutTimer(*candidate->record) != 0 ||
                      HasProvokeStatus(candidate)))
             offer(GetWarUnitAbility0(candidate->record));
         break;
@@ -348,7 +348,7 @@ bool TacticChoicePlayerControlled(const CWarUnit* u) {
 
 bool CanAiTryTactic(const CWarUnit* u) {
     if (u == nullptr || u->record == nullptr || HasProvokeStatus(u) || HasRoutStatus(u)) return false;
-    if (cbf::GetFormationFlag(*u->record) != 0 || u->routTimer != 0) return false;
+    if (cbf::GetFormationFlag(*u->record) != 0 || cbf::GetRoutTimer(*u->record) != 0) return false;
     const CButai* b = u->GetButai();
     return b != nullptr && b->id < kTacticChoicePlayerUnits && GetButaiControlMode(b) == 0 && !TacticChoicePlayerControlled(u);
 }
@@ -373,7 +373,7 @@ bool TrySideTactic(int side) {
             STacticChoice choice;
             if (!EvaluateTacticChoice(choice, u, e.tactic)) continue;
             const int p = ctf::GetSigned(*GetUsableTacticRecord(e.tactic), ctf::kAiPriority);
-            const int rank = p < 0 ? -1 : std::max(0, p - u->recentTactics / kTacticChoiceRecentStep);
+            const int rank = p < 0 ? -1 : std::max(0, p - cbf::GetRecentTactics(*u->record) / kTacticChoiceRecentStep);
             if (!picked || rank > best.rank || (rank == best.rank && choice.score > best.score)) {
                 best = STacticChoicePick{rank, choice.score, e.tactic, u, choice};
                 picked = true;

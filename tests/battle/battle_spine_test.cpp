@@ -476,7 +476,7 @@ TEST_F(BattleSpineTest, AShockThatTakesTheLastMoraleRoutsTheUnit) {
         world_.Game().butais[103].thirdCount = static_cast<std::uint16_t>(c.morale);
         SWarUnitPasses passes;
         StepUnitLosses(passes, 30);
-        EXPECT_EQ(survivor.routTimer, c.routs ? kWarRoutFrames : 0);
+        EXPECT_EQ(battle_butai_field::GetRoutTimer(*survivor.record), c.routs ? kWarRoutFrames : 0);
         EXPECT_EQ(survivor.record->GetThirdCount(), c.routs ? 0 : 1);
     }
 }

@@ -51,7 +51,7 @@ TEST_F(TacticUseTest, EachCheckRefusesTheTacticAndTheUseChangesNothingThen) {
     };
     const std::vector<Case> cases = {
         {"too few points", [&] { Points(29); }, [&] { Points(100); }},
-        {"routed", [&] { user_->routTimer = 5; }, [&] { user_->routTimer = 0; }},
+        {"routed", [&] { battle_butai_field::SetRoutTimer(*user_->record, 5); }, [&] { battle_butai_field::SetRoutTimer(*user_->record, 0); }},
         {"orders blocked", [&] { tbf::SetOrderBlockCount(*user_->record, 1); }, [&] { tbf::SetOrderBlockCount(*user_->record, 0); }},
         {"a user class the troops miss", [&] { Set(tf::kUserClass, 1); }, [&] { Set(tf::kUserClass, 3); }},
         {"holding a camp", [&] { tbf::SetFieldState(*user_->record, 3); }, [&] { tbf::SetFieldState(*user_->record, 0); }},
@@ -97,7 +97,7 @@ TEST_F(TacticUseTest, TheTacticAdviceAsksOnlyWhetherACommandedUnitsPointsPayForO
         {"a user class the troops miss", [&] { Set(tf::kUserClass, 1); }, [&] { Set(tf::kUserClass, 3); }, true},
         {"holding a camp", [&] { tbf::SetFieldState(*user_->record, 3); }, [&] { tbf::SetFieldState(*user_->record, 0); }, true},
         {"a unit the player does not command", [&] { world_.SetPlayer(W::kGuan); }, [&] { world_.SetPlayer(W::kCao); }, false},
-        {"routed", [&] { user_->routTimer = 5; }, [&] { user_->routTimer = 0; }, false},
+        {"routed", [&] { battle_butai_field::SetRoutTimer(*user_->record, 5); }, [&] { battle_butai_field::SetRoutTimer(*user_->record, 0); }, false},
         {"following", [&] { tbf::SetFollowFlag(*user_->record, 1); }, [&] { tbf::SetFollowFlag(*user_->record, 0); }, false},
         {"a tactic the battle prices at 60", [&] {
              world_.Officer(W::kCao).auxId = 84;
@@ -122,7 +122,7 @@ TEST_F(TacticUseTest, TheTacticAdviceAsksOnlyWhetherACommandedUnitsPointsPayForO
 TEST_F(TacticUseTest, AUseSpendsItsPointsLeavesItsStatusAndRefreshesItsSlot) {
     ASSERT_TRUE(UseTactic(user_, kUseTactic, Index(enemy_), 0.0f));
     EXPECT_EQ(GetTacticPoints(user_), 70);
-    EXPECT_EQ(user_->recentTactics, kTacticRecentRaise);
+    EXPECT_EQ(battle_butai_field::GetRecentTactics(*user_->record), kTacticRecentRaise);
     const int slot = Slot(enemy_, kUseTactic);
     ASSERT_GE(slot, 0);
     EXPECT_GT(tbf::GetTacticRemaining(*enemy_->record, static_cast<unsigned>(slot)), 0);
@@ -138,7 +138,7 @@ TEST_F(TacticUseTest, AUseSpendsItsPointsLeavesItsStatusAndRefreshesItsSlot) {
     }
     EXPECT_EQ(Slot(enemy_, kUseTactic), slot);
     EXPECT_GT(tbf::GetTacticRemaining(*enemy_->record, static_cast<unsigned>(slot)), 1);
-    EXPECT_EQ(user_->recentTactics, kTacticRecentMax);
+    EXPECT_EQ(battle_butai_field::GetRecentTactics(*user_->record), kTacticRecentMax);
     int held = 0;
     for (unsigned n = 0; n < tbf::kTactics; ++n) held += tbf::GetTacticId(*enemy_->record, n) == kUseTactic ? 1 : 0;
     EXPECT_EQ(held, 1);

@@ -24,6 +24,7 @@
 #include "battle/tactic_fields.h"
 #include "battle/tactic_use.h"
 #include "battle/unit_passes.h"
+#include "battle/unit_strength.h"
 #include "battle/war_field.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_rout_banners.h"
@@ -116,7 +117,7 @@ TEST_F(UnitCombatTest, TickLossesTakeWhatIsLeftGrowTheWoundedByThatAndKeepTheLas
         EXPECT_EQ(u.record->GetTroops(), c.left);
         EXPECT_EQ(u.record->GetWounded() - wounded, c.wounded);
         EXPECT_EQ(u.meleeLoss, 0);
-        EXPECT_EQ(u.lossHistory[0], c.keepOne ? c.troops - 1 : c.loss);
+        EXPECT_EQ(battle_butai_field::GetLossHistory(*u.record, 0), c.keepOne ? c.troops - 1 : c.loss);
         EXPECT_EQ(u.wasStruck, 0);
     }
 }
@@ -125,10 +126,10 @@ TEST_F(UnitCombatTest, AUnitBreaksOnceWhenItsMoraleRunsOut) {
     CWarUnit& u = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 1000);
     (void)SubWarUnitMorale(&u, u.record->GetThirdCount() + 50);
     EXPECT_EQ(u.record->GetThirdCount(), 0) << "never below zero";
-    EXPECT_EQ(u.routTimer, kWarRoutFrames);
+    EXPECT_EQ(battle_butai_field::GetRoutTimer(*u.record), kWarRoutFrames);
     EXPECT_EQ(u.routedOnce, 1);
     EXPECT_EQ(GetOrderKind(&u, 0), kAiHoldPlace);
-    u.routTimer = 400;
+    battle_butai_field::SetRoutTimer(*u.record, 400);
     EXPECT_EQ(BreakWarUnit(&u, true), 400) << "a routing unit only answers its timer";
     // A unit that breaks in a charge leaves the charge.
     {
@@ -149,7 +150,7 @@ TEST_F(UnitCombatTest, AUnitBreaksOnceWhenItsMoraleRunsOut) {
         EXPECT_EQ(GetOrderKind(&charging, 0), kAiHoldPlace);
     }
     u.UpdateCondition(400);
-    EXPECT_EQ(u.routTimer, 0);
+    EXPECT_EQ(battle_butai_field::GetRoutTimer(*u.record), 0);
     EXPECT_GT(u.record->GetThirdCount(), 0) << "the rout's end gives morale back";
 }
 
@@ -188,7 +189,7 @@ TEST_F(UnitCombatTest, AUnitThatBreaksWithItsCuesGetsOneBannerOfItsLeaderWhereIt
     // A unit without morale before its loss breaks without cues, and without a banner.
     (void)guan.record->SubThirdCount(guan.record->GetThirdCount());
     (void)SubWarUnitMorale(&guan, 10);
-    ASSERT_NE(guan.routTimer, 0);
+    ASSERT_NE(battle_butai_field::GetRoutTimer(*guan.record), 0);
     EXPECT_EQ(CountRoutedBanners(), 2) << "one banner a broken unit, none for a silent break";
 
     PlayRoutedBanners();
@@ -210,7 +211,7 @@ TEST_F(UnitCombatTest, AUnitThatBreaksWithItsCuesGetsOneBannerOfItsLeaderWhereIt
     EXPECT_FALSE(IsBattlePresentationActive());
 
     // A unit that has left the field by the next step gets no banner.
-    guan.routTimer = 0;
+    battle_butai_field::SetRoutTimer(*guan.record, 0);
     (void)guan.record->RaiseThirdCount(100, 100);
     (void)SubWarUnitMorale(&guan, 100);
     ASSERT_EQ(CountRoutedBanners(), 1);
@@ -325,10 +326,10 @@ TEST_F(UnitCombatTest, AChargeStrikesEveryEnemyItTouchesAndNoOther) {
     EXPECT_EQ(charging.engagedTicks, 1) << "a charge fights in the unit-attack stance";
     // Between its strikes the unit keeps its count of ticks in the fight; a tick out of the
     // fight ends it.
-    charging.attackInterval = 1;
+    battle_butai_field::SetAttackInterval(*charging.record, 1);
     charging.ResolveAttacks(camps, gates, weapons);
     EXPECT_EQ(charging.engagedTicks, 1) << "waiting to strike again";
-    charging.attackInterval = 0;
+    battle_butai_field::SetAttackInterval(*charging.record, 0);
     charging.ResolveAttacks(camps, gates, weapons);
     EXPECT_EQ(charging.engagedTicks, 2);
     battle_butai_field::SetTactic(*charging.record, 3, -1, 0);
@@ -371,8 +372,8 @@ TEST_F(UnitCombatTest, TheTableInAnotherOrderLeavesTheSameRecords) {
         butai.thirdCount = static_cast<std::uint16_t>(start[k + 1]);
         butai.wounded = static_cast<std::uint16_t>(start[k + 2]);
         k += 3;
-        u->attackInterval = 0;
-        u->strikeCooldown = 0;
+        battle_butai_field::SetAttackInterval(*u->record, 0);
+        battle_butai_field::SetStrikeCooldown(*u->record, 0);
     }
     WarUnitList& table = GetWarField()->units;
     std::reverse(table.begin(), table.begin() + 4);
@@ -477,8 +478,8 @@ TEST_F(UnitCombatTest, TheCombatPassKeepsThePlayersLastSoldierOnlyWhenHeIsAlone)
     }
     SWarUnitPasses passes;
     battle_field::SetBattleTime(world_.Game().battle, 60);
-    foe.attackInterval = 5;
-    player.attackInterval = 5;
+    battle_butai_field::SetAttackInterval(*foe.record, 5);
+    battle_butai_field::SetAttackInterval(*player.record, 5);
     StepCombatCycle(passes, 30);
     EXPECT_EQ(foe.record->GetTroops(), 0);
     EXPECT_EQ(player.record->GetTroops(), 1) << "no other unit has troops";
@@ -603,7 +604,7 @@ TEST_F(UnitCombatTest, RestGivesMoraleBackOnlyToAUnitAtPeace) {
         ClearWarUnitOrders(u.record);
         PushOrder(u.record, kAiIdle);
         (void)u.record->SubThirdCount(u.record->GetThirdCount() - 1000);
-        u.idleFrames = c.idle;
+        battle_butai_field::SetIdleCounter(*u.record, c.idle);
         battle_field::SetCellMark(game.battle, cell, c.burning ? 1 : 0);
         battle_butai_field::SetStruckCountdown(*u.record, c.struck);
         battle_butai_field::SetCollapseCountdown(*u.record, c.collapse);
@@ -665,6 +666,122 @@ TEST_F(UnitCombatTest, OnABattleOfShipsOnlyASeamanKeepsHisMorale) {
         u.UpdateCondition(2400);
         EXPECT_EQ(5000 - u.record->GetThirdCount(), c.loss);
     }
+}
+
+// A strike's power by the ground and the heights: half the share against a unit on terrain 1 for a
+// striker of troop type 2, a far strike down over a slope between the two at half (not from a
+// special strike's state, not close by, not uphill, and only a slope strictly between them), then
+// the power skill.
+TEST_F(UnitCombatTest, TheStrikePowerWeighsTheGroundUnderTheTargetAndASlopeBetween) {
+    constexpr int kStriker = 5;
+    constexpr int kStruck = 6;
+    const struct {
+        const char* name;
+        int strikerType;
+        int groundUnderTarget;
+        int slopeCell;  // the cell column of a slope on the line, -1 none
+        float strikerHeight;
+        bool close;
+        int state;
+        bool quarter;
+        bool halved;
+    } cases[] = {
+        {"plain", 0, 0, -1, 0.0f, false, kAiEngage, false, false},
+        {"type 2 on terrain 1", 2, 1, -1, 0.0f, false, kAiEngage, true, false},
+        {"type 0 on terrain 1", 0, 1, -1, 0.0f, false, kAiEngage, false, false},
+        {"type 1 on terrain 1", 1, 1, -1, 0.0f, false, kAiEngage, false, false},
+        {"type 2 on open ground", 2, 0, -1, 0.0f, false, kAiEngage, false, false},
+        {"down over a slope", 0, 0, 43, 100.0f, false, kAiEngage, false, true},
+        {"level over a slope", 0, 0, 43, 0.0f, false, kAiEngage, false, false},
+        {"close over a slope", 0, 0, 43, 100.0f, true, kAiEngage, false, false},
+        {"from a special state", 0, 0, 43, 100.0f, false, 18, false, false},
+        {"after the special states", 0, 0, 43, 100.0f, false, 23, false, true},
+        {"a slope under the target only", 0, 0, 46, 100.0f, false, kAiEngage, false, false},
+        {"a slope under the striker only", 0, 0, 40, 100.0f, false, kAiEngage, false, false},
+        {"a slope next to the striker", 0, 0, 41, 100.0f, false, kAiEngage, false, true},
+    };
+    CGame& game = world_.Game();
+    CWarUnit& a = Unit(0, W::kCao, 0, CentreX(40), CentreZ(40), 3000);
+    CWarUnit& t = Unit(1, W::kLiu, 1, CentreX(46), CentreZ(40), 3000);
+    game.butais[static_cast<std::size_t>(battle_butai_field::GetButaiId(*a.record))].heikaId = kStriker;
+    game.butais[static_cast<std::size_t>(battle_butai_field::GetButaiId(*t.record))].heikaId = kStruck;
+    game.heikas[kStriker].id = kStriker;
+    game.heikas[kStruck].id = kStruck;
+    const int k = GetButaiSkillValue(a.GetButai(), 13);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int x = 38; x <= 48; ++x) Paint(x, 40, BattleTerrain::kOpen);
+        Paint(46, 40, c.groundUnderTarget);
+        if (c.slopeCell >= 0) Paint(c.slopeCell, 40, BattleTerrain::kSlope);
+        game.heikas[kStriker].attr[0] = static_cast<std::uint8_t>(c.strikerType);
+        battle_butai_field::SetPosition(*a.record, CentreX(40), c.strikerHeight, CentreZ(40));
+        battle_order_field::SetKind(*battle_butai_field::GetOrder(*a.record, 0), c.state);
+        int p = GetWarUnitAttack(a.record) * 100;
+        p = c.quarter ? p / 4 : p / 2;
+        if (c.halved) p = p * 50 / 100;
+        if (k > 0) p = p * (k + 23) * 5 / 100;
+        EXPECT_EQ(a.GetAttackPower(&t, c.close, 0), p);
+    }
+}
+
+// The power a fifth more: once for the first running tactic status whose comparison flag holds
+// against the target, and for a special strike of a kind whose strike does nothing besides.
+TEST_F(UnitCombatTest, AFavouringTacticAndAPlainSpecialStrikeEachGiveAFifthMore) {
+    ScopedNamedTactics tactics(world_.Game());
+    constexpr int kFavour = 41;
+    constexpr int kOther = 42;
+    CGame& game = world_.Game();
+    CWarUnit& a = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
+    CWarUnit& t = Unit(1, W::kLiu, 1, 10200.0f, 10000.0f, 2000);
+    game.butais[static_cast<std::size_t>(battle_butai_field::GetButaiId(*a.record))].heikaId = 5;
+    game.butais[static_cast<std::size_t>(battle_butai_field::GetButaiId(*t.record))].heikaId = 6;
+    game.heikas[5].id = 5;
+    game.heikas[6].id = 6;
+    game.heikas[6].attr[0] = 1;
+    const int plain = a.GetAttackPower(&t, true, 0);
+    ASSERT_GT(plain, 0);
+    const struct {
+        const char* name;
+        int flag;       // comparison flag of the tactic, -1 none
+        int remaining;  // the status's time
+        bool second;    // a second favouring status as well
+        bool favoured;
+    } cases[] = {
+        {"more troops", 1, 50, false, true},
+        {"fewer troops", 0, 50, false, false},
+        {"lower or higher ability 1", -2, 50, false, true},
+        {"a target of type 1", 7, 50, false, true},
+        {"a target of type 0", 6, 50, false, false},
+        {"a target of type 2", 8, 50, false, false},
+        {"a status run out", 1, 0, false, false},
+        {"two favouring statuses", 1, 50, true, true},
+        {"no flag", -1, 50, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.tactics[kFavour].valueC = 0;
+        if (c.flag >= 0) game.tactics[kFavour].valueC = static_cast<std::uint16_t>(1U << c.flag);
+        // Both ability-1 flags: one holds unless the two are alike.
+        const bool unlike = GetWarUnitAbility1(a.record) != GetWarUnitAbility1(t.record);
+        if (c.flag == -2) game.tactics[kFavour].valueC = static_cast<std::uint16_t>(1U << 2 | 1U << 3);
+        game.tactics[kOther].valueC = static_cast<std::uint16_t>(1U << 1);
+        battle_butai_field::SetTactic(*a.record, 2, kFavour, 0);
+        battle_butai_field::SetTacticRemaining(*a.record, 2, c.remaining);
+        battle_butai_field::SetTactic(*a.record, 5, c.second ? kOther : -1, 0);
+        battle_butai_field::SetTacticRemaining(*a.record, 5, c.second ? 50 : 0);
+        const bool favoured = c.flag == -2 ? unlike : c.favoured;
+        EXPECT_EQ(a.GetAttackPower(&t, true, 0), favoured ? plain * 120 / 100 : plain);
+    }
+    battle_butai_field::SetTactic(*a.record, 2, -1, 0);
+    battle_butai_field::SetTactic(*a.record, 5, -1, 0);
+    // The special strike: a fifth more for a kind of strike effect 0, none for effects 1 and 2.
+    game.heikas[5].codeB = 2;
+    const int blow = a.GetAttackPower(&t, true, 1);
+    game.heikas[5].codeB = 1;
+    EXPECT_EQ(a.GetAttackPower(&t, true, 1), blow);
+    game.heikas[5].codeB = 0;
+    EXPECT_EQ(a.GetAttackPower(&t, true, 1), blow * 120 / 100);
+    EXPECT_EQ(a.GetAttackPower(&t, true, 0), plain) << "an ordinary strike of the kind";
 }
 
 }  // namespace

@@ -177,7 +177,7 @@ TEST_F(UnitCuesTest, TheStatusEffectsFollowTheUnitsState) {
     u.UpdateStatusEffects();
     EXPECT_FALSE(Shown(u, 4));
     EXPECT_FALSE(Shown(u, 1));
-    u.routTimer = 900;
+    battle_butai_field::SetRoutTimer(*u.record, 900);
     u.encircled = 1;
     (void)world_.Officer(W::kCao).AddSkillLevel(11, 1);
     u.UpdateStatusEffects();
@@ -186,7 +186,7 @@ TEST_F(UnitCuesTest, TheStatusEffectsFollowTheUnitsState) {
     EXPECT_EQ(Playing(4), 1) << "one aura however many frames it lasts";
     EXPECT_FALSE(Shown(u, 129)) << "no encirclement aura while routing";
     EXPECT_TRUE(Shown(u, 1)) << "the rallying officer of a small unit";
-    u.routTimer = 0;
+    battle_butai_field::SetRoutTimer(*u.record, 0);
     u.record->GetButai()->troops = 3001;
     u.UpdateStatusEffects();
     EXPECT_FALSE(Shown(u, 4));
@@ -195,13 +195,13 @@ TEST_F(UnitCuesTest, TheStatusEffectsFollowTheUnitsState) {
         << "the encirclement stands 300 over the unit";
     EXPECT_FALSE(Shown(u, 1));
     // Not struck this tick: the loss class of the newest loss against the troops.
-    u.lossHistory[0] = 500;
+    battle_butai_field::SetLossHistory(*u.record, 0, 500);
     u.UpdateStatusEffects();
     EXPECT_EQ(battle_butai_field::GetLossClass(*u.record), 0);
-    u.lossHistory[0] = 1500;
+    battle_butai_field::SetLossHistory(*u.record, 0, 1500);
     u.UpdateStatusEffects();
     EXPECT_EQ(battle_butai_field::GetLossClass(*u.record), 1);
-    u.lossHistory[0] = 3000;
+    battle_butai_field::SetLossHistory(*u.record, 0, 3000);
     u.UpdateStatusEffects();
     EXPECT_EQ(battle_butai_field::GetLossClass(*u.record), 2);
 }

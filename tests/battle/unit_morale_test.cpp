@@ -11,6 +11,7 @@
 
 #include "battle/ai/unit_ai.h"
 #include "battle/ai/unit_morale.h"
+#include "battle/ai/war_plan_order.h"
 #include "battle/battle_records.h"
 #include "battle/order_queue.h"
 #include "battle/tactic_bonds.h"
@@ -185,11 +186,11 @@ TEST_F(UnitMoraleTest, ThePlatesReadTheMoraleWithItsStatusesAndTheActionTimers) 
 TEST_F(UnitMoraleTest, ARoutingUnitGetsNoMoraleBackUntilItRallies) {
     CWarUnit& unit = Unit();
     bbf::SetStatus(*unit.record, 3, 2, 1000, 100);
-    unit.routTimer = 50;
+    bbf::SetRoutTimer(*unit.record, 50);
     unit.UpdateMoraleRecovery(10);
     EXPECT_EQ(unit.record->GetThirdCount(), 0);
     EXPECT_EQ(bbf::GetStatusTimer(*unit.record, 3), 100);
-    unit.routTimer = 0;
+    bbf::SetRoutTimer(*unit.record, 0);
     unit.UpdateMoraleRecovery(10);
     EXPECT_EQ(unit.record->GetThirdCount(), 104) << "10 frames of 5000 / 480";
     EXPECT_EQ(bbf::GetStatusTimer(*unit.record, 3), 90);
@@ -237,7 +238,7 @@ TEST_F(UnitMoraleTest, ABrokenUnitIsMarkedAndCriesOutOnlyWithItsCues) {
     CWarUnit& unit = Unit();
     for (const bool cues : {true, false}) {
         SCOPED_TRACE(cues);
-        unit.routTimer = 0;
+        bbf::SetRoutTimer(*unit.record, 0);
         unit.routedOnce = 0;
         unit.speechMessage = -1;
         unit.speechDuration = 0;
@@ -256,7 +257,7 @@ TEST_F(UnitMoraleTest, ABrokenUnitIsMarkedAndCriesOutOnlyWithItsCues) {
     } cases[] = {{0, 0, false}, {30, 0, true}, {0, 30, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.wait * 100 + c.release);
-        unit.routTimer = 0;
+        bbf::SetRoutTimer(*unit.record, 0);
         bbf::SetFormationFlag(*unit.record, 1);
         bbf::SetFormationLeader(*unit.record, 1);
         bbf::SetFormationNext(*unit.record, 1);
@@ -317,6 +318,35 @@ TEST_F(UnitMoraleTest, ABeatenUnitsBondGoesToTheHelperWhoThinksBestOfThePlayer) 
             const int leader = GetBattleButaiLeader(u->record);
             EXPECT_EQ(u->bondCandidate, leader == c.chosenLeader ? leader : -1) << leader;
         }
+    }
+}
+
+// The planner's pairing wait runs one down at each call of the unit's timers in which the clock
+// moved, whatever the frames, and never below 0; the call gives what is left.
+TEST_F(UnitMoraleTest, ThePairingWaitRunsOneDownAtEachCallThatMovesTheClock) {
+    const struct {
+        int wait;
+        int elapsed;
+        int calls;
+        int left;
+    } cases[] = {
+        {20, 8, 19, 1},
+        {20, 8, 20, 0},
+        {20, 1, 5, 15},
+        {20, 300, 5, 15},  // a call is one step, however long
+        {20, 0, 10, 20},   // no time passed: no step
+        {3, 8, 5, 0},      // not below 0
+    };
+    CWarUnit& unit = Unit();
+    for (const auto& c : cases) {
+        SCOPED_TRACE("wait " + std::to_string(c.wait) + " elapsed " + std::to_string(c.elapsed) + " calls " + std::to_string(c.calls));
+        SWarPlanOrder o = GetWarPlanOrder(*unit.record);
+        o.cooldown = c.wait;
+        SetWarPlanOrder(*unit.record, o);
+        int given = -1;
+        for (int n = 0; n < c.calls; ++n) given = unit.UpdateRecordTimers(1000 + n * c.elapsed, c.elapsed);
+        EXPECT_EQ(GetWarPlanOrder(*unit.record).cooldown, c.left);
+        EXPECT_EQ(given, c.elapsed == 0 ? 0 : c.left);
     }
 }
 

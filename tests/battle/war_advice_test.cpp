@@ -263,8 +263,8 @@ TEST_F(WarAdviceTest, TheAdviceOnARoutedCommanderAimsADefeatMissionAtTheFirstRou
         SCOPED_TRACE(testing::Message() << c.routedA << " " << c.routedB);
         for (int s = 0; s < kWarMissionSlots; ++s) ClearMissionRecord(s);
         Advice().Reset();
-        FindWarUnitByIndex(2)->routTimer = c.routedA;
-        FindWarUnitByIndex(3)->routTimer = c.routedB;
+        battle_butai_field::SetRoutTimer(*FindWarUnitByIndex(2)->record, c.routedA);
+        battle_butai_field::SetRoutTimer(*FindWarUnitByIndex(3)->record, c.routedB);
         EXPECT_EQ(Present(6).size(), 3u);
         EXPECT_TRUE(Advice().IsShown(6));
         const SWarMission m = GetWarMission(0);

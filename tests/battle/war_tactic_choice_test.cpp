@@ -154,7 +154,7 @@ TEST_F(WarTacticChoiceTest, TheAttemptRanksByPriorityLessRecentUseAndNeedsItsThr
         Set(tf::kAiPriority, c.priority);
         Set(tf::kMoralePercent, c.morale);
         tbf::SetTactic(*user_->record, 0, -1, 0);
-        enemy_->recentTactics = c.recent;
+        battle_butai_field::SetRecentTactics(*enemy_->record, c.recent);
         Points(c.points);
         EXPECT_EQ(TryPlannerTactic(), c.used);
         EXPECT_EQ(Slot(user_, kUseTactic) >= 0, c.used) << "side 1 used it on the user";
@@ -170,8 +170,8 @@ TEST_F(WarTacticChoiceTest, OfEqualOffersTheUnitEarlierInTheTableUsesItsTactic) 
     Points(100);
     ASSERT_TRUE(TryPlannerTactic());
     EXPECT_EQ(GetTacticPoints(enemy_), 70) << "side 1 spent once";
-    EXPECT_EQ(enemy_->recentTactics, kTacticRecentRaise) << "the earlier unit used it";
-    EXPECT_EQ(later.recentTactics, 0);
+    EXPECT_EQ(battle_butai_field::GetRecentTactics(*enemy_->record), kTacticRecentRaise) << "the earlier unit used it";
+    EXPECT_EQ(battle_butai_field::GetRecentTactics(*later.record), 0);
 }
 
 }  // namespace

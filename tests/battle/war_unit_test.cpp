@@ -184,19 +184,25 @@ TEST_F(WarUnitTest, WhoMayGiveTheUnitOrders) {
         int tactic;
         int rampage;
         int block;
+        int rout;
+        int follow;
         bool commandable;
     } cases[] = {
-        {"free", -1, 0, 0, true},
-        {"an order-blocking tactic", kBlocking, 0, 0, false},
-        {"a tactic without the flags", 40, 0, 0, true},
-        {"rampaging", -1, 1, 0, false},
-        {"an order block", -1, 0, 3, false},
+        {"free", -1, 0, 0, 0, 0, true},
+        {"an order-blocking tactic", kBlocking, 0, 0, 0, 0, false},
+        {"a tactic without the flags", 40, 0, 0, 0, 0, true},
+        {"rampaging", -1, 1, 0, 0, 0, false},
+        {"an order block", -1, 0, 3, 0, 0, false},
+        {"routing", -1, 0, 0, 1, 0, false},
+        {"following an officer", -1, 0, 0, 0, 1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         battle_butai_field::SetTactic(*own.record, 5, c.tactic, 1);
         battle_butai_field::SetRampage(*own.record, c.rampage);
         battle_butai_field::SetOrderBlockCount(*own.record, c.block);
+        battle_butai_field::SetRoutTimer(*own.record, c.rout);
+        battle_butai_field::SetFollowFlag(*own.record, c.follow);
         EXPECT_TRUE(IsPlayerControlledUnit(&own));
         EXPECT_EQ(IsPlayerCommandable(own.record), c.commandable);
         WarUnitList list;

@@ -191,7 +191,7 @@ void ReportUnitPassages() {
         const auto i = static_cast<std::size_t>(index);
         if (unit == nullptr || unit->record == nullptr || (unit->side != 0 && unit->side != 1) || unit->defeated != 0) continue;
         const int morale = unit->record->GetThirdCount();
-        if (unit->routTimer > 0 && !gRoutSeen[i]) {
+        if (battle_butai_field::GetRoutTimer(*unit->record) > 0 && !gRoutSeen[i]) {
             gRoutSeen[i] = true;
             std::printf("battle frame %d: unit %d side %d routs, its morale from %d to %d\n", gBattleFrames, index, unit->side,
                         gLastMorale[i], morale);
@@ -213,6 +213,20 @@ void ReportUnitPassages() {
             gBreachSeen[i] = true;
             std::printf("battle frame %d: unit %d side %d passes broken gate part %d\n", gBattleFrames, index, unit->side, part);
         }
+    }
+}
+
+// Each unit's timers as its record holds them, so that a check can tell the battle resumed from a
+// save goes on with the timers it was saved with.
+void ReportUnitTimers(const char* when) {
+    namespace bbf = battle_butai_field;
+    for (const CWarUnit* unit : *GetWarUnitTable()) {
+        if (unit == nullptr) break;
+        if (unit->record == nullptr) continue;
+        const CBattleButai& r = *unit->record;
+        std::printf("unit timers %s: unit %d rout %d fight %d cooldown %d interval %d recovery %d target %d idle %d loss %d %d\n", when,
+                    bbf::GetIndex(r), bbf::GetRoutTimer(r), bbf::GetFightTimer(r), bbf::GetStrikeCooldown(r), bbf::GetAttackInterval(r),
+                    bbf::GetStrikeRecovery(r), bbf::GetStrikeTarget(r), bbf::GetIdleCounter(r), bbf::GetLossHistory(r, 0), bbf::GetLossHistory(r, 1));
     }
 }
 
@@ -788,6 +802,7 @@ BattleScriptStep StepBattleScript(const BattleScript& script) {
         const CWarField* root = GetWarField();
         std::printf("battle %s on stage %d%s\n", gBattleSeen ? "resumes" : "starts", mode->stageIndex,
                     root != nullptr && root->deployPhase != 0 ? ", the player deploying his units" : "");
+        if (gBattleSeen) ReportUnitTimers("on resuming");
     }
     // The pass is measured from the end of one step to the start of the next.
     NoteBattlePassCpu(BattleScriptCpuSeconds());
@@ -874,6 +889,7 @@ BattleScriptStep StepBattleScript(const BattleScript& script) {
         gBattleResuming = true;
         std::printf("battle frame %d: saved from the battle\n", gBattleFrames);
         std::printf("digest of the battle records at the save: %016" PRIx64 "\n", DigestBattleRecords());
+        ReportUnitTimers("at the save");
         return BattleScriptStep::Save;
     }
     if (gBattleFrames < script.frameLimit) return BattleScriptStep::Go;

@@ -178,7 +178,7 @@ private:
         if (const WarUnitList* table = GetWarUnitTable()) {
             for (CWarUnit* unit : *table) {
                 if (unit == nullptr) break;
-                if (unit->side != player->side && unit->record != nullptr && unit->routTimer == 0 &&
+                if (unit->side != player->side && unit->record != nullptr && battle_butai_field::GetRoutTimer(*unit->record) == 0 &&
                     unit->record->GetThirdCount() > 0 && GetBattleButaiLeader(unit->record) >= 0) {
                     enemy = unit;
                     break;
