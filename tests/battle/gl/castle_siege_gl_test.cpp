@@ -14,7 +14,7 @@
 // leaves open for him); then the parts are broken, the clock runs a moment, and the leaves have
 // swung into the court, so that little of their red still fills the gateway.
 // The Marched cases load instead the driver's save of the player's own march on city 3
-// (tools/driver/castle_march_view_script.txt, frame 720): an arrow of his archers' volleys and its trail
+// (tools/driver/castle_march_view_script.txt, frame 660): an arrow of his archers' volleys and its trail
 // over the defenders, his ram before gate part 1 and the city's three fixed weapons, and the city's
 // two gates, shut with his units crowding before part 1 and the mission's marker over it, then
 // broken with his soldiers in the gateway.
