@@ -22,6 +22,7 @@
 #include "lists/info_item_pane.h"
 #include "lists/info_pane.h"
 #include "rules/butai_values.h"
+#include "text/columns/gunzei_columns.h"
 #include "text/text_getters.h"
 #include "text/text_tables.h"
 #include "tests/rules/test_world.h"
@@ -335,6 +336,53 @@ TEST_F(GunzeiPaneTest, CommandersCloseUpAndTheTotalsAverageByWholeUnits) {
     SInfoGunzeiPane pane;
     pane.Paint(list, &army);
     EXPECT_EQ(pane.shownCommanders, (std::vector<int>{11, 13}));
+}
+
+TEST_F(GunzeiPaneTest, TheHeadRowsShowTheirColumnsAndCountsWhereTheyStand) {
+    CGunzei& army = world.AddArmy(3, 11);
+    world.Game().butais[3].bushouId = {11, 12, -1};
+    world.Game().butais[3].memberId[2] = 14;
+    const SGunzeiPaneTotals totals = GetGunzeiPaneTotals(&army);
+    ASSERT_EQ(totals.commanders, 2);
+    ASSERT_EQ(totals.officers, 1);
+    const auto column = [&army](int id) {
+        int key = 0;
+        return std::string(GetGunzeiColumnValue(id, &army, &key));
+    };
+    const auto header = [](int id) { return std::string(GetGunzeiColumnHeader(id)); };
+    struct Row {
+        int x, y, width;
+        std::string caption, value;
+        int cells, anchor;
+    };
+    // The leader's unit's 0-180 value is followed by the day text in the head, unlike the list's
+    // plain column.
+    const Row rows[] = {
+        {522, 63, 130, header(8), column(8), 4, 1},
+        {672, 63, 150, header(9), column(9), 4, 1},
+        {383, 93, 130, header(14), column(14), 4, 1},
+        {383, 119, 130, header(15), column(15), 4, 1},
+        {383, 145, 70, GetSystemText(783), "2", 4, 7},
+        {553, 93, 110, header(17), column(17), 4, 7},
+        {553, 119, 110, header(18), column(18), 4, 7},
+        {553, 145, 110, header(16), column(16) + GetSystemText(526), 4, 7},
+        {703, 93, 130, GetSystemText(1162), std::to_string(totals.averageAttack), 8, 7},
+        {703, 119, 130, GetSystemText(1163), std::to_string(totals.averageHeika), 8, 7},
+        {703, 145, 130, GetSystemText(1047), "1", 8, 7},
+    };
+    SInfoGunzeiPane pane;
+    pane.Paint(list, &army);
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const Row& r = rows[i];
+        const CKoumokuParamString& row = pane.rows.items[i];
+        EXPECT_EQ(row.x, r.x) << i;
+        EXPECT_EQ(row.y, r.y) << i;
+        EXPECT_EQ(row.width, r.width) << i;
+        EXPECT_EQ(std::string(row.GetItemText(0)), r.caption) << i;
+        EXPECT_EQ(std::string(row.GetItemText(1)), r.value) << i;
+        EXPECT_EQ(row.captionChars, r.cells) << i;
+        EXPECT_EQ(row.value.anchor, r.anchor) << i;
+    }
 }
 
 TEST_F(GunzeiPaneTest, TheOrderMarkerShowsForAnArmyThePlayerDoesNotCommand) {
