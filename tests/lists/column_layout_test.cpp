@@ -13,6 +13,9 @@
 #include "lists/gundan_list.h"
 #include "lists/gunzei_list.h"
 #include "lists/heika_lists.h"
+#include "lists/item_list.h"
+#include "lists/master_lists.h"
+#include "lists/rank_list.h"
 
 namespace column_layout {
 namespace {
@@ -124,6 +127,69 @@ TEST(ListColumnLayoutTest, TheTroopTypeListsAnchorsAndFirstDirections) {
             if (id == 5) return -1;
             return In(id, {{0, 4}, 6, 15, 21, 22}) ? 1 : 0;
         });
+}
+
+TEST(ListColumnLayoutTest, TheItemListsAnchorsWidthsAndFirstDirections) {
+    CheckColumns<SItemListTraits>(
+        "item", 28,
+        [](int id) {
+            if (In(id, {0, 6, 9, 10, 14})) return kRight;
+            if (In(id, {1, 2, 23, 24})) return kLeft;
+            return kCentre;
+        },
+        [](int id) { return In(id, {6, 9, {10, 13}, {23, 28}}) ? 0 : 1; },
+        [](int id) {
+            static constexpr int kClasses[29] = {4, 12, 14, 4, 4, 10, 6, 10, 8, 4, 5, 4, 4, 4, 4,
+                                                 8, 8,  10, 4, 10, 8, 8, 8, 4, 4, 8, 8, 8, 6};
+            return kClasses[id];
+        });
+}
+
+TEST(ListColumnLayoutTest, TheRankListsAnchorsWidthsAndFirstDirections) {
+    CheckColumns<SRankListTraits>(
+        "rank", 14,
+        [](int id) {
+            if (In(id, {1, 2, 12, 13})) return kLeft;
+            if (In(id, {9, 11, 14})) return kCentre;
+            return kRight;
+        },
+        [](int id) {
+            if (id == 12) return -1;
+            return In(id, {{0, 2}, 11}) ? 1 : 0;
+        },
+        [](int id) {
+            static constexpr int kClasses[15] = {4, 8, 12, 8, 4, 4, 4, 4, 4, 8, 10, 8, 44, 18, 8};
+            return kClasses[id];
+        });
+}
+
+// The skill, tactics and town lists set out every column from the left but the tactic's figure
+// and the town's id, which stand right.
+TEST(ListColumnLayoutTest, TheSkillTacticsAndTownListsAnchorsAndWidths) {
+    struct Case {
+        const char* kind;
+        int column;
+        int anchor;
+        int widthClass;
+        int anchorOf, widthOf;
+    };
+    using Skill = TMasterListTraits<CSkill>;
+    using Tactics = TMasterListTraits<CTactics>;
+    using Town = TMasterListTraits<CTown>;
+    const Case cases[] = {
+        {"skill", 0, kLeft, 4, Skill::Anchor(0), Skill::Width(0)},      {"skill", 1, kLeft, 4, Skill::Anchor(1), Skill::Width(1)},
+        {"skill", 2, kLeft, 6, Skill::Anchor(2), Skill::Width(2)},      {"skill", 3, kLeft, 40, Skill::Anchor(3), Skill::Width(3)},
+        {"skill", 4, kLeft, 20, Skill::Anchor(4), Skill::Width(4)},     {"tactics", 0, kLeft, 4, Tactics::Anchor(0), Tactics::Width(0)},
+        {"tactics", 1, kLeft, 10, Tactics::Anchor(1), Tactics::Width(1)}, {"tactics", 2, kLeft, 14, Tactics::Anchor(2), Tactics::Width(2)},
+        {"tactics", 3, kLeft, 54, Tactics::Anchor(3), Tactics::Width(3)}, {"tactics", 4, kRight, 4, Tactics::Anchor(4), Tactics::Width(4)},
+        {"tactics", 5, kLeft, 4, Tactics::Anchor(5), Tactics::Width(5)},  {"tactics", 29, kLeft, 4, Tactics::Anchor(29), Tactics::Width(29)},
+        {"town", 0, kRight, 8, Town::Anchor(0), Town::Width(0)},        {"town", 1, kLeft, 4, Town::Anchor(1), Town::Width(1)},
+        {"town", 2, kLeft, 5, Town::Anchor(2), Town::Width(2)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.anchorOf, c.anchor) << c.kind << " column " << c.column;
+        EXPECT_EQ(c.widthOf, 12 + 10 * c.widthClass) << c.kind << " column " << c.column;
+    }
 }
 
 TEST(ListColumnLayoutTest, TheRegisteredOfficerListsFirstDirections) {
