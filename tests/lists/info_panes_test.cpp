@@ -12,16 +12,19 @@
 #include "data/butai.h"
 #include "data/game.h"
 #include "data/gunzei.h"
+#include "data/heika.h"
 #include "data/item.h"
 #include "data/ninmujou.h"
 #include "data/player.h"
 #include "data/rank.h"
+#include "lists/hensei_list.h"
 #include "lists/info_bushou_pane.h"
 #include "lists/info_butai_pane.h"
 #include "lists/info_gunzei_pane.h"
 #include "lists/info_item_pane.h"
 #include "lists/info_pane.h"
 #include "rules/butai_values.h"
+#include "text/columns/bushou_columns.h"
 #include "text/columns/gunzei_columns.h"
 #include "text/text_getters.h"
 #include "text/text_tables.h"
@@ -401,6 +404,71 @@ TEST_F(GunzeiPaneTest, TheOrderMarkerShowsForAnArmyThePlayerDoesNotCommand) {
         pane.Paint(list, &army);
         EXPECT_EQ(pane.shownOrderMarker, c.marker) << c.leader;
         EXPECT_EQ(pane.orderMarker.visible != 0, c.marker);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The organisation strip and its unit panel
+
+using HenseiPanelTest = InfoPaneTest;
+
+// The panel's fourth value is the leader's aptitude for the unit's troop class, headed by the
+// class's name; a class of 3 or more keeps its name and shows the missing text, a troop type past
+// the table neither.
+TEST_F(HenseiPanelTest, TheFourthValueFollowsTheTroopClass) {
+    CButai unit;
+    unit.id = 5;
+    unit.bushouId = {10, -1, -1};
+    struct Case {
+        int heika;
+        int troopClass;
+        std::string label, value;
+    };
+    int key = 0;
+    const auto aptitude = [&key](int column) { return std::string(GetBushouColumnValueById(column, 10, &key, nullptr)); };
+    const Case cases[] = {
+        {1, 0, GetHeikaClassName(0), aptitude(38)},
+        {2, 1, GetHeikaClassName(1), aptitude(39)},
+        {3, 2, GetHeikaClassName(2), aptitude(40)},
+        {4, 3, GetHeikaClassName(3), GetSystemText(648)},
+        {5, 5, GetHeikaClassName(5), GetSystemText(648)},
+        {6, 6, "", GetSystemText(648)},
+        {40, 0, "", GetSystemText(648)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "troop type " << c.heika << ", class " << c.troopClass);
+        if (c.heika < static_cast<int>(CHeika::kCount))
+            world.Game().heikas[static_cast<std::size_t>(c.heika)].attr[0] = static_cast<std::uint8_t>(c.troopClass);
+        unit.heikaId = static_cast<std::uint8_t>(c.heika);
+        const SButaiInfoPanelTexts texts = BuildButaiInfoPanelTexts(&unit);
+        EXPECT_EQ(texts.labels[3], c.label);
+        EXPECT_EQ(texts.values[3], c.value);
+        EXPECT_EQ(texts.labels[0], GetSystemText(551));
+        EXPECT_EQ(texts.labels[4], GetSystemText(1549));
+    }
+}
+
+// The strip's three values stand at 265, 405 and 545 under the labels 1403-1405: the unit's
+// combined abilities once it has a leader, the missing text before.
+TEST_F(HenseiPanelTest, TheStripsValuesReadTheUnitOnceItHasALeader) {
+    CButai unit;
+    unit.id = 5;
+    unit.heikaId = 1;
+    CIchiranHenseiInfoWin strip;
+    strip.SetVisible(true);
+    strip.unit = &unit;
+    int (*const abilities[3])(const CButai*) = {&GetButaiAbility0, &GetButaiAbility1, &GetButaiAbility2};
+    for (const bool led : {false, true}) {
+        SCOPED_TRACE(led ? "with a leader" : "without one");
+        unit.bushouId = {static_cast<std::int16_t>(led ? 10 : -1), 11, -1};
+        strip.Draw();
+        for (std::size_t j = 0; j < 3; ++j) {
+            const CKoumokuParamString& v = strip.values[j];
+            EXPECT_EQ(v.x, 265 + 140 * static_cast<int>(j));
+            EXPECT_EQ(v.y, 7);
+            EXPECT_STREQ(v.GetItemText(0), GetSystemText(1403 + static_cast<int>(j)));
+            EXPECT_EQ(std::string(v.GetItemText(1)), led ? std::to_string(abilities[j](&unit)) : GetSystemText(648));
+        }
     }
 }
 
