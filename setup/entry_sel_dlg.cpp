@@ -42,6 +42,8 @@ void PlaceControl(CCmnControl& control, int x, int y, int w, int h) {
 constexpr int kClickOk = 5;
 constexpr int kClickBack = 6;
 constexpr int kShareText = 1630;
+constexpr int kRulerNameColour = 9;
+constexpr float kRulerNameGlyph = 18.0f;
 
 std::deque<int>& Script() {
     static std::deque<int> script;
@@ -122,6 +124,8 @@ void CEntryKunshInfoWin::Draw() {
     DrawEntryFace(&face, officer, {static_cast<float>(at.x + 4), static_cast<float>(at.y + 4)}, {80.0f, 80.0f});
     name.Setup(-1, 44, 86, 20, 20);
     name.label.anchor = 3;
+    name.label.colourSlot = kRulerNameColour;
+    name.label.glyphSize = kRulerNameGlyph;
     name.SetText(officer != nullptr ? GetBushouName(officer->id) : "");
     name.parent = this;
     name.Draw();

@@ -526,6 +526,25 @@ TEST_F(EntrySelTest, PlacingAndReleasingOfferTheOfficersInPlayAndAReleaseClearsE
     EXPECT_EQ(serving.post, kEntryFree);
 }
 
+// A new force's ruler card: the name under the face in colour 9 at 18 pixels, centred at the top
+// of its box; an empty card shows no face and no name.
+TEST_F(EntrySelTest, ARulerCardNamesItsRulerUnderTheFace) {
+    CEntryKunshInfoWin card;
+    card.SetVisible(true);
+    card.officer = EntryList[0];
+    card.Draw();
+    EXPECT_EQ(std::string(card.name.GetText()), std::string(GetBushouName(EntryList[0]->id)));
+    EXPECT_EQ(card.name.x, 44);
+    EXPECT_EQ(card.name.y, 86);
+    EXPECT_EQ(card.name.label.colourSlot, 9);
+    EXPECT_EQ(card.name.label.glyphSize, 18.0f);
+    EXPECT_EQ(card.name.label.anchor, 3);
+    card.officer = nullptr;
+    card.Draw();
+    EXPECT_STREQ(card.name.GetText(), "");
+    EXPECT_TRUE(card.face.IsHidden());
+}
+
 TEST_F(EntrySelTest, TheButtonsFollowTheEntries) {
     CEntrySelDlg dialog;
     dialog.RefreshButtons();
