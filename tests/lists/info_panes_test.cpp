@@ -448,6 +448,40 @@ TEST_F(HenseiPanelTest, TheFourthValueFollowsTheTroopClass) {
     }
 }
 
+// The panel writes its texts at 20 pixels in the rows of its layout, 162 pixels of balloon above
+// the place its owner gives it.
+TEST_F(HenseiPanelTest, ThePanelsTextsStandInTheirRowsAtTwentyPixels) {
+    CButai unit;
+    unit.id = 5;
+    unit.heikaId = 1;
+    unit.bushouId = {10, 11, 12};
+    SButaiInfoPanel panel;
+    panel.x = 100;
+    panel.y = 50;
+    panel.unit = &unit;
+    panel.Draw();
+    struct Place {
+        const char* what;
+        const CCmnString* s;
+        int x, y, width;
+    };
+    const Place places[] = {
+        {"name", &panel.name, 8, 8, 100},          {"deputies label", &panel.deputiesLabel, 116, 8, 40},
+        {"deputies", &panel.deputies, 158, 8, 180}, {"label 1", &panel.valueLabels[0], 8, 32, 40},
+        {"value 1", &panel.values[0], 50, 32, 30},  {"label 4", &panel.valueLabels[3], 264, 32, 40},
+        {"value 4", &panel.values[3], 306, 32, 20}, {"label 5", &panel.valueLabels[4], 350, 32, 80},
+        {"value 5", &panel.values[4], 432, 32, 30},
+    };
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.what);
+        EXPECT_EQ(p.s->x, 100 + p.x);
+        EXPECT_EQ(p.s->y, 50 + p.y);
+        EXPECT_EQ(p.s->width, p.width);
+        EXPECT_EQ(p.s->label.glyphSize, 20.0f);
+    }
+    EXPECT_STREQ(panel.deputiesLabel.GetText(), GetSystemText(569));
+}
+
 // The strip's three values stand at 265, 405 and 545 under the labels 1403-1405: the unit's
 // combined abilities once it has a leader, the missing text before.
 TEST_F(HenseiPanelTest, TheStripsValuesReadTheUnitOnceItHasALeader) {
