@@ -18,6 +18,7 @@
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
 #include "rules/bushou_getters.h"
+#include "text/big5_text.h"
 #include "text/data_format.h"
 #include "ui/pictures/portrait_cache.h"
 #include "text/text_getters.h"
@@ -44,6 +45,8 @@ constexpr int kClickBack = 6;
 constexpr int kShareText = 1630;
 constexpr int kRulerNameColour = 9;
 constexpr float kRulerNameGlyph = 18.0f;
+constexpr int kSummaryLabelAnchor = 1;  // middle-left
+constexpr int kSummaryValueAnchor = 7;  // middle-right
 
 std::deque<int>& Script() {
     static std::deque<int> script;
@@ -160,16 +163,16 @@ void CEntryInfoWin::Draw() {
     BuildValues(text);
     for (int i = 0; i < 6; ++i) {
         const int* r = kRects[i];
-        labels[i].Setup(-1, r[0], r[1], r[2], r[3]);
-        labels[i].label.anchor = 1;
-        labels[i].SetText(SystemText(kLabelTexts[i]));
-        labels[i].parent = this;
-        labels[i].Draw();
-        values[i].Setup(-1, r[0], r[1], r[2], r[3]);
-        values[i].label.anchor = 7;
-        values[i].SetText(text[i]);
-        values[i].parent = this;
-        values[i].Draw();
+        CKoumokuParamString& line = lines[i];
+        line.Setup(-1, r[0], r[1], r[2], r[3]);
+        const char* label = SystemText(kLabelTexts[i]);
+        line.captionChars = MeasureTextColumns(label);
+        line.caption.anchor = kSummaryLabelAnchor;
+        line.value.anchor = kSummaryValueAnchor;
+        line.SetItemTexts(label, text[i]);
+        line.parent = this;
+        line.SetVisible(true);
+        line.Draw();
     }
     const CGame& game = GetGameData();
     for (int k = 0; k < 4; ++k) {

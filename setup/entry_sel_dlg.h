@@ -58,8 +58,8 @@ public:
     void BuildValues(char (&values)[6][kTextLabelBytes]) const;
 
     SWinBack9 back;
-    CCmnString labels[6];
-    CCmnString values[6];
+    // Each a label as wide as its text at the left and its value at the right.
+    CKoumokuParamString lines[6];
     CEntryKunshInfoWin rulers[4];
 
 private:

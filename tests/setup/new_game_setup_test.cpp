@@ -28,6 +28,7 @@
 #include "setup/scenario_officer_tables.h"
 #include "setup/setup_flow.h"
 #include "tests/app/play_fixture.h"
+#include "text/big5_text.h"
 #include "text/text_getters.h"
 #include "ui/system/yes_no_box.h"
 
@@ -524,6 +525,36 @@ TEST_F(EntrySelTest, PlacingAndReleasingOfferTheOfficersInPlayAndAReleaseClearsE
     EXPECT_EQ(RunEntrySelect(), 0);
     EXPECT_EQ(EntryList[3]->merit, 0);
     EXPECT_EQ(serving.post, kEntryFree);
+}
+
+// Each summary line is a heading as wide as its text at the left of its rectangle and its count
+// at the right, in the heading and value styles.
+TEST_F(EntrySelTest, TheSummaryLinesStandInTheirRectanglesWithHeadingAndCount) {
+    CEntryInfoWin summary(EntryList);
+    summary.SetVisible(true);
+    summary.Draw();
+    char values[6][kTextLabelBytes] = {};
+    summary.BuildValues(values);
+    struct Line {
+        int x, y, width, label;
+    };
+    const Line lines[6] = {{25, 22, 240, 1626}, {85, 76, 140, 1627}, {272, 76, 140, 1629},
+                           {105, 112, 120, 1628}, {272, 112, 140, 1629}, {466, 22, 190, 1631}};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const CKoumokuParamString& line = summary.lines[i];
+        const char* label = GetSystemText(lines[i].label);
+        EXPECT_EQ(line.x, lines[i].x);
+        EXPECT_EQ(line.y, lines[i].y);
+        EXPECT_EQ(line.width, lines[i].width);
+        EXPECT_STREQ(line.GetItemText(0), label);
+        EXPECT_STREQ(line.GetItemText(1), values[i]);
+        EXPECT_EQ(line.captionChars, MeasureTextColumns(label));
+        EXPECT_EQ(line.caption.anchor, 1);
+        EXPECT_EQ(line.value.anchor, 7);
+        EXPECT_EQ(line.caption.colourSlot, 13);
+        EXPECT_EQ(line.value.colourSlot, 9);
+    }
 }
 
 // A new force's ruler card: the name under the face in colour 9 at 18 pixels, centred at the top
