@@ -30,6 +30,7 @@
 #include "tests/app/play_fixture.h"
 #include "text/big5_text.h"
 #include "text/text_getters.h"
+#include "ui/sprites/painter_common.h"
 #include "ui/system/yes_no_box.h"
 
 namespace {
@@ -533,6 +534,22 @@ TEST_F(EntrySelTest, TheSummaryLinesStandInTheirRectanglesWithHeadingAndCount) {
     CEntryInfoWin summary(EntryList);
     summary.SetVisible(true);
     summary.Draw();
+    // The divider between the counts and the rulers' cards, when the atlas has its sprite.
+    if (FindSpriteRow(289) != nullptr) {
+        EXPECT_FALSE(summary.divider.IsHidden());
+        SPrimPoint at;
+        SPrimPoint size;
+        summary.divider.GetPosition(&at.x, &at.y);
+        summary.divider.GetSize(&size.x, &size.y);
+        const SViewPoint origin = GetAbsolutePosition(summary);
+        EXPECT_EQ(at.x, static_cast<float>(origin.x + 449));
+        EXPECT_EQ(at.y, static_cast<float>(origin.y + 8));
+        EXPECT_EQ(size.x, 4.0f);
+        EXPECT_EQ(size.y, 164.0f);
+        EXPECT_EQ(summary.divider.horizontal, 0);
+    } else {
+        EXPECT_TRUE(summary.divider.IsHidden());
+    }
     char values[6][kTextLabelBytes] = {};
     summary.BuildValues(values);
     struct Line {
