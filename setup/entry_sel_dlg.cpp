@@ -45,7 +45,6 @@ constexpr int kClickBack = 6;
 constexpr int kShareText = 1630;
 constexpr int kRulerNameColour = 9;
 constexpr float kRulerNameGlyph = 18.0f;
-constexpr int kSummaryDividerSprite = 289;
 constexpr int kSummaryLabelAnchor = 1;  // middle-left
 constexpr int kSummaryValueAnchor = 7;  // middle-right
 
@@ -157,9 +156,8 @@ void CEntryInfoWin::Draw() {
     const SViewPoint at = GetAbsolutePosition(*this);
     SetDlgWinBack(&back, {static_cast<float>(at.x), static_cast<float>(at.y)}, {900.0f, 180.0f}, true);
     QueueControlPrims(&back.glass, sizeof(back));
-    if (PaintStretch3(&divider, kSummaryDividerSprite, {static_cast<float>(at.x + 449), static_cast<float>(at.y + 8)},
-                      {4.0f, 164.0f}, 8.0f, 148.0f, 8.0f, false))
-        QueueControlPrims(&divider);
+    SetDividerFrame(&divider, {static_cast<float>(at.x + 449), static_cast<float>(at.y + 8)}, 164.0f);
+    if (!divider.IsHidden()) QueueControlPrims(&divider);
     static constexpr int kLabelTexts[6] = {1626, 1627, 1629, 1628, 1629, 1631};
     static constexpr int kRects[6][4] = {{25, 22, 240, 20},  {85, 76, 140, 20},  {272, 76, 140, 20},
                                          {105, 112, 120, 20}, {272, 112, 140, 20}, {466, 22, 190, 20}};
