@@ -158,6 +158,41 @@ TEST_F(HeroChartWinTest, ALongChartScrollsToTheClearedCardBeforeItsClearingPlays
     win.Close();
 }
 
+// A card counts as in view from x 230 to the screen width less 296 (its right edge at the band's
+// end, 76 from the right); outside, the chart centres it in the band, within its length.
+TEST_F(HeroChartWinTest, ACardIsCentredOnlyWhenItLeavesTheVisibleBand) {
+    CHeroChartWin win;
+    Load(win);
+    std::string bytes;
+    UseChart(win, bytes, {{1, 0, 50, 63, -1}, {1, 7, 63, 58, -1}, {1, 14, 58, -1, -1}});
+    const int w = CurrentHeroChartGeometry().width;
+    const int cardLeft = 230 + 220 * 7;  // the card of 63 at scroll 0
+    const auto centred = [&](int scroll, int x) {
+        const int target = scroll + x + 110 - (230 + (w - 76 - 230) / 2);
+        return std::max(0, std::min(target, win.maxScroll));
+    };
+    struct Case {
+        const char* what;
+        int x;  // where the card stands
+        bool kept;
+    };
+    const Case cases[] = {
+        {"at the band's left end", 230, true},
+        {"a pixel left of it", 229, false},
+        {"its right edge at the band's right end", w - 296, true},
+        {"a pixel past it", w - 295, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int scroll = cardLeft - c.x;
+        SetHeroChartScroll(scroll);
+        ASSERT_EQ(GetHeroChartScroll(), scroll);
+        EXPECT_EQ(win.TargetScrollFor(63), c.kept ? scroll : centred(scroll, c.x));
+    }
+    SetHeroChartScroll(0);
+    win.Close();
+}
+
 TEST_F(HeroChartWinTest, TheChainsWordsNeedItsEndAtTheChartsFarEnd) {
     struct Case {
         const char* what;
