@@ -158,6 +158,35 @@ TEST_F(HeroChartWinTest, ALongChartScrollsToTheClearedCardBeforeItsClearingPlays
     win.Close();
 }
 
+// Where the pointer counts as on the chart and where it scrolls it, and where the cards stand, on
+// two screen sizes: the band's top is (H - 740) / 2 + 76.
+TEST(HeroChartGeometryTest, TheViewportTheScrollStripsAndTheCardsStandByTheScreen) {
+    for (const SHeroChartGeometry g : {SHeroChartGeometry{1280, 720}, SHeroChartGeometry{1024, 768}}) {
+        SCOPED_TRACE(testing::Message() << g.width << " x " << g.height);
+        const int top = (g.height - 740) / 2 + 76;
+        EXPECT_EQ(g.BandTop(), top);
+        struct Point {
+            int x, y;
+            bool inView;
+        };
+        const Point points[] = {
+            {253, top + 100, false}, {254, top + 100, true},  {g.width - 91, top + 100, true}, {g.width - 90, top + 100, false},
+            {600, top + 7, false},   {600, top + 8, true},    {600, top + 411, true},          {600, top + 412, false},
+        };
+        for (const Point& p : points) EXPECT_EQ(g.InViewport(p.x, p.y), p.inView) << p.x << ", " << p.y;
+        EXPECT_TRUE(SHeroChartGeometry::InLeftStrip(0));
+        EXPECT_TRUE(SHeroChartGeometry::InLeftStrip(253));
+        EXPECT_FALSE(SHeroChartGeometry::InLeftStrip(254));
+        EXPECT_FALSE(g.InRightStrip(g.width - 91));
+        EXPECT_TRUE(g.InRightStrip(g.width - 90));
+        for (int r = 0; r < 3; ++r) EXPECT_EQ(g.CardY(r), top + 8 + 130 * r) << "row " << r;
+        EXPECT_EQ(SHeroChartGeometry::CardX(3, 100), 230 + 660 - 100);
+        EXPECT_EQ(g.LimitedWidth(), std::min(g.width, 1280));
+    }
+    EXPECT_FALSE((SHeroChartGeometry{344, 720}.InViewport(300, 100))) << "no width left for the viewport";
+    EXPECT_EQ((SHeroChartGeometry{1600, 900}.LimitedWidth()), 1280);
+}
+
 // A card counts as in view from x 230 to the screen width less 296 (its right edge at the band's
 // end, 76 from the right); outside, the chart centres it in the band, within its length.
 TEST_F(HeroChartWinTest, ACardIsCentredOnlyWhenItLeavesTheVisibleBand) {
