@@ -8,6 +8,7 @@
 #include <string>
 
 #include "lists/butai_list.h"
+#include "lists/city_list.h"
 #include "lists/entry_list.h"
 #include "lists/force_list.h"
 #include "lists/gundan_list.h"
@@ -189,6 +190,31 @@ TEST(ListColumnLayoutTest, TheSkillTacticsAndTownListsAnchorsAndWidths) {
     for (const Case& c : cases) {
         EXPECT_EQ(c.anchorOf, c.anchor) << c.kind << " column " << c.column;
         EXPECT_EQ(c.widthOf, 12 + 10 * c.widthClass) << c.kind << " column " << c.column;
+    }
+}
+
+// The city list's tab columns: width class, anchor and first direction of each, as its column
+// vocabulary gives them (column 10's details order nothing).
+TEST(ListColumnLayoutTest, TheCityListsTabColumnsWidthsAnchorsAndFirstDirections) {
+    struct Column {
+        int id, widthClass, anchor, direction;
+    };
+    const Column columns[] = {
+        {1, 4, kLeft, 1}, {3, 4, kCentre, 1}, {4, 4, kCentre, 1}, {5, 4, kCentre, 0}, {6, 40, kLeft, 0}, {8, 8, kCentre, 1},
+        {9, 8, kCentre, 1}, {10, 46, kLeft, -1}, {11, 4, kRight, 1}, {12, 6, kLeft, 1}, {14, 8, kLeft, 1}, {15, 8, kCentre, 1},
+        {16, 8, kCentre, 1}, {17, 8, kCentre, 1}, {18, 7, kRight, 0}, {19, 7, kRight, 0}, {21, 8, kRight, 0}, {22, 7, kRight, 0},
+        {23, 8, kRight, 0}, {25, 6, kRight, 0}, {26, 8, kRight, 0}, {28, 4, kRight, 0}, {29, 4, kCentre, 0}, {30, 4, kRight, 0},
+        {31, 30, kLeft, 0}, {32, 4, kRight, 0}, {33, 34, kLeft, 0}, {34, 4, kRight, 0}, {35, 30, kLeft, 0}, {36, 8, kRight, 0},
+        {37, 8, kRight, 0}, {38, 8, kRight, 0}, {39, 46, kLeft, 0}, {41, 4, kRight, 0}, {43, 4, kRight, 0}, {44, 4, kRight, 0},
+        {45, 4, kRight, 0}, {46, 4, kRight, 0}, {49, 8, kCentre, 1}, {50, 6, kRight, 0}, {51, 6, kRight, 0}, {52, 6, kRight, 0},
+        {53, 8, kRight, 0}, {54, 8, kRight, 0}, {55, 8, kRight, 0}, {56, 8, kRight, 0}, {58, 4, kLeft, 0}, {60, 4, kCentre, 0},
+        {63, 6, kRight, 0}, {64, 6, kRight, 0}, {65, 10, kRight, 0},
+    };
+    for (const Column& c : columns) {
+        SCOPED_TRACE(testing::Message() << "city column " << c.id);
+        EXPECT_EQ(SCityListTraits::Width(c.id), 12 + 10 * c.widthClass);
+        EXPECT_EQ(SCityListTraits::Anchor(c.id), c.anchor);
+        EXPECT_EQ(SCityListTraits::DefaultDirection(c.id), c.direction);
     }
 }
 
