@@ -15,6 +15,8 @@
 #include "lists/gunzei_list.h"
 #include "lists/heika_lists.h"
 #include "lists/item_list.h"
+#include "lists/jisseki_list.h"
+#include "lists/kingdom_list.h"
 #include "lists/master_lists.h"
 #include "lists/rank_list.h"
 
@@ -216,6 +218,41 @@ TEST(ListColumnLayoutTest, TheCityListsTabColumnsWidthsAnchorsAndFirstDirections
         EXPECT_EQ(SCityListTraits::Anchor(c.id), c.anchor);
         EXPECT_EQ(SCityListTraits::DefaultDirection(c.id), c.direction);
     }
+}
+
+// The achievement, key-retainer skill and state-title lists' columns: width class and anchor;
+// every column of the key-retainer skill and state-title lists starts ascending.
+TEST(ListColumnLayoutTest, TheAchievementKeyRetainerAndTitleListsWidthsAndAnchors) {
+    struct Column {
+        const char* kind;
+        int id, widthClass, anchor, width, anchorOf;
+    };
+    using Juushin = TMasterListTraits<CJuushinSkill>;
+    const Column columns[] = {
+        {"achievement", 0, 4, kRight, SJissekiListTraits::Width(0), SJissekiListTraits::Anchor(0)},
+        {"achievement", 1, 28, kLeft, SJissekiListTraits::Width(1), SJissekiListTraits::Anchor(1)},
+        {"achievement", 2, 4, kCentre, SJissekiListTraits::Width(2), SJissekiListTraits::Anchor(2)},
+        {"achievement", 3, 4, kRight, SJissekiListTraits::Width(3), SJissekiListTraits::Anchor(3)},
+        {"achievement", 4, 4, kRight, SJissekiListTraits::Width(4), SJissekiListTraits::Anchor(4)},
+        {"achievement", 5, 8, kCentre, SJissekiListTraits::Width(5), SJissekiListTraits::Anchor(5)},
+        {"achievement", 6, 52, kLeft, SJissekiListTraits::Width(6), SJissekiListTraits::Anchor(6)},
+        {"achievement", 7, 30, kLeft, SJissekiListTraits::Width(7), SJissekiListTraits::Anchor(7)},
+        {"key-retainer skill", 0, 4, kLeft, Juushin::Width(0), Juushin::Anchor(0)},
+        {"key-retainer skill", 1, 8, kLeft, Juushin::Width(1), Juushin::Anchor(1)},
+        {"key-retainer skill", 2, 8, kLeft, Juushin::Width(2), Juushin::Anchor(2)},
+        {"key-retainer skill", 3, 40, kLeft, Juushin::Width(3), Juushin::Anchor(3)},
+        {"key-retainer skill", 4, 8, kCentre, Juushin::Width(4), Juushin::Anchor(4)},
+        {"state title", 0, 4, kRight, SKingdomListTraits::Width(0), SKingdomListTraits::Anchor(0)},
+        {"state title", 1, 4, kLeft, SKingdomListTraits::Width(1), SKingdomListTraits::Anchor(1)},
+        {"state title", 2, 6, kLeft, SKingdomListTraits::Width(2), SKingdomListTraits::Anchor(2)},
+        {"state title", 3, 60, kLeft, SKingdomListTraits::Width(3), SKingdomListTraits::Anchor(3)},
+    };
+    for (const Column& c : columns) {
+        EXPECT_EQ(c.width, 12 + 10 * c.widthClass) << c.kind << " column " << c.id;
+        EXPECT_EQ(c.anchorOf, c.anchor) << c.kind << " column " << c.id;
+    }
+    for (int id = 0; id <= 4; ++id) EXPECT_EQ(Juushin::DefaultDirection(id), 1) << "key-retainer skill column " << id;
+    for (int id = 0; id <= 3; ++id) EXPECT_EQ(SKingdomListTraits::DefaultDirection(id), 1) << "state title column " << id;
 }
 
 TEST(ListColumnLayoutTest, TheRegisteredOfficerListsFirstDirections) {
