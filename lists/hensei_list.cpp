@@ -54,6 +54,7 @@ constexpr int kHenseiLeaderFaceSlot = 8;
 constexpr int kHenseiBondLimit = 100;
 constexpr int kHenseiClassCount = 6;
 constexpr int kHenseiDrawListLimit = 2047;
+constexpr float kHenseiPanelGlyph = 20.0f;
 
 bool HenseiQueueRoom() { return g_Prim2DContext == nullptr || g_Prim2DContext->RangeCount() < kHenseiDrawListLimit; }
 
@@ -186,6 +187,7 @@ void SButaiInfoPanel::Draw() {
     }
     const auto text = [this](CCmnString& s, const std::string& value, int px, int py, int w, int h) {
         HenseiPlace(s, x + px, y + py, w, h);
+        s.label.glyphSize = kHenseiPanelGlyph;
         s.SetText(value.c_str());
         s.Draw();
     };

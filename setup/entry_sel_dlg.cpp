@@ -18,6 +18,7 @@
 #include "sound/sound_entry.h"
 #include "text/message_manager.h"
 #include "rules/bushou_getters.h"
+#include "text/big5_text.h"
 #include "text/data_format.h"
 #include "ui/pictures/portrait_cache.h"
 #include "text/text_getters.h"
@@ -42,6 +43,10 @@ void PlaceControl(CCmnControl& control, int x, int y, int w, int h) {
 constexpr int kClickOk = 5;
 constexpr int kClickBack = 6;
 constexpr int kShareText = 1630;
+constexpr int kRulerNameColour = 9;
+constexpr float kRulerNameGlyph = 18.0f;
+constexpr int kSummaryLabelAnchor = 1;  // middle-left
+constexpr int kSummaryValueAnchor = 7;  // middle-right
 
 std::deque<int>& Script() {
     static std::deque<int> script;
@@ -122,6 +127,8 @@ void CEntryKunshInfoWin::Draw() {
     DrawEntryFace(&face, officer, {static_cast<float>(at.x + 4), static_cast<float>(at.y + 4)}, {80.0f, 80.0f});
     name.Setup(-1, 44, 86, 20, 20);
     name.label.anchor = 3;
+    name.label.colourSlot = kRulerNameColour;
+    name.label.glyphSize = kRulerNameGlyph;
     name.SetText(officer != nullptr ? GetBushouName(officer->id) : "");
     name.parent = this;
     name.Draw();
@@ -149,6 +156,8 @@ void CEntryInfoWin::Draw() {
     const SViewPoint at = GetAbsolutePosition(*this);
     SetDlgWinBack(&back, {static_cast<float>(at.x), static_cast<float>(at.y)}, {900.0f, 180.0f}, true);
     QueueControlPrims(&back.glass, sizeof(back));
+    SetDividerFrame(&divider, {static_cast<float>(at.x + 449), static_cast<float>(at.y + 8)}, 164.0f);
+    if (!divider.IsHidden()) QueueControlPrims(&divider);
     static constexpr int kLabelTexts[6] = {1626, 1627, 1629, 1628, 1629, 1631};
     static constexpr int kRects[6][4] = {{25, 22, 240, 20},  {85, 76, 140, 20},  {272, 76, 140, 20},
                                          {105, 112, 120, 20}, {272, 112, 140, 20}, {466, 22, 190, 20}};
@@ -156,16 +165,16 @@ void CEntryInfoWin::Draw() {
     BuildValues(text);
     for (int i = 0; i < 6; ++i) {
         const int* r = kRects[i];
-        labels[i].Setup(-1, r[0], r[1], r[2], r[3]);
-        labels[i].label.anchor = 1;
-        labels[i].SetText(SystemText(kLabelTexts[i]));
-        labels[i].parent = this;
-        labels[i].Draw();
-        values[i].Setup(-1, r[0], r[1], r[2], r[3]);
-        values[i].label.anchor = 7;
-        values[i].SetText(text[i]);
-        values[i].parent = this;
-        values[i].Draw();
+        CKoumokuParamString& line = lines[i];
+        line.Setup(-1, r[0], r[1], r[2], r[3]);
+        const char* label = SystemText(kLabelTexts[i]);
+        line.captionChars = MeasureTextColumns(label);
+        line.caption.anchor = kSummaryLabelAnchor;
+        line.value.anchor = kSummaryValueAnchor;
+        line.SetItemTexts(label, text[i]);
+        line.parent = this;
+        line.SetVisible(true);
+        line.Draw();
     }
     const CGame& game = GetGameData();
     for (int k = 0; k < 4; ++k) {

@@ -58,8 +58,10 @@ public:
     void BuildValues(char (&values)[6][kTextLabelBytes]) const;
 
     SWinBack9 back;
-    CCmnString labels[6];
-    CCmnString values[6];
+    // Between the counts and the new forces' rulers.
+    CPrimStretch3 divider;
+    // Each a label as wide as its text at the left and its value at the right.
+    CKoumokuParamString lines[6];
     CEntryKunshInfoWin rulers[4];
 
 private:

@@ -236,6 +236,13 @@ bool IsEntryOfficerOfAge(const CBushou& officer) {
     return IsAllAdultScenario(GetGameData().scenario) || GetBushouAge(&officer) > kAdultAge - 1;
 }
 
+bool IsEnteredForNewGame(const CBushou& officer, const CPlayRecord& record) {
+    const int id = officer.id;
+    if (officer.kind == kKindRegistered) return true;
+    if (officer.kind != kKindContent || id < kFirstContentId || id > kLastContentId) return false;
+    return !IsLockedContentOfficer(id) || record.GetExtraBushouFlag(static_cast<unsigned>(id - kFirstContentId)) != 0;
+}
+
 void BuildEntryList() {
     CGame& game = GetGameData();
     EntryList.clear();
@@ -244,13 +251,7 @@ void BuildEntryList() {
     const CPlayRecord& record = GetPlayRecord();
     for (CBushou& officer : game.bushous) {
         if (!officer.IsValid()) continue;
-        const int id = officer.id;
-        bool entered = officer.kind == kKindRegistered;
-        if (officer.kind == kKindContent && id >= kFirstContentId && id <= kLastContentId) {
-            entered = !IsLockedContentOfficer(id) ||
-                      record.GetExtraBushouFlag(static_cast<unsigned>(id - kFirstContentId)) != 0;
-        }
-        if (!entered) continue;
+        if (!IsEnteredForNewGame(officer, record)) continue;
         EntryList.push_back(&officer);
         officer.cityId = kNoId8;
         officer.locationKind = 0;

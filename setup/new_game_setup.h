@@ -11,6 +11,7 @@
 #include <vector>
 
 class CBushou;
+class CPlayRecord;
 class CScenario;
 
 // The registered and additional officers that may enter the game.
@@ -46,6 +47,10 @@ inline constexpr int kEntryServiceYearMax = 300;
 
 // True when the scenario counts every officer as of age, else when the officer is older than 14.
 [[nodiscard]] bool IsEntryOfficerOfAge(const CBushou& officer);
+// Whether an officer in use comes into the entry list: a registered officer (kind 4) always; an
+// additional officer (kind 5, ids 850-899) unless he is one of those the play record unlocks
+// (850, 851, 853-859, 865, 866, 896-898) and his flag there is still clear; no other.
+[[nodiscard]] bool IsEnteredForNewGame(const CBushou& officer, const CPlayRecord& record);
 
 // Called by the entry dialog when it opens (and to start over) and when the player confirms.
 void BuildEntryList();

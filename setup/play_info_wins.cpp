@@ -18,7 +18,6 @@
 namespace {
 
 constexpr int kFullPortraitSlot = 3;
-constexpr int kDividerSprite = 289;
 constexpr int kNameColour = 9;
 constexpr float kNameGlyph = 18.0f;
 
@@ -122,8 +121,8 @@ void CConfigInfoWin::Draw() {
     const float y = static_cast<float>(at.y);
     SetDlgWinBack(&back, {x, y}, {970.0f, 154.0f}, true);
     QueueControlPrims(&back);
-    if (PaintStretch3(&divider, kDividerSprite, {x + 484.0f, y + 7.0f}, {4.0f, 140.0f}, 8.0f, 124.0f, 8.0f, false))
-        QueueControlPrims(&divider);
+    SetDividerFrame(&divider, {x + 484.0f, y + 7.0f}, 140.0f);
+    if (!divider.IsHidden()) QueueControlPrims(&divider);
 
     const bool valid = IsOfficer(officer);
     name.SetText(valid ? officer->GetFullName() : "");

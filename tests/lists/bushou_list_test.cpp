@@ -149,6 +149,41 @@ TEST_F(OfficerListTest, TheRankedViewShowsItsNumbersAndSortsThem) {
     list.Close();
 }
 
+// An officer whose condition is bad keeps the alternative colour in every cell; the others take
+// the line's colour. In the check mode the check-column button stands at the left and the columns
+// start 30 pixels further right; the list's own value and mark columns are 52 wide, the value
+// cells set out from the left and the mark centred.
+TEST_F(OfficerListTest, ABadConditionKeepsItsColourAndTheCheckModeMovesTheColumnsRight) {
+    world.Officer(2).condition = 2;
+    for (const int mode : {kIchiranModeSingle, kIchiranModeCheck}) {
+        SCOPED_TRACE(mode);
+        CIchiranBushouList list;
+        list.Open();
+        list.Setup(Officers({1, 2, 3}), mode, 53, false);
+        EXPECT_EQ(list.checkColumnButton.visible != 0, mode == kIchiranModeCheck);
+        if (mode == kIchiranModeCheck) {
+            EXPECT_EQ(list.checkColumnButton.x, 14);
+            EXPECT_EQ(list.checkColumnButton.y, 59);
+            EXPECT_EQ(list.checkColumnButton.width, 30);
+            EXPECT_EQ(list.checkColumnButton.height, 28);
+        }
+        const int left = mode == kIchiranModeCheck ? 44 : 14;
+        EXPECT_EQ(list.columnButtons[0].x, left);
+        EXPECT_EQ(list.columnButtons[1].x, left + list.columnButtons[0].width);
+        EXPECT_EQ(list.columnButtons[0].width, 12 + 10 * GetBushouColumnWidth(5));
+        for (const int i : {1, 2}) {
+            EXPECT_EQ(list.columnButtons[static_cast<std::size_t>(i)].width, 52);
+            EXPECT_EQ(list.lineObjects[0].cells[static_cast<std::size_t>(i)].width, 52);
+        }
+        EXPECT_EQ(list.lineObjects[0].cells[1].cell.anchor, 0);
+        EXPECT_EQ(list.lineObjects[0].cells[2].cell.anchor, 3);
+        EXPECT_EQ(list.lineObjects[0].cells[0].cell.anchor, GetBushouColumnAlign(5));
+        for (std::size_t line = 0; line < 3; ++line)
+            EXPECT_EQ(list.lineObjects[line].cells[0].cell.colourSlot, line == 1 ? 11 : 9) << "line " << line;
+        list.Close();
+    }
+}
+
 TEST_F(OfficerListTest, SortingKeepsBothRowsOfAnOfficerListedTwice) {
     CIchiranBushouList list;
     list.Open();

@@ -15,10 +15,12 @@
 #include "data/force.h"
 #include "data/gundan.h"
 #include "data/gunzei.h"
+#include "data/heika.h"
 #include "data/item.h"
 #include "data/ninmujou.h"
 #include "data/player.h"
 #include "data/rank.h"
+#include "lists/hensei_list.h"
 #include "lists/info_bushou_pane.h"
 #include "lists/info_butai_pane.h"
 #include "lists/info_city_pane.h"
@@ -31,6 +33,7 @@
 #include "text/columns/bushou_columns.h"
 #include "text/columns/city_columns.h"
 #include "text/columns/force_columns.h"
+#include "text/columns/gunzei_columns.h"
 #include "text/text_getters.h"
 #include "text/text_tables.h"
 #include "tests/rules/test_world.h"
@@ -561,6 +564,53 @@ TEST_F(GunzeiPaneTest, CommandersCloseUpAndTheTotalsAverageByWholeUnits) {
     EXPECT_EQ(pane.shownCommanders, (std::vector<int>{11, 13}));
 }
 
+TEST_F(GunzeiPaneTest, TheHeadRowsShowTheirColumnsAndCountsWhereTheyStand) {
+    CGunzei& army = world.AddArmy(3, 11);
+    world.Game().butais[3].bushouId = {11, 12, -1};
+    world.Game().butais[3].memberId[2] = 14;
+    const SGunzeiPaneTotals totals = GetGunzeiPaneTotals(&army);
+    ASSERT_EQ(totals.commanders, 2);
+    ASSERT_EQ(totals.officers, 1);
+    const auto column = [&army](int id) {
+        int key = 0;
+        return std::string(GetGunzeiColumnValue(id, &army, &key));
+    };
+    const auto header = [](int id) { return std::string(GetGunzeiColumnHeader(id)); };
+    struct Row {
+        int x, y, width;
+        std::string caption, value;
+        int cells, anchor;
+    };
+    // The leader's unit's 0-180 value is followed by the day text in the head, unlike the list's
+    // plain column.
+    const Row rows[] = {
+        {522, 63, 130, header(8), column(8), 4, 1},
+        {672, 63, 150, header(9), column(9), 4, 1},
+        {383, 93, 130, header(14), column(14), 4, 1},
+        {383, 119, 130, header(15), column(15), 4, 1},
+        {383, 145, 70, GetSystemText(783), "2", 4, 7},
+        {553, 93, 110, header(17), column(17), 4, 7},
+        {553, 119, 110, header(18), column(18), 4, 7},
+        {553, 145, 110, header(16), column(16) + GetSystemText(526), 4, 7},
+        {703, 93, 130, GetSystemText(1162), std::to_string(totals.averageAttack), 8, 7},
+        {703, 119, 130, GetSystemText(1163), std::to_string(totals.averageHeika), 8, 7},
+        {703, 145, 130, GetSystemText(1047), "1", 8, 7},
+    };
+    SInfoGunzeiPane pane;
+    pane.Paint(list, &army);
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const Row& r = rows[i];
+        const CKoumokuParamString& row = pane.rows.items[i];
+        EXPECT_EQ(row.x, r.x) << i;
+        EXPECT_EQ(row.y, r.y) << i;
+        EXPECT_EQ(row.width, r.width) << i;
+        EXPECT_EQ(std::string(row.GetItemText(0)), r.caption) << i;
+        EXPECT_EQ(std::string(row.GetItemText(1)), r.value) << i;
+        EXPECT_EQ(row.captionChars, r.cells) << i;
+        EXPECT_EQ(row.value.anchor, r.anchor) << i;
+    }
+}
+
 TEST_F(GunzeiPaneTest, TheOrderMarkerShowsForAnArmyThePlayerDoesNotCommand) {
     CGunzei& army = world.AddArmy(3, 11);
     SInfoGunzeiPane pane;
@@ -577,6 +627,105 @@ TEST_F(GunzeiPaneTest, TheOrderMarkerShowsForAnArmyThePlayerDoesNotCommand) {
         pane.Paint(list, &army);
         EXPECT_EQ(pane.shownOrderMarker, c.marker) << c.leader;
         EXPECT_EQ(pane.orderMarker.visible != 0, c.marker);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The organisation strip and its unit panel
+
+using HenseiPanelTest = InfoPaneTest;
+
+// The panel's fourth value is the leader's aptitude for the unit's troop class, headed by the
+// class's name; a class of 3 or more keeps its name and shows the missing text, a troop type past
+// the table neither.
+TEST_F(HenseiPanelTest, TheFourthValueFollowsTheTroopClass) {
+    CButai unit;
+    unit.id = 5;
+    unit.bushouId = {10, -1, -1};
+    struct Case {
+        int heika;
+        int troopClass;
+        std::string label, value;
+    };
+    int key = 0;
+    const auto aptitude = [&key](int column) { return std::string(GetBushouColumnValueById(column, 10, &key, nullptr)); };
+    const Case cases[] = {
+        {1, 0, GetHeikaClassName(0), aptitude(38)},
+        {2, 1, GetHeikaClassName(1), aptitude(39)},
+        {3, 2, GetHeikaClassName(2), aptitude(40)},
+        {4, 3, GetHeikaClassName(3), GetSystemText(648)},
+        {5, 5, GetHeikaClassName(5), GetSystemText(648)},
+        {6, 6, "", GetSystemText(648)},
+        {40, 0, "", GetSystemText(648)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "troop type " << c.heika << ", class " << c.troopClass);
+        if (c.heika < static_cast<int>(CHeika::kCount))
+            world.Game().heikas[static_cast<std::size_t>(c.heika)].attr[0] = static_cast<std::uint8_t>(c.troopClass);
+        unit.heikaId = static_cast<std::uint8_t>(c.heika);
+        const SButaiInfoPanelTexts texts = BuildButaiInfoPanelTexts(&unit);
+        EXPECT_EQ(texts.labels[3], c.label);
+        EXPECT_EQ(texts.values[3], c.value);
+        EXPECT_EQ(texts.labels[0], GetSystemText(551));
+        EXPECT_EQ(texts.labels[4], GetSystemText(1549));
+    }
+}
+
+// The panel writes its texts at 20 pixels in the rows of its layout, 162 pixels of balloon above
+// the place its owner gives it.
+TEST_F(HenseiPanelTest, ThePanelsTextsStandInTheirRowsAtTwentyPixels) {
+    CButai unit;
+    unit.id = 5;
+    unit.heikaId = 1;
+    unit.bushouId = {10, 11, 12};
+    SButaiInfoPanel panel;
+    panel.x = 100;
+    panel.y = 50;
+    panel.unit = &unit;
+    panel.Draw();
+    struct Place {
+        const char* what;
+        const CCmnString* s;
+        int x, y, width;
+    };
+    const Place places[] = {
+        {"name", &panel.name, 8, 8, 100},          {"deputies label", &panel.deputiesLabel, 116, 8, 40},
+        {"deputies", &panel.deputies, 158, 8, 180}, {"label 1", &panel.valueLabels[0], 8, 32, 40},
+        {"value 1", &panel.values[0], 50, 32, 30},  {"label 4", &panel.valueLabels[3], 264, 32, 40},
+        {"value 4", &panel.values[3], 306, 32, 20}, {"label 5", &panel.valueLabels[4], 350, 32, 80},
+        {"value 5", &panel.values[4], 432, 32, 30},
+    };
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.what);
+        EXPECT_EQ(p.s->x, 100 + p.x);
+        EXPECT_EQ(p.s->y, 50 + p.y);
+        EXPECT_EQ(p.s->width, p.width);
+        EXPECT_EQ(p.s->label.glyphSize, 20.0f);
+    }
+    EXPECT_STREQ(panel.deputiesLabel.GetText(), GetSystemText(569));
+}
+
+// The strip's three values stand at 265, 405 and 545 under the labels 1403-1405: the unit's
+// combined abilities once it has a leader, the missing text before.
+TEST_F(HenseiPanelTest, TheStripsValuesReadTheUnitOnceItHasALeader) {
+    CButai unit;
+    unit.id = 5;
+    unit.heikaId = 1;
+    CIchiranHenseiInfoWin strip;
+    strip.SetVisible(true);
+    strip.unit = &unit;
+    int (*const abilities[3])(const CButai*) = {&GetButaiAbility0, &GetButaiAbility1, &GetButaiAbility2};
+    for (const bool led : {false, true}) {
+        SCOPED_TRACE(led ? "with a leader" : "without one");
+        unit.bushouId = {static_cast<std::int16_t>(led ? 10 : -1), 11, -1};
+        strip.Draw();
+        for (std::size_t j = 0; j < 3; ++j) {
+            const CKoumokuParamString& v = strip.values[j];
+            EXPECT_EQ(v.x, 265 + 140 * static_cast<int>(j));
+            EXPECT_EQ(v.y, 7);
+            EXPECT_STREQ(v.GetItemText(0), GetSystemText(1403 + static_cast<int>(j)));
+            EXPECT_EQ(std::string(v.GetItemText(1)), led ? std::to_string(abilities[j](&unit)) : GetSystemText(648));
+        }
     }
 }
 

@@ -153,6 +153,124 @@ TEST_F(ListFrameworkTest, ACellKeepsItsOwnCopyOfALongText) {
     EXPECT_NE(cell.GetText(), provider);
 }
 
+TEST_F(ListFrameworkTest, EachModeShowsItsBottomButtons) {
+    struct Case {
+        int mode;
+        bool cancellable;
+        bool okPair, switchPair, closePair, chainCloseEnabled;
+    };
+    const Case cases[] = {
+        {kIchiranModeSingle, true, false, false, true, true},    {kIchiranModeSingle, false, false, false, true, false},
+        {kIchiranModeCheck, true, true, true, false, true},      {kIchiranModeMark, true, false, false, true, true},
+        {kIchiranModeSingleOk, true, true, false, false, true},  {kIchiranModeView, false, false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.cancellable ? "" : ", not cancellable"));
+        CTestIchiranList list;
+        list.Open();
+        EXPECT_FALSE(list.okButtons.visible != 0 || list.switchButtons.visible != 0 || list.closeButtons.visible != 0)
+            << "every bottom set is hidden before the mode is set";
+        list.cancellable = c.cancellable;
+        list.SetMode(c.mode);
+        EXPECT_EQ(list.okButtons.visible != 0, c.okPair);
+        EXPECT_EQ(list.switchButtons.visible != 0, c.switchPair);
+        EXPECT_EQ(list.closeButtons.visible != 0, c.closePair);
+        if (c.closePair) {
+            EXPECT_EQ(list.closeButtons.buttons[1].IsEnabled(), c.chainCloseEnabled);
+        }
+        list.Close();
+    }
+}
+
+TEST_F(ListFrameworkTest, TheClosePairStandsByItsKinds) {
+    struct Case {
+        std::array<std::int32_t, 2> kinds;
+        int x;
+        bool first, second;
+    };
+    // A kind above 209 (or none) hides its button; with one button the pair moves right.
+    const Case cases[] = {{{-1, 22}, 399, false, true}, {{21, 22}, 333, true, true}, {{21, 210}, 399, true, false},
+                          {{209, 22}, 333, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kinds[0] << ", " << c.kinds[1]);
+        CTestIchiranList list;
+        list.closeButtonKinds = c.kinds;
+        list.Open();
+        list.SetMode(kIchiranModeSingle);
+        EXPECT_EQ(list.closeButtons.x, c.x);
+        EXPECT_EQ(list.closeButtons.y, 532);
+        EXPECT_EQ(list.closeButtons.buttons[0].visible != 0, c.first);
+        EXPECT_EQ(list.closeButtons.buttons[1].visible != 0, c.second);
+        EXPECT_EQ(list.closeButtons.buttons[1].id, kIchiranChainCloseId);
+        list.Close();
+    }
+}
+
+TEST_F(ListFrameworkTest, TheLinesStandUnderTheHeaderBandAndTheScrollBarFollowsTheirWidth) {
+    for (const bool band : {true, false}) {
+        SCOPED_TRACE(band ? "with the header band" : "without it");
+        CTestIchiranList list;
+        list.hasHeaderBand = band;
+        list.Open();
+        for (int i = 0; i < 13; ++i) {
+            const CIchiranListLine& line = list.lineObjects[static_cast<std::size_t>(i)];
+            EXPECT_EQ(line.x, band ? 14 : 16) << i;
+            EXPECT_EQ(line.y, (band ? 88 : 59) + 32 * i) << i;
+            EXPECT_EQ(line.width, 884);
+            EXPECT_EQ(line.id, 39 + i);
+            EXPECT_EQ(line.fullWidth, band) << "without the band the cells keep their inset";
+        }
+        EXPECT_EQ(list.scrollBar.x, 906);
+        EXPECT_EQ(list.scrollBar.height, 411);
+        list.SetLineWidth(600);
+        EXPECT_EQ(list.scrollBar.x, 622);
+        EXPECT_EQ(list.scrollBar.y, 91);
+        EXPECT_EQ(list.scrollBar.height, 411);
+        EXPECT_EQ(list.lineObjects[5].width, 600);
+        list.UseElevenLines();
+        EXPECT_EQ(list.visibleLineCount, 11);
+        EXPECT_EQ(list.scrollBar.x, 622);
+        EXPECT_EQ(list.scrollBar.height, 347);
+        EXPECT_TRUE(list.lineObjects[10].visible != 0);
+        EXPECT_FALSE(list.lineObjects[11].visible != 0);
+        EXPECT_FALSE(list.lineObjects[12].visible != 0);
+        list.Close();
+    }
+}
+
+// A cell takes the colour of its line's state unless its row keeps its own (slot 11); a
+// view-only line is coloured as at rest whatever the mouse does.
+TEST_F(ListFrameworkTest, TheCellsTakeTheColourOfTheLinesState) {
+    struct Case {
+        const char* what;
+        std::uint16_t state;
+        int mode;
+        int colour;
+    };
+    const Case cases[] = {
+        {"at rest", kControlEnabled, kIchiranModeSingle, 9},
+        {"hovered", kControlEnabled | kControlHovered, kIchiranModeSingle, 15},
+        {"on", kControlEnabled | kControlPressed, kIchiranModeCheck, 15},
+        {"disabled", 0, kIchiranModeSingle, 16},
+        {"on and hovered", kControlEnabled | kControlPressed | kControlHovered | kControlToggle, kIchiranModeCheck, 15},
+        {"disabled and hovered", kControlHovered, kIchiranModeSingle, 17},
+        {"hovered, view only", kControlEnabled | kControlHovered, kIchiranModeView, 9},
+        {"disabled, view only", 0, kIchiranModeView, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CIchiranListLine line;
+        line.lineMode = c.mode;
+        line.state = c.state;
+        line.cells[0].cell.colourSlot = 1;
+        line.cells[1].cell.colourSlot = 11;
+        line.Update();
+        EXPECT_EQ(line.cells[0].cell.colourSlot, c.colour);
+        EXPECT_EQ(line.cells[0].cell.effectColourSlot, c.colour);
+        EXPECT_EQ(line.cells[1].cell.colourSlot, 11) << "a row's own colour stays";
+    }
+}
+
 class ListTabTest : public ListHarness {};
 
 TEST_F(ListTabTest, TabsWrapOverHiddenTabsAndLabelsSetTheWidths) {

@@ -158,6 +158,70 @@ TEST_F(HeroChartWinTest, ALongChartScrollsToTheClearedCardBeforeItsClearingPlays
     win.Close();
 }
 
+// Where the pointer counts as on the chart and where it scrolls it, and where the cards stand, on
+// two screen sizes: the band's top is (H - 740) / 2 + 76.
+TEST(HeroChartGeometryTest, TheViewportTheScrollStripsAndTheCardsStandByTheScreen) {
+    for (const SHeroChartGeometry g : {SHeroChartGeometry{1280, 720}, SHeroChartGeometry{1024, 768}}) {
+        SCOPED_TRACE(testing::Message() << g.width << " x " << g.height);
+        const int top = (g.height - 740) / 2 + 76;
+        EXPECT_EQ(g.BandTop(), top);
+        struct Point {
+            int x, y;
+            bool inView;
+        };
+        const Point points[] = {
+            {253, top + 100, false}, {254, top + 100, true},  {g.width - 91, top + 100, true}, {g.width - 90, top + 100, false},
+            {600, top + 7, false},   {600, top + 8, true},    {600, top + 411, true},          {600, top + 412, false},
+        };
+        for (const Point& p : points) EXPECT_EQ(g.InViewport(p.x, p.y), p.inView) << p.x << ", " << p.y;
+        EXPECT_TRUE(SHeroChartGeometry::InLeftStrip(0));
+        EXPECT_TRUE(SHeroChartGeometry::InLeftStrip(253));
+        EXPECT_FALSE(SHeroChartGeometry::InLeftStrip(254));
+        EXPECT_FALSE(g.InRightStrip(g.width - 91));
+        EXPECT_TRUE(g.InRightStrip(g.width - 90));
+        for (int r = 0; r < 3; ++r) EXPECT_EQ(g.CardY(r), top + 8 + 130 * r) << "row " << r;
+        EXPECT_EQ(SHeroChartGeometry::CardX(3, 100), 230 + 660 - 100);
+        EXPECT_EQ(g.LimitedWidth(), std::min(g.width, 1280));
+    }
+    EXPECT_FALSE((SHeroChartGeometry{344, 720}.InViewport(300, 100))) << "no width left for the viewport";
+    EXPECT_EQ((SHeroChartGeometry{1600, 900}.LimitedWidth()), 1280);
+}
+
+// A card counts as in view from x 230 to the screen width less 296 (its right edge at the band's
+// end, 76 from the right); outside, the chart centres it in the band, within its length.
+TEST_F(HeroChartWinTest, ACardIsCentredOnlyWhenItLeavesTheVisibleBand) {
+    CHeroChartWin win;
+    Load(win);
+    std::string bytes;
+    UseChart(win, bytes, {{1, 0, 50, 63, -1}, {1, 7, 63, 58, -1}, {1, 14, 58, -1, -1}});
+    const int w = CurrentHeroChartGeometry().width;
+    const int cardLeft = 230 + 220 * 7;  // the card of 63 at scroll 0
+    const auto centred = [&](int scroll, int x) {
+        const int target = scroll + x + 110 - (230 + (w - 76 - 230) / 2);
+        return std::max(0, std::min(target, win.maxScroll));
+    };
+    struct Case {
+        const char* what;
+        int x;  // where the card stands
+        bool kept;
+    };
+    const Case cases[] = {
+        {"at the band's left end", 230, true},
+        {"a pixel left of it", 229, false},
+        {"its right edge at the band's right end", w - 296, true},
+        {"a pixel past it", w - 295, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int scroll = cardLeft - c.x;
+        SetHeroChartScroll(scroll);
+        ASSERT_EQ(GetHeroChartScroll(), scroll);
+        EXPECT_EQ(win.TargetScrollFor(63), c.kept ? scroll : centred(scroll, c.x));
+    }
+    SetHeroChartScroll(0);
+    win.Close();
+}
+
 TEST_F(HeroChartWinTest, TheChainsWordsNeedItsEndAtTheChartsFarEnd) {
     struct Case {
         const char* what;

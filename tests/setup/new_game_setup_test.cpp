@@ -17,6 +17,7 @@
 #include "data/city.h"
 #include "data/edit_data.h"
 #include "data/entry_bushou.h"
+#include "data/play_record.h"
 #include "data/game.h"
 #include "tests/support/officer_list_player.h"
 #include "tests/support/scoped_doubles.h"
@@ -27,7 +28,9 @@
 #include "setup/scenario_officer_tables.h"
 #include "setup/setup_flow.h"
 #include "tests/app/play_fixture.h"
+#include "text/big5_text.h"
 #include "text/text_getters.h"
+#include "ui/sprites/painter_common.h"
 #include "ui/system/yes_no_box.h"
 
 namespace {
@@ -135,6 +138,38 @@ TEST_F(NewGameSetupTest, EntryOfficersEnterByTheirYearsAndTheScenarioFlags) {
         EXPECT_EQ(o.state, 5);
         EXPECT_EQ(o.post, c.post);
         EXPECT_EQ(o.cityId, kNoId8);
+    }
+}
+
+TEST(EntryOfficerKindTest, TheLockedAdditionalOfficersComeOnlyWithTheirPlayRecordFlag) {
+    const auto locked = [](int id) {
+        return id == 850 || id == 851 || (id >= 853 && id <= 859) || id == 865 || id == 866 || (id >= 896 && id <= 898);
+    };
+    CPlayRecord none;
+    CPlayRecord all;
+    for (std::uint32_t i = 0; i < CPlayRecord::kExtraBushouCount; ++i) all.extraBushouFlag[i] = 1;
+    CBushou officer;
+    for (int id = 845; id <= 905; ++id) {
+        SCOPED_TRACE(id);
+        officer.id = static_cast<std::uint16_t>(id);
+        officer.kind = 5;
+        const bool additional = id >= 850 && id <= 899;
+        EXPECT_EQ(IsEnteredForNewGame(officer, none), additional && !locked(id));
+        EXPECT_EQ(IsEnteredForNewGame(officer, all), additional);
+        officer.kind = 4;
+        EXPECT_TRUE(IsEnteredForNewGame(officer, none)) << "a registered officer always comes";
+        officer.kind = 0;
+        EXPECT_FALSE(IsEnteredForNewGame(officer, all));
+    }
+    // Each locked officer's own flag, and no other, lets him in.
+    officer.kind = 5;
+    for (const int id : {850, 853, 859, 865, 898}) {
+        CPlayRecord one;
+        one.extraBushouFlag[static_cast<std::size_t>(id - 850)] = 1;
+        officer.id = static_cast<std::uint16_t>(id);
+        EXPECT_TRUE(IsEnteredForNewGame(officer, one)) << id;
+        officer.id = static_cast<std::uint16_t>(id == 850 ? 851 : id - 1);
+        EXPECT_EQ(IsEnteredForNewGame(officer, one), !locked(officer.id)) << officer.id;
     }
 }
 
@@ -452,6 +487,110 @@ TEST_F(EntrySelTest, TickingAndUntickingSetsThePostsAndTheDeadAndRulersStay) {
     dialog.Release();
     EXPECT_EQ(EntryList[0]->post, kEntryFree);
     EXPECT_EQ(EntryList[0]->cityId, kNoId8);
+}
+
+TEST_F(EntrySelTest, PlacingAndReleasingOfferTheOfficersInPlayAndAReleaseClearsEveryPlace) {
+    EntryList[0]->post = kEntryFree;
+    EntryList[1]->post = kEntryServing;
+    EntryList[2]->post = kEntryRuler;
+    CEntrySelDlg dialog;
+    // Nothing ticked: no map opens.
+    officerList_.Check({{false, {}}});
+    dialog.PlaceInCity();
+    ASSERT_EQ(officerList_.runs.size(), 1u);
+    EXPECT_EQ(officerList_.runs[0].mode, kIchiranModeCheck);
+    EXPECT_EQ(officerList_.runs[0].shown, (std::vector<int>{EntryList[0]->id, EntryList[1]->id}))
+        << "only the free and serving officers, not the ruler, the absent or the dead";
+    EXPECT_TRUE(officerList_.runs[0].ticked.empty());
+    EXPECT_EQ(officerList_.runs[0].tabs, (std::vector<int>{20, 21, 3, 4, 5, 7, 8, 10}));
+
+    CBushou& serving = *EntryList[1];
+    serving.cityId = 5;
+    serving.presentCityId = 6;
+    serving.locationKind = 2;
+    serving.gundanId = 3;
+    serving.serviceStartYear = 190;
+    officerList_.Check({{true, {1}}});
+    dialog.Release();
+    EXPECT_EQ(serving.post, kEntryFree);
+    EXPECT_EQ(serving.cityId, kNoId8);
+    EXPECT_EQ(serving.presentCityId, kNoId8);
+    EXPECT_EQ(serving.locationKind, 0);
+    EXPECT_EQ(serving.gundanId, kNoId8);
+    EXPECT_EQ(serving.serviceStartYear, 0);
+    EXPECT_EQ(EntryList[2]->post, kEntryRuler) << "a ruler is never offered for release";
+
+    // Opening the dialog sets every entry's merit to 0, and backing out keeps what was done.
+    EntryList[3]->merit = 500;
+    ScriptEntrySelect({6});
+    EXPECT_EQ(RunEntrySelect(), 0);
+    EXPECT_EQ(EntryList[3]->merit, 0);
+    EXPECT_EQ(serving.post, kEntryFree);
+}
+
+// Each summary line is a heading as wide as its text at the left of its rectangle and its count
+// at the right, in the heading and value styles.
+TEST_F(EntrySelTest, TheSummaryLinesStandInTheirRectanglesWithHeadingAndCount) {
+    CEntryInfoWin summary(EntryList);
+    summary.SetVisible(true);
+    summary.Draw();
+    // The divider between the counts and the rulers' cards, when the atlas has its sprite.
+    if (FindSpriteRow(289) != nullptr) {
+        EXPECT_FALSE(summary.divider.IsHidden());
+        SPrimPoint at;
+        SPrimPoint size;
+        summary.divider.GetPosition(&at.x, &at.y);
+        summary.divider.GetSize(&size.x, &size.y);
+        const SViewPoint origin = GetAbsolutePosition(summary);
+        EXPECT_EQ(at.x, static_cast<float>(origin.x + 449));
+        EXPECT_EQ(at.y, static_cast<float>(origin.y + 8));
+        EXPECT_EQ(size.x, 4.0f);
+        EXPECT_EQ(size.y, 164.0f);
+        EXPECT_EQ(summary.divider.horizontal, 0);
+    } else {
+        EXPECT_TRUE(summary.divider.IsHidden());
+    }
+    char values[6][kTextLabelBytes] = {};
+    summary.BuildValues(values);
+    struct Line {
+        int x, y, width, label;
+    };
+    const Line lines[6] = {{25, 22, 240, 1626}, {85, 76, 140, 1627}, {272, 76, 140, 1629},
+                           {105, 112, 120, 1628}, {272, 112, 140, 1629}, {466, 22, 190, 1631}};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const CKoumokuParamString& line = summary.lines[i];
+        const char* label = GetSystemText(lines[i].label);
+        EXPECT_EQ(line.x, lines[i].x);
+        EXPECT_EQ(line.y, lines[i].y);
+        EXPECT_EQ(line.width, lines[i].width);
+        EXPECT_STREQ(line.GetItemText(0), label);
+        EXPECT_STREQ(line.GetItemText(1), values[i]);
+        EXPECT_EQ(line.captionChars, MeasureTextColumns(label));
+        EXPECT_EQ(line.caption.anchor, 1);
+        EXPECT_EQ(line.value.anchor, 7);
+        EXPECT_EQ(line.caption.colourSlot, 13);
+        EXPECT_EQ(line.value.colourSlot, 9);
+    }
+}
+
+// A new force's ruler card: the name under the face in colour 9 at 18 pixels, centred at the top
+// of its box; an empty card shows no face and no name.
+TEST_F(EntrySelTest, ARulerCardNamesItsRulerUnderTheFace) {
+    CEntryKunshInfoWin card;
+    card.SetVisible(true);
+    card.officer = EntryList[0];
+    card.Draw();
+    EXPECT_EQ(std::string(card.name.GetText()), std::string(GetBushouName(EntryList[0]->id)));
+    EXPECT_EQ(card.name.x, 44);
+    EXPECT_EQ(card.name.y, 86);
+    EXPECT_EQ(card.name.label.colourSlot, 9);
+    EXPECT_EQ(card.name.label.glyphSize, 18.0f);
+    EXPECT_EQ(card.name.label.anchor, 3);
+    card.officer = nullptr;
+    card.Draw();
+    EXPECT_STREQ(card.name.GetText(), "");
+    EXPECT_TRUE(card.face.IsHidden());
 }
 
 TEST_F(EntrySelTest, TheButtonsFollowTheEntries) {
