@@ -179,6 +179,8 @@ TEST_F(DemoAtlases, SpritesTheScreensDrawShowWhatTheyStandFor) {
         {664, Role::Mark, "the clock's slower button", kGoldInk},
         {682, Role::Disc, "spring under the clock's year and date", 0xFF5E9A4Au},
         {1233, Role::Disc, "winter under the clock's year and date", 0xFF4A76A8u},
+        {371, Role::Mark, "the check mark of a hovered list column's check button", 0xFFFFF4C8u},
+        {373, Role::Mark, "the check mark of a disabled list column's check button", 0xFF8A8A8Au},
         {1582, Role::Disc, "the round mask of a battle mission giver's face", 0xFFFFFFFFu},
         {1239, Role::Mark, "the stopped clock", kGoldInk},
         {277, Role::Mark, "an officer button's mark", kGoldInk, true},
