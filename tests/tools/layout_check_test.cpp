@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "library/social/social_balloons.h"
 #include "tools/tour/layout_check.h"
+#include "ui/toolkit/marker_strings.h"
 #include "ui/toolkit/buttons.h"
 #include "ui/toolkit/scroll_bar.h"
 #include "ui/toolkit/text_label.h"
@@ -108,6 +110,21 @@ TEST_F(LayoutCheck, HoldsTheLetterBarToItsOnePixelEdge) {
     CCmnButton letterB;
     On(letterA, &dialog, kNinmujouBarFirstId, {0, 250, 159, 32});
     On(letterB, &dialog, kNinmujouBarFirstId + 1, {157, 250, 159, 32});
+    EXPECT_EQ(Faults().size(), 1u);
+}
+
+// The relationship balloon's markers stand 60 wide at 9, 69 and 128: the last two share a column;
+// the same two on another window are over each other.
+TEST_F(LayoutCheck, LetsTheRelationshipBalloonsMarkersShareTheirEdge) {
+    CSocialBalloon balloon;
+    balloon.SetIdAndRect(2857, SViewRect{812, 74, 196, 398});
+    CCmnMarkerString second;
+    CCmnMarkerString third;
+    On(second, &balloon, -1, {69, 108, 60, 24});
+    On(third, &balloon, -1, {128, 108, 60, 24});
+    EXPECT_EQ(zorel::layout::DescribeLayoutFaults(Faults()), "");
+    second.parent = &dialog;
+    third.parent = &dialog;
     EXPECT_EQ(Faults().size(), 1u);
 }
 

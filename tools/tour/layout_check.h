@@ -16,6 +16,7 @@
 
 #include "dialogs/hscroll_button.h"
 #include "dialogs/naisei_info_plans.h"
+#include "library/social/social_balloons.h"
 #include "screens/mapinfo/main_city_panel.h"
 #include "screens/mission_letter_bar.h"
 #include "setup/entry_sel_dlg.h"
@@ -231,8 +232,9 @@ struct SLayoutFault {
 }
 
 // Rows of equal controls the screens lay out at a step one pixel shorter than the control, so that
-// neighbours share their edge: the mission letter bar's buttons, 159 wide at steps of 158, and the
-// main city panel's technology icons, 28 x 28 in blocks of four at steps of 27.
+// neighbours share their edge: the mission letter bar's buttons, 159 wide at steps of 158, the main
+// city panel's technology icons, 28 x 28 in blocks of four at steps of 27, and the relationship
+// balloon's three attribute markers, 60 wide at 9, 69 and 128.
 [[nodiscard]] inline bool ShareAnEdge(const CCmnControl& a, const CCmnControl& b) {
     const SViewRect ra = a.GetAbsoluteRect();
     const SViewRect rb = b.GetAbsoluteRect();
@@ -244,6 +246,9 @@ struct SLayoutFault {
     };
     if (in(a, kNinmujouBarFirstId, kNinmujouBarButtons) && in(b, kNinmujouBarFirstId, kNinmujouBarButtons)) {
         return a.parent == b.parent;
+    }
+    if (dynamic_cast<const CSocialBalloon*>(a.parent) != nullptr && a.parent == b.parent) {
+        return dynamic_cast<const CCmnMarkerString*>(&a) != nullptr && dynamic_cast<const CCmnMarkerString*>(&b) != nullptr;
     }
     return in(a, kCityPanelFirstIcon, kCityPanelIcons) && in(b, kCityPanelFirstIcon, kCityPanelIcons) &&
            a.parent == b.parent;
