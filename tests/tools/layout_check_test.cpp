@@ -71,6 +71,20 @@ TEST_F(LayoutCheck, NamesATextBoxRunningPastItsPlate) {
     EXPECT_EQ(faults[0].area, 80 * 30 - 50 * 20);
 }
 
+// A button's caption is laid out in the button: a captioned button off its plate is a text box
+// off it, one without a caption is not.
+TEST_F(LayoutCheck, NamesACaptionedButtonRunningPastItsPlate) {
+    CStringButton captioned;
+    captioned.SetText("save");
+    On(captioned, &dialog, 20, {-10, 10, 100, 28});
+    CStringButton bare;
+    On(bare, &dialog, 21, {-10, 60, 100, 28});
+    const std::vector<SLayoutFault> faults = Faults();
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0].first, &captioned);
+    EXPECT_EQ(faults[0].area, 10 * 28);
+}
+
 // What is no fault: edges that only touch, a caption inside its button, a hidden control, an empty
 // text box, controls of two windows, the parts of one scroll bar, the letter bar's shared edges.
 TEST_F(LayoutCheck, LetsThroughWhatIsLaidOutSoOnPurpose) {

@@ -14,6 +14,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "dialogs/force_selectors.h"
 #include "dialogs/hscroll_button.h"
 #include "dialogs/naisei_info_plans.h"
 #include "library/social/social_balloons.h"
@@ -23,6 +24,8 @@
 #include "setup/scenario_info.h"
 #include "setup/scenario_select.h"
 #include "ui/system/message_pictures.h"
+#include "ui/toolkit/button_sets.h"
+#include "ui/toolkit/buttons.h"
 #include "ui/toolkit/scroll_bar.h"
 #include "ui/toolkit/text_label.h"
 #include "ui/toolkit/time_control.h"
@@ -126,12 +129,21 @@ struct SOverlap {
 // ---------------------------------------------------------------------------------------------
 // The windows' own layout: every control of a window on the window's plate, none over another
 
-// The window a control is laid on: its nearest ancestor window of some size (a window of no size
-// only groups its children and draws no plate).
+// Windows that only hold their buttons and draw no plate of their own: the command dialogs'
+// segmented selectors (the work target, the troop kind, the favour), which the dialogs size as one
+// segment while the segments run on to the right of it over the dialog's back.
+[[nodiscard]] inline bool IsSelectorWindow(const CCmnWindow& window) {
+    return dynamic_cast<const CCmdForceSagyouMokuhyou*>(&window) != nullptr ||
+           dynamic_cast<const CCmdForceJikkouHeika*>(&window) != nullptr ||
+           dynamic_cast<const CCmdForceShiyouOngi*>(&window) != nullptr;
+}
+
+// The window a control is laid on: its nearest ancestor window of some size with a plate (a window
+// of no size only groups its children).
 [[nodiscard]] inline const CCmnWindow* PlateOf(const CCmnView& view) {
     for (const CCmnView* at = view.parent; at != nullptr; at = at->parent) {
         const auto* window = dynamic_cast<const CCmnWindow*>(at);
-        if (window != nullptr && window->width > 0 && window->height > 0) return window;
+        if (window != nullptr && window->width > 0 && window->height > 0 && !IsSelectorWindow(*window)) return window;
     }
     return nullptr;
 }
@@ -164,13 +176,14 @@ struct SOverlap {
     return false;
 }
 
-// A text box the player reads: a shown string control of some size with a text in it.
+// A text box the player reads: a shown string control or captioned button of some size with a
+// text in it.
 [[nodiscard]] inline bool IsShownText(const CCmnControl& control) {
+    if (!control.IsVisible() || control.width <= 0 || control.height <= 0 || DrawsNothing(control)) return false;
+    // A button's caption is laid out in the button's rectangle.
+    if (const auto* button = dynamic_cast<const CStringButtonBase*>(&control)) return HasText(button->GetText());
     const auto* string = dynamic_cast<const CCmnString*>(&control);
-    if (string == nullptr || !control.IsVisible() || control.width <= 0 || control.height <= 0 ||
-        DrawsNothing(control)) {
-        return false;
-    }
+    if (string == nullptr) return false;
     if (const auto* pair = dynamic_cast<const CKoumokuParamString*>(string)) {
         return HasText(pair->GetItemText(0)) || HasText(pair->GetItemText(1));
     }
@@ -311,6 +324,8 @@ struct SLayoutChecked {
         if (checked != nullptr) ++checked->texts;
         const SViewRect box = c->GetAbsoluteRect();
         const SViewRect on = plate->GetAbsoluteRect();
+        // The lists' pane buttons hang under the list window, at (x, 544) of a window 530 high.
+        if (dynamic_cast<const CStringButtonListSys*>(c) != nullptr && box.y >= on.y + on.height) continue;
         if (!Contains(on, box)) found.push_back({ELayoutFault::kTextPastPlate, c, plate, box.width * box.height - OverlapArea(box, on)});
     }
     for (std::size_t i = 0; i < controls.size(); ++i) {
@@ -336,6 +351,9 @@ struct SLayoutChecked {
                        " " + std::to_string(r.width) + "x" + std::to_string(r.height);
     if (const auto* s = dynamic_cast<const CCmnString*>(&c); s != nullptr && HasText(s->GetText())) {
         text += " \"" + std::string(s->GetText()) + "\"";
+    }
+    if (const auto* b = dynamic_cast<const CStringButtonBase*>(&c); b != nullptr && HasText(b->GetText())) {
+        text += " \"" + std::string(b->GetText()) + "\"";
     }
     return text;
 }
