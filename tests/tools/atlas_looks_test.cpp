@@ -179,6 +179,9 @@ TEST_F(DemoAtlases, SpritesTheScreensDrawShowWhatTheyStandFor) {
         {664, Role::Mark, "the clock's slower button", kGoldInk},
         {682, Role::Disc, "spring under the clock's year and date", 0xFF5E9A4Au},
         {1233, Role::Disc, "winter under the clock's year and date", 0xFF4A76A8u},
+        {371, Role::Mark, "the check mark of a hovered list column's check button", 0xFFFFF4C8u},
+        {373, Role::Mark, "the check mark of a disabled list column's check button", 0xFF8A8A8Au},
+        {1582, Role::Disc, "the round mask of a battle mission giver's face", 0xFFFFFFFFu},
         {1239, Role::Mark, "the stopped clock", kGoldInk},
         {277, Role::Mark, "an officer button's mark", kGoldInk, true},
         {708, Role::Mark, "a value's icon on the officer plate", kGoldInk, true},
@@ -300,6 +303,14 @@ TEST_F(DemoAtlases, EveryPaintersOwnSpriteHasALook) {
     for (const SPainterSprites& p : PainterSprites())
         for (RSC_SPRITE_ID id = p.first; id <= p.last; ++id)
             EXPECT_EQ(numbered.count(id), 0u) << "sprite " << id << ", the " << p.meaning << ", is a numbered cell";
+}
+
+// Every sprite of the stations has a look: a numbered cell on a screen is a hole in its picture,
+// and one that no window draws yet would show its number the day one does.
+TEST_F(DemoAtlases, NoSpriteIsLeftAsANumberedCell) {
+    const databuild::AtlasCensus census = databuild::TakeAtlasCensus(stations_);
+    EXPECT_EQ(census.withLook, census.sprites);
+    EXPECT_TRUE(census.numbered.empty()) << "first numbered cell: " << (census.numbered.empty() ? -1 : census.numbered.front());
 }
 
 }  // namespace

@@ -18,7 +18,9 @@
 # over it the extras' officer encyclopaedia with a met officer's line first, once the debate is
 # over the relationship screen with the centre's node, its minimap and its view buttons, and last the rank
 # list with its tabs, header, lines and bar. On no screen do two controls the player can click
-# overlap on one layer (tour/layout_check.h).
+# overlap on one layer, does a text box run past its window's plate or do two controls of one
+# window overlap (tour/layout_check.h names what the screens lay out so on purpose): the tour
+# prints the count of such faults, and it is 0.
 #
 # With -DSTRETCH=N only the Nth stretch of tour_screens.cmake is played (zorel_tour --from --to)
 # and only its screens are checked, under the numbers they have in the whole tour.
@@ -58,6 +60,9 @@ execute_process(
   RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT ${LIMIT})
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "zorel_tour ended with ${result}:\n${out}${err}")
+endif()
+if(NOT out MATCHES "layout check: 0 faults on [0-9]+ screens")
+  message(FATAL_ERROR "the tour's layout check did not find its screens laid out right:\n${out}${err}")
 endif()
 set(index ${first_number})
 foreach(screen IN LISTS screens)

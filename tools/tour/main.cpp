@@ -43,7 +43,10 @@
 // text or its scroll bar, or of the help list without its plate, a tab, the first line's title or an
 // unread line's marker, or of the editor's main window without its portrait, name label, tabs or
 // name button, or of the encyclopaedia's list without a met officer's name first or its counter.
-// Exit code 0 when every screen was pictured whole, 1 otherwise.
+// Over every picture runs the layout check (tour/layout_check.h), from the windows' and controls'
+// own rectangles: a text box that runs past its window's plate and two controls of one window over
+// each other are faults; the tour goes on past them and last prints their count.
+// Exit code 0 when every screen was pictured whole and laid out right, 1 otherwise.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -340,6 +343,10 @@ struct Tour {
     bool capture = false;  // picture the next presented frame
     int pictured = 0;
     bool failed = false;
+    // The layout faults of the pictured screens (tour/layout_check.h): the tour goes on past them,
+    // so that one run names them all, and ends with their count.
+    int layoutFaults = 0;
+    zorel::layout::SLayoutChecked layoutChecked;
     bool onMap = false;
     bool closeOverCity = false;
     bool visitShown = false;
@@ -1147,6 +1154,13 @@ void Picture(Screen screen) {
         std::fprintf(stderr, "zorel_tour: the %s has controls over each other:\n%s", kScreenNames[index],
                      overlaps.c_str());
         g_tour.failed = true;
+    }
+    // No text box runs past its window's plate, and no two controls of one window overlap.
+    const std::vector<zorel::layout::SLayoutFault> faults = zorel::layout::FindLayoutFaults(GetWindowLayers(), &g_tour.layoutChecked);
+    if (!faults.empty()) {
+        std::fprintf(stderr, "zorel_tour: the %s has %d layout faults:\n%s", kScreenNames[index],
+                     static_cast<int>(faults.size()), zorel::layout::DescribeLayoutFaults(faults).c_str());
+        g_tour.layoutFaults += static_cast<int>(faults.size());
     }
     if (!probe.misses.empty()) {
         std::fprintf(stderr, "zorel_tour: the %s misses %s(%s)\n", kScreenNames[index], probe.misses.c_str(),
@@ -2458,5 +2472,7 @@ int main(int argc, char** argv) {
     platform::RemoveEndSignalHandlers();
     const int screens = static_cast<int>(g_tour.last) - static_cast<int>(g_tour.first) + 1;
     std::printf("%d of %d screens pictured\n", g_tour.pictured, screens);
-    return !g_tour.failed && g_tour.pictured == screens ? 0 : 1;
+    std::printf("layout check: %d faults on %d screens (%d text boxes on their plates, %d controls of windows)\n",
+                g_tour.layoutFaults, g_tour.pictured, g_tour.layoutChecked.texts, g_tour.layoutChecked.controls);
+    return !g_tour.failed && g_tour.layoutFaults == 0 && g_tour.pictured == screens ? 0 : 1;
 }

@@ -91,7 +91,8 @@ void ProbeDialog(const CScreenModeSelDlg& dialog) {
         ExpectDialogElement(label.c_str(), {box.x + 34, box.y + 5, 40, 20}, face, 8, 15, 24);
         if (&row == dialog.modeGroup.selected) {
             const std::string mark = name + " check mark";
-            ExpectDialogElement(mark.c_str(), {box.x + 3, box.y + 7, 24, 20}, face, 10, 5, 24);
+            // A thin stroke in its 24 x 20 box: a mark of the row's height would leave the box clear.
+            ExpectDialogElement(mark.c_str(), {box.x + 3, box.y + 7, 24, 20}, face, 6, 7, 24);
         }
     }
     // The buttons below the back, against the clear colour, and the scroll bar in the back.
