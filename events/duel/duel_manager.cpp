@@ -9,6 +9,7 @@
 
 #include "app/background_jobs.h"
 #include "app/call_log.h"
+#include "app/screen_settings.h"
 #include "app/frame_services.h"
 #include "app/run_frame.h"
 #include "app/shared_services.h"
@@ -20,6 +21,7 @@
 #include "events/duel/duel_frame.h"
 #include "events/match/match_camera.h"
 #include "events/match/match_cut_ins.h"
+#include "events/match/match_effects.h"
 #include "events/match/match_entry.h"
 #include "events/match/match_music.h"
 #include "events/match/match_news.h"
@@ -419,7 +421,9 @@ void CManager::FirstRound() {
     columns.Show();
     UpdateCommandEnables();
     DisableEnemyCommands();
-    (void)StartAttachedEffect(effects.data(), effects.size(), 273, -1, -1, {0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f}, true);
+    // The round's effect over the header's round emblem.
+    const float roundAt = MatchRoundEffectHeight(GetScreenHeight());
+    (void)StartAttachedEffect(effects.data(), effects.size(), 273, -1, -1, {0.0f, roundAt, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f}, true);
     DuelSe(kDuelSeRound);
     phase = DUEL_HINT;
 }
@@ -750,9 +754,10 @@ void CManager::CheckSkip() {
 void CManager::NextRound() {
     ++round;
     if (round < kMatchRounds) {
-        (void)StartAttachedEffect(effects.data(), effects.size(), 273 + round, -1, -1, {0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f}, true);
+        const float roundAt = MatchRoundEffectHeight(GetScreenHeight());
+        (void)StartAttachedEffect(effects.data(), effects.size(), 273 + round, -1, -1, {0.0f, roundAt, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f}, true);
         if (round == kDuelLastRound)
-            (void)StartAttachedEffect(effects.data(), effects.size(), 278, -1, -1, {0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f}, true);
+            (void)StartAttachedEffect(effects.data(), effects.size(), 278, -1, -1, {0.0f, roundAt, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f}, true);
         DuelSe(round == kDuelLastRound ? kDuelSeLastRound : kDuelSeRound);
     }
     Side(0).flag = false;

@@ -149,6 +149,10 @@ void PlaceMatchScreenEffects(const vhgl::S_CAMERA& camera, int screenHeight) {
         e.slot->SetMatrix(MatchScreenEffectMatrix(camera, screenHeight, e.x, e.y));
 }
 
+float MatchRoundEffectHeight(int screenHeight) {
+    return static_cast<float>(screenHeight - 720) * 0.0365f / 24.0f + 11.5f;
+}
+
 std::size_t MatchScreenEffectCount() {
     ForgetScreenEffectsOfReleasedSlots();
     return g_matchScreenEffects.size();

@@ -57,6 +57,9 @@ void ReleaseAttachments(SEffectAttachment* attachments, std::size_t count);
 // Every screen attachment's effect still playing for its attachment is put at its point before
 // the camera; called each frame before the screen layers are updated.
 void PlaceMatchScreenEffects(const vhgl::S_CAMERA& camera, int screenHeight);
+// The height in screen units at which a round's effect stands: the header's round emblem, 11.5
+// above the centre, and a 24th of the screen's height beyond 720 in screen units higher.
+[[nodiscard]] float MatchRoundEffectHeight(int screenHeight);
 // How many screen attachments' effects are placed each frame.
 [[nodiscard]] std::size_t MatchScreenEffectCount();
 

@@ -91,7 +91,7 @@ TEST_F(RenderManagerInitTest, TheDebatesEffectSetsLendTheirKindsAndGiveThemBack)
         int kinds;
         int kind;
     };
-    const Case cases[] = {{879, 8, 273}, {880, 3, 206}, {881, 3, 207}, {882, 3, 208}, {883, 4, 193}};
+    const Case cases[] = {{879, 9, 273}, {880, 3, 206}, {881, 3, 207}, {882, 3, 208}, {883, 4, 193}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
         std::uint32_t size = 0;
