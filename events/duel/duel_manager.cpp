@@ -82,6 +82,9 @@ constexpr int kDuelDimLayer = 4;
 // The dimming's fade in and out around a cut-in, in time units.
 constexpr int kDuelDimSteps = 60;
 constexpr int kDuelAfterIntroEffect = 269;
+// The attachments of the round's effect and of the final round's.
+constexpr std::size_t kDuelRoundEffectHolder = 4;
+constexpr std::size_t kDuelFinalRoundEffectHolder = 5;
 
 // System texts the lines name: the spirit, and the heavy and the special blow.
 constexpr int kDuelSpiritText = 1408;
@@ -421,9 +424,8 @@ void CManager::FirstRound() {
     columns.Show();
     UpdateCommandEnables();
     DisableEnemyCommands();
-    // The round's effect over the header's round emblem.
-    const float roundAt = MatchRoundEffectHeight(GetScreenHeight());
-    (void)StartAttachedEffect(effects.data(), effects.size(), 273, -1, -1, {0.0f, roundAt, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f}, true);
+    // The round's effect, in the fifth attachment, over the header's round emblem.
+    StartMatchUiEffect(effects[kDuelRoundEffectHolder], 273, 0.0f, MatchRoundEffectHeight(GetScreenHeight()));
     DuelSe(kDuelSeRound);
     phase = DUEL_HINT;
 }
@@ -754,10 +756,11 @@ void CManager::CheckSkip() {
 void CManager::NextRound() {
     ++round;
     if (round < kMatchRounds) {
+        // Each round's effect takes the fifth attachment over from the last; the final round's
+        // own effect the sixth.
         const float roundAt = MatchRoundEffectHeight(GetScreenHeight());
-        (void)StartAttachedEffect(effects.data(), effects.size(), 273 + round, -1, -1, {0.0f, roundAt, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f}, true);
-        if (round == kDuelLastRound)
-            (void)StartAttachedEffect(effects.data(), effects.size(), 278, -1, -1, {0.0f, roundAt, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f}, true);
+        StartMatchUiEffect(effects[kDuelRoundEffectHolder], 273 + round, 0.0f, roundAt);
+        if (round == kDuelLastRound) StartMatchUiEffect(effects[kDuelFinalRoundEffectHolder], 278, 0.0f, roundAt);
         DuelSe(round == kDuelLastRound ? kDuelSeLastRound : kDuelSeRound);
     }
     Side(0).flag = false;
