@@ -9,9 +9,9 @@
 
 #include "app/background_jobs.h"
 #include "app/call_log.h"
-#include "app/screen_settings.h"
 #include "app/frame_services.h"
 #include "app/run_frame.h"
+#include "app/screen_settings.h"
 #include "app/shared_services.h"
 #include "battle/figures/unit_model_system.h"
 #include "data/bushou.h"

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "engine/scene/camera.h"
-
 #include "events/match/match_figures.h"
 #include "render/effect_slot.h"
 #include "render/render_manager.h"
