@@ -20,6 +20,7 @@
 #include "events/duel/duel_manager.h"
 #include "events/match/match_backdrop.h"
 #include "events/match/match_camera.h"
+#include "events/match/match_effects.h"
 #include "events/match/match_entry.h"
 #include "events/match/match_manager.h"
 #include "events/match/match_rules.h"
@@ -337,6 +338,7 @@ void CFrame::Update() {
         } else {
             event_match::ui::CInfoLoadingWinBase& loading = GetDebateManager().loading;
             if (!loading.opened) loading.Open();
+            PlaceMatchScreenEffects(view, GetScreenHeight());
             if (effects != nullptr) effects->UpdateEffectLayers(&view, kDebateLoadingLayers, kDebateEffectStep);
         }
         return;
@@ -391,6 +393,8 @@ void CFrame::Update() {
         negotiationLook = negotiating;
         aimHall = false;
     }
+    // The screen effects stand before the camera the screen layers are given.
+    PlaceMatchScreenEffects(view, GetScreenHeight());
     if (effects != nullptr) {
         const std::uint32_t layers = kDebateEffectLayers | (manager.phase == DP_MAP_VIEW ? kDebateMapViewLayers : 0U);
         effects->UpdateEffectLayers(&view, layers, kDebateEffectStep);

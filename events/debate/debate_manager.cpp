@@ -9,12 +9,14 @@
 
 #include "app/frame_services.h"
 #include "app/run_frame.h"
+#include "app/screen_settings.h"
 #include "events/debate/debate_frame.h"
 #include "data/bushou.h"
 #include "data/play_record.h"
 #include "data/system_data.h"
 #include "events/match/match_camera.h"
 #include "events/match/match_cut_ins.h"
+#include "events/match/match_effects.h"
 #include "events/match/match_entry.h"
 #include "events/match/match_music.h"
 #include "events/match/match_news.h"
@@ -301,7 +303,7 @@ void CManager::ShowNegotiationWindow(bool shown) {
     negotiationShown = shown;
 }
 
-void CManager::StartSceneEffect(std::size_t holder, int kind) {
+void CManager::StartSceneEffect(std::size_t holder, int kind, float y) {
     if (holder >= sceneEffects.size() || !AreDebateFiguresShown()) return;
     SEffectAttachment& h = sceneEffects[holder];
     if (holder == kCourtyardHolder) {
@@ -309,7 +311,7 @@ void CManager::StartSceneEffect(std::size_t holder, int kind) {
         const vhgl::S_VECTOR4 at{kMatchSceneOrigin[0], kMatchSceneOrigin[1], kMatchSceneOrigin[2], 1.0f};
         (void)StartAttachedEffect(&h, 1, kind, -1, -1, at, {0.0f, 0.0f, 1.0f, 1.0f}, false);
     } else {
-        StartMatchUiEffect(h, kind, 0.0f, 0.0f);
+        StartMatchUiEffect(h, kind, 0.0f, y);
     }
 }
 
@@ -619,7 +621,8 @@ void CManager::FirstRound() {
         u.spiritTarget = spirit;
         u.spiritMaximum = std::max(u.spiritMaximum, spirit);
     }
-    StartSceneEffect(kRoundHolder, kDebateRoundEffect);
+    // The round's effect over the header's round emblem.
+    StartSceneEffect(kRoundHolder, kDebateRoundEffect, MatchRoundEffectHeight(GetScreenHeight()));
     PlayHallSe(kDebateRoundSe);
     advantageShown = true;
     // Both columns take the mouse again and replay their opening for the first choice.
@@ -797,8 +800,9 @@ void CManager::NextRound() {
         SetPhase(DP_FINISH);
         return;
     }
-    StartSceneEffect(kRoundHolder, kDebateRoundEffect + round);
-    if (round == kMatchRounds - 1) StartSceneEffect(kLastRoundHolder, kDebateLastRoundEffect);
+    StartSceneEffect(kRoundHolder, kDebateRoundEffect + round, MatchRoundEffectHeight(GetScreenHeight()));
+    if (round == kMatchRounds - 1)
+        StartSceneEffect(kLastRoundHolder, kDebateLastRoundEffect, MatchRoundEffectHeight(GetScreenHeight()));
     PlayHallSe(round == kMatchRounds - 1 ? kDebateLastRoundSe : kDebateRoundSe);
     const int a = commands[0];
     const int b = commands[1];

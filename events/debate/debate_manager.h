@@ -213,7 +213,7 @@ public:
     // in the shown hall only).
     event_match::CInfoWindow versus;
     // The effect of the kind in the holder, in the shown hall only.
-    void StartSceneEffect(std::size_t holder, int kind);
+    void StartSceneEffect(std::size_t holder, int kind, float y = 0.0f);
     std::array<std::uint32_t, kLampCount> lampSounds{};
     // The hall's loop from the debaters' entry to the end of the exchanges.
     std::uint32_t hallLoop = 0;

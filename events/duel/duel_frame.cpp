@@ -13,6 +13,7 @@
 #include "events/duel/duel_manager.h"
 #include "events/match/match_entry.h"
 #include "events/match/match_camera.h"
+#include "events/match/match_effects.h"
 #include "events/match/match_manager.h"
 #include "app/shared_services.h"
 #include "render/display_list_mgr.h"
@@ -124,6 +125,7 @@ void CFrame::Update() {
     CRenderManager* effects = GetRenderManager();
     if (IsBackgroundJobRegistered(&LoadDuelScene)) {
         if (!manager.loading.opened) manager.loading.Open();
+        PlaceMatchScreenEffects(GetMainView(), GetScreenHeight());
         if (effects != nullptr) effects->UpdateEffectLayers(&GetMainView(), kDuelScreenLayers, kDuelEffectStep);
         return;
     }
@@ -135,6 +137,8 @@ void CFrame::Update() {
     manager.Update();
     // The arena's look, once the scene stands.
     if (manager.sceneReady) event_match::ApplyMatchSceneLook(event_match::GetDuelSceneLook());
+    // The screen effects stand before the camera the screen layers are given.
+    PlaceMatchScreenEffects(GetMainView(), GetScreenHeight());
     if (effects != nullptr) {
         effects->UpdateEffectLayers(&GetMainView(), kDuelSceneLayer, kDuelSceneLayerStepPerUnit * GetMatchStep());
         effects->UpdateEffectLayers(&GetMainView(), kDuelGroundLayer, kDuelEffectStep);

@@ -11,6 +11,7 @@
 #include "app/call_log.h"
 #include "app/frame_services.h"
 #include "app/run_frame.h"
+#include "app/screen_settings.h"
 #include "app/shared_services.h"
 #include "battle/figures/unit_model_system.h"
 #include "data/bushou.h"
@@ -20,6 +21,7 @@
 #include "events/duel/duel_frame.h"
 #include "events/match/match_camera.h"
 #include "events/match/match_cut_ins.h"
+#include "events/match/match_effects.h"
 #include "events/match/match_entry.h"
 #include "events/match/match_music.h"
 #include "events/match/match_news.h"
@@ -80,6 +82,9 @@ constexpr int kDuelDimLayer = 4;
 // The dimming's fade in and out around a cut-in, in time units.
 constexpr int kDuelDimSteps = 60;
 constexpr int kDuelAfterIntroEffect = 269;
+// The attachments of the round's effect and of the final round's.
+constexpr std::size_t kDuelRoundEffectHolder = 4;
+constexpr std::size_t kDuelFinalRoundEffectHolder = 5;
 
 // System texts the lines name: the spirit, and the heavy and the special blow.
 constexpr int kDuelSpiritText = 1408;
@@ -419,7 +424,8 @@ void CManager::FirstRound() {
     columns.Show();
     UpdateCommandEnables();
     DisableEnemyCommands();
-    (void)StartAttachedEffect(effects.data(), effects.size(), 273, -1, -1, {0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f}, true);
+    // The round's effect, in the fifth attachment, over the header's round emblem.
+    StartMatchUiEffect(effects[kDuelRoundEffectHolder], 273, 0.0f, MatchRoundEffectHeight(GetScreenHeight()));
     DuelSe(kDuelSeRound);
     phase = DUEL_HINT;
 }
@@ -750,9 +756,11 @@ void CManager::CheckSkip() {
 void CManager::NextRound() {
     ++round;
     if (round < kMatchRounds) {
-        (void)StartAttachedEffect(effects.data(), effects.size(), 273 + round, -1, -1, {0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f}, true);
-        if (round == kDuelLastRound)
-            (void)StartAttachedEffect(effects.data(), effects.size(), 278, -1, -1, {0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f}, true);
+        // Each round's effect takes the fifth attachment over from the last; the final round's
+        // own effect the sixth.
+        const float roundAt = MatchRoundEffectHeight(GetScreenHeight());
+        StartMatchUiEffect(effects[kDuelRoundEffectHolder], 273 + round, 0.0f, roundAt);
+        if (round == kDuelLastRound) StartMatchUiEffect(effects[kDuelFinalRoundEffectHolder], 278, 0.0f, roundAt);
         DuelSe(round == kDuelLastRound ? kDuelSeLastRound : kDuelSeRound);
     }
     Side(0).flag = false;

@@ -1,8 +1,12 @@
 // The match's effect attachments (see match_effects.h).
 #include "events/match/match_effects.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
+#include "engine/scene/camera.h"
 #include "events/match/match_figures.h"
 #include "render/effect_slot.h"
 #include "render/render_manager.h"
@@ -37,8 +41,31 @@ vhgl::S_MATRIX MatchEffectMultiply(const vhgl::S_MATRIX& a, const vhgl::S_MATRIX
     return r;
 }
 
+// The screen attachments' effects: the attachment's handle, its slot and its point. Only the
+// slot is ever read (an attachment may be gone while its slot plays on), and only while the
+// render manager that made it has kept its slots.
+struct SMatchScreenEffect {
+    CEffectSlot* const* handle = nullptr;
+    CEffectSlot* slot = nullptr;
+    float x = 0.0f;
+    float y = 0.0f;
+};
+std::vector<SMatchScreenEffect> g_matchScreenEffects;
+std::uint32_t g_matchScreenEffectsSlotReleases = 0;
+
+void ForgetScreenEffectsOfReleasedSlots() {
+    if (g_matchScreenEffectsSlotReleases == GetEffectSlotReleases()) return;
+    g_matchScreenEffects.clear();
+    g_matchScreenEffectsSlotReleases = GetEffectSlotReleases();
+}
+
+void ForgetScreenEffect(CEffectSlot* const* handle) {
+    std::erase_if(g_matchScreenEffects, [&](const SMatchScreenEffect& e) { return e.handle == handle; });
+}
+
 void MatchEffectFree(SEffectAttachment& a) {
     if (a.slot != nullptr && a.slot->IsOwnedBy(&a.slot)) StopEffectSlot(a.slot, true, true);
+    ForgetScreenEffect(&a.slot);
     a = SEffectAttachment{};
 }
 
@@ -55,6 +82,11 @@ int StartAttachedEffect(SEffectAttachment* attachments, std::size_t count, int k
         if (CRenderManager* manager = GetRenderManager(); manager != nullptr)
             a.slot = manager->PlayEffectAt(kind, offset, second, 1.0f, 1.0f, &a.slot,
                                         screen ? kMatchScreenEffectLayer : kMatchEffectLayer);
+        if (screen && a.slot != nullptr) {
+            ForgetScreenEffectsOfReleasedSlots();
+            ForgetScreenEffect(&a.slot);
+            g_matchScreenEffects.push_back(SMatchScreenEffect{&a.slot, a.slot, offset.x, offset.y});
+        }
         return static_cast<int>(n);
     }
     return -1;
@@ -83,4 +115,45 @@ void UpdateAttachmentMatrices(SEffectAttachment* attachments, std::size_t count)
 void ReleaseAttachments(SEffectAttachment* attachments, std::size_t count) {
     for (std::size_t n = 0; n < count; ++n)
         if (attachments[n].kind >= 0) MatchEffectFree(attachments[n]);
+}
+
+vhgl::S_MATRIX MatchScreenEffectMatrix(const vhgl::S_CAMERA& camera, int screenHeight, float x, float y) {
+    constexpr float kScreenUnit = 0.0365f;
+    constexpr float kHalfLayerLensTangent = 0.13165250f;  // tan(7.5 degrees)
+    const float distance = static_cast<float>(screenHeight > 0 ? screenHeight : 720) * kScreenUnit * 0.5f /
+                           kHalfLayerLensTangent;
+    // The rolled view's columns are the camera's right, up and backward axes in the world; it is
+    // built afresh from the eye, target, up and roll, which may have moved since it was last built.
+    vhgl::CCamera lens(camera);
+    (void)lens.UpdateMatrices(true, false);
+    const vhgl::S_MATRIX& v = lens.rolledView;
+    const float right[3] = {v.m[0][0], v.m[1][0], v.m[2][0]};
+    const float up[3] = {v.m[0][1], v.m[1][1], v.m[2][1]};
+    const float back[3] = {v.m[0][2], v.m[1][2], v.m[2][2]};
+    const float eye[3] = {camera.eye.x, camera.eye.y, camera.eye.z};
+    vhgl::S_MATRIX m{};
+    for (int i = 0; i < 3; ++i) {
+        m.m[0][i] = right[i];
+        m.m[1][i] = up[i];
+        m.m[2][i] = back[i];
+        m.m[3][i] = eye[i] - back[i] * distance + right[i] * x + up[i] * y;
+    }
+    m.m[3][3] = 1.0f;
+    return m;
+}
+
+void PlaceMatchScreenEffects(const vhgl::S_CAMERA& camera, int screenHeight) {
+    ForgetScreenEffectsOfReleasedSlots();
+    std::erase_if(g_matchScreenEffects, [](const SMatchScreenEffect& e) { return !e.slot->IsOwnedBy(e.handle); });
+    for (const SMatchScreenEffect& e : g_matchScreenEffects)
+        e.slot->SetMatrix(MatchScreenEffectMatrix(camera, screenHeight, e.x, e.y));
+}
+
+float MatchRoundEffectHeight(int screenHeight) {
+    return static_cast<float>(screenHeight - 720) * 0.0365f / 24.0f + 11.5f;
+}
+
+std::size_t MatchScreenEffectCount() {
+    ForgetScreenEffectsOfReleasedSlots();
+    return g_matchScreenEffects.size();
 }

@@ -10,6 +10,9 @@
 #include "engine/system/math_types.h"
 
 class CEffectSlot;
+namespace vhgl {
+struct S_CAMERA;
+}  // namespace vhgl
 
 struct SEffectAttachment {
     CEffectSlot* slot = nullptr;  // the render manager's slot while it belongs to the attachment
@@ -44,6 +47,21 @@ void StopFigureAttachments(SEffectAttachment* attachments, std::size_t count, in
 void UpdateAttachmentMatrices(SEffectAttachment* attachments, std::size_t count);
 // Ends and frees every attachment.
 void ReleaseAttachments(SEffectAttachment* attachments, std::size_t count);
+
+// Screen effects stand in the layer lens of the camera that the frame gives the screen layers
+// (15 degrees of view): a screen attachment's offset (x, y) in screen units (0.0365 a pixel, the
+// origin at the screen's centre, y upwards) is a point on the plane before the eye at which the
+// lens sees the screen's height, x along the camera's right and y along its up, and the effect
+// takes the camera's axes. The matrix of such a point:
+[[nodiscard]] vhgl::S_MATRIX MatchScreenEffectMatrix(const vhgl::S_CAMERA& camera, int screenHeight, float x, float y);
+// Every screen attachment's effect still playing for its attachment is put at its point before
+// the camera; called each frame before the screen layers are updated.
+void PlaceMatchScreenEffects(const vhgl::S_CAMERA& camera, int screenHeight);
+// The height in screen units at which a round's effect stands: the header's round emblem, 11.5
+// above the centre, and a 24th of the screen's height beyond 720 in screen units higher.
+[[nodiscard]] float MatchRoundEffectHeight(int screenHeight);
+// How many screen attachments' effects are placed each frame.
+[[nodiscard]] std::size_t MatchScreenEffectCount();
 
 template <std::size_t N>
 int StartAttachedEffect(SEffectAttachments<N>& a, int kind, int figure, int bone, const vhgl::S_VECTOR4& offset,

@@ -11,6 +11,7 @@
 #include "app/frame_stack.h"
 #include "app/background_jobs.h"
 #include "app/run_frame.h"
+#include "app/screen_settings.h"
 #include "engine/device/graphics_device.h"
 #include "engine/system/math_types.h"
 #include "platform/clock.h"
@@ -68,8 +69,11 @@ void PlayMatchIntro(int effect) {
     (void)StartAttachedEffect(intro, effect, -1, -1, vhgl::S_VECTOR4{0.0f, 0.0f, 0.0f, 1.0f},
                               vhgl::S_VECTOR4{0.0f, 0.0f, 1.0f, 1.0f}, true);
     (void)PlaySe(kMatchEntryIntroSe);
-    for (int n = 0; n < kMatchEntryIntroFrames; ++n)
+    for (int n = 0; n < kMatchEntryIntroFrames; ++n) {
+        // Over whatever screen plays the introduction, before that screen's camera.
+        PlaceMatchScreenEffects(GetMainView(), GetScreenHeight());
         if (RunFrame() != 0) break;
+    }
     ReleaseAttachments(intro.data(), intro.size());
 }
 

@@ -11,6 +11,7 @@
 #include "app/data_archive.h"
 #include "app/game_heap.h"
 #include "engine/device/graphics_device.h"
+#include "engine/scene/camera.h"
 #include "engine/effect/effect_object.h"
 #include "engine/effect/effect_system.h"
 #include "engine/io/input_stream.h"
@@ -91,7 +92,7 @@ TEST_F(RenderManagerInitTest, TheDebatesEffectSetsLendTheirKindsAndGiveThemBack)
         int kinds;
         int kind;
     };
-    const Case cases[] = {{879, 8, 273}, {880, 3, 206}, {881, 3, 207}, {882, 3, 208}, {883, 4, 193}};
+    const Case cases[] = {{879, 9, 273}, {880, 3, 206}, {881, 3, 207}, {882, 3, 208}, {883, 4, 193}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
         std::uint32_t size = 0;
@@ -138,6 +139,46 @@ TEST_F(RenderManagerInitTest, AnAttachedEffectKeepsItsSlotAndItsEndLetsItGo) {
     EXPECT_EQ(a.kind, -1);
     for (int n = 0; n < 2000 && !slot->IsFree(); ++n) m->UpdateEffectLayers(nullptr, 0x2, 0.032f);
     EXPECT_TRUE(slot->IsFree()) << "the released effect fades out and its slot is free again";
+    ReleaseRenderManager();
+}
+
+// A match's screen effect stands each frame before the camera it is placed for, while its slot is
+// its attachment's: once the attachment lets it go, or the slot serves another owner, the
+// placing leaves the slot alone.
+TEST_F(RenderManagerInitTest, AScreenEffectFollowsTheCameraWhileItsAttachmentHoldsItsSlot) {
+    constexpr int kRing = 270;
+    CRenderManager* m = CreateRenderManager();
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->Init(), 0);
+    vhgl::CCamera camera;
+    camera.SetLookAt({10, 50, -200, 1}, {0, 0, 0, 1}, {0, 1, 0, 0}, 0.0f, 0.7f, 1.0f, 5000.0f, 1.78f, 1.0f);
+    SEffectAttachment a;
+    ASSERT_EQ(StartAttachedEffect(&a, 1, kRing, -1, -1, {-10.75f, 9.9f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f}, true), 0);
+    ASSERT_NE(a.slot, nullptr);
+    CEffectSlot* slot = a.slot;
+    EXPECT_EQ(MatchScreenEffectCount(), 1u);
+    const auto placed = [&](const vhgl::CCamera& c) {
+        const vhgl::S_MATRIX want = MatchScreenEffectMatrix(c, 720, -10.75f, 9.9f);
+        return slot->worldMatrix.m[3][0] == want.m[3][0] && slot->worldMatrix.m[3][1] == want.m[3][1] &&
+               slot->worldMatrix.m[3][2] == want.m[3][2];
+    };
+    PlaceMatchScreenEffects(camera, 720);
+    EXPECT_TRUE(placed(camera));
+    // The camera moves: the effect with it.
+    camera.SetEye({-80, 120, -150, 1});
+    PlaceMatchScreenEffects(camera, 720);
+    EXPECT_TRUE(placed(camera));
+    // Another owner takes the slot over: it is not moved any more.
+    CEffectSlot* other = nullptr;
+    slot->owner = &other;
+    const vhgl::CCamera before = camera;
+    camera.SetEye({30, 10, -90, 1});
+    PlaceMatchScreenEffects(camera, 720);
+    EXPECT_TRUE(placed(before)) << "a slot that is no longer the attachment's stays where it was";
+    EXPECT_EQ(MatchScreenEffectCount(), 0u);
+    slot->owner = &a.slot;
+    ReleaseAttachments(&a, 1);
+    EXPECT_EQ(MatchScreenEffectCount(), 0u) << "a released attachment is placed no more";
     ReleaseRenderManager();
 }
 

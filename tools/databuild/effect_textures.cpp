@@ -96,6 +96,20 @@ Picture MarkerRing() {
     return p;
 }
 
+// The one-on-one scenes' banner plate: a white plate (tinted by each banner's colour) inside a
+// dark frame, with a white rule above and below its middle where a round's banner reads.
+Picture BannerPlate() {
+    Picture p = Blank(128, 32);
+    for (std::uint32_t y = 0; y < 32; ++y) {
+        for (std::uint32_t x = 0; x < 128; ++x) {
+            const bool frame = x < 3 || x >= 125 || y < 3 || y >= 29;
+            const bool rule = (y == 8 || y == 23) && x >= 10 && x < 118;
+            p.pixels[y * 128 + x] = frame ? Argb(1.0f, 0x202020) : (rule ? Argb(1.0f, 0xFFFFFF) : Argb(1.0f, 0xD8D8D8));
+        }
+    }
+    return p;
+}
+
 // The map markers' arrow head: a white triangle pointing down, with a dark outline.
 Picture MarkerArrowHead() {
     Picture p = Blank(64, 64);
@@ -194,7 +208,8 @@ bool BuildEffectTexturesEntry(const std::string&, const std::vector<std::string>
     if (!Atlas(&atlas, error)) return false;
     G1tPack pack;
     pack.textures = {Texture(SoftDot()),  Texture(SparkStreak()), Texture(SmokePuff()),
-                     Texture(atlas),      Texture(MarkerRing()),  Texture(MarkerArrowHead())};
+                     Texture(atlas),      Texture(MarkerRing()),  Texture(MarkerArrowHead()),
+                     Texture(BannerPlate())};
     if (!WriteG1t(pack, bytes)) {
         *error = "the pack cannot be written";
         return false;

@@ -548,16 +548,18 @@ TEST_F(EffectSystemTest, TheEffectTexturePackLoads) {
     ASSERT_TRUE(stream.Open(pack.data(), 0, static_cast<std::uint32_t>(pack.size())));
     vhgl::CDX9TexContext* textures = device_->LoadTexture(&stream, 0, 12);
     ASSERT_NE(textures, nullptr);
-    ASSERT_EQ(textures->GetCount(), 6u);
-    const std::uint16_t sizes[6][2] = {{64, 64}, {64, 16}, {64, 64}, {256, 256}, {64, 64}, {64, 64}};
-    for (std::uint32_t i = 0; i < 6; ++i) {
+    ASSERT_EQ(textures->GetCount(), 7u);
+    const std::uint16_t sizes[7][2] = {{64, 64}, {64, 16}, {64, 64}, {256, 256}, {64, 64}, {64, 64}, {128, 32}};
+    for (std::uint32_t i = 0; i < 7; ++i) {
         EXPECT_EQ(textures->GetEntry(i)->width, sizes[i][0]) << i;
         EXPECT_EQ(textures->GetEntry(i)->height, sizes[i][1]) << i;
     }
     textures->Release();
     // The atlas is stored before the markers' ring and arrow head (each a texture header of 8
-    // bytes and 64 x 64 pixels): every cell carries white number strokes inside its frame.
-    const std::size_t atlas = pack.size() - 2 * (8 + 64 * 64 * 4) - 256 * 256 * 4;
+    // bytes and 64 x 64 pixels) and the banner plate (128 x 32): every cell carries white number
+    // strokes inside its frame.
+    const std::size_t banner = pack.size() - 128 * 32 * 4;
+    const std::size_t atlas = banner - 8 - 2 * (8 + 64 * 64 * 4) - 256 * 256 * 4;
     for (std::uint32_t cell : {0u, 5u, 15u}) {
         int white = 0;
         for (std::uint32_t y = 3; y < 61; ++y) {
@@ -572,12 +574,13 @@ TEST_F(EffectSystemTest, TheEffectTexturePackLoads) {
         EXPECT_GT(white, 30) << cell;
         EXPECT_EQ(static_cast<std::uint8_t>(pack[atlas + ((cell / 4) * 64 * 256 + (cell % 4) * 64) * 4]), 0x20);
     }
-    // The markers' ring is clear in its middle and opaque on its band; the arrow head (stored
-    // last) is white inside, dark on its outline and clear beside it.
+    // The markers' ring is clear in its middle and opaque on its band; the arrow head is white
+    // inside, dark on its outline and clear beside it; the banner plate (stored last) is dark on
+    // its frame and light inside.
     const auto alpha = [&pack](std::size_t image, std::uint32_t x, std::uint32_t y) {
         return static_cast<std::uint8_t>(pack[image + (y * 64 + x) * 4 + 3]);
     };
-    const std::size_t arrow = pack.size() - 64 * 64 * 4;
+    const std::size_t arrow = banner - 8 - 64 * 64 * 4;
     const std::size_t ring = arrow - 8 - 64 * 64 * 4;
     EXPECT_EQ(alpha(ring, 32, 32), 0);
     EXPECT_EQ(alpha(ring, 32, 6), 255) << "on the band";
@@ -585,6 +588,9 @@ TEST_F(EffectSystemTest, TheEffectTexturePackLoads) {
     EXPECT_EQ(static_cast<std::uint8_t>(pack[arrow + (20 * 64 + 32) * 4]), 0xFF) << "white inside";
     EXPECT_EQ(static_cast<std::uint8_t>(pack[arrow + (9 * 64 + 32) * 4]), 0x20) << "the dark outline";
     EXPECT_EQ(alpha(arrow, 2, 40), 0) << "clear beside it";
+    EXPECT_EQ(static_cast<std::uint8_t>(pack[banner + (16 * 128 + 1) * 4]), 0x20) << "the banner's frame";
+    EXPECT_EQ(static_cast<std::uint8_t>(pack[banner + (16 * 128 + 64) * 4]), 0xD8) << "the banner's plate";
+    EXPECT_EQ(static_cast<std::uint8_t>(pack[banner + (16 * 128 + 64) * 4 + 3]), 0xFF);
 }
 
 }  // namespace

@@ -43,10 +43,23 @@ constexpr int kDhTolerance = 8;
 // The demo's debate event (demo/events/scenario_0.txt): slot 0 the player's officer, slot 1 the
 // one he asks.
 constexpr int kDhDebateScript = 540;
+// The header's advantage mark (demo/effects/match/ring_gold.txt): a gold ring 1.6 screen units
+// across (0.0365 a pixel) beside the leading side's portrait, 10.75 units either side of the
+// centre and 9.9 above it (with half the screen's height beyond 720 on top). Five points of its
+// band (left, right, below and the two lower diagonals, 17 pixels out) read gold: red above the
+// first figure, green at least the second above blue and red at least green; its middle does not.
+constexpr float kDhRingAside = 10.75f;
+constexpr float kDhRingAbove = 9.9f;
+constexpr float kDhScreenUnit = 0.0365f;
+constexpr int kDhRingBand = 17;
+constexpr int kDhRingRed = 150;
+constexpr int kDhRingGreenOverBlue = 40;
 
 struct DhScene {
     // The debate comes through the demo's event, not a command's request.
     bool byEvent = false;
+    // How many of the two places beside the portraits show the advantage ring in gold.
+    int advantageRings = -1;
     bool scriptRan = false;
     bool onMap = false;
     bool started = false;
@@ -90,6 +103,27 @@ struct DhScene {
 };
 DhScene g_dh;
 
+// The places beside the two portraits where the advantage ring reads gold (one: the leading side's).
+int DhAdvantageRings(const mapgl::MapFrame& frame) {
+    const auto gold = [&](int x, int y) {
+        const std::uint32_t c = frame.pixels[static_cast<std::size_t>(y) * frame.width + static_cast<std::size_t>(x)];
+        const int r = static_cast<int>((c >> 16) & 0xFFu);
+        const int g = static_cast<int>((c >> 8) & 0xFFu);
+        const int b = static_cast<int>(c & 0xFFu);
+        return r > kDhRingRed && g >= b + kDhRingGreenOverBlue && r >= g;
+    };
+    const float half = static_cast<float>(frame.height) * 0.5f;
+    const int cy = static_cast<int>(half - (kDhRingAbove + (half - 360.0f) * kDhScreenUnit) / kDhScreenUnit + 0.5f);
+    const int diagonal = kDhRingBand * 7 / 10;
+    int rings = 0;
+    for (const float side : {-1.0f, 1.0f}) {
+        const int cx = static_cast<int>(static_cast<float>(frame.width) * 0.5f + side * kDhRingAside / kDhScreenUnit + 0.5f);
+        const bool band = gold(cx - kDhRingBand, cy) && gold(cx + kDhRingBand, cy) && gold(cx, cy + kDhRingBand) &&
+                          gold(cx - diagonal, cy + diagonal) && gold(cx + diagonal, cy + diagonal);
+        if (band && !gold(cx, cy)) ++rings;
+    }
+    return rings;
+}
 void DhFail(const std::string& why) {
     if (g_dh.failure.empty()) g_dh.failure = why;
     g_dh.done = true;
@@ -273,6 +307,7 @@ void DhQueueTheWait() {
         g_dh.effectKinds = DhHall()->sceneEffectKinds;
         zessen::CFrame* hall = DhHall();
         const zessen::CManager& m = zessen::GetDebateManager();
+        g_dh.advantageRings = DhAdvantageRings(shown);
         zorel::probes::SPictureProbe probe = shown.Probe();
         probe.ExpectAgainst("header", hall->ui.header.GetAbsoluteRect(), 0xFF000000u);
         g_dh.headerShown = probe.misses.empty();
@@ -382,6 +417,7 @@ void DhExpectTheHeldDebate() {
     EXPECT_EQ(g_dh.buttonsShown, 5) << g_dh.failure;
     EXPECT_TRUE(g_dh.hallShown) << "the hall stands behind the debaters: " << g_dh.picture;
     EXPECT_EQ(g_dh.figuresShown, 2) << "both debaters' figures are drawn where they stand";
+    EXPECT_EQ(g_dh.advantageRings, 1) << "the leading side's advantage ring in gold beside his portrait: " << g_dh.picture;
     EXPECT_TRUE(g_dh.clicked) << g_dh.failure;
     EXPECT_TRUE(g_dh.split) << g_dh.failure;
     EXPECT_TRUE(g_dh.nearSideShown) << "view 0 on the first side of the line";

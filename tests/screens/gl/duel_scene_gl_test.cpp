@@ -85,6 +85,19 @@ constexpr int kDsScript = 539;
 constexpr int kDsEventOpponent = 1;
 constexpr int kDsChallenge = 16862;
 constexpr std::array<int, 3> kDsOutcomeMessages{16863, 16864, 16865};
+// The first round's banner (demo/effects/match/banner_gold.txt): a gold plate 8 by 2 screen units
+// (0.0365 a pixel: 219 by 55 pixels) over the header's round emblem, 11.5 units above the screen's
+// centre, in a dark frame about 5 pixels thick. The middles of the frame's four sides, sampled
+// along each side, read dark (every channel below the first figure); the plate inside it reads
+// gold: red above the second figure, green at least the third above blue and red at least green
+// (a pink or a blue-green plate is a colour gone wrong).
+constexpr int kDsBannerAboveCentre = 315;
+constexpr int kDsBannerHalfW = 109;
+constexpr int kDsBannerHalfH = 27;
+constexpr int kDsBannerFrameMiddle = 2;
+constexpr int kDsBannerDark = 80;
+constexpr int kDsBannerRed = 150;
+constexpr int kDsBannerGoldGreenOverBlue = 40;
 
 struct DsScene {
     bool onMap = false;
@@ -99,6 +112,10 @@ struct DsScene {
     // Each rider's screen point and the pixels about it that change when he is hidden.
     std::array<std::pair<int, int>, 2> riderAt{};
     std::array<int, 2> riderPixels{};
+    // Of the banner's frame and plate points in the first choice's frame: how many, and how many
+    // read as the banner's.
+    int bannerPoints = 0;
+    int bannerSeen = 0;
     mapgl::MapFrame withRiders;
     bool shot = false;
     bool sceneSeen = false;
@@ -218,8 +235,37 @@ void DsReadFrame(const std::function<void(const mapgl::MapFrame&)>& then) {
     });
 }
 
-// The frame of the first round's choice is read: the header, the player's buttons and the
-// riders; then the frame with the riders hidden, and they are shown again.
+// The round's banner over the header's round emblem: its frame's points dark, its plate's gold.
+void DsReadBanner(const mapgl::MapFrame& frame) {
+    const int cx = static_cast<int>(frame.width) / 2;
+    const int cy = static_cast<int>(frame.height) / 2 - kDsBannerAboveCentre;
+    auto read = [&](int x, int y, bool dark) {
+        const std::uint32_t c = frame.pixels[static_cast<std::size_t>(y) * frame.width + static_cast<std::size_t>(x)];
+        const int r = static_cast<int>((c >> 16) & 0xFFu);
+        const int g = static_cast<int>((c >> 8) & 0xFFu);
+        const int b = static_cast<int>(c & 0xFFu);
+        const bool seen = dark ? r < kDsBannerDark && g < kDsBannerDark && b < kDsBannerDark
+                               : r > kDsBannerRed && g >= b + kDsBannerGoldGreenOverBlue && r >= g;
+        ++g_ds.bannerPoints;
+        g_ds.bannerSeen += seen ? 1 : 0;
+    };
+    const int left = cx - kDsBannerHalfW + kDsBannerFrameMiddle;
+    const int right = cx + kDsBannerHalfW - kDsBannerFrameMiddle;
+    const int top = cy - kDsBannerHalfH + kDsBannerFrameMiddle;
+    const int bottom = cy + kDsBannerHalfH - kDsBannerFrameMiddle;
+    for (int y = cy - 20; y <= cy + 20; y += 8) {
+        read(left, y, true);
+        read(right, y, true);
+    }
+    for (int x = cx - 100; x <= cx + 100; x += 20) {
+        read(x, top, true);
+        read(x, bottom, true);
+        read(x, cy, false);
+    }
+}
+
+// The frame of the first round's choice is read: the header, the player's buttons, the round's
+// banner and the riders; then the frame with the riders hidden, and they are shown again.
 void DsShoot() {
     DsReadFrame([](const mapgl::MapFrame& frame) {
         g_ds.headerColours = DsColours(frame, (static_cast<int>(frame.width) - event_match::ui::kHeaderWidth) / 2, 0,
@@ -227,6 +273,7 @@ void DsShoot() {
         g_ds.buttonColours = DsColours(frame, 0, event_match::ui::kHeaderHeight, 245, 216);
         g_ds.arenaPixel = frame.pixels[static_cast<std::size_t>(frame.height * 3 / 4) * frame.width + frame.width / 2] & 0xFFFFFFu;
         g_ds.picture = mapgl::KeepFrame(frame, "duel_scene_choice");
+        DsReadBanner(frame);
         g_ds.withRiders = frame;
         DsPlaceRiders();
         DsShowRiders(false);
@@ -476,6 +523,11 @@ TEST_F(DuelSceneGlTest, TheDemosDuelEventOpensTheDuelThePlayerChoosesEveryRoundA
     EXPECT_GT(g_ds.headerColours, 2) << "the header is not drawn: " << g_ds.picture;
     EXPECT_GT(g_ds.buttonColours, 2) << "the command buttons are not drawn: " << g_ds.picture;
     EXPECT_NE(g_ds.arenaPixel, 0u) << "the arena is not drawn: " << g_ds.picture;
+    // The round's banner is a screen effect: it stands over the header's emblem in its own gold,
+    // whatever the arena's camera.
+    EXPECT_GT(g_ds.bannerPoints, 0);
+    EXPECT_EQ(g_ds.bannerSeen, g_ds.bannerPoints) << "the round's banner is not seen in gold over the header's emblem: "
+                                                  << g_ds.picture;
     for (std::size_t side = 0; side < 2; ++side)
         EXPECT_GE(g_ds.riderPixels[side], kDsRiderPixels)
             << "the rider of side " << side << " about (" << g_ds.riderAt[side].first << ", " << g_ds.riderAt[side].second
