@@ -326,27 +326,29 @@ TEST(StageDemo, AStructureLineStandsItsStructureOnItsCell) {
     std::filesystem::remove_all(folder);
 }
 
-// The castle's walls (kind 13) close the court and the keep all round: from the keep the way out
-// to the besiegers' camp passes a gate cell (26-29), and with the gate shut there is none.
-TEST(StageDemo, TheCastlesWallsLeaveTheGateAsTheOnlyWayIn) {
-    const std::string castle = BuiltStage("battle_stage", {"stage/battle_castle.txt", "7010"});
-    const auto kindAt = [&castle](int x, int z) {
-        return U8(castle, 8 + 2 + 8 + 257 * 257 * 8 + (static_cast<std::size_t>(x) * 256 + static_cast<std::size_t>(z)) * 4 + 1);
-    };
-    std::pair<int, int> keep{-1, -1};
-    std::pair<int, int> camp{-1, -1};
-    for (int x = 0; x < 256; ++x) {
-        for (int z = 0; z < 256; ++z) {
-            if (kindAt(x, z) == 16) keep = {x, z};
-            if (kindAt(x, z) == 17) camp = {x, z};
-        }
+// The built castle stage's cell kinds (its ground grid of 256 x 256 cells), and the cells a man on
+// foot reaches from a cell by steps to the four neighbours that `canStep` (from kind, to kind) allows.
+struct CastleCells {
+    std::string stage = BuiltStage("battle_stage", {"stage/battle_castle.txt", "7010"});
+
+    int KindAt(int x, int z) const {
+        return U8(stage, 8 + 2 + 8 + 257 * 257 * 8 + (static_cast<std::size_t>(x) * 256 + static_cast<std::size_t>(z)) * 4 + 1);
     }
-    ASSERT_GE(keep.first, 0);
-    ASSERT_GE(camp.first, 0);
-    for (const bool gateOpen : {true, false}) {
+
+    std::pair<int, int> FirstOf(int kind) const {
+        for (int x = 0; x < 256; ++x) {
+            for (int z = 0; z < 256; ++z) {
+                if (KindAt(x, z) == kind) return {x, z};
+            }
+        }
+        return {-1, -1};
+    }
+
+    template <class CanStep>
+    std::vector<bool> ReachedFrom(std::pair<int, int> from, CanStep canStep) const {
         std::vector<bool> seen(256 * 256, false);
-        std::vector<std::pair<int, int>> open{keep};
-        seen[static_cast<std::size_t>(keep.first * 256 + keep.second)] = true;
+        std::vector<std::pair<int, int>> open{from};
+        seen[static_cast<std::size_t>(from.first * 256 + from.second)] = true;
         while (!open.empty()) {
             const auto [x, z] = open.back();
             open.pop_back();
@@ -354,12 +356,27 @@ TEST(StageDemo, TheCastlesWallsLeaveTheGateAsTheOnlyWayIn) {
                 const int nx = x + dx;
                 const int nz = z + dz;
                 if (nx < 0 || nz < 0 || nx > 255 || nz > 255 || seen[static_cast<std::size_t>(nx * 256 + nz)]) continue;
-                const int kind = kindAt(nx, nz);
-                if (kind == 13 || (!gateOpen && kind >= 26 && kind <= 29)) continue;
+                if (!canStep(KindAt(x, z), KindAt(nx, nz))) continue;
                 seen[static_cast<std::size_t>(nx * 256 + nz)] = true;
                 open.emplace_back(nx, nz);
             }
         }
+        return seen;
+    }
+};
+
+// The castle's walls (kind 13) close the court and the keep all round: from the keep the way out
+// to the besiegers' camp passes a gate cell (26-29), and with the gate shut there is none.
+TEST(StageDemo, TheCastlesWallsLeaveTheGateAsTheOnlyWayIn) {
+    const CastleCells castle;
+    const std::pair<int, int> keep = castle.FirstOf(16);
+    const std::pair<int, int> camp = castle.FirstOf(17);
+    ASSERT_GE(keep.first, 0);
+    ASSERT_GE(camp.first, 0);
+    for (const bool gateOpen : {true, false}) {
+        const std::vector<bool> seen = castle.ReachedFrom(keep, [gateOpen](int, int kind) {
+            return kind != 13 && (gateOpen || kind < 26 || kind > 29);
+        });
         EXPECT_EQ(seen[static_cast<std::size_t>(camp.first * 256 + camp.second)], gateOpen) << (gateOpen ? "through the gate" : "the gate shut");
     }
 }
@@ -370,39 +387,16 @@ TEST(StageDemo, TheCastlesWallsLeaveTheGateAsTheOnlyWayIn) {
 // kind 7 four), and never onto the walls: from the camp he reaches the ground before gate part 1
 // over the ford (kind 9), and with the ford closed he does not reach it at all.
 TEST(StageDemo, TheCastlesRiverIsCrossedAtItsFordAlone) {
-    const std::string castle = BuiltStage("battle_stage", {"stage/battle_castle.txt", "7010"});
-    const auto kindAt = [&castle](int x, int z) {
-        return U8(castle, 8 + 2 + 8 + 257 * 257 * 8 + (static_cast<std::size_t>(x) * 256 + static_cast<std::size_t>(z)) * 4 + 1);
-    };
+    const CastleCells castle;
     const auto depth = [](int kind) { return kind >= 7 && kind <= 10 ? 11 - kind : 0; };
-    std::pair<int, int> camp{-1, -1};
-    int fords = 0;
-    for (int x = 0; x < 256; ++x) {
-        for (int z = 0; z < 256; ++z) {
-            if (kindAt(x, z) == 17) camp = {x, z};
-            fords += kindAt(x, z) == 9 ? 1 : 0;
-        }
-    }
+    const std::pair<int, int> camp = castle.FirstOf(17);
     ASSERT_GE(camp.first, 0);
-    EXPECT_GT(fords, 0);
+    EXPECT_GE(castle.FirstOf(9).first, 0) << "a ford";
     for (const bool fordOpen : {true, false}) {
         SCOPED_TRACE(fordOpen ? "the ford open" : "the ford closed");
-        std::vector<bool> seen(256 * 256, false);
-        std::vector<std::pair<int, int>> open{camp};
-        seen[static_cast<std::size_t>(camp.first * 256 + camp.second)] = true;
-        while (!open.empty()) {
-            const auto [x, z] = open.back();
-            open.pop_back();
-            for (const auto& [dx, dz] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
-                const int nx = x + dx;
-                const int nz = z + dz;
-                if (nx < 0 || nz < 0 || nx > 255 || nz > 255 || seen[static_cast<std::size_t>(nx * 256 + nz)]) continue;
-                const int kind = kindAt(nx, nz);
-                if (kind == 13 || (!fordOpen && kind == 9) || std::abs(depth(kind) - depth(kindAt(x, z))) > 1) continue;
-                seen[static_cast<std::size_t>(nx * 256 + nz)] = true;
-                open.emplace_back(nx, nz);
-            }
-        }
+        const std::vector<bool> seen = castle.ReachedFrom(camp, [&depth, fordOpen](int from, int kind) {
+            return kind != 13 && (fordOpen || kind != 9) && std::abs(depth(kind) - depth(from)) <= 1;
+        });
         EXPECT_EQ(seen[134 * 256 + 111], fordOpen) << "the ground before gate part 1";
     }
 }
