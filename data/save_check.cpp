@@ -32,9 +32,18 @@ public:
         if (u == static_cast<U>(~U{0}) || u < count) return;
         Fail(record, index, field, static_cast<long>(value));
     }
+    // A fixed array of ids: tested all at once, without a branch per id (the mission letters
+    // alone hold 190,000), and one by one only when one of them is out of range.
     template <class T, std::size_t N>
     void Ids(const char* record, std::size_t index, const char* field, const std::array<T, N>& values,
              unsigned count) {
+        using U = std::make_unsigned_t<T>;
+        unsigned bad = 0;
+        for (const T value : values) {
+            const auto u = static_cast<U>(value);
+            bad |= static_cast<unsigned>(u != static_cast<U>(~U{0})) & static_cast<unsigned>(u >= count);
+        }
+        if (bad == 0) return;
         for (const T value : values) Id(record, index, field, value, count);
     }
     // A value that must lie in [low, high].

@@ -217,6 +217,7 @@ const DamageCase kDamageCases[] = {
     {"UnitArmyOutOfRange", nullptr, [](CGame& g) { g.butais[5].gunzeiId = -2; }},
     {"ItemOwnerOutOfRange", nullptr, [](CGame& g) { g.items[399].ownerId = 1300; }},
     {"LetterOfficerOutOfRange", nullptr, [](CGame& g) { g.ninmujous[3159].bushouId[0] = 5000; }},
+    {"LetterLastOfficerOutOfRange", nullptr, [](CGame& g) { g.ninmujous[0].bushouId.back() = 1300; }},
     {"TownCityOutOfRange", nullptr, [](CGame& g) { g.towns[4].cityId = 60; }},
     {"PlayerOfficerOutOfRange", nullptr, [](CGame& g) { g.player.bushouId = 1300; }},
     {"HistoryCountAboveCapacity", nullptr, [](CGame& g) { g.state.jishouCount = 2001; }},
