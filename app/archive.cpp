@@ -42,6 +42,7 @@ void CArchive::Reset() {
     mode_ = ArchiveMode::Closed;
     failed_ = false;
     direct_ = false;
+    directEnd_ = 0;
 }
 
 bool CArchive::Open(ArchiveMode mode, std::uint32_t capacity, void* buffer) {
@@ -56,6 +57,7 @@ bool CArchive::Open(ArchiveMode mode, std::uint32_t capacity, void* buffer) {
     capacity_ = capacity;
     mode_ = mode;
     direct_ = IsDirect(mode);
+    directEnd_ = direct_ ? capacity : 0;
     return true;
 }
 
@@ -66,12 +68,13 @@ bool CArchive::OpenReadOnly(ArchiveMode mode, std::uint32_t capacity, const void
     capacity_ = capacity;
     mode_ = mode;
     direct_ = IsDirect(mode);
+    directEnd_ = direct_ ? capacity : 0;
     return true;
 }
 
 bool CArchive::Reserve(std::uint32_t size) {
     if (failed_ || mode_ == ArchiveMode::Closed || Remaining() < size) {
-        failed_ = true;
+        MarkFailed();
         return false;
     }
     return true;
@@ -116,7 +119,7 @@ std::uint32_t CArchive::TransferBits(std::uint32_t& bits, std::uint32_t size) {
 std::uint32_t CArchive::TransferRun(void* values, std::uint32_t count, std::uint32_t width) {
     const std::uint64_t total = std::uint64_t{count} * width;
     if (total > Remaining() || !Reserve(static_cast<std::uint32_t>(total))) {
-        failed_ = true;
+        MarkFailed();
         return 0;
     }
     const auto size = static_cast<std::uint32_t>(total);

@@ -53,7 +53,7 @@ public:
     // True once a transfer was refused; stays set until the next Open.
     [[nodiscard]] bool Failed() const { return failed_; }
     // Marks the stream as damaged, for a record routine that finds a value it cannot accept.
-    void Fail() { failed_ = true; }
+    void Fail() { MarkFailed(); }
 
     // Bytes between the buffer start and the cursor, the buffer's size, and what is left.
     [[nodiscard]] std::uint32_t Position() const { return position_; }
@@ -92,7 +92,7 @@ public:
     std::uint32_t TransferFixedRun(T* values) {
         constexpr std::size_t kBytes = sizeof(T) * N;
         if constexpr (kBytes != 0) {
-            if (direct_ && !failed_ && capacity_ - position_ >= kBytes) {
+            if (std::uint64_t{position_} + kBytes <= directEnd_) {
                 if (writable_ != nullptr) {
                     std::memcpy(writable_ + position_, values, kBytes);
                 } else {
@@ -111,7 +111,7 @@ private:
     // only the others take the general path.
     template <typename T>
     std::uint32_t Move(T& value) {
-        if (direct_ && !failed_ && capacity_ - position_ >= sizeof(T)) {
+        if (std::uint64_t{position_} + sizeof(T) <= directEnd_) {
             if (writable_ != nullptr) {
                 std::memcpy(writable_ + position_, &value, sizeof(T));
             } else {
@@ -131,6 +131,10 @@ private:
         std::memcpy(&value, &raw, sizeof(T));
         return moved;
     }
+    void MarkFailed() {
+        failed_ = true;
+        directEnd_ = 0;
+    }
     // True when `size` more bytes fit; otherwise fails the archive.
     bool Reserve(std::uint32_t size);
     std::uint32_t TransferBits(std::uint32_t& bits, std::uint32_t size);
@@ -146,6 +150,9 @@ private:
     bool failed_ = false;
     // Open in a mode whose stream order is the machine's: values are copied as they stand.
     bool direct_ = false;
+    // While the archive is direct and has not failed, its capacity, else 0: a field whose end
+    // lies within it is copied in place, with one test for the mode, the failure and the room.
+    std::uint32_t directEnd_ = 0;
 };
 
 // Moves the cursor to the next multiple of 32 bytes from the buffer start (nothing when it is on
