@@ -1,6 +1,9 @@
 #include "data/save_stream.h"
 
 #include <array>
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "app/archive.h"
@@ -134,8 +137,37 @@ private:
 // A byte copy of the game data, to be put back whole. Every record is plain data held in place
 // (fixed arrays and values, the virtual table pointer of its class, references to the map
 // objects in static storage; nothing it owns elsewhere), and the copy goes back over the very
-// same objects, so the bytes are all of it.
-void CopyGameBytes(void* to, const void* from) { std::memcpy(to, from, sizeof(CGame)); }
+// same objects, so the bytes are all of it, but for what no stream writes and the records hold
+// only while the game runs: each officer's relation marks and each city's officer lists, which
+// are 40% of the game's bytes and stay as they are through any load. Visits each range of bytes
+// that is kept, as (offset from the game's start, size), in address order.
+template <typename Visit>
+void ForEachKeptRange(const CGame& game, const Visit& visit) {
+    const auto* start = reinterpret_cast<const std::uint8_t*>(&game);
+    std::size_t at = 0;
+    const auto skip = [&](const void* from, std::size_t size) {
+        const auto offset = static_cast<std::size_t>(static_cast<const std::uint8_t*>(from) - start);
+        assert(offset >= at && offset + size <= sizeof(CGame));
+        if (offset > at) visit(at, offset - at);
+        at = offset + size;
+    };
+    // The cities lie before the officers.
+    for (const CCity& city : game.cities) skip(city.officerLists.data(), sizeof(city.officerLists));
+    for (const CBushou& officer : game.bushous) skip(officer.intimacyMark.data(), sizeof(officer.intimacyMark));
+    if (at < sizeof(CGame)) visit(at, sizeof(CGame) - at);
+}
+
+void KeepGameBytes(void* kept, const CGame& game) {
+    auto* to = static_cast<std::uint8_t*>(kept);
+    const auto* from = reinterpret_cast<const std::uint8_t*>(&game);
+    ForEachKeptRange(game, [&](std::size_t offset, std::size_t size) { std::memcpy(to + offset, from + offset, size); });
+}
+
+void RestoreGameBytes(CGame& game, const void* kept) {
+    auto* to = reinterpret_cast<std::uint8_t*>(&game);
+    const auto* from = static_cast<const std::uint8_t*>(kept);
+    ForEachKeptRange(game, [&](std::size_t offset, std::size_t size) { std::memcpy(to + offset, from + offset, size); });
+}
 
 bool ReadStream(CGame& game, const void* buffer, std::uint32_t size) {
     CArchive archive;
@@ -183,14 +215,14 @@ bool LoadGameFromBuffer(const void* buffer, std::uint32_t size) {
     // undone: the game data, the map sections' states and the loaded version.
     StreamHeapBlock kept(sizeof(CGame), alignof(CGame) > 16 ? alignof(CGame) : 16);
     if (kept.Get() == nullptr) return false;
-    CopyGameBytes(kept.Get(), &game);
+    KeepGameBytes(kept.Get(), game);
     KeepMarchSaveState();
     const std::int32_t loadedVersion = LoadedSaveVersion;
 
     // A stream whose records name records that do not exist is refused like a damaged one.
     const bool loaded = ReadStream(game, buffer, size) && CheckLoadedGame(game);
     if (!loaded) {
-        CopyGameBytes(&game, kept.Get());
+        RestoreGameBytes(game, kept.Get());
         RestoreMarchSaveState();
         LoadedSaveVersion = loadedVersion;
         return false;

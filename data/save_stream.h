@@ -31,7 +31,8 @@ inline constexpr const char* kPatch1Tag = "Patch1";
 // does not carry keeps its value), then checks what it read (CheckLoadedGame): a stream whose
 // records name records that do not exist, or whose counts are out of range, fails. A load that
 // fails part-way or at the check leaves the game data exactly as it
-// was before the call: a byte copy of the game data and a copy of the map sections' states are
+// was before the call: a byte copy of the game data (but for the officers' relation marks and
+// the cities' officer lists, which no stream writes) and a copy of the map sections' states are
 // taken first and put back on failure. False also when the room for that copy cannot be had;
 // the game data is then not touched.
 [[nodiscard]] bool LoadGameFromBuffer(const void* buffer, std::uint32_t size);

@@ -236,6 +236,12 @@ TEST_P(SaveStreamDamageTest, FailedLoadLeavesTheGameAsItWas) {
 
     FreshGame();
     FillGame(game, 20);
+    // What no stream carries and the load keeps without copying: relation marks and the
+    // cities' officer lists.
+    game.bushous[0].intimacyMark.fill(-7);
+    game.bushous[1299].intimacyMark[999] = 55;
+    ASSERT_TRUE(game.cities[0].officerLists[0].Add(12));
+    ASSERT_TRUE(game.cities[59].officerLists.back().Add(1299));
     LoadedSaveVersion = 13;
     game.state.stateVersion = 9;
     const Bytes before = SaveBody();
