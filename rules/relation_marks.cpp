@@ -432,6 +432,14 @@ void RelationMarkTables::MarkPairByPair(int row) {
     }
 }
 
+void PrefetchRow(const CBushou& officer) {
+    constexpr std::size_t kLine = 64;
+    for (std::size_t at = 0; at < CBushou::kRelationCount; at += kLine) {
+        __builtin_prefetch(officer.intimacy.data() + at, 0);
+        __builtin_prefetch(officer.intimacyMark.data() + at, 1);
+    }
+}
+
 void RelationMarkTables::Run() {
     // Rows of one kind (reputation weights and standing) share the weight of every column: each
     // kind's weights are worked out once, those of one set of reputation weights together, and
@@ -464,6 +472,9 @@ void RelationMarkTables::Run() {
         for (; i < kindOf.size() && kindOf[i].first == kind; ++i) kindOfRow[static_cast<std::size_t>(kindOf[i].second)] = kinds;
     }
     for (std::size_t n = 0; n < facts_.size(); ++n) {
+        // The next row's raw intimacy and marks are asked for while this row is worked, as the
+        // rows lie a whole record apart and each would otherwise start with its lines missing.
+        if (n + 1 < facts_.size()) PrefetchRow(*facts_[n + 1].record);
         const int kind = kindOfRow[n];
         if (kind < 0) {
             MarkPairByPair(static_cast<int>(n));
