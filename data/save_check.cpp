@@ -39,11 +39,13 @@ public:
     void Ids(const char* record, std::size_t index, const char* field, const std::array<T, N>& values,
              unsigned count) {
         using U = std::make_unsigned_t<T>;
-        unsigned bad = 0;
-        for (const T value : values) {
-            const auto u = static_cast<U>(value);
-            bad |= static_cast<unsigned>(u != static_cast<U>(~U{0})) & static_cast<unsigned>(u >= count);
-        }
+        constexpr U kNone = static_cast<U>(~U{0});
+        // With as many records as the width holds, every id passes.
+        if (count >= kNone) return;
+        // An id out of range lies in [count, none): taken down by count, below none - count.
+        const auto limit = static_cast<U>(kNone - count);
+        U bad = 0;
+        for (const T value : values) bad |= static_cast<U>(static_cast<U>(static_cast<U>(value) - static_cast<U>(count)) < limit);
         if (bad == 0) return;
         for (const T value : values) Id(record, index, field, value, count);
     }
