@@ -42,7 +42,8 @@ void CArchive::Reset() {
     mode_ = ArchiveMode::Closed;
     failed_ = false;
     direct_ = false;
-    directEnd_ = 0;
+    directReadEnd_ = 0;
+    directWriteEnd_ = 0;
 }
 
 bool CArchive::Open(ArchiveMode mode, std::uint32_t capacity, void* buffer) {
@@ -57,7 +58,7 @@ bool CArchive::Open(ArchiveMode mode, std::uint32_t capacity, void* buffer) {
     capacity_ = capacity;
     mode_ = mode;
     direct_ = IsDirect(mode);
-    directEnd_ = direct_ ? capacity : 0;
+    (IsReading() ? directReadEnd_ : directWriteEnd_) = direct_ ? capacity : 0;
     return true;
 }
 
@@ -68,7 +69,7 @@ bool CArchive::OpenReadOnly(ArchiveMode mode, std::uint32_t capacity, const void
     capacity_ = capacity;
     mode_ = mode;
     direct_ = IsDirect(mode);
-    directEnd_ = direct_ ? capacity : 0;
+    (IsReading() ? directReadEnd_ : directWriteEnd_) = direct_ ? capacity : 0;
     return true;
 }
 

@@ -92,12 +92,13 @@ public:
     std::uint32_t TransferFixedRun(T* values) {
         constexpr std::size_t kBytes = sizeof(T) * N;
         if constexpr (kBytes != 0) {
-            if (std::uint64_t{position_} + kBytes <= directEnd_) {
-                if (writable_ != nullptr) {
-                    std::memcpy(writable_ + position_, values, kBytes);
-                } else {
-                    std::memcpy(values, buffer_ + position_, kBytes);
-                }
+            if (std::uint64_t{position_} + kBytes <= directReadEnd_) {
+                std::memcpy(values, buffer_ + position_, kBytes);
+                position_ += static_cast<std::uint32_t>(kBytes);
+                return static_cast<std::uint32_t>(kBytes);
+            }
+            if (std::uint64_t{position_} + kBytes <= directWriteEnd_) {
+                std::memcpy(writable_ + position_, values, kBytes);
                 position_ += static_cast<std::uint32_t>(kBytes);
                 return static_cast<std::uint32_t>(kBytes);
             }
@@ -111,12 +112,13 @@ private:
     // only the others take the general path.
     template <typename T>
     std::uint32_t Move(T& value) {
-        if (std::uint64_t{position_} + sizeof(T) <= directEnd_) {
-            if (writable_ != nullptr) {
-                std::memcpy(writable_ + position_, &value, sizeof(T));
-            } else {
-                std::memcpy(&value, buffer_ + position_, sizeof(T));
-            }
+        if (std::uint64_t{position_} + sizeof(T) <= directReadEnd_) {
+            std::memcpy(&value, buffer_ + position_, sizeof(T));
+            position_ += sizeof(T);
+            return sizeof(T);
+        }
+        if (std::uint64_t{position_} + sizeof(T) <= directWriteEnd_) {
+            std::memcpy(writable_ + position_, &value, sizeof(T));
             position_ += sizeof(T);
             return sizeof(T);
         }
@@ -133,7 +135,8 @@ private:
     }
     void MarkFailed() {
         failed_ = true;
-        directEnd_ = 0;
+        directReadEnd_ = 0;
+        directWriteEnd_ = 0;
     }
     // True when `size` more bytes fit; otherwise fails the archive.
     bool Reserve(std::uint32_t size);
@@ -150,9 +153,11 @@ private:
     bool failed_ = false;
     // Open in a mode whose stream order is the machine's: values are copied as they stand.
     bool direct_ = false;
-    // While the archive is direct and has not failed, its capacity, else 0: a field whose end
-    // lies within it is copied in place, with one test for the mode, the failure and the room.
-    std::uint32_t directEnd_ = 0;
+    // While the archive is direct and has not failed, its capacity in the direction it moves
+    // values, else 0: a field whose end lies within it is copied in place, with one test for the
+    // mode, the failure and the room.
+    std::uint32_t directReadEnd_ = 0;
+    std::uint32_t directWriteEnd_ = 0;
 };
 
 // Moves the cursor to the next multiple of 32 bytes from the buffer start (nothing when it is on
