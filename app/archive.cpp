@@ -37,11 +37,13 @@ CArchive::~CArchive() { Reset(); }
 void CArchive::Reset() {
     writable_ = nullptr;
     buffer_ = nullptr;
-    position_ = 0;
+    cursor_ = nullptr;
     capacity_ = 0;
     mode_ = ArchiveMode::Closed;
     failed_ = false;
     direct_ = false;
+    readLimit_ = 0;
+    writeLimit_ = 0;
 }
 
 bool CArchive::Open(ArchiveMode mode, std::uint32_t capacity, void* buffer) {
@@ -56,6 +58,8 @@ bool CArchive::Open(ArchiveMode mode, std::uint32_t capacity, void* buffer) {
     capacity_ = capacity;
     mode_ = mode;
     direct_ = IsDirect(mode);
+    cursor_ = buffer_;
+    if (direct_) (IsReading() ? readLimit_ : writeLimit_) = reinterpret_cast<std::uintptr_t>(buffer_ + capacity);
     return true;
 }
 
@@ -66,12 +70,14 @@ bool CArchive::OpenReadOnly(ArchiveMode mode, std::uint32_t capacity, const void
     capacity_ = capacity;
     mode_ = mode;
     direct_ = IsDirect(mode);
+    cursor_ = buffer_;
+    if (direct_) (IsReading() ? readLimit_ : writeLimit_) = reinterpret_cast<std::uintptr_t>(buffer_ + capacity);
     return true;
 }
 
 bool CArchive::Reserve(std::uint32_t size) {
     if (failed_ || mode_ == ArchiveMode::Closed || Remaining() < size) {
-        failed_ = true;
+        MarkFailed();
         return false;
     }
     return true;
@@ -84,24 +90,24 @@ std::uint32_t CArchive::TransferBits(std::uint32_t& bits, std::uint32_t size) {
     const bool sameOrder = IsSwapped() == (std::endian::native == std::endian::big);
     if (sameOrder && std::endian::native == std::endian::little) {
         if (writable_ != nullptr) {
-            std::memcpy(writable_ + position_, &bits, size);
+            std::memcpy(WriteCursor(), &bits, size);
         } else {
             std::uint32_t value = 0;
-            std::memcpy(&value, buffer_ + position_, size);
+            std::memcpy(&value, cursor_, size);
             bits = value;
         }
-        position_ += size;
+        cursor_ += size;
         return size;
     }
     const bool swapped = IsSwapped();
     if (writable_ != nullptr) {
-        std::uint8_t* out = writable_ + position_;
+        std::uint8_t* out = WriteCursor();
         for (std::uint32_t i = 0; i < size; ++i) {
             const std::uint32_t shift = 8 * (swapped ? size - 1 - i : i);
             out[i] = static_cast<std::uint8_t>(bits >> shift);
         }
     } else {
-        const std::uint8_t* in = buffer_ + position_;
+        const std::uint8_t* in = cursor_;
         std::uint32_t value = 0;
         for (std::uint32_t i = 0; i < size; ++i) {
             const std::uint32_t shift = 8 * (swapped ? size - 1 - i : i);
@@ -109,14 +115,14 @@ std::uint32_t CArchive::TransferBits(std::uint32_t& bits, std::uint32_t size) {
         }
         bits = value;
     }
-    position_ += size;
+    cursor_ += size;
     return size;
 }
 
 std::uint32_t CArchive::TransferRun(void* values, std::uint32_t count, std::uint32_t width) {
     const std::uint64_t total = std::uint64_t{count} * width;
     if (total > Remaining() || !Reserve(static_cast<std::uint32_t>(total))) {
-        failed_ = true;
+        MarkFailed();
         return 0;
     }
     const auto size = static_cast<std::uint32_t>(total);
@@ -127,18 +133,18 @@ std::uint32_t CArchive::TransferRun(void* values, std::uint32_t count, std::uint
     const bool sameOrder = IsSwapped() == (std::endian::native == std::endian::big);
     if (width == 1 || sameOrder) {
         if (writable_ != nullptr) {
-            std::memcpy(writable_ + position_, fields, size);
+            std::memcpy(WriteCursor(), fields, size);
         } else {
-            std::memcpy(fields, buffer_ + position_, size);
+            std::memcpy(fields, cursor_, size);
         }
     } else {
-        const std::uint8_t* from = writable_ != nullptr ? fields : buffer_ + position_;
-        std::uint8_t* to = writable_ != nullptr ? writable_ + position_ : fields;
+        const std::uint8_t* from = writable_ != nullptr ? fields : cursor_;
+        std::uint8_t* to = writable_ != nullptr ? WriteCursor() : fields;
         for (std::uint32_t i = 0; i < size; i += width) {
             for (std::uint32_t b = 0; b < width; ++b) to[i + b] = from[i + width - 1 - b];
         }
     }
-    position_ += size;
+    cursor_ += size;
     return size;
 }
 

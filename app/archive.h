@@ -53,12 +53,12 @@ public:
     // True once a transfer was refused; stays set until the next Open.
     [[nodiscard]] bool Failed() const { return failed_; }
     // Marks the stream as damaged, for a record routine that finds a value it cannot accept.
-    void Fail() { failed_ = true; }
+    void Fail() { MarkFailed(); }
 
     // Bytes between the buffer start and the cursor, the buffer's size, and what is left.
-    [[nodiscard]] std::uint32_t Position() const { return position_; }
+    [[nodiscard]] std::uint32_t Position() const { return static_cast<std::uint32_t>(cursor_ - buffer_); }
     [[nodiscard]] std::uint32_t Capacity() const { return capacity_; }
-    [[nodiscard]] std::uint32_t Remaining() const { return capacity_ - position_; }
+    [[nodiscard]] std::uint32_t Remaining() const { return capacity_ - Position(); }
 
     // Move one value between the field and the cursor and return its size in bytes, or 0 when
     // the archive refuses (the field and the cursor then stay as they were). Signed and float
@@ -92,13 +92,14 @@ public:
     std::uint32_t TransferFixedRun(T* values) {
         constexpr std::size_t kBytes = sizeof(T) * N;
         if constexpr (kBytes != 0) {
-            if (direct_ && !failed_ && capacity_ - position_ >= kBytes) {
-                if (writable_ != nullptr) {
-                    std::memcpy(writable_ + position_, values, kBytes);
-                } else {
-                    std::memcpy(values, buffer_ + position_, kBytes);
-                }
-                position_ += static_cast<std::uint32_t>(kBytes);
+            if (reinterpret_cast<std::uintptr_t>(cursor_) + kBytes <= readLimit_) {
+                std::memcpy(values, cursor_, kBytes);
+                cursor_ += kBytes;
+                return static_cast<std::uint32_t>(kBytes);
+            }
+            if (reinterpret_cast<std::uintptr_t>(cursor_) + kBytes <= writeLimit_) {
+                std::memcpy(WriteCursor(), values, kBytes);
+                cursor_ += kBytes;
                 return static_cast<std::uint32_t>(kBytes);
             }
         }
@@ -111,13 +112,14 @@ private:
     // only the others take the general path.
     template <typename T>
     std::uint32_t Move(T& value) {
-        if (direct_ && !failed_ && capacity_ - position_ >= sizeof(T)) {
-            if (writable_ != nullptr) {
-                std::memcpy(writable_ + position_, &value, sizeof(T));
-            } else {
-                std::memcpy(&value, buffer_ + position_, sizeof(T));
-            }
-            position_ += sizeof(T);
+        if (reinterpret_cast<std::uintptr_t>(cursor_) + sizeof(T) <= readLimit_) {
+            std::memcpy(&value, cursor_, sizeof(T));
+            cursor_ += sizeof(T);
+            return sizeof(T);
+        }
+        if (reinterpret_cast<std::uintptr_t>(cursor_) + sizeof(T) <= writeLimit_) {
+            std::memcpy(WriteCursor(), &value, sizeof(T));
+            cursor_ += sizeof(T);
             return sizeof(T);
         }
         using Raw = std::conditional_t<sizeof(T) == 1, std::uint8_t,
@@ -131,6 +133,13 @@ private:
         std::memcpy(&value, &raw, sizeof(T));
         return moved;
     }
+    void MarkFailed() {
+        failed_ = true;
+        readLimit_ = 0;
+        writeLimit_ = 0;
+    }
+    // The cursor's byte in the writing buffer (the same bytes as buffer_ in the writing modes).
+    [[nodiscard]] std::uint8_t* WriteCursor() const { return writable_ + (cursor_ - buffer_); }
     // True when `size` more bytes fit; otherwise fails the archive.
     bool Reserve(std::uint32_t size);
     std::uint32_t TransferBits(std::uint32_t& bits, std::uint32_t size);
@@ -140,12 +149,18 @@ private:
 
     std::uint8_t* writable_ = nullptr;    // the buffer in the writing modes, else null
     const std::uint8_t* buffer_ = nullptr;
-    std::uint32_t position_ = 0;
+    // The next byte to move: buffer_ plus the position (null while closed).
+    const std::uint8_t* cursor_ = nullptr;
     std::uint32_t capacity_ = 0;
     ArchiveMode mode_ = ArchiveMode::Closed;
     bool failed_ = false;
     // Open in a mode whose stream order is the machine's: values are copied as they stand.
     bool direct_ = false;
+    // While the archive is direct and has not failed, the address of its end in the direction
+    // it moves values, else 0: a field whose end lies within it is copied in place, with one test
+    // for the mode, the failure and the room, against the cursor as it stands in a register.
+    std::uintptr_t readLimit_ = 0;
+    std::uintptr_t writeLimit_ = 0;
 };
 
 // Moves the cursor to the next multiple of 32 bytes from the buffer start (nothing when it is on

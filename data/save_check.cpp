@@ -1,5 +1,6 @@
 #include "data/save_check.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -32,9 +33,20 @@ public:
         if (u == static_cast<U>(~U{0}) || u < count) return;
         Fail(record, index, field, static_cast<long>(value));
     }
+    // A fixed array of ids: tested all at once, without a branch per id (the mission letters
+    // alone hold 190,000), and one by one only when one of them is out of range.
     template <class T, std::size_t N>
     void Ids(const char* record, std::size_t index, const char* field, const std::array<T, N>& values,
              unsigned count) {
+        using U = std::make_unsigned_t<T>;
+        constexpr U kNone = static_cast<U>(~U{0});
+        // With as many records as the width holds, every id passes.
+        if (count >= kNone) return;
+        // An id out of range lies in [count, none): taken down by count, below none - count.
+        const auto limit = static_cast<U>(kNone - count);
+        U bad = 0;
+        for (const T value : values) bad |= static_cast<U>(static_cast<U>(static_cast<U>(value) - static_cast<U>(count)) < limit);
+        if (bad == 0) return;
         for (const T value : values) Id(record, index, field, value, count);
     }
     // A value that must lie in [low, high].
@@ -98,7 +110,7 @@ void CheckOfficers(const CGame& game, Check& c) {
     }
 }
 
-void CheckPlaces(const CGame& game, Check& c) {
+void CheckCities(const CGame& game, Check& c) {
     for (std::size_t i = 0; i < game.cities.size(); ++i) {
         const CCity& city = game.cities[i];
         c.Id("city", i, "corps", city.gundanId, CGundan::kCount);
@@ -106,20 +118,29 @@ void CheckPlaces(const CGame& game, Check& c) {
         c.Ids("city", i, "key retainer", city.juushinId, CBushou::kCount);
         c.Ids("city", i, "mission letter", city.ninmujouId, CNinmujou::kCount);
     }
+}
+
+void CheckGates(const CGame& game, Check& c) {
     for (std::size_t i = 0; i < game.gates.size(); ++i) c.Id("gate", i, "force", game.gates[i].forceId, CForce::kCount);
+}
+
+void CheckTowns(const CGame& game, Check& c) {
     for (std::size_t i = 0; i < game.towns.size(); ++i) {
         c.Id("town", i, "city", game.towns[i].cityId, CCity::kCount);
         c.Ids("town", i, "sharing city", game.towns[i].shareCityId, CCity::kCount);
     }
 }
 
-void CheckForcesAndArmies(const CGame& game, Check& c) {
+void CheckForces(const CGame& game, Check& c) {
     for (std::size_t i = 0; i < game.forces.size(); ++i) {
         const CForce& f = game.forces[i];
         c.Id("force", i, "ruler", f.rulerId, CBushou::kCount);
         c.Ids("force", i, "key retainer", f.juushinId, CBushou::kCount);
         c.Ids("force", i, "mission letter", f.ninmujouId, CNinmujou::kCount);
     }
+}
+
+void CheckCorps(const CGame& game, Check& c) {
     for (std::size_t i = 0; i < game.gundans.size(); ++i) {
         const CGundan& g = game.gundans[i];
         c.Id("corps", i, "force", g.forceId, CForce::kCount);
@@ -127,10 +148,16 @@ void CheckForcesAndArmies(const CGame& game, Check& c) {
         c.Ids("corps", i, "key retainer", g.juushinId, CBushou::kCount);
         c.Ids("corps", i, "mission letter", g.ninmujouId, CNinmujou::kCount);
     }
+}
+
+void CheckArmies(const CGame& game, Check& c) {
     for (std::size_t i = 0; i < game.gunzeis.size(); ++i) {
         c.Id("army", i, "leader", game.gunzeis[i].leaderId, CBushou::kCount);
         c.Ids("army", i, "unit", game.gunzeis[i].butaiId, CButai::kCount);
     }
+}
+
+void CheckUnits(const CGame& game, Check& c) {
     for (std::size_t i = 0; i < game.butais.size(); ++i) {
         const CButai& u = game.butais[i];
         c.Id("unit", i, "army", u.gunzeiId, CGunzei::kCount);
@@ -138,17 +165,29 @@ void CheckForcesAndArmies(const CGame& game, Check& c) {
         c.Ids("unit", i, "officer", u.bushouId, CBushou::kCount);
         c.Ids("unit", i, "captive", u.memberId, CBushou::kCount);
     }
+}
+
+void CheckItems(const CGame& game, Check& c) {
     for (std::size_t i = 0; i < game.items.size(); ++i) {
         c.Id("item", i, "owner", game.items[i].ownerId, CBushou::kCount);
         c.Id("item", i, "previous owner", game.items[i].prevOwnerId, CBushou::kCount);
         c.Id("item", i, "skill", game.items[i].skillId, kSkills);
     }
+}
+
+void CheckLetters(const CGame& game, Check& c) {
     for (std::size_t i = 0; i < game.ninmujous.size(); ++i) {
         c.Ids("mission letter", i, "officer", game.ninmujous[i].bushouId, CBushou::kCount);
     }
+}
+
+void CheckActions(const CGame& game, Check& c) {
     for (std::size_t i = 0; i < game.bushouBehaviors.size(); ++i) {
         c.Ids("scheduled action", i, "officer", game.bushouBehaviors[i].bushouId, CBushou::kCount);
     }
+}
+
+void CheckBuildingKinds(const CGame& game, Check& c) {
     // The battle building kinds carry their own id: the id of their place, or none.
     for (std::size_t i = 0; i < game.battleHouseKinds.size(); ++i) {
         const std::uint8_t id = game.battleHouseKinds[i].id;
@@ -156,13 +195,25 @@ void CheckForcesAndArmies(const CGame& game, Check& c) {
     }
 }
 
+// Each part of the check, in the order of CheckLoadedGame.
+using CheckPart = void (*)(const CGame& game, Check& c);
+constexpr std::array<CheckPart, kLoadCheckPartCount> kParts = {
+    &CheckState,  &CheckOfficers, &CheckCities, &CheckGates,   &CheckTowns,   &CheckForces,       &CheckCorps,
+    &CheckArmies, &CheckUnits,    &CheckItems,  &CheckLetters, &CheckActions, &CheckBuildingKinds,
+};
+
 }  // namespace
 
 bool CheckLoadedGame(const CGame& game, std::string* fault) {
     Check check(fault);
-    CheckState(game, check);
-    CheckOfficers(game, check);
-    CheckPlaces(game, check);
-    CheckForcesAndArmies(game, check);
+    for (const CheckPart part : kParts) part(game, check);
+    return check.Passed();
+}
+
+bool CheckLoadedPart(const CGame& game, LoadCheckPart part) {
+    const auto at = static_cast<std::size_t>(part);
+    if (at >= kParts.size()) return true;
+    Check check(nullptr);
+    kParts[at](game, check);
     return check.Passed();
 }

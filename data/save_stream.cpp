@@ -1,6 +1,9 @@
 #include "data/save_stream.h"
 
 #include <array>
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "app/archive.h"
@@ -52,34 +55,39 @@ struct SaveSection {
     const char* tag;
     SectionContent content;
     bool tagOnly;  // the records of the section move no bytes
+    // The part of the load's check that the section's records complete, if any.
+    bool checked = false;
+    LoadCheckPart check = LoadCheckPart::State;
 };
+
+constexpr bool kChecked = true;
 
 constexpr std::array<SaveSection, kSaveSectionCount> kSections = {{
     {"Game", &TransferGameState, false},
     {"Scenario", &TransferSingle<&CGame::scenario>, true},
-    {"Player", &TransferSingle<&CGame::player>, false},
-    {"City", &TransferArray<&CGame::cities>, false},
-    {"Gate", &TransferArray<&CGame::gates>, false},
-    {"Town", &TransferArray<&CGame::towns>, false},
+    {"Player", &TransferSingle<&CGame::player>, false, kChecked, LoadCheckPart::State},
+    {"City", &TransferArray<&CGame::cities>, false, kChecked, LoadCheckPart::Cities},
+    {"Gate", &TransferArray<&CGame::gates>, false, kChecked, LoadCheckPart::Gates},
+    {"Town", &TransferArray<&CGame::towns>, false, kChecked, LoadCheckPart::Towns},
     {"TownKind", &TransferArray<&CGame::townKinds>, true},
-    {"Force", &TransferArray<&CGame::forces>, false},
-    {"Gundan", &TransferArray<&CGame::gundans>, false},
-    {"Bushou", &TransferArray<&CGame::bushous>, false},
-    {"Item", &TransferArray<&CGame::items>, false},
-    {"Gunzei", &TransferArray<&CGame::gunzeis>, false},
-    {"Butai", &TransferArray<&CGame::butais>, false},
+    {"Force", &TransferArray<&CGame::forces>, false, kChecked, LoadCheckPart::Forces},
+    {"Gundan", &TransferArray<&CGame::gundans>, false, kChecked, LoadCheckPart::Corps},
+    {"Bushou", &TransferArray<&CGame::bushous>, false, kChecked, LoadCheckPart::Officers},
+    {"Item", &TransferArray<&CGame::items>, false, kChecked, LoadCheckPart::Items},
+    {"Gunzei", &TransferArray<&CGame::gunzeis>, false, kChecked, LoadCheckPart::Armies},
+    {"Butai", &TransferArray<&CGame::butais>, false, kChecked, LoadCheckPart::Units},
     {"BattleButai", &TransferArray<&CGame::battleButais>, false},
-    {"Ninmujou", &TransferArray<&CGame::ninmujous>, false},
+    {"Ninmujou", &TransferArray<&CGame::ninmujous>, false, kChecked, LoadCheckPart::Letters},
     {"ForceColor", &TransferArray<&CGame::forceColors>, true},
     {"House", &TransferArray<&CGame::houses>, true},
     {"Heika", &TransferArray<&CGame::heikas>, true},
     {"Tactics", &TransferArray<&CGame::tactics>, true},
     {"Chikei", &TransferChikei, true},
-    {"BattleHouseKind", &TransferArray<&CGame::battleHouseKinds>, false},
+    {"BattleHouseKind", &TransferArray<&CGame::battleHouseKinds>, false, kChecked, LoadCheckPart::BuildingKinds},
     {"BattleBase", &TransferArray<&CGame::battleBases>, false},
     {"Battle", &TransferSingle<&CGame::battle>, false},
     {"BattleStage", &TransferArray<&CGame::battleStages>, true},
-    {"BushouBehavior", &TransferArray<&CGame::bushouBehaviors>, false},
+    {"BushouBehavior", &TransferArray<&CGame::bushouBehaviors>, false, kChecked, LoadCheckPart::Actions},
     {"BehaviorPlan", &TransferArray<&CGame::behaviorPlans>, true},
     {"NaiseiCombo", &TransferArray<&CGame::naiseiCombos>, true},
     {"Quest", &TransferArray<&CGame::quests>, true},
@@ -134,22 +142,41 @@ private:
 // A byte copy of the game data, to be put back whole. Every record is plain data held in place
 // (fixed arrays and values, the virtual table pointer of its class, references to the map
 // objects in static storage; nothing it owns elsewhere), and the copy goes back over the very
-// same objects, so the bytes are all of it.
-void CopyGameBytes(void* to, const void* from) { std::memcpy(to, from, sizeof(CGame)); }
-
-bool ReadStream(CGame& game, const void* buffer, std::uint32_t size) {
-    CArchive archive;
-    if (!archive.OpenReadOnly(ArchiveMode::Read, size, buffer)) return false;
-    return SerializeGame(game, archive);
+// same objects, so the bytes are all of it, but for what no stream writes and the records hold
+// only while the game runs: each officer's relation marks and each city's officer lists, which
+// are 40% of the game's bytes and stay as they are through any load. Visits each range of bytes
+// that is kept, as (offset from the game's start, size), in address order.
+template <typename Visit>
+void ForEachKeptRange(const CGame& game, const Visit& visit) {
+    const auto* start = reinterpret_cast<const std::uint8_t*>(&game);
+    std::size_t at = 0;
+    const auto skip = [&](const void* from, std::size_t size) {
+        const auto offset = static_cast<std::size_t>(static_cast<const std::uint8_t*>(from) - start);
+        assert(offset >= at && offset + size <= sizeof(CGame));
+        if (offset > at) visit(at, offset - at);
+        at = offset + size;
+    };
+    // The cities lie before the officers.
+    for (const CCity& city : game.cities) skip(city.officerLists.data(), sizeof(city.officerLists));
+    for (const CBushou& officer : game.bushous) skip(officer.intimacyMark.data(), sizeof(officer.intimacyMark));
+    if (at < sizeof(CGame)) visit(at, sizeof(CGame) - at);
 }
 
-}  // namespace
+void KeepGameBytes(void* kept, const CGame& game) {
+    auto* to = static_cast<std::uint8_t*>(kept);
+    const auto* from = reinterpret_cast<const std::uint8_t*>(&game);
+    ForEachKeptRange(game, [&](std::size_t offset, std::size_t size) { std::memcpy(to + offset, from + offset, size); });
+}
 
-const char* SaveSectionTag(std::uint32_t index) { return index < kSections.size() ? kSections[index].tag : nullptr; }
+void RestoreGameBytes(CGame& game, const void* kept) {
+    auto* to = reinterpret_cast<std::uint8_t*>(&game);
+    const auto* from = static_cast<const std::uint8_t*>(kept);
+    ForEachKeptRange(game, [&](std::size_t offset, std::size_t size) { std::memcpy(to + offset, from + offset, size); });
+}
 
-bool IsTagOnlySection(std::uint32_t index) { return index < kSections.size() && kSections[index].tagOnly; }
-
-bool SerializeGame(CGame& game, CArchive& archive) {
+// The whole stream; with `checkEach`, every section's records pass their part of the load's
+// check as soon as they are read.
+bool TransferStream(CGame& game, CArchive& archive, bool checkEach) {
     AlignArchive(archive);
     std::int32_t version = kCurrentSaveVersion;
     archive.Transfer32(version);
@@ -160,9 +187,35 @@ bool SerializeGame(CGame& game, CArchive& archive) {
         AlignArchive(archive);
         if (!TransferSectionTag(archive, section.tag)) return false;
         if (!section.content(game, archive) || archive.Failed()) return false;
+        if (checkEach && section.checked && !CheckLoadedPart(game, section.check)) return false;
     }
     return TransferPatch1(game, archive);
 }
+
+// Every part of the check is some section's, once.
+constexpr bool EveryCheckPartOnce() {
+    std::array<int, kLoadCheckPartCount> seen{};
+    for (const SaveSection& section : kSections)
+        if (section.checked) ++seen[static_cast<std::size_t>(section.check)];
+    for (const int count : seen)
+        if (count != 1) return false;
+    return true;
+}
+static_assert(EveryCheckPartOnce(), "each part of the load's check follows one section");
+
+bool ReadStream(CGame& game, const void* buffer, std::uint32_t size) {
+    CArchive archive;
+    if (!archive.OpenReadOnly(ArchiveMode::Read, size, buffer)) return false;
+    return TransferStream(game, archive, true);
+}
+
+}  // namespace
+
+const char* SaveSectionTag(std::uint32_t index) { return index < kSections.size() ? kSections[index].tag : nullptr; }
+
+bool IsTagOnlySection(std::uint32_t index) { return index < kSections.size() && kSections[index].tagOnly; }
+
+bool SerializeGame(CGame& game, CArchive& archive) { return TransferStream(game, archive, false); }
 
 bool SaveGameToBuffer(void* buffer, std::uint32_t size) {
     CArchive archive;
@@ -183,14 +236,15 @@ bool LoadGameFromBuffer(const void* buffer, std::uint32_t size) {
     // undone: the game data, the map sections' states and the loaded version.
     StreamHeapBlock kept(sizeof(CGame), alignof(CGame) > 16 ? alignof(CGame) : 16);
     if (kept.Get() == nullptr) return false;
-    CopyGameBytes(kept.Get(), &game);
+    KeepGameBytes(kept.Get(), game);
     KeepMarchSaveState();
     const std::int32_t loadedVersion = LoadedSaveVersion;
 
-    // A stream whose records name records that do not exist is refused like a damaged one.
-    const bool loaded = ReadStream(game, buffer, size) && CheckLoadedGame(game);
+    // A stream whose records name records that do not exist is refused like a damaged one: each
+    // section's records are checked (CheckLoadedGame, part by part) as soon as they are read.
+    const bool loaded = ReadStream(game, buffer, size);
     if (!loaded) {
-        CopyGameBytes(&game, kept.Get());
+        RestoreGameBytes(game, kept.Get());
         RestoreMarchSaveState();
         LoadedSaveVersion = loadedVersion;
         return false;

@@ -28,10 +28,12 @@ inline constexpr const char* kPatch1Tag = "Patch1";
 // stream does not fit.
 [[nodiscard]] bool SaveGameToBuffer(void* buffer, std::uint32_t size);
 // Reads a stream into the game data as it stands (nothing is cleared first, so what the stream
-// does not carry keeps its value), then checks what it read (CheckLoadedGame): a stream whose
-// records name records that do not exist, or whose counts are out of range, fails. A load that
+// does not carry keeps its value), and checks what it reads (CheckLoadedGame, each part as soon
+// as its section is read): a stream whose records name records that do not exist, or whose
+// counts are out of range, fails. A load that
 // fails part-way or at the check leaves the game data exactly as it
-// was before the call: a byte copy of the game data and a copy of the map sections' states are
+// was before the call: a byte copy of the game data (but for the officers' relation marks and
+// the cities' officer lists, which no stream writes) and a copy of the map sections' states are
 // taken first and put back on failure. False also when the room for that copy cannot be had;
 // the game data is then not touched.
 [[nodiscard]] bool LoadGameFromBuffer(const void* buffer, std::uint32_t size);

@@ -440,11 +440,34 @@ void AddFeltRow(const std::int8_t* __restrict raw, std::uint16_t* __restrict sum
     }
 }
 
+void AddFeltRowWhole(const std::int8_t* raw, std::uint16_t* sums) {
+    AddFeltRow<0, kFeltVectorColumns>(raw, sums);
+    AddFeltRow<kFeltVectorColumns, kFeltColumns>(raw, sums);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The same with the wider vectors of processors that have them, chosen when the program runs.
+[[gnu::target("avx2")]] void AddFeltRowWide(const std::int8_t* raw, std::uint16_t* sums) {
+    AddFeltRow<0, kFeltVectorColumns>(raw, sums);
+    AddFeltRow<kFeltVectorColumns, kFeltColumns>(raw, sums);
+}
+
+using AddFeltRowFunction = void (*)(const std::int8_t* raw, std::uint16_t* sums);
+AddFeltRowFunction FeltRowAdder() {
+    static const AddFeltRowFunction add = __builtin_cpu_supports("avx2") != 0 ? &AddFeltRowWide : &AddFeltRowWhole;
+    return add;
+}
+#else
+using AddFeltRowFunction = void (*)(const std::int8_t* raw, std::uint16_t* sums);
+AddFeltRowFunction FeltRowAdder() { return &AddFeltRowWhole; }
+#endif
+
 }  // namespace
 
 IntimacyFeltSums::IntimacyFeltSums() : felt_(kFeltColumns, 0) {
     const CGame& game = GetGameData();
     std::vector<std::uint16_t> block(kFeltColumns, 0);
+    const AddFeltRowFunction addRow = FeltRowAdder();
     int rows = 0;
     const auto addBlock = [&] {
         for (std::size_t id = 0; id < kFeltColumns; ++id) felt_[id] += block[id];
@@ -454,8 +477,7 @@ IntimacyFeltSums::IntimacyFeltSums() : felt_(kFeltColumns, 0) {
     for (std::size_t n = 0; n < static_cast<std::size_t>(CBushou::kRelationCount); ++n) {
         const CBushou& other = game.bushous[n];
         if (!FeelingCounts(other)) continue;
-        AddFeltRow<0, kFeltVectorColumns>(other.intimacy.data(), block.data());
-        AddFeltRow<kFeltVectorColumns, kFeltColumns>(other.intimacy.data(), block.data());
+        addRow(other.intimacy.data(), block.data());
         if (++rows == kFeltBlockRows) addBlock();
     }
     addBlock();

@@ -96,6 +96,28 @@ void RebuildAllCityLists() {
     }
 }
 
+void RebuildAllCityTownLists() {
+    // One walk over the towns for all the cities, in the towns' order and each town's slot order,
+    // as each city's own two rebuilds would add them.
+    CGame& game = GetGameData();
+    std::array<std::array<std::uint8_t, CCity::kCount>, 256> citiesById{};
+    std::array<std::uint8_t, 256> cityCount{};
+    for (std::size_t c = 0; c < game.cities.size(); ++c) {
+        CCity& city = game.cities[c];
+        city.officerLists[kCityHomeTownList].Clear();
+        city.officerLists[kCityNearTownList].Clear();
+        citiesById[city.id][cityCount[city.id]++] = static_cast<std::uint8_t>(c);
+    }
+    const auto addTo = [&](std::uint8_t cityId, std::size_t list, std::uint16_t town) {
+        for (std::size_t k = 0; k < cityCount[cityId]; ++k) AddId(game.cities[citiesById[cityId][k]].officerLists[list], town);
+    };
+    for (std::uint16_t t = 0; t < CTown::kCount; ++t) {
+        const CTown& town = game.towns[t];
+        addTo(town.scenarioCityId[0], kCityHomeTownList, t);
+        for (const std::uint8_t near : town.scenarioCityId) addTo(near, kCityNearTownList, t);
+    }
+}
+
 void RebuildCityNodeLists() {
     CGame& game = GetGameData();
     for (CCity& city : game.cities) city.officerLists[kCityAreaPlaceList].Clear();

@@ -26,6 +26,8 @@ void RebuildCityNearTownList(CCity* city);
 // The four officer lists: officers in states 3, 4, 2 and 1 whose home city it is, in id order.
 void RebuildCityLists(CCity* city);
 void RebuildAllCityLists();
+// RebuildCityHomeTownList and RebuildCityNearTownList for all 60 cities in one walk over the towns.
+void RebuildAllCityTownLists();
 // The area-place lists of all 60 cities from the road graph's node table.
 void RebuildCityNodeLists();
 

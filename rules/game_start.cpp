@@ -166,11 +166,8 @@ void SetUpGates(CGame& game) {
 
 void RebuildCityCorpsAndForceLists(CGame& game) {
     RebuildAllCityLists();
-    for (CCity& city : game.cities) {
-        RebuildCityRinsetsuList(&city);
-        RebuildCityHomeTownList(&city);
-        RebuildCityNearTownList(&city);
-    }
+    for (CCity& city : game.cities) RebuildCityRinsetsuList(&city);
+    RebuildAllCityTownLists();
     for (CGundan& corps : game.gundans) RebuildGundanCityList(&corps);
     RebuildCityNodeLists();
     for (CForce& force : game.forces) RebuildForceGundanList(&force);

@@ -18,7 +18,7 @@
 #include <vector>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "data/game.h"
@@ -364,6 +364,38 @@ void MarkPlainColumnsInBytes(const std::int8_t* __restrict raw, const std::int8_
         _mm_storeu_si128(reinterpret_cast<__m128i*>(mark + c), out);
     }
 }
+
+// The same thirty-two columns at a time, on processors with the wider vectors (chosen when the
+// program runs).
+template <bool Fresh, std::size_t Last>
+[[gnu::target("avx2")]] void MarkPlainColumnsInWideBytes(const std::int8_t* __restrict raw,
+                                                         const std::int8_t* __restrict weight,
+                                                         const std::int8_t* __restrict used,
+                                                         std::int8_t* __restrict mark) {
+    static_assert(Last % 32 == 0);
+    const __m256i flip = _mm256_set1_epi8(static_cast<char>(0x80));
+    const __m256i low = _mm256_set1_epi8(static_cast<char>(-100 ^ 0x80));
+    const __m256i high = _mm256_set1_epi8(static_cast<char>(80 ^ 0x80));
+    for (std::size_t c = 0; c < Last; c += 32) {
+        const __m256i r = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(raw + c));
+        const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight + c));
+        const __m256i u = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(used + c));
+        const __m256i held = _mm256_xor_si256(_mm256_max_epu8(_mm256_xor_si256(r, flip), low), flip);
+        const __m256i sum = _mm256_xor_si256(_mm256_adds_epi8(held, w), flip);
+        const __m256i j = _mm256_xor_si256(_mm256_min_epu8(_mm256_max_epu8(sum, low), high), flip);
+        __m256i out = _mm256_and_si256(j, u);
+        if constexpr (!Fresh) {
+            const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mark + c));
+            out = _mm256_or_si256(out, _mm256_andnot_si256(u, m));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(mark + c), out);
+    }
+}
+
+bool HasWideVectors() {
+    static const bool has = __builtin_cpu_supports("avx2") != 0;
+    return has;
+}
 #endif
 
 void RelationMarkTables::MarkRow(int row, const std::int8_t* weights) {
@@ -376,14 +408,22 @@ void RelationMarkTables::MarkRow(int row, const std::int8_t* weights) {
     const std::int8_t kept = ownColumn && !fresh_ ? mark[static_cast<std::size_t>(self)] : 0;
     if (fresh_) {
 #if defined(__SSE2__)
-        MarkPlainColumnsInBytes<true, kVectorColumns>(raw, weights, used_.data(), mark);
+        if (HasWideVectors()) {
+            MarkPlainColumnsInWideBytes<true, kVectorColumns>(raw, weights, used_.data(), mark);
+        } else {
+            MarkPlainColumnsInBytes<true, kVectorColumns>(raw, weights, used_.data(), mark);
+        }
 #else
         MarkPlainColumnsOfFreshRow<0, kVectorColumns>(raw, weights, used_.data(), mark);
 #endif
         MarkPlainColumnsOfFreshRow<kVectorColumns, kColumns>(raw, weights, used_.data(), mark);
     } else {
 #if defined(__SSE2__)
-        MarkPlainColumnsInBytes<false, kVectorColumns>(raw, weights, used_.data(), mark);
+        if (HasWideVectors()) {
+            MarkPlainColumnsInWideBytes<false, kVectorColumns>(raw, weights, used_.data(), mark);
+        } else {
+            MarkPlainColumnsInBytes<false, kVectorColumns>(raw, weights, used_.data(), mark);
+        }
 #else
         MarkPlainColumns<0, kVectorColumns>(raw, weights, used_.data(), mark);
 #endif
@@ -432,6 +472,14 @@ void RelationMarkTables::MarkPairByPair(int row) {
     }
 }
 
+void PrefetchRow(const CBushou& officer) {
+    constexpr std::size_t kLine = 64;
+    for (std::size_t at = 0; at < CBushou::kRelationCount; at += kLine) {
+        __builtin_prefetch(officer.intimacy.data() + at, 0);
+        __builtin_prefetch(officer.intimacyMark.data() + at, 1);
+    }
+}
+
 void RelationMarkTables::Run() {
     // Rows of one kind (reputation weights and standing) share the weight of every column: each
     // kind's weights are worked out once, those of one set of reputation weights together, and
@@ -464,6 +512,9 @@ void RelationMarkTables::Run() {
         for (; i < kindOf.size() && kindOf[i].first == kind; ++i) kindOfRow[static_cast<std::size_t>(kindOf[i].second)] = kinds;
     }
     for (std::size_t n = 0; n < facts_.size(); ++n) {
+        // The next row's raw intimacy and marks are asked for while this row is worked, as the
+        // rows lie a whole record apart and each would otherwise start with its lines missing.
+        if (n + 1 < facts_.size()) PrefetchRow(*facts_[n + 1].record);
         const int kind = kindOfRow[n];
         if (kind < 0) {
             MarkPairByPair(static_cast<int>(n));

@@ -217,6 +217,7 @@ const DamageCase kDamageCases[] = {
     {"UnitArmyOutOfRange", nullptr, [](CGame& g) { g.butais[5].gunzeiId = -2; }},
     {"ItemOwnerOutOfRange", nullptr, [](CGame& g) { g.items[399].ownerId = 1300; }},
     {"LetterOfficerOutOfRange", nullptr, [](CGame& g) { g.ninmujous[3159].bushouId[0] = 5000; }},
+    {"LetterLastOfficerOutOfRange", nullptr, [](CGame& g) { g.ninmujous[0].bushouId.back() = 1300; }},
     {"TownCityOutOfRange", nullptr, [](CGame& g) { g.towns[4].cityId = 60; }},
     {"PlayerOfficerOutOfRange", nullptr, [](CGame& g) { g.player.bushouId = 1300; }},
     {"HistoryCountAboveCapacity", nullptr, [](CGame& g) { g.state.jishouCount = 2001; }},
@@ -235,6 +236,12 @@ TEST_P(SaveStreamDamageTest, FailedLoadLeavesTheGameAsItWas) {
 
     FreshGame();
     FillGame(game, 20);
+    // What no stream carries and the load keeps without copying: relation marks and the
+    // cities' officer lists.
+    game.bushous[0].intimacyMark.fill(-7);
+    game.bushous[1299].intimacyMark[999] = 55;
+    ASSERT_TRUE(game.cities[0].officerLists[0].Add(12));
+    ASSERT_TRUE(game.cities[59].officerLists.back().Add(1299));
     LoadedSaveVersion = 13;
     game.state.stateVersion = 9;
     const Bytes before = SaveBody();

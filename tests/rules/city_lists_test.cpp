@@ -37,6 +37,27 @@ TEST_F(CityLists, TownsNamingTheCity) {
     RebuildCityNearTownList(&City(5));
     EXPECT_EQ(Ids(City(5).officerLists[kCityHomeTownList]), (std::vector<int>{3, 9}));
     EXPECT_EQ(Ids(City(5).officerLists[kCityNearTownList]), (std::vector<int>{3, 3, 7, 9}));
+
+    // All the cities' at once give every city's own lists, also for a city without an id, which
+    // takes the towns with empty slots.
+    City(8).id = 0xFF;
+    std::vector<std::vector<int>> home, near;
+    for (CCity& city : Game().cities) {
+        RebuildCityHomeTownList(&city);
+        RebuildCityNearTownList(&city);
+        home.push_back(Ids(city.officerLists[kCityHomeTownList]));
+        near.push_back(Ids(city.officerLists[kCityNearTownList]));
+        city.officerLists[kCityHomeTownList].Clear();
+        city.officerLists[kCityNearTownList].Clear();
+    }
+    RebuildAllCityTownLists();
+    for (std::size_t c = 0; c < Game().cities.size(); ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(Ids(Game().cities[c].officerLists[kCityHomeTownList]), home[c]);
+        EXPECT_EQ(Ids(Game().cities[c].officerLists[kCityNearTownList]), near[c]);
+    }
+    EXPECT_FALSE(near[8].empty());
+    EXPECT_EQ(near[5], (std::vector<int>{3, 3, 7, 9}));
 }
 
 TEST_F(CityLists, OfficersByState) {
