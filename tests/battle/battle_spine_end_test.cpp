@@ -32,6 +32,7 @@
 #include "rules/achievement.h"
 #include "rules/player_record.h"
 #include "tests/battle/battle_stage_fixture.h"
+#include "tests/support/frame_clock_scope.h"
 #include "ui/system/fade_filter.h"
 #include "ui/system/message_win.h"
 #include "ui/system/still_bg_win_mgr.h"
@@ -364,6 +365,9 @@ TEST_F(BattleEndTest, MoraleGrowsWithTheOuterCampsHeld) {
 
 class BattleResultTest : public BattleEndTest {
 protected:
+    // The frames a result plays (the fade of a still background it takes down, its messages) pace
+    // themselves on the frame clock, not the wall's.
+    ScopedFrameClock frames_;
     // Side 0 wins; its slot n holds the unit with the officers and the merit.
     void Slot(unsigned n, int unitId, int leader, int deputy, int merit) {
         world_.AddArmy(unitId, leader, 1000);

@@ -16,6 +16,7 @@
 #include "app/run_frame.h"
 #include "app/screen_settings.h"
 #include "tests/app/frame_test_support.h"
+#include "tests/support/frame_clock_scope.h"
 #include "ui/prims/draw_context.h"
 
 namespace zorel::test {
@@ -37,6 +38,9 @@ protected:
         m_ = GetFilterWinMgr();
     }
     void TearDown() override { ResetFrameState(); }
+
+    // The slides play their frames on the frame clock, not the wall's.
+    ScopedFrameClock frames_;
 
     // Every view of the manager on the frame's layers.
     [[nodiscard]] bool AllOn(const CFrame& frame) const {

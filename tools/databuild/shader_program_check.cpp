@@ -1,11 +1,15 @@
 // The builder's compile check of program texts, through the reference GLSL compiler of the
 // system (its path is found when the build is configured).
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <mutex>
+#include <set>
+#include <string>
 
 #include "platform/gfx/shader_program_gl.h"
 #include "tools/databuild/shader_program_writer.h"
@@ -27,18 +31,24 @@ bool RunCompiler(const std::string& source, const char* stage, std::string* mess
         close(input[1]);
         return false;
     }
-    const pid_t child = fork();
-    if (child < 0) {
+    // Spawned rather than forked: a fork copies the page tables of the whole calling program (a
+    // test program that has built a good part of the archive), for a child that at once runs
+    // another.
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0) {
         for (int fd : {input[0], input[1], output[0], output[1]}) close(fd);
         return false;
     }
-    if (child == 0) {
-        dup2(input[0], STDIN_FILENO);
-        dup2(output[1], STDOUT_FILENO);
-        dup2(output[1], STDERR_FILENO);
-        const char* argv[] = {ZOREL_GLSL_VALIDATOR, "--stdin", "-S", stage, nullptr};
-        execv(argv[0], const_cast<char* const*>(argv));
-        _exit(127);
+    posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDERR_FILENO);
+    const char* argv[] = {ZOREL_GLSL_VALIDATOR, "--stdin", "-S", stage, nullptr};
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        for (int fd : {input[0], input[1], output[0], output[1]}) close(fd);
+        return false;
     }
     close(input[0]);
     close(output[1]);
@@ -70,6 +80,17 @@ bool RunCompiler(const std::string& source, const char* stage, std::string* mess
     return written == source.size() && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The composed texts of each stage that have compiled in this process: the demo's libraries share
+// many of their programs, and the compiler's answer for one text does not change.
+struct CompiledTexts {
+    std::mutex mutex;
+    std::set<std::string> texts;
+};
+CompiledTexts& Compiled() {
+    static CompiledTexts compiled;
+    return compiled;
+}
+
 }  // namespace
 
 bool CheckShaderProgram(const platform::gfx::ShaderProgram& program, std::string* error) {
@@ -81,11 +102,18 @@ bool CheckShaderProgram(const platform::gfx::ShaderProgram& program, std::string
             *error = reason;
             return false;
         }
+        const std::string key = std::string(stage) + '\n' + source;
+        {
+            const std::lock_guard<std::mutex> lock(Compiled().mutex);
+            if (Compiled().texts.count(key) != 0) continue;
+        }
         std::string messages;
         if (!RunCompiler(source, stage, &messages)) {
             *error = "the program does not compile: " + messages;
             return false;
         }
+        const std::lock_guard<std::mutex> lock(Compiled().mutex);
+        Compiled().texts.insert(key);
     }
     return true;
 }

@@ -37,6 +37,7 @@
 #include "platform/backend.h"
 #include "platform/gfx/device.h"
 #include "platform/sdl/gfx_sdl.h"
+#include "platform/sdl/test_events.h"
 #include "platform/window.h"
 #include "render/display_list_mgr.h"
 #include "render/post_effect_manager.h"
@@ -229,6 +230,19 @@ protected:
     }
     void RunFrames(int count) {
         for (int i = 0; i < count && !HasFatalFailure(); ++i) RunOneFrame();
+    }
+    // The same, but only the last frame, the one the case reads, is shaded on the screen: the
+    // frames before it are played and drawn as ever, while the software renderer shades none of
+    // their screen-sized targets (platform::sdl::SetScreenDrawsDropped), most of a frame's time
+    // on it. Only for a frame entered at picture quality 2 in a fresh set-up, whose picture
+    // nothing of an earlier frame's screen-sized targets reaches: its read frame is the same
+    // pixel for pixel. At quality 0, and at 2 after a frame at 0, it is not.
+    void RunFramesShadingTheLast(int count) {
+        for (int i = 0; i < count && !HasFatalFailure(); ++i) {
+            platform::sdl::SetScreenDrawsDropped(i + 1 < count);
+            RunOneFrame();
+        }
+        platform::sdl::SetScreenDrawsDropped(false);
     }
 
     [[nodiscard]] std::uint32_t BackPixel(int x, int y) const {
@@ -494,14 +508,14 @@ TEST_F(StrategyFrameGlTest, ADemoEffectShowsWhereItIsPlayed) {
     CEffectSlot* dust = nullptr;
     dust = GetRenderManager()->PlayEffect(kSfDustKind, placed, &dust, 0);
     ASSERT_NE(dust, nullptr);
-    RunFrames(kSfEffectFrames);
+    RunFramesShadingTheLast(kSfEffectFrames);
     std::vector<std::uint32_t> shown;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     ASSERT_TRUE(tools::ReadDeviceBackBuffer(device_->GetPlatformDevice(), &shown, &width, &height));
     // The same frame once the effect has gone: what differs is the effect.
     StopEffectSlot(dust, false, true);
-    RunFrames(2);
+    RunFramesShadingTheLast(2);
     std::vector<std::uint32_t> gone;
     ASSERT_TRUE(tools::ReadDeviceBackBuffer(device_->GetPlatformDevice(), &gone, &width, &height));
     ASSERT_EQ(gone.size(), shown.size());

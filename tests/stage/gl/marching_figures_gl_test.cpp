@@ -38,6 +38,7 @@
 #include "march/march_hour.h"
 #include "march/road_graph.h"
 #include "march/target_func.h"
+#include "platform/sdl/test_events.h"
 #include "screens/strategy_screen.h"
 #include "stage/core/stage.h"
 #include "stage/core/stage_position.h"
@@ -197,9 +198,17 @@ protected:
         return world;
     }
 
-    // Frames at the zoom level over the point, enough for the figures to fade in.
+    // Frames at the zoom level over the point, enough for the figures to fade in. Only the last
+    // pair is shaded on the screen, the one the case reads: the frames before it are played and
+    // drawn as ever, but the software renderer shades none of their screen-sized targets
+    // (platform::sdl::SetScreenDrawsDropped); nothing of those reaches a later frame's picture.
     void DrawFramesAt(int level, const vhgl::S_VECTOR4& at, double yaw = 0.0) {
-        for (int i = 0; i < kMarchingFrames / 2 && !HasFatalFailure(); ++i) DrawFrameAt(level, at.x, at.z, yaw);
+        constexpr int kPairs = kMarchingFrames / 2;
+        for (int i = 0; i < kPairs && !HasFatalFailure(); ++i) {
+            platform::sdl::SetScreenDrawsDropped(i + 1 < kPairs);
+            DrawFrameAt(level, at.x, at.z, yaw);
+        }
+        platform::sdl::SetScreenDrawsDropped(false);
     }
 
     // The camera's turn that puts its eye in front of figures facing the yaw (the way their
