@@ -196,8 +196,8 @@ TEST_F(DemoScenarioTest, TheNamedOfficersAreInTheRuntimeList) {
 }
 
 // Every officer the player can meet, serving, free, held or still to appear, has a face of the
-// portrait range, so no card, list line or plate of his stands empty; and the values the officer
-// and city panes name have their texts: both sexes, each city's region and province.
+// portrait range and a reading of his name, so no card, list line or plate of his stands empty;
+// and the values the officer and city panes name have their texts: both sexes, each city's region and province.
 TEST_F(DemoScenarioTest, EveryOfficerWhoCanBeMetHasAFaceAndThePanesHaveTheirNames) {
     const CGame& game = GetGameData();
     constexpr int kFirstReservedSpeaker = 900;
@@ -207,6 +207,9 @@ TEST_F(DemoScenarioTest, EveryOfficerWhoCanBeMetHasAFaceAndThePanesHaveTheirName
         ++met;
         const int face = GetBushouKaoId(&officer, 1);
         EXPECT_TRUE(face >= 0 && face < CKaoSet::kPortraitCount) << "officer " << officer.id << " face " << face;
+        // His name's reading, which the lists' reading column and the confirmation show.
+        EXPECT_STRNE(GetBushouNameReading(officer.id), "") << "officer " << officer.id;
+        EXPECT_STRNE(GetBushouGivenNameReading(officer.id), "") << "officer " << officer.id;
     }
     EXPECT_GT(met, 40);
     for (const int sex : {0, 1}) EXPECT_STRNE(GetBushouValueName2a(sex), "") << "sex " << sex;

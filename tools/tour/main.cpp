@@ -1019,6 +1019,11 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
                 const SViewRect first = list->lineObjects[0].GetAbsoluteRect();
                 probe.ExpectAgainst("first line's name", SViewRect{first.x + 4, first.y + 4, 64, first.height - 8},
                                     probe.At(first.x + 860, first.y + 16), 20, 20);
+                // Its reading (the second column) and its sex (the eighth, one character).
+                probe.ExpectAgainst("first line's reading", SViewRect{first.x + 100, first.y + 4, 100, first.height - 8},
+                                    probe.At(first.x + 860, first.y + 16), 20, 20);
+                probe.ExpectAgainst("first line's sex", SViewRect{first.x + 552, first.y + 4, 20, first.height - 8},
+                                    probe.At(first.x + 860, first.y + 16), 5, 20);
                 if (!IsMeikanBushouUnlocked(list->lineObjects[0].OfficerId())) probe.misses += "a met officer first ";
                 const SViewRect at = list->GetAbsoluteRect();
                 probe.Expect("counter", SViewRect{at.x + 750, at.y + 19, 168, 28}, 8);
