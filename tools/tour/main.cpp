@@ -953,6 +953,17 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
         case Screen::RewardRanks:
         case Screen::MapCorps:
         case Screen::MapRelease:
+            // The new corps' heads: each head's key-retainer skill (or "none") on the plate under
+            // his face.
+            if (const auto* corps = dynamic_cast<const CCmdGundanShinsetsuDlgBase*>(g_CmdDlgTop);
+                screen == Screen::MapCorps && corps != nullptr) {
+                for (const CCmnMarkerString& marker : corps->forceInfo.markers) {
+                    if (!marker.IsVisible()) continue;
+                    const SViewRect r = marker.GetAbsoluteRect();
+                    probe.ExpectMarks("head's skill " + std::to_string(marker.GetId()),
+                                      SViewRect{r.x + 30, r.y + 3, 36, 18}, r.x + 10, 2);
+                }
+            }
             // The caption bar over the dialog names the step: its text on the bar's face.
             if (const CFilterWinMgr* manager = GetFilterWinMgr()) {
                 const CCmnCaptionWin& bar = manager->Caption();
