@@ -953,6 +953,12 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
         case Screen::RewardRanks:
         case Screen::MapCorps:
         case Screen::MapRelease:
+            // The rumour's heading over its strip of targets, on its plate.
+            if (const auto* rumour = dynamic_cast<const CCmdForceRyuugenDlgBase*>(g_CmdDlgTop);
+                screen == Screen::MapRumour && rumour != nullptr) {
+                const SViewRect r = rumour->labels[0].GetAbsoluteRect();
+                probe.ExpectMarks("targets' heading", SViewRect{r.x + 10, r.y + 4, r.width - 20, r.height - 8}, r.x + 6, 2);
+            }
             // The new corps' heads: each head's key-retainer skill (or "none") on the plate under
             // his face.
             if (const auto* corps = dynamic_cast<const CCmdGundanShinsetsuDlgBase*>(g_CmdDlgTop);
