@@ -257,7 +257,8 @@ void CCmdForceInfoJuushinPanel::Draw() {
     for (std::size_t i = 0; i < faces.size(); ++i)
         DrawPanelFace(&faces[i], *this, faceIds[i], 100.0f * static_cast<float>(i) + 24.0f, 52.0f, 48.0f);
     for (auto& l : labels) l.Draw();
-    for (auto& m : markers) m.Draw();
+    // The markers stand on the panel's layer (AddToFrame) and draw themselves there: a text drawn
+    // twice in a frame ends under its own plate.
 }
 
 void CCmdForceInfoGunJuushin::SetForce(int force) {

@@ -11,6 +11,7 @@
 #include "app/data_archive.h"
 #include "battle/battle_records.h"
 #include "data/battle_base.h"
+#include "data/bushou_kao.h"
 #include "data/game.h"
 #include "data/gate.h"
 #include "data/scenario_load.h"
@@ -192,6 +193,34 @@ TEST_F(DemoScenarioTest, TheNamedOfficersAreInTheRuntimeList) {
     EXPECT_EQ(game.bushous[32].state, 5);
     EXPECT_EQ(InOfficerList(32), game.bushous[32].post != 17);
     EXPECT_EQ(game.officerList.Size(), std::size(present) + (InOfficerList(32) ? 1u : 0u));
+}
+
+// Every officer the player can meet, serving, free, held or still to appear, has a face of the
+// portrait range and a reading of his name, so no card, list line or plate of his stands empty;
+// and the values the officer and city panes name have their texts: both sexes, each city's region and province.
+TEST_F(DemoScenarioTest, EveryOfficerWhoCanBeMetHasAFaceAndThePanesHaveTheirNames) {
+    const CGame& game = GetGameData();
+    constexpr int kFirstReservedSpeaker = 900;
+    int met = 0;
+    for (const CBushou& officer : game.bushous) {
+        if (!officer.IsValid() || officer.id >= kFirstReservedSpeaker || officer.state > 4) continue;
+        ++met;
+        const int face = GetBushouKaoId(&officer, 1);
+        EXPECT_TRUE(face >= 0 && face < CKaoSet::kPortraitCount) << "officer " << officer.id << " face " << face;
+        // His name's reading, which the lists' reading column and the confirmation show.
+        EXPECT_STRNE(GetBushouNameReading(officer.id), "") << "officer " << officer.id;
+        EXPECT_STRNE(GetBushouGivenNameReading(officer.id), "") << "officer " << officer.id;
+    }
+    EXPECT_GT(met, 40);
+    for (const int sex : {0, 1}) EXPECT_STRNE(GetBushouValueName2a(sex), "") << "sex " << sex;
+    int placed = 0;
+    for (const CCity& city : game.cities) {
+        if (!city.IsValid() || city.region >= 6) continue;  // the cities the scenario does not place
+        ++placed;
+        EXPECT_STRNE(GetRegionName(city.region), "") << "city " << static_cast<int>(city.id);
+        EXPECT_STRNE(GetProvinceName(city.province), "") << "city " << static_cast<int>(city.id);
+    }
+    EXPECT_GE(placed, 12);
 }
 
 TEST_F(DemoScenarioTest, TheVisitsFindAServantStillsGiftsAndSomeoneToBeIntroducedTo) {

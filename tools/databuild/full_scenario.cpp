@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -56,6 +57,8 @@ constexpr int kGateNameRow = 5676;
 constexpr int kTownNameRow = 5716;
 constexpr int kFamilyNameRow = 6535;
 constexpr int kGivenNameRow = 7835;
+constexpr int kFamilyReadingRow = 10435;
+constexpr int kGivenReadingRow = 11735;
 constexpr int kItemNameRow = 16023;
 
 // Officer states as the scenario rows hold them.
@@ -111,6 +114,8 @@ struct Tables {
     std::vector<std::string> surnames;
     std::vector<std::string> given;
     std::vector<std::string> femaleGiven;
+    // The reading of each name character that the name tables give one ("<character>:<reading>").
+    std::map<std::string, std::string> nameReadings;
     std::vector<Place> places;
     std::vector<std::string> itemWords;
     std::vector<std::array<int, 3>> colours;
@@ -131,12 +136,17 @@ bool ParseTables(const std::string& text, Tables* tables, std::string* error) {
             const std::string word(words[w]);
             if (kind == "seed") {
                 tables->seed = std::strtoull(word.c_str(), nullptr, 10);
-            } else if (kind == "surname") {
-                tables->surnames.push_back(word);
-            } else if (kind == "given") {
-                tables->given.push_back(word);
-            } else if (kind == "femaleGiven") {
-                tables->femaleGiven.push_back(word);
+            } else if (kind == "surname" || kind == "given" || kind == "femaleGiven") {
+                // A name character, with its reading after a colon when it has one.
+                const std::size_t colon = word.find(':');
+                const std::string character = word.substr(0, colon);
+                if (character.empty() || (colon != std::string::npos && colon + 1 == word.size())) {
+                    *error = where + "\"" + word + "\" is not <character>[:<reading>]";
+                    return false;
+                }
+                if (colon != std::string::npos) tables->nameReadings[character] = word.substr(colon + 1);
+                (kind == "surname" ? tables->surnames : kind == "given" ? tables->given : tables->femaleGiven)
+                    .push_back(character);
             } else if (kind == "itemWord") {
                 tables->itemWords.push_back(word);
             } else if (kind == "place") {
@@ -415,6 +425,21 @@ private:
                 o.state = kFree;  // until the forces take them in
             }
         }
+    }
+
+    // The reading of a name, character by character (each a UTF-8 sequence); empty when one of
+    // its characters has none in the tables.
+    std::string NameReading(const std::string& name) const {
+        std::string reading;
+        for (std::size_t at = 0; at < name.size();) {
+            const auto lead = static_cast<unsigned char>(name[at]);
+            const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            const auto found = t_.nameReadings.find(name.substr(at, length));
+            if (found == t_.nameReadings.end()) return {};
+            reading += found->second;
+            at += length;
+        }
+        return reading;
     }
 
     int Add(int sex, int birth, int surname, int father, int mother) {
@@ -873,6 +898,8 @@ private:
             const int id = Id(static_cast<int>(i));
             texts[kFamilyNameRow + id] = o.family;
             texts[kGivenNameRow + id] = o.given;
+            texts[kFamilyReadingRow + id] = NameReading(o.family);
+            texts[kGivenReadingRow + id] = NameReading(o.given);
             s += "officer " + std::to_string(id) + " kind=0 sex=" + std::to_string(o.sex) +
                  " birthYear=" + std::to_string(o.birth) + " secondYear=" + std::to_string(o.birth + kComingOfAge) +
                  " thirdYear=" + std::to_string(o.death) +

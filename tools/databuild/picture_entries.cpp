@@ -50,8 +50,11 @@ std::uint32_t Shade(std::uint32_t argb, int percent) {
 
 // A bust inside the picture's used part (fraction u x v of the texture) in a frame; layer 1 and 2
 // of a speaking face are clear but for the eyes (layer 1) and the head with eyes and mouth
-// (layer 2, which the large portrait shows alone).
-std::vector<std::uint32_t> Bust(std::uint32_t width, std::uint32_t height, float u, float v, int face, int layer) {
+// (layer 2, which the large portrait shows alone). A picture of one layer (the full, medium and
+// small portraits) is the whole face: its layer 0 carries the eyes and mouth as well, where the
+// speaking face's layer 0 leaves them to the layers drawn over it.
+std::vector<std::uint32_t> Bust(std::uint32_t width, std::uint32_t height, float u, float v, int face, int layer,
+                                bool whole = false) {
     std::vector<std::uint32_t> px(static_cast<std::size_t>(width) * height, layer == 0 ? 0xFF202830u : 0u);
     const float w = width * u;
     const float h = height * v;
@@ -68,7 +71,11 @@ std::vector<std::uint32_t> Bust(std::uint32_t width, std::uint32_t height, float
             const bool shoulders = fy > 0.62f && std::abs(dx) < 0.18f + (fy - 0.62f) * 0.9f;
             if (layer == 0) {
                 const bool frame = x < border || y < border || x >= w - border || y >= h - border;
+                const bool eye = std::abs(fy - 0.34f) < 0.02f && std::abs(std::abs(dx) - 0.07f) < 0.025f;
+                const bool mouth = std::abs(fy - 0.45f) < 0.012f && std::abs(dx) < 0.05f;
                 if (frame) p = 0xFFD8C890u;
+                else if (whole && mouth) p = 0xFF803030u;
+                else if (whole && eye) p = 0xFF202020u;
                 else if (head <= 1.0f) p = 0xFFE0B890u;
                 else if (shoulders) p = colour;
                 else p = Shade(colour, 35);
@@ -247,7 +254,7 @@ std::string PortraitG1t(int group, int face) {
     for (int layer = 0; layer < s.textures; ++layer) {
         textures.push_back(
             PortraitTexture(s.width, s.height, s.format,
-                            Encode(Bust(s.width, s.height, u, v, face, layer), s.width, s.height, s.format)));
+                            Encode(Bust(s.width, s.height, u, v, face, layer, s.textures == 1), s.width, s.height, s.format)));
     }
     return G1tOf(std::move(textures));
 }
@@ -295,7 +302,7 @@ std::string SmallPortraitPack(int faces) {
     std::vector<G1tTexture> textures;
     for (int face = 0; face < faces; ++face) {
         textures.push_back(PortraitTexture(128, 128, kFormatBlockAlpha8,
-                                           EncodeAlphaBlocks(Bust(128, 128, 0.75f, 0.75f, face, 0), 128, 128)));
+                                           EncodeAlphaBlocks(Bust(128, 128, 0.75f, 0.75f, face, 0, true), 128, 128)));
     }
     return G1tOf(std::move(textures));
 }

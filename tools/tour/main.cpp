@@ -119,6 +119,8 @@
 #include "rules/city_lists.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
+#include "text/big5_text.h"
+#include "text/message_manager.h"
 #include "engine/device/graphics_device.h"
 #include "platform/backend.h"
 #include "platform/process.h"
@@ -229,6 +231,8 @@ constexpr int kTourForceCommandLast = 214;
 constexpr int kTourDomesticFamily = 168;
 constexpr int kTourAllianceEntry = 191;
 constexpr int kTourRumourEntry = 187;
+// The greeting of an officer who knows his visitor, the one the visit gives a first call.
+constexpr std::uint32_t kTourVisitGreeting = 11936;
 // The main bar's queued code that opens the government office.
 constexpr int kTourOfficeCode = 13;
 // The market letter the player's officer is handed for the work's picture, its goal, its days and
@@ -492,8 +496,11 @@ bool ScreenUp(Screen screen) {
         case Screen::MapCityMenu: return GetStrategyWinMgr().m_CityCmdWin.IsVisible();
         case Screen::MapVisit: return g_tour.visitShown;
         case Screen::SystemMenu: return FindControl(kSystemMenuFirstId + kMenuSave) != nullptr;
-        case Screen::SaveWindow:
-        case Screen::LoadWindow: return FindShown<CSaveLoadSelectWinBase>() != nullptr;
+        case Screen::SaveWindow: return FindShown<CSaveLoadSelectWinBase>() != nullptr;
+        case Screen::LoadWindow: {
+            const CSaveLoadSelectWinBase* window = FindShown<CSaveLoadSelectWinBase>();
+            return window != nullptr && window->DetailHeader() != nullptr;
+        }
         case Screen::Battle: return g_tour.battlePasses >= kTourBattlePasses;
         case Screen::MapOrder: {
             const auto* dialog = dynamic_cast<const CCmdDevOrderDlg*>(g_CmdDlgTop);
@@ -906,6 +913,10 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
                 // The portrait, 460 x 460 from 17 px into its window (the summary covers its foot).
                 const SViewRect info = dialog->officerInfo.GetAbsoluteRect();
                 probe.Expect("portrait", SViewRect{info.x + 17, info.y, 460, 360});
+                zorel::probes::ExpectFaceFeatures("portrait", dialog->officerInfo.sprite, probe);
+                // Each of the ruler's values beside its caption.
+                for (const CKoumokuParamString& line : dialog->options.officerLines)
+                    zorel::probes::ExpectRowValue(std::string("officer line ") + line.GetItemText(0), line, probe);
                 ExpectScenario(probe, dialog->titleWin, dialog->minimap);
                 const SViewRect options = dialog->options.GetAbsoluteRect();
                 probe.Expect("officer and options", SViewRect{options.x, options.y, 970, 154});
@@ -954,6 +965,11 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
             if (GetStrategyWinMgr().m_ScreenMode != kSortieKindTarget) probe.misses += "map not in the sortie's target selection; ";
             if (const auto* dialog = dynamic_cast<const CCmdShutsujinDlgBase*>(g_CmdDlgTop)) {
                 probe.Expect("sortie outline panel", dialog->outline);
+                // Each of its five lines' captions at the panel's left (two to four characters).
+                const SViewRect panel = dialog->outline.GetAbsoluteRect();
+                for (int k = 0; k < kGairyakuLines; ++k)
+                    probe.ExpectMarks("outline caption " + std::to_string(k),
+                                      SViewRect{panel.x + 10, panel.y + 10 + 26 * k, 40, 18}, panel.x + 120, 2);
                 probe.Expect("target confirm button", dialog->buttonSets[0].buttons[0]);
             }
             break;
@@ -965,6 +981,23 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
         case Screen::RewardRanks:
         case Screen::MapCorps:
         case Screen::MapRelease:
+            // The rumour's heading over its strip of targets, on its plate.
+            if (const auto* rumour = dynamic_cast<const CCmdForceRyuugenDlgBase*>(g_CmdDlgTop);
+                screen == Screen::MapRumour && rumour != nullptr) {
+                const SViewRect r = rumour->labels[0].GetAbsoluteRect();
+                probe.ExpectMarks("targets' heading", SViewRect{r.x + 10, r.y + 4, r.width - 20, r.height - 8}, r.x + 6, 2);
+            }
+            // The new corps' heads: each head's key-retainer skill (or "none") on the plate under
+            // his face.
+            if (const auto* corps = dynamic_cast<const CCmdGundanShinsetsuDlgBase*>(g_CmdDlgTop);
+                screen == Screen::MapCorps && corps != nullptr) {
+                for (const CCmnMarkerString& marker : corps->forceInfo.markers) {
+                    if (!marker.IsVisible()) continue;
+                    const SViewRect r = marker.GetAbsoluteRect();
+                    probe.ExpectMarks("head's skill " + std::to_string(marker.GetId()),
+                                      SViewRect{r.x + 30, r.y + 3, 36, 18}, r.x + 10, 2);
+                }
+            }
             // The caption bar over the dialog names the step: its text on the bar's face.
             if (const CFilterWinMgr* manager = GetFilterWinMgr()) {
                 const CCmnCaptionWin& bar = manager->Caption();
@@ -1016,7 +1049,14 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
             if (const CIchiranBushouList* list = FindShown<CIchiranBushouList>()) zorel::probes::ProbeIchiranList(*list, probe);
             break;
         case Screen::InfoCity:
-            if (const CInfoIchiranCityList* list = FindShown<CInfoIchiranCityList>()) probe.Expect("city pane", *list);
+            if (const CInfoIchiranCityList* list = FindShown<CInfoIchiranCityList>()) {
+                probe.Expect("city pane", *list);
+                // The governor's face at the head of the pane, and the region and province rows
+                // beside the city's name.
+                zorel::probes::ExpectFaceFeatures("governor's face", list->pane.head.faces[0], probe);
+                zorel::probes::ExpectRowValue("region", list->pane.rows.items[0], probe);
+                zorel::probes::ExpectRowValue("province", list->pane.rows.items[1], probe);
+            }
             break;
         case Screen::InfoArmy:
             if (const CInfoIchiranGunzeiList* list = FindShown<CInfoIchiranGunzeiList>()) probe.Expect("army pane", *list);
@@ -1035,6 +1075,11 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
                 const SViewRect first = list->lineObjects[0].GetAbsoluteRect();
                 probe.ExpectAgainst("first line's name", SViewRect{first.x + 4, first.y + 4, 64, first.height - 8},
                                     probe.At(first.x + 860, first.y + 16), 20, 20);
+                // Its reading (the second column) and its sex (the eighth, one character).
+                probe.ExpectAgainst("first line's reading", SViewRect{first.x + 100, first.y + 4, 100, first.height - 8},
+                                    probe.At(first.x + 860, first.y + 16), 20, 20);
+                probe.ExpectAgainst("first line's sex", SViewRect{first.x + 552, first.y + 4, 20, first.height - 8},
+                                    probe.At(first.x + 860, first.y + 16), 5, 20);
                 if (!IsMeikanBushouUnlocked(list->lineObjects[0].OfficerId())) probe.misses += "a met officer first ";
                 const SViewRect at = list->GetAbsoluteRect();
                 probe.Expect("counter", SViewRect{at.x + 750, at.y + 19, 168, 28}, 8);
@@ -1617,6 +1662,16 @@ void StepPlayer() {
             QueueClick(*load);
             g_tour.loadClickFrame = frames;
         }
+    } else if (const CSaveLoadSelectWinBase* window = FindShown<CSaveLoadSelectWinBase>();
+               g_tour.at == Screen::LoadWindow && window != nullptr && window->DetailHeader() == nullptr) {
+        // The pointer rests on the line of the game saved a moment ago, as a player's does
+        // before he loads it, so that its details show beside the list.
+        for (const CSaveLoadSelectButton& line : window->lines) {
+            if (line.slotNumber != kSaveSlot || !line.IsVisible() || !Player().Idle()) continue;
+            const SViewRect r = line.GetAbsoluteRect();
+            Player().QueueMove(r.x + r.width / 2, r.y + r.height / 2);
+            Player().QueueFrames(2);
+        }
     } else if ((g_tour.at == Screen::Battle || (g_tour.at == Screen::MapOrder && !g_tour.orderRunning)) &&
                (FindShown<CCmnYesNoWinBase>() != nullptr || MessageWindowShown() ||
                 FindShown<CSystemMenuWinBase>() != nullptr || FindShown<CHelpInfoDlgBase>() != nullptr)) {
@@ -2003,8 +2058,12 @@ bool PictureTheCityMenuAndTheVisit() {
         window.record.visitor = player->id;
         window.record.target = visited;
         RefreshHoumonTarget(&window.record);
-        const char greeting[] = "Welcome.";
-        std::memcpy(window.record.greeting.data(), greeting, sizeof greeting);
+        CMessageManager& messages = GetMessageManager();
+        messages.ClearArgs();
+        messages.SetBushouArg(visited, 0);
+        messages.SetBushouArg(player->id, 1);
+        (void)CopyBig5Text(window.record.greeting.data(), window.record.greeting.size(), GetMessage(kTourVisitGreeting),
+                           window.record.greeting.size() - 1);
         window.Open();
         window.ShowGreeting();
         g_tour.visitShown = true;

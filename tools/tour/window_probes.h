@@ -8,11 +8,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "ui/prims/prim.h"
 #include "ui/system/save_load_win.h"
 #include "ui/system/system_menu.h"
 #include "ui/system/text_input_dlg.h"
+#include "ui/toolkit/text_label.h"
 #include "ui/toolkit/view.h"
 
 namespace zorel::probes {
@@ -102,6 +105,36 @@ private:
     }
 };
 
+// A face drawn whole from the demo's busts (tools/databuild/picture_entries.cpp) shows its eyes
+// and mouth: where they sit in the picture (the eyes at a third of its height, a seventh of its
+// width either side of the middle, the mouth below them) the face differs from the head's flesh
+// above them. A hidden face counts as missing.
+inline void ExpectFaceFeatures(const std::string& name, const CPrimSprt& face, SPictureProbe& probe) {
+    const float w = face.right - face.left;
+    const float h = face.bottom - face.top;
+    if (face.IsHidden() || w < 8.0f || h < 8.0f) {
+        probe.misses += name + " not shown; ";
+        return;
+    }
+    const auto at = [&](float fx, float fy) {
+        return probe.At(static_cast<int>(face.left + w * fx), static_cast<int>(face.top + h * fy));
+    };
+    const std::uint32_t flesh = at(0.5f, 0.26f);
+    int features = 0;
+    for (const auto& [fx, fy] : {std::pair{0.43f, 0.34f}, std::pair{0.57f, 0.34f}, std::pair{0.5f, 0.45f}})
+        if (SPictureProbe::Distance(at(fx, fy), flesh) > 48) ++features;
+    if (features < 3)
+        probe.misses += name + " without its eyes and mouth (" + std::to_string(features) + " of 3 features); ";
+}
+
+// A caption and its value: the value's box, right of the caption, holds text, read against the
+// back just right of the row.
+inline void ExpectRowValue(const std::string& name, const CKoumokuParamString& row, SPictureProbe& probe) {
+    const SViewRect r = row.GetAbsoluteRect();
+    const int caption = row.CaptionWidth() + 10;
+    probe.ExpectMarks(name + " value", SViewRect{r.x + caption, r.y, r.width - caption, r.height}, r.x + r.width + 2, 2);
+}
+
 // The system menu: its back (the frame's top band and the rule above the last entries), each entry's
 // plate with its label, and the close button below the back.
 inline void ProbeSystemMenu(const CSystemMenuWinBase& menu, SPictureProbe& probe) {
@@ -153,6 +186,8 @@ inline void ProbeSaveLoadWindow(const CSaveLoadSelectWinBase& window, SPicturePr
         probe.ExpectMarks(name + " date", SViewRect{r.x + 200, r.y + 58, 120, 20}, r.x + 126, 6);
         probe.ExpectMarks(name + " file time", SViewRect{r.x + 130, r.y + 88, 150, 20}, r.x + 126, 6);
     }
+    // The details of the line under the pointer: its officer's portrait in the frame beside the list.
+    if (window.DetailHeader() != nullptr) ExpectFaceFeatures("detail portrait", window.portrait, probe);
     // The bar shows only when there are more slots than lines.
     if (window.scrollBar.IsVisible()) probe.Expect("scroll bar", window.scrollBar.GetAbsoluteRect(), kFilled);
     // The close button, until a line has been chosen.

@@ -68,6 +68,8 @@ bool PanelGlFrames(int count) {
 constexpr std::uint32_t kPanelGlHead = 0xE0B890u;
 constexpr std::uint32_t kPanelGlHues[] = {0xB04030u, 0x3060B0u, 0x40A050u, 0xC09030u,
                                           0x8040A0u, 0x30A0A0u, 0xA05070u, 0x707070u};
+// The demo's small-portrait pack pictures faces 0-7; a face beyond it shows face 0.
+constexpr int kPanelGlPackFaces = 8;
 
 // Each shown row's face as light as its picture: at the middle of the face's box the head's colour
 // and at 85 percent down its middle the shoulders' hue, within a few levels.
@@ -81,7 +83,8 @@ void PanelGlReadFaces(PanelGlPage& page, const CMainCityInfoWinBase& panel, cons
         const int x = static_cast<int>((prim.left + prim.right) * 0.5f);
         const int head = static_cast<int>(prim.top + (prim.bottom - prim.top) * 0.5f);
         const int shoulders = static_cast<int>(prim.top + (prim.bottom - prim.top) * 0.85f);
-        const std::uint32_t hue = kPanelGlHues[static_cast<std::size_t>(face) % std::size(kPanelGlHues)];
+        const int pictured = face < kPanelGlPackFaces ? face : 0;
+        const std::uint32_t hue = kPanelGlHues[static_cast<std::size_t>(pictured) % std::size(kPanelGlHues)];
         const std::uint32_t seenHead = probe.At(x, head) & 0xFFFFFFu;
         const std::uint32_t seenShoulders = probe.At(x, shoulders) & 0xFFFFFFu;
         ++page.facesRead;

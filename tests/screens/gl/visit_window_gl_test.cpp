@@ -12,6 +12,7 @@
 // The case runs the whole game once: a process of its own (as ctest runs it).
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "app/app_main.h"
@@ -22,6 +23,8 @@
 #include "rules/player.h"
 #include "rules/town_meetings.h"
 #include "screens/commands/visit_window.h"
+#include "text/big5_text.h"
+#include "text/message_manager.h"
 #include "ui/system/still_bg_win_mgr.h"
 #include "tests/screens/gl/map_game_fixture.h"
 #include "tests/screens/gl/still_screen.h"
@@ -40,6 +43,8 @@ constexpr int kVwGridRows = 18;
 constexpr int kVwPartColumns = 4;
 constexpr int kVwPartRows = 12;
 constexpr int kVwGridTolerance = 8;
+// The greeting of an officer who knows his visitor.
+constexpr std::uint32_t kVwGreeting = 11936;
 // A free stretch of the screen right of the centre, between the header and the message window,
 // left of the card: the room's picture shows there.
 constexpr SViewRect kVwRoomPatch{820, 140, 240, 300};
@@ -125,8 +130,12 @@ void VwOpenTheVisit() {
     window.record.visitor = GetPlayerBushouId();
     window.record.target = g_vw.visited;
     RefreshHoumonTarget(&window.record);
-    const char greeting[] = "Welcome.";
-    for (std::size_t i = 0; i < sizeof greeting; ++i) window.record.greeting[i] = greeting[i];
+    CMessageManager& messages = GetMessageManager();
+    messages.ClearArgs();
+    messages.SetBushouArg(g_vw.visited, 0);
+    messages.SetBushouArg(GetPlayerBushouId(), 1);
+    (void)CopyBig5Text(window.record.greeting.data(), window.record.greeting.size(), GetMessage(kVwGreeting),
+                       window.record.greeting.size() - 1);
     // The room of the visit goes up behind the screen first, as the visit's entry puts it up.
     SwitchStillBackground(window.record.scene, nullptr);
     window.Open();
