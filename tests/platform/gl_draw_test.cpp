@@ -519,6 +519,11 @@ TEST_F(GlDrawTest, DrawsElsewhereLeaveTheHeldClearForTheWholeClear) {
     for (std::size_t i = 0; i < passes.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_FALSE(passes[i].depth && passes[i].colourTargets == 0) << "a pass of the depth alone";
+        // Each rectangle hands the driver its two triangles, and its corners are shaded.
+        if (passes[i].fragmentsKnown) {
+            EXPECT_EQ(passes[i].primitivesSubmitted, 2u * passes[i].draws);
+            EXPECT_EQ(passes[i].verticesShaded > 0, passes[i].draws > 0);
+        }
     }
     std::uint32_t clears = 0;
     for (const gfx::sdl::PassCounts& p : passes) clears += p.clears;
