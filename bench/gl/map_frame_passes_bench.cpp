@@ -6,8 +6,8 @@
 // on the drawing thread alone. Then the device counts the passes of three frames of the script
 // (the far zoom at its start, a middle zoom and the nearest zoom at its middle) and the bench
 // prints each pass: its targets, draw calls, clears and copies with their pixels, and the
-// driver's counts of its draws (samples that passed the depth test, fragments shaded,
-// primitives rasterized), the fragments also per pixel of the screen, and the processor time the
+// driver's counts of its draws (samples that passed the depth test, fragments shaded, vertices
+// shaded, primitives sent and primitives rasterized), the fragments also per pixel of the screen, and the processor time the
 // pass took (the device finishes each pass's draws at its ends while it counts).
 //
 //   SDL_VIDEODRIVER=offscreen build/release/bin/gl_bench --benchmark_filter=MapFramePasses
@@ -46,18 +46,21 @@ std::string TargetsOf(const sdl::PassCounts& pass) {
 // the prefix.
 void PrintPasses(benchmark::State& state, const char* what, const std::vector<sdl::PassCounts>& passes) {
     std::printf("%s: %zu passes\n", what, passes.size());
-    std::printf("  %4s %6s %-22s %6s %6s %8s %6s %8s %10s %10s %8s %8s\n", "pass", "target", "targets", "draws",
-                "clears", "clear/px", "copies", "copy/px", "samples/px", "frags/px", "prims", "cpu ms");
+    std::printf("  %4s %6s %-22s %6s %6s %8s %6s %8s %10s %10s %8s %8s %8s %8s\n", "pass", "target", "targets",
+                "draws", "clears", "clear/px", "copies", "copy/px", "samples/px", "frags/px", "verts", "sent", "prims",
+                "cpu ms");
     sdl::PassCounts sum;
     std::uint32_t switches = 0;
     for (std::size_t i = 0; i < passes.size(); ++i) {
         const sdl::PassCounts& p = passes[i];
         if (i > 0) ++switches;
-        std::printf("  %4zu %6u %-22s %6u %6u %8.2f %6u %8.2f %10.3f %10.3f %8llu %8.2f\n", i, p.target,
+        std::printf("  %4zu %6u %-22s %6u %6u %8.2f %6u %8.2f %10.3f %10.3f %8llu %8llu %8llu %8.2f\n", i, p.target,
                     TargetsOf(p).c_str(), p.draws, p.clears, static_cast<double>(p.clearedPixels) / kScreenPixels,
                     p.copies, static_cast<double>(p.copiedPixels) / kScreenPixels,
                     static_cast<double>(p.samplesPassed) / kScreenPixels,
                     static_cast<double>(p.fragmentsShaded) / kScreenPixels,
+                    static_cast<unsigned long long>(p.verticesShaded),
+                    static_cast<unsigned long long>(p.primitivesSubmitted),
                     static_cast<unsigned long long>(p.primitives), p.cpuMs);
         sum.draws += p.draws;
         sum.clears += p.clears;
@@ -67,15 +70,20 @@ void PrintPasses(benchmark::State& state, const char* what, const std::vector<sd
         sum.samplesPassed += p.samplesPassed;
         sum.fragmentsShaded += p.fragmentsShaded;
         sum.primitives += p.primitives;
+        sum.verticesShaded += p.verticesShaded;
+        sum.primitivesSubmitted += p.primitivesSubmitted;
         sum.cpuMs += p.cpuMs;
     }
     const bool known = !passes.empty() && passes.front().fragmentsKnown;
     std::printf("  all: %u target switches, %u draws, %u clears (%.2f screens), %u copies (%.2f screens), "
-                "%.3f samples and %s fragments shaded a screen pixel, %llu primitives, %.1f ms of processor time\n",
+                "%.3f samples and %s fragments shaded a screen pixel, %llu vertices shaded, %llu primitives sent and "
+                "%llu rasterized, %.1f ms of processor time\n",
                 switches, sum.draws, sum.clears, static_cast<double>(sum.clearedPixels) / kScreenPixels, sum.copies,
                 static_cast<double>(sum.copiedPixels) / kScreenPixels,
                 static_cast<double>(sum.samplesPassed) / kScreenPixels,
                 known ? std::to_string(static_cast<double>(sum.fragmentsShaded) / kScreenPixels).c_str() : "(unknown)",
+                static_cast<unsigned long long>(sum.verticesShaded),
+                static_cast<unsigned long long>(sum.primitivesSubmitted),
                 static_cast<unsigned long long>(sum.primitives), sum.cpuMs);
     const std::string prefix = what;
     state.counters[prefix + "_passes"] = static_cast<double>(passes.size());

@@ -55,6 +55,10 @@ struct PassCounts {
     std::uint64_t samplesPassed = 0;
     std::uint64_t fragmentsShaded = 0;
     std::uint64_t primitives = 0;
+    // ... and what the draws handed to it (also where fragmentsKnown): the vertices its vertex
+    // stage shaded and the primitives submitted, before clipping and culling.
+    std::uint64_t verticesShaded = 0;
+    std::uint64_t primitivesSubmitted = 0;
     bool fragmentsKnown = false;
     // The process's processor time (every thread's, the rasterizer's included) from the pass's
     // start to its end, in milliseconds: while counting, the device waits for the draws to be

@@ -304,6 +304,8 @@ private:
     HeldDepthClear heldDepth_;
     // Puts the held depth clear into the image, through the bound targets when they hold it.
     void SettleDepthClearLocked();
+    // The next draw meets the held clear's depth: the bound depth surface or a texture it samples.
+    [[nodiscard]] bool HeldDepthSeenByDrawLocked();
     int swapInterval_ = -1;
     GlPassCounter passes_;
     std::unordered_map<const hl::ObjectBase*, GlImage> images_;

@@ -658,9 +658,27 @@ bool GlDevice::KeepsScreenDraws() const { return !platform::sdl::ScreenDrawsDrop
 
 bool GlDevice::FrameOnlyDrawsDroppedLocked() const { return frameOnlyDraws_ && platform::sdl::ScreenDrawsDropped(); }
 
+bool GlDevice::HeldDepthSeenByDrawLocked() {
+    if (!heldDepth_.valid) return false;
+    // A draw sees a depth image as its depth surface or through a texture it samples; a draw into
+    // other targets leaves the clear held, so that a later clear of the whole can still make it
+    // needless.
+    if (depthSurface_ != nullptr) {
+        GlAttachment bound;
+        if (!SurfaceAttachmentLocked(depthSurface_, &bound) || bound == heldDepth_.depth) return true;
+    }
+    if (heldDepth_.depth.renderbuffer) return false;
+    for (hl::ObjectBase* texture : textures_) {
+        if (texture == nullptr) continue;
+        const auto found = images_.find(texture);
+        if (found != images_.end() && found->second.name == heldDepth_.depth.name) return true;
+    }
+    return false;
+}
+
 void GlDevice::DrawLocked(const hl::DrawCall& call) {
     if (IsLostLocked() || declaration_ == nullptr || !CurrentLocked()) return;
-    SettleDepthClearLocked();
+    if (HeldDepthSeenByDrawLocked()) SettleDepthClearLocked();
     if (!BindTargetsLocked()) return;
     if (ScreenDrawsDroppedLocked() || FrameOnlyDrawsDroppedLocked()) return;
     if (passes_.Enabled()) passes_.Draw(boundDraw_, BoundTargetsLocked());

@@ -35,7 +35,7 @@ void GlPassCounter::Release() {
     EndQueries();
     for (const std::vector<Queries>* list : {&frameQueries_, &free_}) {
         for (const Queries& q : *list) {
-            for (GLuint name : {q.samples, q.fragments, q.primitives}) {
+            for (GLuint name : {q.samples, q.fragments, q.primitives, q.vertices, q.submitted}) {
                 if (name != 0) glDeleteQueries(1, &name);
             }
         }
@@ -58,6 +58,8 @@ GlPassCounter::Queries GlPassCounter::TakeQueries() {
     if (statistics_) {
         glGenQueries(1, &q.fragments);
         glGenQueries(1, &q.primitives);
+        glGenQueries(1, &q.vertices);
+        glGenQueries(1, &q.submitted);
     }
     return q;
 }
@@ -69,6 +71,8 @@ void GlPassCounter::EndQueries() {
     if (statistics_) {
         glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
         glEndQuery(GL_CLIPPING_OUTPUT_PRIMITIVES_ARB);
+        glEndQuery(GL_VERTEX_SHADER_INVOCATIONS_ARB);
+        glEndQuery(GL_PRIMITIVES_SUBMITTED_ARB);
     }
     glFinish();
     if (!frame_.empty()) frame_.back().cpuMs = ProcessCpuMs() - passStart_;
@@ -91,6 +95,8 @@ PassCounts& GlPassCounter::PassFor(GLuint framebuffer, const PassCounts& desc) {
     if (statistics_) {
         glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, q.fragments);
         glBeginQuery(GL_CLIPPING_OUTPUT_PRIMITIVES_ARB, q.primitives);
+        glBeginQuery(GL_VERTEX_SHADER_INVOCATIONS_ARB, q.vertices);
+        glBeginQuery(GL_PRIMITIVES_SUBMITTED_ARB, q.submitted);
     }
     open_ = true;
     return frame_.back();
@@ -121,6 +127,8 @@ void GlPassCounter::EndFrame() {
         frame_[i].samplesPassed = Result(frameQueries_[i].samples);
         frame_[i].fragmentsShaded = Result(frameQueries_[i].fragments);
         frame_[i].primitives = Result(frameQueries_[i].primitives);
+        frame_[i].verticesShaded = Result(frameQueries_[i].vertices);
+        frame_[i].primitivesSubmitted = Result(frameQueries_[i].submitted);
         free_.push_back(frameQueries_[i]);
     }
     frameQueries_.clear();

@@ -38,6 +38,8 @@ private:
         GLuint samples = 0;
         GLuint fragments = 0;
         GLuint primitives = 0;
+        GLuint vertices = 0;
+        GLuint submitted = 0;
     };
     // The pass of that framebuffer open, starting a new one when it is another's.
     PassCounts& PassFor(GLuint framebuffer, const PassCounts& desc);

@@ -395,6 +395,19 @@ TEST_F(GlDrawTest, AHeldDepthClearShowsInTheDrawsAndReadsAfterIt) {
              EXPECT_NEAR(stored, 0.75f, 1e-4f);
          },
          0.25f, 0.25f, 3, kGrey, kGrey},
+        {"a draw into other targets between",
+         [&](gfx::Surface* first, gfx::Surface* other) {
+             clearDepth(nullptr, 0.25f);
+             ASSERT_EQ(device_->SetDepthStencilSurface(other), Result::Ok);
+             Set(RenderState::DepthEnable, 1);
+             Set(RenderState::DepthWriteEnable, 1);
+             DrawRect(32, 32, kSize, kSize, 0xFF00FF00u, 0.75f);
+             ASSERT_EQ(device_->SetDepthStencilSurface(nullptr), Result::Ok);
+             DrawRect(32, 32, kSize, kSize, 0xFF00FF00u, 0.75f);
+             ASSERT_EQ(device_->SetDepthStencilSurface(first), Result::Ok);
+             drawInFront();
+         },
+         0.25f, 0.25f, 3, kGrey, 0xFF00FF00u},
         {"the same clear after a draw that writes the depth",
          [&](gfx::Surface*, gfx::Surface*) {
              clearDepth(nullptr, 1.0f);
@@ -472,6 +485,50 @@ TEST_F(GlDrawTest, AHeldDepthClearShowsInTheDrawsAndReadsAfterIt) {
         Begin();
     }
     Show();
+}
+
+// Draws into other targets leave a clear of the depth alone held: the frame's clear of the whole
+// depth and stencil after them writes over it, so that the held clear is never done and the
+// frame counts no pass of the depth alone.
+TEST_F(GlDrawTest, DrawsElsewhereLeaveTheHeldClearForTheWholeClear) {
+    Ref<gfx::Surface> depth = Ref<gfx::Surface>::Adopt(
+        device_->CreateDepthStencilSurface(kSize, kSize, gfx::Format::D24S8, gfx::MultisampleType::None, 0, false));
+    Ref<gfx::Surface> target = Ref<gfx::Surface>::Adopt(
+        device_->CreateRenderTarget(16, 16, gfx::Format::A8R8G8B8, gfx::MultisampleType::None, 0, false));
+    ASSERT_TRUE(depth && target);
+    Ref<gfx::Surface> back = Ref<gfx::Surface>::Adopt(device_->GetBackBuffer(0));
+    ASSERT_TRUE(gfx::sdl::CountPasses(device_.Get(), true));
+    ASSERT_EQ(device_->SetDepthStencilSurface(depth.Get()), Result::Ok);
+    ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearDepth, 0, 0.25f, 0), Result::Ok);
+    ASSERT_EQ(device_->SetDepthStencilSurface(nullptr), Result::Ok);
+    ASSERT_EQ(device_->SetRenderTarget(0, target.Get()), Result::Ok);
+    DrawRect(0, 0, 16, 16, 0xFF00FF00u);
+    ASSERT_EQ(device_->SetRenderTarget(0, back.Get()), Result::Ok);
+    ASSERT_EQ(device_->SetDepthStencilSurface(depth.Get()), Result::Ok);
+    ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearDepth | gfx::kClearStencil, 0, 0.5f, 0), Result::Ok);
+    Set(RenderState::DepthEnable, 1);
+    Set(RenderState::DepthWriteEnable, 0);
+    Set(RenderState::DepthFunc, gfx::StateValue(gfx::CompareFunc::Less));
+    DrawRect(0, 0, kSize, kSize, 0xFFFF0000u, 0.375f);
+    Set(RenderState::DepthEnable, 0);
+    Show();
+    const std::vector<gfx::sdl::PassCounts> passes = gfx::sdl::LastFramePasses(device_.Get());
+    ASSERT_TRUE(gfx::sdl::CountPasses(device_.Get(), false));
+    EXPECT_EQ(BackPixel(8, 8), 0xFFFF0000u);  // 0.375 in front of the 0.5 the whole clear wrote
+    Begin();
+    for (std::size_t i = 0; i < passes.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(passes[i].depth && passes[i].colourTargets == 0) << "a pass of the depth alone";
+        // Each rectangle hands the driver its two triangles, and its corners are shaded.
+        if (passes[i].fragmentsKnown) {
+            EXPECT_EQ(passes[i].primitivesSubmitted, 2u * passes[i].draws);
+            EXPECT_EQ(passes[i].verticesShaded > 0, passes[i].draws > 0);
+        }
+    }
+    std::uint32_t clears = 0;
+    for (const gfx::sdl::PassCounts& p : passes) clears += p.clears;
+    EXPECT_EQ(clears, 1u);  // the whole depth and stencil alone
+    ASSERT_EQ(device_->SetDepthStencilSurface(nullptr), Result::Ok);
 }
 
 TEST_F(GlDrawTest, StencilMarksAndTests) {

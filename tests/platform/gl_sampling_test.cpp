@@ -207,6 +207,38 @@ TEST_F(GlSamplingTest, DepthComparison) {
     EXPECT_EQ(TargetPixel(48, 40), 0xFFFFFFFFu);      // 0.75 <= 1
 }
 
+// A clear of the depth alone, held while draws go to other targets, is in the texture when a
+// draw compares against it: 0.25 passes against the cleared 0.5, 0.75 fails (it would pass
+// against the 1 stored before the clear).
+TEST_F(GlSamplingTest, DepthComparisonMeetsAHeldClear) {
+    Ref<gfx::Texture> depth = Ref<gfx::Texture>::Adopt(
+        device_->CreateTexture(kSize, kSize, 1, gfx::kUsageDepthStencil, gfx::Format::D24S8, gfx::Pool::Default));
+    ASSERT_TRUE(depth);
+    Ref<gfx::Surface> level = Ref<gfx::Surface>::Adopt(depth->GetSurfaceLevel(0));
+    ASSERT_TRUE(level);
+    ASSERT_EQ(device_->SetDepthStencilSurface(level.Get()), Result::Ok);
+    ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearDepth | gfx::kClearStencil, 0, 1.0f, 0), Result::Ok);
+    ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearDepth, 0, 0.5f, 0), Result::Ok);
+    ASSERT_EQ(device_->SetDepthStencilSurface(nullptr), Result::Ok);
+    ASSERT_EQ(device_->Clear(0, nullptr, gfx::kClearTarget, 0, 1.0f, 0), Result::Ok);
+    Set(RenderState::AlphaBlendEnable, 0);
+    UsePixel("void main() { o_color0 = vec4(0.0); }\n");
+    DrawRect(0, 0, kSize, kSize, 0xFFFFFFFFu);
+    UsePixel("uniform sampler2DShadow s0;\n"
+             "void main() { o_color0 = vec4(texture(s0, vec3(v_texcoord0.xy, zF[0].x))); }\n");
+    ASSERT_EQ(device_->SetTexture(0, depth.Get()), Result::Ok);
+    const gfx::Vector4 near{0.25f, 0, 0, 0};
+    const gfx::Vector4 far{0.75f, 0, 0, 0};
+    ASSERT_EQ(device_->SetPixelShaderConstantF(0, &near.x, 1), Result::Ok);
+    DrawRect(0, 0, kSize, kSize / 2, 0xFFFFFFFFu);
+    ASSERT_EQ(device_->SetPixelShaderConstantF(0, &far.x, 1), Result::Ok);
+    DrawRect(0, kSize / 2, kSize, kSize, 0xFFFFFFFFu);
+    ASSERT_EQ(device_->SetTexture(0, nullptr), Result::Ok);
+    Show();
+    EXPECT_EQ(TargetPixel(8, 8), 0xFFFFFFFFu);   // 0.25 <= 0.5
+    EXPECT_EQ(TargetPixel(8, 40), 0x00000000u);  // 0.75 > 0.5
+}
+
 // sRGB reads decode each texel before filtering: half way between 0x80 and 0 is half of 0x80's
 // linear value, not the decode of 0x40. The same for a render-target texture the pair was drawn
 // into, whose bytes stay as drawn when read without decoding.
