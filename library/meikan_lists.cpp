@@ -198,7 +198,10 @@ int CBMIchiranList::RunLoop() {
             result = 1;
         }
         if (id == kMeikanBackId || fired == &closeButtons || (fired == this && !chosen)) {
+            // The cancel wins the pass, and its picture request with it: the page goes back to
+            // the list rather than on to the picture view.
             OnCancel();
+            pictureRequest = 0;
             result = 0;
         }
         if (result >= 0) {

@@ -82,7 +82,7 @@ public:
 
     // The open animation, the loop, the close animation: 1 when a line was chosen (choosing mode)
     // or the picture button was pressed, 0 when cancelled or the frame loop ended. Cancel wins a
-    // frame that also holds a choice.
+    // frame that also holds a choice or a picture request, and clears the request.
     int RunModal();
     int RunLoop();
     // Rows in the given order; the records of the rows back, in their order.

@@ -16,6 +16,7 @@
 #include "data/system_data.h"
 #include "engine/system/system.h"
 #include "library/extras_menu.h"
+#include "library/library_controls.h"
 #include "library/meikan_lists.h"
 #include "library/officer_meikan.h"
 #include "platform/kernel.h"
@@ -341,6 +342,49 @@ TEST_F(OfficerMeikanTest, TheHostComesBackToTheSameListAndPage) {
             EXPECT_EQ(dynamic_cast<const CBMIchiranList*>(control), nullptr) << "on layer " << layer;
             EXPECT_EQ(dynamic_cast<const CBushouMeikanStillBase*>(control), nullptr) << "on layer " << layer;
         }
+    }
+}
+
+// A page whose picture request comes in the pass its input is read, as the picture button and a
+// right click pressed together.
+class CRequestingDetail : public CBushouMeikanDetail {
+public:
+    void Input() override {
+        const CMouseState* mouse = FindMouseState();
+        if ((mouse != nullptr && mouse->IsClick(kMouseLeft)) || IsLibraryCancelPressed()) pictureRequest = 1;
+        CBushouMeikanDetail::Input();
+    }
+};
+
+// A cancel in the pass of a picture request wins: the page ends with 0 and takes the request back,
+// so that the host returns to the list and never opens the picture view; the request alone goes on.
+TEST_F(OfficerMeikanTest, ACancelInThePassOfAPictureRequestWinsAndDropsTheRequest) {
+    AddCast();
+    struct Case {
+        const char* name;
+        std::vector<PopupPass> input;
+        int result;
+        int request;
+        int leave;
+    };
+    const Case cases[] = {
+        {"right click", RightClick(), 0, 0, 1},
+        {"Escape", Keys({platform::kKeyEscape}), 0, 0, 1},
+        {"the request alone", LeftClick(5, 5), 1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int chosen = -1;
+        int top = -1;
+        CRequestingDetail detail;
+        detail.Open();
+        detail.Setup(BuildMeikanRows(&chosen, &top));
+        detail.SelectBushou(3);
+        Script(c.input);
+        EXPECT_EQ(detail.RunModal(), c.result);
+        EXPECT_EQ(detail.pictureRequest, c.request);
+        EXPECT_EQ(detail.leave, c.leave);
+        detail.Close();
     }
 }
 
