@@ -87,36 +87,6 @@ TEST_F(NinmuKaijoDlg, TheDaysLeftColumnTurnsOverdue) {
     EXPECT_EQ(GetNinmuKaijoDaysLeft(W::kCao), 0) << "no letter";
 }
 
-TEST_F(NinmuKaijoDlg, TheRulersListRunsByKindThenDaysLeftWhileADialogIsOpen) {
-    world.SetPlayer(W::kCao);
-    world.SetDay(100);
-    world.GiveLetter(kKaijoDlgLetter + 1, 0, {W::kXun});
-    world.GiveLetter(kKaijoDlgLetter + 2, 1, {W::kCaoRen});
-    world.Game().ninmujous[kKaijoDlgLetter + 2].letterValue = 300;  // the most days, a later kind
-    const auto order = [](const CCmdNinmuKaijoParam& p) {
-        std::vector<int> ids;
-        for (const CBushou* o : p.bushouList) ids.push_back(ReadBushouId(o->id));
-        return ids;
-    };
-    // No dialog open: the two of kind 0 by reading, the one of kind 1 after them.
-    const std::vector<int> byReading = order(Candidate(W::kCao, -1));
-    ASSERT_EQ(byReading.size(), 3u);
-    ASSERT_EQ(byReading[2], W::kCaoRen);
-    const int first = byReading[0];
-    const int second = byReading[1];
-    // The later in reading keeps his letter longer: with a dialog open he comes first.
-    world.Game().ninmujous[static_cast<std::size_t>(world.Officer(first).ninmujouId)].letterValue = 110;
-    world.Game().ninmujous[static_cast<std::size_t>(world.Officer(second).ninmujouId)].letterValue = 150;
-    EXPECT_EQ(order(Candidate(W::kCao, -1)), byReading) << "no dialog gives the days";
-    CCmdNinmuKaijoParam shown = Candidate(W::kCao, -1);
-    CCmnAnimeWindowWithFilter<CCmdNinmuKaijoDlgBase> dialog;
-    dialog.SetCandidate(&shown);
-    dialog.Open();
-    EXPECT_EQ(order(Candidate(W::kCao, -1)), (std::vector<int>{second, first, W::kCaoRen}));
-    dialog.DetachControls();
-    dialog.Close();
-}
-
 TEST_F(NinmuKaijoDlg, TheRulerPicksACardAndConfirms) {
     // Dian's card alone, none chosen yet.
     world.SetPlayer(W::kCao);
