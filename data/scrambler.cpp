@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/vectors.h"
+
 namespace {
 
 // The stream is worked out in interleaved lanes, one for each byte of a block of 32-bit words,
@@ -144,25 +146,17 @@ template <bool Add, class Words, class Bytes>
     }
 }
 
-bool HasWideVectors() {
-    static const bool has = __builtin_cpu_supports("avx2") != 0;
-    return has;
-}
-
-bool HasWidestVectors() {
-    static const bool has = __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512bw") != 0;
-    return has;
-}
 #endif
 
 template <bool Add>
 void Dispatch(std::size_t position, void* bytes, std::size_t size) {
 #ifdef ZOREL_SCRAMBLE_WIDE
-    if (HasWidestVectors()) {
+    const platform::VectorWidth width = platform::UsableVectorWidth();
+    if (width == platform::VectorWidth::Widest) {
         ApplyWidest(Add, position, bytes, size);
         return;
     }
-    if (HasWideVectors()) {
+    if (width == platform::VectorWidth::Wide) {
         ApplyWide(Add, position, bytes, size);
         return;
     }

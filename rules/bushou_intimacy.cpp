@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/game.h"
+#include "platform/vectors.h"
 #include "rules/bonds.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
@@ -454,8 +455,7 @@ void AddFeltRowWhole(const std::int8_t* raw, std::uint16_t* sums) {
 
 using AddFeltRowFunction = void (*)(const std::int8_t* raw, std::uint16_t* sums);
 AddFeltRowFunction FeltRowAdder() {
-    static const AddFeltRowFunction add = __builtin_cpu_supports("avx2") != 0 ? &AddFeltRowWide : &AddFeltRowWhole;
-    return add;
+    return platform::UsableVectorWidth() >= platform::VectorWidth::Wide ? &AddFeltRowWide : &AddFeltRowWhole;
 }
 #else
 using AddFeltRowFunction = void (*)(const std::int8_t* raw, std::uint16_t* sums);

@@ -22,6 +22,7 @@
 #endif
 
 #include "data/game.h"
+#include "platform/vectors.h"
 #include "rules/bonds.h"
 #include "rules/bushou_intimacy.h"
 #include "rules/force_relations.h"
@@ -392,10 +393,7 @@ template <bool Fresh, std::size_t Last>
     }
 }
 
-bool HasWideVectors() {
-    static const bool has = __builtin_cpu_supports("avx2") != 0;
-    return has;
-}
+bool HasWideVectors() { return platform::UsableVectorWidth() >= platform::VectorWidth::Wide; }
 #endif
 
 void RelationMarkTables::MarkRow(int row, const std::int8_t* weights) {

@@ -21,6 +21,7 @@
 #include "data/scenario_load.h"
 #include "tests/data/save_test_world.h"
 #include "tests/support/test_env.h"
+#include "tests/support/vector_widths.h"
 
 namespace zorel::test {
 namespace {
@@ -86,27 +87,29 @@ TEST_F(SaveSlotTest, WriteReadWriteGivesTheSameFile) {
 
 // Scrambling works on whole words, but the file must hold what adding the stream byte by byte
 // gives: every byte value (so every carry a word could pass on), every length around the block
-// of bytes done at once, and parts that do not start on a word.
+// of bytes done at once, and parts that do not start on a word, at every width of vectors.
 TEST(ScramblerTest, WordsGiveTheBytesOfTheStreamAddedOneByOne) {
     const std::size_t lengths[] = {0, 1, 15, 16, 17, 31, 33, 63, 64, 65, 127, 128, 129, 255, kSaveHeaderAreaSize,
                                    kSaveBodySize};
-    for (const std::size_t length : lengths) {
-        for (const std::size_t start : {std::size_t{0}, std::size_t{3}}) {
-            SCOPED_TRACE(::testing::Message() << length << " bytes from offset " << start);
-            Bytes bytes(start + length);
-            for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 37 + i / 256);
-            Bytes expected = bytes;
-            ScrambleStream stream;
-            for (std::size_t i = start; i < expected.size(); ++i) {
-                expected[i] = static_cast<std::uint8_t>(expected[i] + stream.Next());
+    AtEveryVectorWidth([&] {
+        for (const std::size_t length : lengths) {
+            for (const std::size_t start : {std::size_t{0}, std::size_t{3}}) {
+                SCOPED_TRACE(::testing::Message() << length << " bytes from offset " << start);
+                Bytes bytes(start + length);
+                for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 37 + i / 256);
+                Bytes expected = bytes;
+                ScrambleStream stream;
+                for (std::size_t i = start; i < expected.size(); ++i) {
+                    expected[i] = static_cast<std::uint8_t>(expected[i] + stream.Next());
+                }
+                const Bytes plain = bytes;
+                ScrambleBytes(bytes.data() + start, length);
+                ASSERT_EQ(bytes, expected);
+                UnscrambleBytes(bytes.data() + start, length);
+                ASSERT_EQ(bytes, plain);
             }
-            const Bytes plain = bytes;
-            ScrambleBytes(bytes.data() + start, length);
-            ASSERT_EQ(bytes, expected);
-            UnscrambleBytes(bytes.data() + start, length);
-            ASSERT_EQ(bytes, plain);
         }
-    }
+    });
 }
 
 // A part restored piece by piece, each from its own place in the stream, as the slot reader
@@ -117,15 +120,17 @@ TEST(ScramblerTest, PiecesRestoredFromTheirPlaceInTheStreamGiveTheWholePart) {
     for (std::size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<std::uint8_t>(i * 91 + i / 511);
     Bytes scrambled = plain;
     ScrambleBytes(scrambled.data(), scrambled.size());
-    for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{64}, std::size_t{129},
-                                    std::size_t{4099}, std::size_t{65536}}) {
-        SCOPED_TRACE(::testing::Message() << "pieces of " << piece << " bytes");
-        Bytes bytes = scrambled;
-        for (std::size_t at = 0; at < bytes.size(); at += piece) {
-            UnscrambleBytesFrom(at, bytes.data() + at, std::min(piece, bytes.size() - at));
+    AtEveryVectorWidth([&] {
+        for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{64}, std::size_t{129},
+                                        std::size_t{4099}, std::size_t{65536}}) {
+            SCOPED_TRACE(::testing::Message() << "pieces of " << piece << " bytes");
+            Bytes bytes = scrambled;
+            for (std::size_t at = 0; at < bytes.size(); at += piece) {
+                UnscrambleBytesFrom(at, bytes.data() + at, std::min(piece, bytes.size() - at));
+            }
+            ASSERT_EQ(bytes, plain);
         }
-        ASSERT_EQ(bytes, plain);
-    }
+    });
 }
 
 TEST_F(SaveSlotTest, PlainAndScrambledPartsAllLoad) {

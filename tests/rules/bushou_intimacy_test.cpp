@@ -12,6 +12,7 @@
 
 #include "rules/random.h"
 #include "tests/rules/rules_message_fixture.h"
+#include "tests/support/vector_widths.h"
 
 namespace zorel::test {
 namespace {
@@ -320,7 +321,7 @@ TEST_F(IntimacyTest, PlayersTimerAddsToHisOwnRises) {
 // update and the one-officer total, on a world of every size of tie: kin both ways, sworn
 // groups, grudges, bonds of every factor (and bond records out of range), hostile and allied
 // rulers, officers without a force, the player with his own bond table, ids out of range and a
-// repeated id; over the marks as they were and from nothing.
+// repeated id; over the marks as they were and from nothing, at every width of vectors.
 TEST(RelationPassTest, WholeSetPassGivesWhatThePairByPairUpdateGives) {
     TestWorld world;
     world.BuildStandardScenario();
@@ -416,17 +417,19 @@ TEST(RelationPassTest, WholeSetPassGivesWhatThePairByPairUpdateGives) {
     const Result expected = take();
     ASSERT_NE(expected.marks, before.marks);
 
-    restore(before);
-    UpdateRelationMarksAmong(set);
-    RecalcBushouIntimacySumsOf(set);
-    const Result got = take();
-    for (std::size_t n = 0; n < game.bushous.size(); ++n) {
-        for (int q = 0; q < CBushou::kRelationCount; ++q) {
-            const std::size_t at = n * CBushou::kRelationCount + static_cast<std::size_t>(q);
-            ASSERT_EQ(got.marks[at], expected.marks[at]) << "mark of " << n << " toward " << q;
+    AtEveryVectorWidth([&] {
+        restore(before);
+        UpdateRelationMarksAmong(set);
+        RecalcBushouIntimacySumsOf(set);
+        const Result got = take();
+        for (std::size_t n = 0; n < game.bushous.size(); ++n) {
+            for (int q = 0; q < CBushou::kRelationCount; ++q) {
+                const std::size_t at = n * CBushou::kRelationCount + static_cast<std::size_t>(q);
+                ASSERT_EQ(got.marks[at], expected.marks[at]) << "mark of " << n << " toward " << q;
+            }
+            EXPECT_EQ(got.totals[n], expected.totals[n]) << "standing total of " << n;
         }
-        EXPECT_EQ(got.totals[n], expected.totals[n]) << "standing total of " << n;
-    }
+    });
 
     // From nothing, as the daily pass starts: every other mark of every officer stays 0.
     for (CBushou& p : game.bushous) p.intimacyMark.fill(0);
@@ -435,13 +438,16 @@ TEST(RelationPassTest, WholeSetPassGivesWhatThePairByPairUpdateGives) {
             if (p != q) UpdateBushouRelationEvents(p, q, false, 0, 0, false);
     }
     const Result fromNothing = take();
-    restore(before);
-    SetRelationMarksAmongOnly(set);
-    const Result gotFromNothing = take();
-    for (std::size_t at = 0; at < fromNothing.marks.size(); ++at) {
-        ASSERT_EQ(gotFromNothing.marks[at], fromNothing.marks[at])
-            << "mark of " << at / CBushou::kRelationCount << " toward " << at % CBushou::kRelationCount << " from nothing";
-    }
+    AtEveryVectorWidth([&] {
+        restore(before);
+        SetRelationMarksAmongOnly(set);
+        const Result gotFromNothing = take();
+        for (std::size_t at = 0; at < fromNothing.marks.size(); ++at) {
+            ASSERT_EQ(gotFromNothing.marks[at], fromNothing.marks[at]) << "mark of " << at / CBushou::kRelationCount
+                                                                       << " toward " << at % CBushou::kRelationCount
+                                                                       << " from nothing";
+        }
+    });
 }
 
 // Changes made through kept sums leave the same standing totals as changes that sum afresh each
@@ -485,9 +491,11 @@ TEST(RelationPassTest, ChangesThroughKeptSumsGiveTheTotalsOfFreshSums) {
         return r;
     };
     const Run fresh = run(false);
-    const Run kept = run(true);
-    ASSERT_EQ(kept.raw, fresh.raw);
-    for (std::size_t n = 0; n < fresh.totals.size(); ++n) EXPECT_EQ(kept.totals[n], fresh.totals[n]) << n;
+    AtEveryVectorWidth([&] {
+        const Run kept = run(true);
+        ASSERT_EQ(kept.raw, fresh.raw);
+        for (std::size_t n = 0; n < fresh.totals.size(); ++n) EXPECT_EQ(kept.totals[n], fresh.totals[n]) << n;
+    });
 }
 
 }  // namespace
