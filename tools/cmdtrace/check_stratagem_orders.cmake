@@ -10,7 +10,8 @@
 # words, the first envoy's card, OK, and a letter of kind 35 to force 1 with the envoy's draw.
 # The investigation of city 0, once the two officers hiding elsewhere have come there: the first
 # envoy's card, OK, and a letter of kind 20 on city 0 due in 40 days. Winning over a town: the first town the map offers, the first
-# envoy, OK: city 0 pays 300 for each of the two visits and the letter of kind 25 on town 7
+# envoy (officer 3, whose reading the envoys' list puts before the ruler's, the two tied on the list's
+# other columns), OK: city 0 pays 300 for each of the two visits and the letter of kind 25 on town 7
 # holds what was paid and the 70 days; declined, nothing is paid. Each order given is then given
 # again from the same start on the computer's path, with the target and envoy the dialog chose:
 # the same letter (due day, draw) and the same gold.
@@ -70,12 +71,12 @@ expect(investigation
   "resumed and saved again [0-9a-f]+: same")
 expect(towns
   "${computers}"
-  "town 7, envoy 0, visits 2\n"
+  "town 7, envoy 3, visits 2\n"
   "Dialog CCmdKaijuuDlgBase\n  CCmdKaijuuDlgBase caption 10986\n  Se 0\n  CCmdKaijuuDlgBase caption 10989\n  Se 0\n  CCmdKaijuuDlgBase caption 10992"
   "result: true"
   "city 0 kin 3000 -> 2400\n"
   "letter [0-9]+ letterKind 255 -> 25\n  letter [0-9]+ targetWord.0. -1 -> 7\n  letter [0-9]+ targetWord.2. -1 -> 600\n  letter [0-9]+ letterValue -1 -> 70\n  letter [0-9]+ letterWordA -1 -> 70"
-  "letter [0-9]+ bushouId.0. -1 -> 0"
+  "letter [0-9]+ bushouId.0. -1 -> 3"
   "resumed and saved again [0-9a-f]+: same")
 expect(towns_declined
   "Dialog CCmdKaijuuDlgBase\n  CCmdKaijuuDlgBase caption 10986\n  Se 2\n  Layers shown\nresult: false\ndelta:\nsave"
