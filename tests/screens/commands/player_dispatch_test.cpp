@@ -256,25 +256,33 @@ TEST_F(PlayerDispatchTest, TheGovernorsOfficeMarkWaitsAtHisOwnCity) {
 }
 
 // A head of a unit (ruler, corps leader, governor) finds the office entry marked when his force
-// raised a notice on one of the letter slots 3-8 of his organisation; others are not marked by it.
-TEST_F(PlayerDispatchTest, AHeadsOfficeEntryIsMarkedByANoticeOnLetterSlotsThreeToEight) {
+// raised a notice on one of the letter slots 3-8 of his organisation, or while the game's council
+// byte is set (for his slot 2); others are not marked by either. The notice flag 2 is not the
+// council byte.
+TEST_F(PlayerDispatchTest, AHeadsOfficeEntryIsMarkedByANoticeOnLetterSlotsThreeToEightOrTheCouncil) {
     struct Case {
         const char* what;
         int officer, post, home;
         int flag;  // the notice flag raised, -1 none
+        bool council;
         bool marked;
     };
     const Case cases[] = {
-        {"ruler, no notice", W::kCao, 0, W::kXuchang, -1, false},
-        {"ruler, slot 2", W::kCao, 0, W::kXuchang, 2, false},
-        {"ruler, slot 3", W::kCao, 0, W::kXuchang, 3, true},
-        {"ruler, slot 8", W::kCao, 0, W::kXuchang, 8, true},
-        {"corps leader, slot 4", W::kXiahou, 4, W::kPuyang, 4, true},
-        {"governor, no notice", W::kCaoRen, 8, W::kChenliu, -1, false},
-        {"governor, slot 2", W::kCaoRen, 8, W::kChenliu, 2, false},
-        {"governor, slot 5", W::kCaoRen, 8, W::kChenliu, 5, true},
-        {"city key retainer, slot 5", W::kLi, 9, W::kChenliu, 5, false},
-        {"force key retainer, slot 5", W::kXun, 1, W::kXuchang, 5, false},
+        {"ruler, no notice", W::kCao, 0, W::kXuchang, -1, false, false},
+        {"ruler, slot 2", W::kCao, 0, W::kXuchang, 2, false, false},
+        {"ruler, slot 3", W::kCao, 0, W::kXuchang, 3, false, true},
+        {"ruler, slot 8", W::kCao, 0, W::kXuchang, 8, false, true},
+        {"ruler, the council", W::kCao, 0, W::kXuchang, -1, true, true},
+        {"corps leader, slot 4", W::kXiahou, 4, W::kPuyang, 4, false, true},
+        {"corps leader, the council", W::kXiahou, 4, W::kPuyang, -1, true, true},
+        {"governor, no notice", W::kCaoRen, 8, W::kChenliu, -1, false, false},
+        {"governor, slot 2", W::kCaoRen, 8, W::kChenliu, 2, false, false},
+        {"governor, slot 5", W::kCaoRen, 8, W::kChenliu, 5, false, true},
+        {"governor, the council", W::kCaoRen, 8, W::kChenliu, -1, true, true},
+        {"city key retainer, slot 5", W::kLi, 9, W::kChenliu, 5, false, false},
+        {"city key retainer, the council", W::kLi, 9, W::kChenliu, -1, true, false},
+        {"force key retainer, slot 5", W::kXun, 1, W::kXuchang, 5, false, false},
+        {"force key retainer, the council", W::kXun, 1, W::kXuchang, -1, true, false},
     };
     // Every letter record taken: no free letter of his seat marks the entry by itself.
     for (CNinmujou& letter : World().Game().ninmujous) letter.letterKind = 0;
@@ -284,9 +292,11 @@ TEST_F(PlayerDispatchTest, AHeadsOfficeEntryIsMarkedByANoticeOnLetterSlotsThreeT
         Focus(c.home);
         ClearPlayerOrderNotices();
         if (c.flag >= 0) SetPlayerNoticeFlag(c.flag, true);
+        SetCouncilNoticeOn(c.council);
         EXPECT_EQ(IsPlayerCommandMarked(cmdid::kOfficeEnter), c.marked);
     }
     ClearPlayerOrderNotices();
+    SetCouncilNoticeOn(false);
 }
 
 // The diplomacy entries of the office by the letter's progress: 236 after a failed attempt (below
