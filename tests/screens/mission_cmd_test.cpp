@@ -115,12 +115,14 @@ protected:
         seen.family = open->Family();
         seen.parent = open->parent;
         seen.shown = open->shownCount;
+        seen.at = GetAbsolutePosition(*open);
         menus.push_back(seen);
     }
     struct SeenMenu {
         EForceFamily family = EForceFamily::kNaisei;
         const void* parent = nullptr;
         int shown = 0;
+        SViewPoint at{};
     };
     std::vector<SeenMenu> menus;
     const CBtnSubCmdForce* lastMenu = nullptr;
@@ -190,6 +192,33 @@ TEST_F(MissionCmdRunTest, AFamilyRunsItsWindowAndAnotherFamilySwitchesAtOnce) {
         EXPECT_EQ(menu.parent, static_cast<const void*>(&column));
         EXPECT_GT(menu.shown, 0);
     }
+    // Each menu stands 124 to the right of its family's button, level with it.
+    const SViewPoint domesticAt = GetAbsolutePosition(domestic);
+    const SViewPoint militaryAt = GetAbsolutePosition(military);
+    EXPECT_EQ(menus[0].at.x, domesticAt.x + 124);
+    EXPECT_EQ(menus[0].at.y, domesticAt.y);
+    EXPECT_EQ(menus[1].at.x, militaryAt.x + 124);
+    EXPECT_EQ(menus[1].at.y, militaryAt.y);
+    EXPECT_FALSE(domestic.IsLatched());
+}
+
+// With the stop byte set, a click on another family while a family's menu is up ends the run
+// instead of switching to it.
+TEST_F(MissionCmdRunTest, TheStopByteEndsTheRunInsteadOfSwitching) {
+    OpenAt(M::kCityPlayer, false, 300.0f, 600.0f);
+    column.stop = 1;
+    const CMainCmdButton& domestic = Family(216);
+    const CMainCmdButton& military = Family(217);
+    const int cx = domestic.x + domestic.width / 2;
+    const std::vector<PopupPass> pause = {{{cx, 5, 0}}, {{cx, 5, 0}}};
+    Script(Watched(Then(Then(Then(LeftClick(cx, domestic.y + domestic.height / 2), pause),
+                             LeftClick(cx, military.y + military.height / 2)),
+                        Then(pause, LeftClick(5, 5)))));
+    (void)column.RunModal(true);
+    column.Close();
+    column.stop = 0;
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_EQ(menus[0].family, EForceFamily::kNaisei);
     EXPECT_FALSE(domestic.IsLatched());
 }
 
