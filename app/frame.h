@@ -84,6 +84,9 @@ public:
     std::int32_t displayValue = 0;
     // The frame's mode byte (kFrameModeCampPointMarker); 0 in a new frame.
     std::uint8_t modeByte = 0;
+    // While set the map's river and sea ambience does not step (its voices are neither started
+    // nor moved); clear in a new frame.
+    std::uint8_t stageSoundBlock = 0;
 };
 
 // A frame that draws only the 2-D list. The default frame is one: every operation that needs

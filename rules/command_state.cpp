@@ -15,6 +15,7 @@ namespace {
 constexpr std::size_t kGameLevelOption = 0;    // the first set-up option
 constexpr std::size_t kFreeMissionByte = 0;    // of the game's spare bytes
 constexpr std::size_t kFreeEntryByte = 1;      // of the game's spare bytes
+constexpr std::size_t kCouncilNoticeByte = 23; // of the game's spare bytes
 constexpr std::size_t kDeputyWord = 0;         // of the game's spare words
 constexpr int kRuleFlagCount = 100;
 constexpr int kLevelMax = 2;
@@ -94,6 +95,8 @@ void SetPlayerNoticeFlag(int n, bool on) {
 void ClearPlayerOrderNotices() {
     for (int n = 0; n < kNoticeFlags; ++n) SetPlayerNoticeFlag(n, false);
 }
+bool IsCouncilNoticeOn() { return GetGameData().state.miscBytes[kCouncilNoticeByte] != 0; }
+void SetCouncilNoticeOn(bool on) { GetGameData().state.miscBytes[kCouncilNoticeByte] = on ? 1 : 0; }
 bool IsAnyPlayerNoticeFlagSet() {
     for (int n = 0; n < kNoticeFlags; ++n)
         if (IsPlayerNoticeFlagSet(n)) return true;

@@ -52,6 +52,10 @@ void SetPlayerNoticeFlag(int n, bool on);
 [[nodiscard]] bool IsAnyPlayerNoticeFlagSet();
 // All nine notice flags down.
 void ClearPlayerOrderNotices();
+// The game's council byte: while it is set, a head of a unit whose organisation holds letter
+// slot 2 finds a council waiting at his office.
+[[nodiscard]] bool IsCouncilNoticeOn();
+void SetCouncilNoticeOn(bool on);
 // The day from which the player's officer may take a new mission.
 [[nodiscard]] int GetPlayerNextMissionDay();
 void SetPlayerNextMissionDay(int day);

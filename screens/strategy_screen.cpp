@@ -300,6 +300,9 @@ void CStrategyWinMgr::Update() {
         if (m_PointerEffect != nullptr && PickTerrainPoint(&point, false) && m_PointerEffect->IsOwnedBy(&m_PointerEffect)) {
             m_PointerEffect->SetPosition(point);
         }
+        if (m_PointerMarkerOn && GetBalloonManager().current.NotEqual(m_PointerTarget)) {
+            GetStage().markedTarget = m_PointerTarget;
+        }
         PlaceMarkerWindow(m_MusterTargetWin, m_MusterFigure, m_MusterPos, true);
         PlaceMarkerWindow(m_SortieTargetWin, m_SortieFigure, m_SortiePos, false);
     }

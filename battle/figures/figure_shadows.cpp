@@ -38,9 +38,11 @@ int QueueFigureShadowCasters(const vhgl::S_VECTOR4& eye, float reach, IFigureSha
         SFigureShadowCaster caster;
         caster.box = model->BoundsBoxMatrix();
         caster.centre = vhgl::S_VECTOR4{caster.box.m[3][0], caster.box.m[3][1], caster.box.m[3][2], 1.0f};
-        const float dx = caster.centre.x - eye.x;
-        const float dy = caster.centre.y - eye.y;
-        const float dz = caster.centre.z - eye.z;
+        // The reach is measured to where the figure stands, its world matrix's translation.
+        const vhgl::S_MATRIX& place = model->GetWorldMatrix();
+        const float dx = place.m[3][0] - eye.x;
+        const float dy = place.m[3][1] - eye.y;
+        const float dz = place.m[3][2] - eye.z;
         if (!(std::sqrt(dx * dx + dy * dy + dz * dz) < reach)) continue;
         caster.body = model->GetBodyObject();
         renderer.QueueShadowCaster(caster);

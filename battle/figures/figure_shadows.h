@@ -30,8 +30,8 @@ protected:
 
 // Walks the frame's model draw list in order and hands the renderer each figure with a body
 // object whose status, and that of every figure up its attachment chain, is visible, that is of
-// kind 12 while the one-on-one scenes hold the figures, whose option A is set, and whose bounding
-// box's middle lies nearer the eye than `reach`; at most 50. A crowd figure sharing its group's
+// kind 12 while the one-on-one scenes hold the figures, whose option A is set, and whose place
+// (its world matrix's translation) lies nearer the eye than `reach`; at most 50. A crowd figure sharing its group's
 // body is left out (its copies are not drawn one by one). The number handed over; 0 without a
 // manager.
 int QueueFigureShadowCasters(const vhgl::S_VECTOR4& eye, float reach, IFigureShadowRenderer& renderer);

@@ -135,16 +135,17 @@ bool LetterOpen(const SDispatchView& v) {
     return v.letter != nullptr && !IsNinmujouAchievedById(v.officer->GetNinmujouId());
 }
 
-// The letter slots 3-8 of the head's organisation that his force raised a notice on: any of them
-// marks the office entry.
+// The letter slots 3-8 of the head's organisation that his force raised a notice on, and slot 2
+// while the game's council byte is set: any of them marks the office entry.
 constexpr int kFirstNoticedSlot = 3;
 constexpr int kLastNoticedSlot = 8;
+constexpr int kCouncilSlot = 2;
 bool HeadHasNoticedSlot(const SDispatchView& v) {
     if (!IsBushouHead(v.officer)) return false;
     const int id = GetPlayerBushouId();
     for (int slot = kFirstNoticedSlot; slot <= kLastNoticedSlot; ++slot)
         if (IsPlayerNoticeFlagSet(slot) && GetBushouNinmujouSlot(id, slot) >= 0) return true;
-    return false;
+    return IsCouncilNoticeOn() && GetBushouNinmujouSlot(id, kCouncilSlot) >= 0;
 }
 
 }  // namespace

@@ -364,6 +364,10 @@ public:
     // The map-target selection's candidates, and whether a list was given.
     std::uint8_t targetListSet = 0;
     std::vector<STargetRef> targetList;
+    // The target the map marks for its objects while a selection from a city runs: the map
+    // screen hands it the target its pointer marker refers to whenever the balloons' pointed
+    // target moves off that one.
+    STargetRef markedTarget;
     // The map's overlay switch (the field operation toggles it) and whether the map presents
     // something to the player (a city's visit, say).
     std::uint8_t mapOverlay = 0;

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "app/frame.h"
+#include "app/frame_stack.h"
 #include "app/shared_services.h"
 #include "battle/screen/arrow_marker_buffer.h"
 #include "data/environment.h"
@@ -24,6 +26,7 @@
 #include "render/view.h"
 #include "render/view_module.h"
 #include "render/view_set.h"
+#include "sound/jingle.h"
 #include "stage/core/stage.h"
 #include "stage/scenery/stage_environment.h"
 #include "stage/terrain/stream_banks.h"
@@ -260,12 +263,12 @@ void CStage::Update() {
     const bool ambience = !IsBattleMap() && static_cast<unsigned>(cityView.cityIndex) >= CCityView::kNoCity &&
                           cityView.suppressed == 0;
     stageSound.SetActive(ambience);
-    if (stageSound.active) stageSound.Update();
     // 12. The lens flare and the stage effect.
     lensFlare.Update();
     stageEffect.Update(0.002f);
-    // 13. The ambient sound's start comes with the classes that keep its start byte and the
-    //    frames' block byte.
+    // 13. The ambience, while on, steps unless a jingle plays or the screen's frame (the default
+    //    frame when none is current) holds the map's sound back.
+    if (stageSound.active && !IsJingleActive() && GetActiveFrame().stageSoundBlock == 0) stageSound.Update();
     // 14. The sky; the far clouds only from beyond the midpoint of the two farthest zoom
     //    distances; the clouds.
     sky.Update();

@@ -9,6 +9,7 @@
 #include "render/view_set.h"
 #include "screens/map_target_selection.h"
 #include "screens/strategy_screen.h"
+#include "stage/overlay/balloon_manager.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage.h"
 #include "tests/support/map_camera.h"
@@ -74,6 +75,45 @@ TEST_F(MapScreenUpdate, AHeldClockSavesTheHoldAndRestoresNothing) {
     EXPECT_EQ(Clock().button.stopped, 1) << "still held";
     EXPECT_EQ(Clock().speedCode, 92);
     EXPECT_TRUE(Clock().IsEnabled()) << "the controls come back all the same";
+}
+
+// While a selection from a city runs (click mode 2, the pointer marker on), the stage's marked
+// target becomes the screen's pointer target whenever the balloons point at something else: a
+// target of another kind, or of the same kind with another index.
+TEST_F(MapScreenUpdate, ThePointerTargetBecomesTheStagesMarkOnlyWhenThePointedTargetDiffers) {
+    CStrategyWinMgr& screen = Screen();
+    const STargetRef pointer(TargetKind::Place, 7);
+    const STargetRef samePlace(TargetKind::Place, 7);
+    const STargetRef otherPlace(TargetKind::Place, 8);
+    const STargetRef army(TargetKind::Army, 7);
+    const struct {
+        const char* name;
+        int clickMode;
+        bool markerOn;
+        STargetRef pointed;
+        bool marked;
+    } cases[] = {
+        {"another kind", 2, true, army, true},
+        {"another place", 2, true, otherPlace, true},
+        {"nothing pointed", 2, true, STargetRef(), true},
+        {"the same place", 2, true, samePlace, false},
+        {"the marker off", 2, false, army, false},
+        {"no selection click mode", 1, true, army, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GetStage().markedTarget.Clear();
+        screen.m_ClickMode = c.clickMode;
+        screen.m_PointerMarkerOn = c.markerOn;
+        screen.m_PointerTarget = pointer;
+        GetBalloonManager().current = c.pointed;
+        screen.Update();
+        EXPECT_EQ(GetStage().markedTarget == pointer, c.marked);
+    }
+    GetBalloonManager().current.Clear();
+    GetStage().markedTarget.Clear();
+    screen.m_PointerTarget.Clear();
+    screen.m_PointerMarkerOn = false;
 }
 
 // A target window follows its figure only for a slot of the figure table (0-15659).

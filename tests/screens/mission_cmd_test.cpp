@@ -93,6 +93,18 @@ protected:
     [[nodiscard]] const CMainCmdButton& Family(int id) const {
         return column.families[static_cast<std::size_t>(id - kMissionFamilyFirstId)];
     }
+    // Runs the column as the player clicks the first family, then, while its menu stands, the
+    // second, then empty space.
+    void RunClickingFamilies(int first, int second) {
+        const CMainCmdButton& a = Family(first);
+        const CMainCmdButton& b = Family(second);
+        const int cx = a.x + a.width / 2;
+        const std::vector<PopupPass> pause = {{{cx, 5, 0}}, {{cx, 5, 0}}};
+        Script(Watched(Then(Then(Then(LeftClick(cx, a.y + a.height / 2), pause), LeftClick(cx, b.y + b.height / 2)),
+                            Then(pause, LeftClick(5, 5)))));
+        (void)column.RunModal(true);
+        column.Close();
+    }
     // The passes with a look, as each is fed, at the family menu standing on the window layers:
     // its family, its parent and how many entries it shows, noted once for a run of passes.
     std::vector<PopupPass> Watched(std::vector<PopupPass> passes) {
@@ -115,12 +127,14 @@ protected:
         seen.family = open->Family();
         seen.parent = open->parent;
         seen.shown = open->shownCount;
+        seen.at = GetAbsolutePosition(*open);
         menus.push_back(seen);
     }
     struct SeenMenu {
         EForceFamily family = EForceFamily::kNaisei;
         const void* parent = nullptr;
         int shown = 0;
+        SViewPoint at{};
     };
     std::vector<SeenMenu> menus;
     const CBtnSubCmdForce* lastMenu = nullptr;
@@ -174,13 +188,7 @@ TEST_F(MissionCmdRunTest, AFamilyRunsItsWindowAndAnotherFamilySwitchesAtOnce) {
     const CMainCmdButton& domestic = Family(216);
     const CMainCmdButton& military = Family(217);
     ASSERT_GT(domestic.width, 0) << "the family buttons take their size from their image";
-    const int cx = domestic.x + domestic.width / 2;
-    const std::vector<PopupPass> pause = {{{cx, 5, 0}}, {{cx, 5, 0}}};
-    Script(Watched(Then(Then(Then(LeftClick(cx, domestic.y + domestic.height / 2), pause),
-                             LeftClick(cx, military.y + military.height / 2)),
-                        Then(pause, LeftClick(5, 5)))));
-    (void)column.RunModal(true);
-    column.Close();
+    RunClickingFamilies(216, 217);
     // The government office's own menus of the two families, each with its commands, over the
     // column; the click on the second family closed the first menu and opened the second.
     ASSERT_EQ(menus.size(), 2u);
@@ -190,7 +198,26 @@ TEST_F(MissionCmdRunTest, AFamilyRunsItsWindowAndAnotherFamilySwitchesAtOnce) {
         EXPECT_EQ(menu.parent, static_cast<const void*>(&column));
         EXPECT_GT(menu.shown, 0);
     }
+    // Each menu stands 124 to the right of its family's button, level with it.
+    const SViewPoint domesticAt = GetAbsolutePosition(domestic);
+    const SViewPoint militaryAt = GetAbsolutePosition(military);
+    EXPECT_EQ(menus[0].at.x, domesticAt.x + 124);
+    EXPECT_EQ(menus[0].at.y, domesticAt.y);
+    EXPECT_EQ(menus[1].at.x, militaryAt.x + 124);
+    EXPECT_EQ(menus[1].at.y, militaryAt.y);
     EXPECT_FALSE(domestic.IsLatched());
+}
+
+// With the stop byte set, a click on another family while a family's menu is up ends the run
+// instead of switching to it.
+TEST_F(MissionCmdRunTest, TheStopByteEndsTheRunInsteadOfSwitching) {
+    OpenAt(M::kCityPlayer, false, 300.0f, 600.0f);
+    column.stop = 1;
+    RunClickingFamilies(216, 217);
+    column.stop = 0;
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_EQ(menus[0].family, EForceFamily::kNaisei);
+    EXPECT_FALSE(Family(216).IsLatched());
 }
 
 TEST_F(MissionCmdRunTest, ALockedFamilyStaysVisibleAndRunsNothing) {

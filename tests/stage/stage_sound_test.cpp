@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "app/data_archive.h"
+#include "app/frame.h"
 #include "library/social/social_wnd.h"
 #include "render/view_set.h"
 #include "sound/game_sound.h"
+#include "sound/jingle.h"
 #include "sound/se_manager.h"
 #include "sound/sound_entry.h"
 #include "sound/sound_environment.h"
@@ -466,6 +468,40 @@ TEST_F(StageSoundFrameTest, TheGroundReadsTheDemoRiversAndTheFrameSwitchesTheSou
         stage().Update();
         EXPECT_EQ(stage().stageSound.active, c.active);
         stage().stageData.stageMode = kStageModeLand;
+    }
+}
+
+TEST_F(StageSoundFrameTest, TheAmbienceStepsOnlyWithoutAJingleAndWithoutTheFramesHold) {
+    stage().cityView.cityIndex = -1;
+    stage().cityView.suppressed = 0;
+    stage().stageData.stageMode = kStageModeLand;
+    stage().Update();
+    ASSERT_TRUE(stage().stageSound.active);
+    // A step of the ambience asks each source for a fade: in or out, never steady.
+    const struct {
+        const char* name;
+        bool jingle;
+        std::uint8_t block;
+        bool steps;
+    } cases[] = {
+        {"nothing holds it", false, 0, true},
+        {"a jingle plays", true, 0, false},
+        {"the frame holds the map's sound", false, 1, false},
+        {"both", true, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CStageSound& sound = stage().stageSound;
+        sound.riverFadeRequest = CStageSound::kSteady;
+        sound.seaFadeRequest = CStageSound::kSteady;
+        if (c.jingle) PlayJingle(18);
+        GetDefaultFrame().stageSoundBlock = c.block;
+        stage().Update();
+        GetDefaultFrame().stageSoundBlock = 0;
+        StopJingle();
+        EXPECT_TRUE(sound.active) << "held back, the ambience stays on";
+        EXPECT_EQ(sound.riverFadeRequest != CStageSound::kSteady, c.steps);
+        EXPECT_EQ(sound.seaFadeRequest != CStageSound::kSteady, c.steps);
     }
 }
 

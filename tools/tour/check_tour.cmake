@@ -6,7 +6,8 @@
 # armies' picture the figures of the army looked at (its soldiers' coats, its flags' colour), the bar's and the office's
 # menus the captions of their entries, the sortie from the gate menu its target step over the map
 # with its outline panel and confirm button, the market work's and the shop's dialogs their captions,
-# the city's command menu and the visit window with the visited officer's card, and the
+# the city's command menu and the visit window with the visited officer's card, the mission command
+# column over the letter bar its families, and the
 # player's battle, its deployment ended, the field's grass under the battle camera and the field or
 # the armies in the middle of the view, the commerce order after it its caption,
 # the officer list its tabs, header, lines and bar, the help list its tabs, a title and the unread

@@ -11,8 +11,9 @@
 // step (the player's officer handed a market letter for his city, his market button clicked; the
 // dialog cancelled and the letter taken back), then the shop's purchase dialog (the shop stocked,
 // the streets menu's purchase entry clicked; cancelled and the stock put back), the command menu of the
-// first army launched and its re-organisation dialog, and on the map the system menu with its save and
-// load windows, then the player's battle: his officer's army and one of another force meet on the road
+// first army launched and its re-organisation dialog, the mission command column beside the first
+// letter of the bar he may issue (closed with a right click), and on the map the system menu with its
+// save and load windows, then the player's battle: his officer's army and one of another force meet on the road
 // out of his city, he answers the map's question yes and the battle starts on the open field, where
 // he ends his deployment with its window's button and closes the battle's help; then,
 // withdrawn from the battle and back on the land map, the commerce order of the government office's
@@ -34,7 +35,8 @@
 // the entry summary, the rules' labels and choices, the portrait, the buttons), of the opening scene
 // whose message plate does not keep to its window, of the map without land, of the city's balloon without its plate, of the armies without the
 // figures of the one looked at in its force's colour, of the bar's menu or the office's family menu
-// without the caption of one of their entries, of the market or shop dialog without its caption, of the system menu
+// without the caption of one of their entries, of the mission command column without one of its
+// families, of the market or shop dialog without its caption, of the system menu
 // without its back, an entry, an entry's label or its close button, or of the save or load window
 // without its back, a slot line, a line's texts and portrait, the scroll bar or the close button, or of
 // the battle without the field's grass under the battle camera or the field or the armies in the
@@ -139,6 +141,7 @@
 #include "screens/commands/city_menu.h"
 #include "screens/commands/visit_window.h"
 #include "screens/mapinfo/main_city_panel.h"
+#include "screens/mission_letter_bar.h"
 #include "screens/strategy_screen.h"
 #include "setup/confirm_sel_dlg.h"
 #include "setup/entry_sel_dlg.h"
@@ -296,6 +299,7 @@ enum class Screen {
     MapReorganise,
     MapCityMenu,
     MapVisit,
+    MapLetters,
     SystemMenu,
     SaveWindow,
     LoadWindow,
@@ -324,7 +328,7 @@ enum class Screen {
 };
 constexpr const char* kScreenNames[] = {"film",          "title",         "notice",        "start-menu",
                                         "hero-chart",    "setup-scenario", "setup-entries", "setup-officer",
-                                        "setup-options", "setup-confirmation", "event-scene", "map",        "map-city",      "map-balloon",   "map-armies",    "map-bar",       "map-sortie",    "map-office",    "map-work",      "map-shop",      "map-army-menu", "map-reorganise", "map-city-menu", "map-visit", "system-menu",
+                                        "setup-options", "setup-confirmation", "event-scene", "map",        "map-city",      "map-balloon",   "map-armies",    "map-bar",       "map-sortie",    "map-office",    "map-work",      "map-shop",      "map-army-menu", "map-reorganise", "map-city-menu", "map-visit", "map-letters", "system-menu",
                                         "save-window",   "load-window",   "battle",        "map-order",
                                         "officer-list",  "help-list",     "work-result",   "city-panel",
                                         "map-alliance",  "council-vote",  "map-rumour",
@@ -495,6 +499,13 @@ bool ScreenUp(Screen screen) {
         case Screen::MapReorganise: return dynamic_cast<const CCmdSaihenseiDlgBase*>(g_CmdDlgTop) != nullptr;
         case Screen::MapCityMenu: return GetStrategyWinMgr().m_CityCmdWin.IsVisible();
         case Screen::MapVisit: return g_tour.visitShown;
+        case Screen::MapLetters: {
+            // The mission command column stands open over the letter bar, its opening ended.
+            const CNinmujouWinBase& bar = GetStrategyWinMgr().m_NinmujouWin;
+            const CNinmujouSeichouMainWin& column = bar.commandWin;
+            return bar.commandWindowRunning != 0 && column.IsVisible() && !column.IsAnimationRunning() &&
+                   column.CountShownFamilies() > 0 && !GetWindowLayers().IsAnyControlBusy();
+        }
         case Screen::SystemMenu: return FindControl(kSystemMenuFirstId + kMenuSave) != nullptr;
         case Screen::SaveWindow: return FindShown<CSaveLoadSelectWinBase>() != nullptr;
         case Screen::LoadWindow: {
@@ -653,6 +664,7 @@ void LeaveScreen(Screen screen) {
         case Screen::MapReorganise: break;  // the tour closes the dialog unchanged
         case Screen::MapCityMenu: break;    // the tour closes the menu
         case Screen::MapVisit: break;       // the tour closes the visit, nothing done
+        case Screen::MapLetters: QueueBack(); break;  // a right click closes the column, nothing run
         case Screen::MapOffice:
             // A right click closes the family menu, a second one leaves the office.
             QueueBack();
@@ -957,6 +969,15 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
                     }
             break;
         }
+        case Screen::MapLetters:
+            // Each family the column shows stands out from the map right of it.
+            for (const CMainCmdButton& family : GetStrategyWinMgr().m_NinmujouWin.commandWin.families) {
+                if (!family.IsVisible()) continue;
+                const SViewRect r = family.GetAbsoluteRect();
+                probe.ExpectAgainst("family " + std::to_string(family.GetId()), r,
+                                    probe.At(r.x + r.width + 40, r.y + r.height / 2), 20);
+            }
+            break;
         case Screen::MapSortie:
             // The whole map of the target step, in its selection kind, with the sortie's outline panel
             // and its buttons.
@@ -2078,6 +2099,30 @@ bool PictureTheCityMenuAndTheVisit() {
     return true;
 }
 
+// The mission command column as the player opens it: he clicks the first button of the letter bar
+// that stands for a letter of his own organisation he may issue, and the column of the command
+// families he may issue it from rises beside it, run from the bar's pass as the map's loop runs
+// it; a right click closes it with nothing run.
+bool PictureTheMissionColumn() {
+    RunUntilSettled();
+    const CNinmujouWinBase& bar = GetStrategyWinMgr().m_NinmujouWin;
+    const CNinmujouButton* issue = nullptr;
+    for (std::size_t i = 0; i < bar.buttons.size() && issue == nullptr; ++i) {
+        const CNinmujouButton& button = bar.buttons[i];
+        if (bar.slots[i].ownTask != 0 && button.IsVisible() && button.IsEnabled()) issue = &button;
+    }
+    if (issue == nullptr) return FailTour("the letter bar shows no letter the player may issue");
+    QueueClick(*issue);
+    while (g_tour.at == Screen::MapLetters) {
+        GetWindowLayers().UpdateMouse();
+        (void)OpenMainCommandMenu();
+        if (RunFrame() != 0) break;
+    }
+    if (g_tour.at == Screen::MapLetters) return FailTour("the mission command column was not pictured");
+    RunUntilSettled();
+    return true;
+}
+
 // The shop of the player's city as he goes shopping: its slots are stocked with the demo's everyday
 // goods and he is given money; the bar's streets button opens the place menu, its purchase entry
 // the merchant's greeting, and a click past it the purchase dialog, pictured as it opens. The
@@ -2358,6 +2403,7 @@ void AfterPass() {
     if (g_tour.at == Screen::MapShop && !PictureTheShop()) return;
     if (g_tour.at == Screen::MapArmyMenu && !PictureTheArmyWindows()) return;
     if (g_tour.at == Screen::MapCityMenu && !PictureTheCityMenuAndTheVisit()) return;
+    if (g_tour.at == Screen::MapLetters && !PictureTheMissionColumn()) return;
     // The lists and what follows them are played from the player's idle steps.
     if (g_tour.at >= Screen::OfficerList && g_tour.at != Screen::End) return;
     // The player opens the system menu over the first city again, as before the armies were looked

@@ -7,7 +7,7 @@
 # nothing pictures it), a new stretch starts.
 # zorel_tour with no --from or --to plays them all in one go.
 set(TOUR_STRETCHES
-  "film title notice start-menu hero-chart setup-scenario setup-entries setup-officer setup-options setup-confirmation event-scene map map-city map-balloon map-armies map-bar map-sortie map-office map-work map-shop map-army-menu map-reorganise map-city-menu map-visit system-menu save-window load-window"
+  "film title notice start-menu hero-chart setup-scenario setup-entries setup-officer setup-options setup-confirmation event-scene map map-city map-balloon map-armies map-bar map-sortie map-office map-work map-shop map-army-menu map-reorganise map-city-menu map-visit map-letters system-menu save-window load-window"
   "battle map-order officer-list help-list work-result city-panel"
   "map-alliance council-vote map-rumour reward-ranks info-city info-army map-corps map-release"
   "duel editor-main editor-person"

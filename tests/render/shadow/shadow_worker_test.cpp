@@ -40,9 +40,10 @@ protected:
         shadows_ = &BuildScene();
         ASSERT_TRUE(CreateStageRenderSet());
         ASSERT_TRUE(figureArena_.Open());
-        // Its middle on the figure's origin: the reach is measured from the box's middle.
-        box_.boundsMin = {-20.0f, -100.0f, -20.0f, 1.0f};
-        box_.boundsMax = {20.0f, 100.0f, 20.0f, 1.0f};
+        // Standing on the figure's origin, its middle some 200 above it (more at the figure's
+        // size): the reach is measured from where the figure stands, not from the box's middle.
+        box_.boundsMin = {-20.0f, 0.0f, -20.0f, 1.0f};
+        box_.boundsMax = {20.0f, 400.0f, 20.0f, 1.0f};
         // The sun of view 0's pass 2, from above and aside.
         SPassLight& sun = GetStageRenderSet()->passLights.lights[0][2];
         const float x = 0.3f, y = -1.0f, z = 0.2f;

@@ -255,26 +255,88 @@ TEST_F(PlayerDispatchTest, TheGovernorsOfficeMarkWaitsAtHisOwnCity) {
     }
 }
 
+// The office entry's mark by the officer's post class: the ruler anywhere in his own force, a
+// force key retainer only at home and only once the next-proposal day has come (that day itself
+// counts), a letter of his own marking it only once achieved, and an office letter for the focused
+// city marking it wherever he stands.
+TEST_F(PlayerDispatchTest, TheOfficeMarkByPostClassProposalDayAndOwnLetter) {
+    enum class Own { None, Open, Achieved, OfficeHere };
+    struct Case {
+        const char* what;
+        int officer, post, home, focus;
+        bool lettersFree;
+        int nextDay;  // days from today
+        Own own;
+        bool marked;
+    };
+    const Case cases[] = {
+        {"ruler at home, nothing free", W::kCao, 0, W::kXuchang, W::kXuchang, false, 0, Own::None, false},
+        {"ruler at home, a letter free", W::kCao, 0, W::kXuchang, W::kXuchang, true, 0, Own::None, true},
+        {"ruler in another city of his force", W::kCao, 0, W::kXuchang, W::kChenliu, true, 0, Own::None, true},
+        {"ruler in another force's city", W::kCao, 0, W::kXuchang, W::kXinye, true, 0, Own::None, false},
+        {"ruler, his letter open", W::kCao, 0, W::kXuchang, W::kXuchang, false, 0, Own::Open, false},
+        {"ruler, his letter achieved", W::kCao, 0, W::kXuchang, W::kXuchang, false, 0, Own::Achieved, true},
+        {"ruler, an office letter for a city of another force", W::kCao, 0, W::kXuchang, W::kXinye, false, 0,
+         Own::OfficeHere, true},
+        {"key retainer, the proposal day today", W::kXun, 1, W::kXuchang, W::kXuchang, true, 0, Own::None, true},
+        {"key retainer, the proposal day tomorrow", W::kXun, 1, W::kXuchang, W::kXuchang, true, 1, Own::None, false},
+        {"key retainer, the day past", W::kXun, 1, W::kXuchang, W::kXuchang, true, -1, Own::None, true},
+        {"key retainer away from home", W::kXun, 1, W::kXuchang, W::kChenliu, true, 0, Own::None, false},
+        {"key retainer, nothing free", W::kXun, 1, W::kXuchang, W::kXuchang, false, 0, Own::None, false},
+        {"key retainer, his letter achieved", W::kXun, 1, W::kXuchang, W::kXuchang, false, 1, Own::Achieved, true},
+    };
+    const std::uint16_t keptDay = World().Game().state.dayCount;
+    World().Game().state.dayCount = 100;
+    const int today = World().Game().GetDayCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (CNinmujou& letter : World().Game().ninmujous) letter.letterKind = c.lettersFree ? 0xFF : 0;
+        Player(c.officer, c.post, 3, c.home, c.home);
+        World().Officer(c.officer).ninmujouId = -1;
+        if (c.own != Own::None) {
+            CNinmujou& letter = World().GiveLetter(0, c.own == Own::OfficeHere ? 40 : 0, {c.officer});
+            letter.targetWord[0] = static_cast<std::int16_t>(c.focus);
+            letter.targetWord[1] = static_cast<std::int16_t>(c.home);
+            letter.goalWord[0] = 1000;
+            World().Officer(c.officer).SetMissionValue(1, c.own == Own::Achieved ? 1000 : 0);
+        }
+        SetPlayerNextMissionDay(today + c.nextDay);
+        Focus(c.focus);
+        EXPECT_EQ(IsPlayerCommandMarked(cmdid::kOfficeEnter), c.marked);
+        World().Officer(c.officer).ninmujouId = -1;
+    }
+    SetPlayerNextMissionDay(0);
+    World().Game().state.dayCount = keptDay;
+}
+
 // A head of a unit (ruler, corps leader, governor) finds the office entry marked when his force
-// raised a notice on one of the letter slots 3-8 of his organisation; others are not marked by it.
-TEST_F(PlayerDispatchTest, AHeadsOfficeEntryIsMarkedByANoticeOnLetterSlotsThreeToEight) {
+// raised a notice on one of the letter slots 3-8 of his organisation, or while the game's council
+// byte is set (for his slot 2); others are not marked by either. The notice flag 2 is not the
+// council byte.
+TEST_F(PlayerDispatchTest, AHeadsOfficeEntryIsMarkedByANoticeOnLetterSlotsThreeToEightOrTheCouncil) {
     struct Case {
         const char* what;
         int officer, post, home;
         int flag;  // the notice flag raised, -1 none
+        bool council;
         bool marked;
     };
     const Case cases[] = {
-        {"ruler, no notice", W::kCao, 0, W::kXuchang, -1, false},
-        {"ruler, slot 2", W::kCao, 0, W::kXuchang, 2, false},
-        {"ruler, slot 3", W::kCao, 0, W::kXuchang, 3, true},
-        {"ruler, slot 8", W::kCao, 0, W::kXuchang, 8, true},
-        {"corps leader, slot 4", W::kXiahou, 4, W::kPuyang, 4, true},
-        {"governor, no notice", W::kCaoRen, 8, W::kChenliu, -1, false},
-        {"governor, slot 2", W::kCaoRen, 8, W::kChenliu, 2, false},
-        {"governor, slot 5", W::kCaoRen, 8, W::kChenliu, 5, true},
-        {"city key retainer, slot 5", W::kLi, 9, W::kChenliu, 5, false},
-        {"force key retainer, slot 5", W::kXun, 1, W::kXuchang, 5, false},
+        {"ruler, no notice", W::kCao, 0, W::kXuchang, -1, false, false},
+        {"ruler, slot 2", W::kCao, 0, W::kXuchang, 2, false, false},
+        {"ruler, slot 3", W::kCao, 0, W::kXuchang, 3, false, true},
+        {"ruler, slot 8", W::kCao, 0, W::kXuchang, 8, false, true},
+        {"ruler, the council", W::kCao, 0, W::kXuchang, -1, true, true},
+        {"corps leader, slot 4", W::kXiahou, 4, W::kPuyang, 4, false, true},
+        {"corps leader, the council", W::kXiahou, 4, W::kPuyang, -1, true, true},
+        {"governor, no notice", W::kCaoRen, 8, W::kChenliu, -1, false, false},
+        {"governor, slot 2", W::kCaoRen, 8, W::kChenliu, 2, false, false},
+        {"governor, slot 5", W::kCaoRen, 8, W::kChenliu, 5, false, true},
+        {"governor, the council", W::kCaoRen, 8, W::kChenliu, -1, true, true},
+        {"city key retainer, slot 5", W::kLi, 9, W::kChenliu, 5, false, false},
+        {"city key retainer, the council", W::kLi, 9, W::kChenliu, -1, true, false},
+        {"force key retainer, slot 5", W::kXun, 1, W::kXuchang, 5, false, false},
+        {"force key retainer, the council", W::kXun, 1, W::kXuchang, -1, true, false},
     };
     // Every letter record taken: no free letter of his seat marks the entry by itself.
     for (CNinmujou& letter : World().Game().ninmujous) letter.letterKind = 0;
@@ -284,9 +346,11 @@ TEST_F(PlayerDispatchTest, AHeadsOfficeEntryIsMarkedByANoticeOnLetterSlotsThreeT
         Focus(c.home);
         ClearPlayerOrderNotices();
         if (c.flag >= 0) SetPlayerNoticeFlag(c.flag, true);
+        SetCouncilNoticeOn(c.council);
         EXPECT_EQ(IsPlayerCommandMarked(cmdid::kOfficeEnter), c.marked);
     }
     ClearPlayerOrderNotices();
+    SetCouncilNoticeOn(false);
 }
 
 // The diplomacy entries of the office by the letter's progress: 236 after a failed attempt (below
