@@ -13,31 +13,25 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <vector>
 #include <cstdlib>
-#include <filesystem>
+#include <cstring>
 #include <ostream>
 #include <string>
-#include <system_error>
+#include <vector>
 
 #include "app/app_main.h"
 #include "app/field_operate.h"
 #include "battle/war_mode.h"
-#include "data/save_slot.h"
 #include "engine/device/graphics_device.h"
-#include "platform/folders.h"
 #include "platform/headless/gfx_headless.h"
+#include "tests/screens/battle/castle_save_slot.h"
 #include "tests/screens/battle/headless_hand.h"
 #include "tests/support/frame_clock_scope.h"
 #include "tools/driver/battle_digests.h"
-#include "ui/system/save_load_win.h"
-#include "ui/toolkit/window_layers.h"
 
 namespace zorel::test::castle_siege_twin {
 namespace {
 
-namespace fs = std::filesystem;
 namespace hl = platform::gfx::headless;
 
 // The slot the driver's castle runs saved the battle to ("slot 4" to the player).
@@ -93,16 +87,6 @@ std::uint64_t TwinCallsDigest(const std::vector<hl::CallRecord>& calls) {
     return BattleDigest(bytes.data(), bytes.size());
 }
 
-const CSaveLoadSelectButton* TwinSlotLine() {
-    const CWindowLayerSet& layers = GetWindowLayers();
-    for (int layer = 0; layer < kWindowLayerCount; ++layer)
-        for (const CCmnControl* control : layers.Layer(layer))
-            if (const auto* line = dynamic_cast<const CSaveLoadSelectButton*>(control);
-                line != nullptr && line->IsVisible() && line->IsEnabled() && line->slotNumber == kTwinSlot)
-                return line;
-    return nullptr;
-}
-
 // Every frame: the slot's line clicked once it stands still (again a while later if the window
 // stays); once the battle runs, the clock started and the device's record begun; after the run,
 // the digests.
@@ -121,7 +105,7 @@ void TwinEveryFrame() {
             g_play.phase = TwinPhase::Running;
             return;
         }
-        const CSaveLoadSelectButton* line = TwinSlotLine();
+        const CSaveLoadSelectButton* line = FindSaveSlotLine(kTwinSlot);
         if (line == nullptr || GetWindowLayers().IsAnyControlBusy() || g_play.frames - g_play.clickFrame < kTwinClickInterval) return;
         const SViewRect r = line->GetAbsoluteRect();
         const SBattleHandPort port = CHeadlessHand::Get().Port();
@@ -166,18 +150,7 @@ bool TwinCopySave(const TwinSave& save, std::string* failure) {
         *failure = std::string("no ") + save.environment + " (ctest's save of the castle battle) given";
         return false;
     }
-    std::error_code error;
-    fs::path found;
-    for (const fs::directory_entry& e : fs::recursive_directory_iterator(from, error))
-        if (e.path().filename() == "savedata0" + std::to_string(kTwinSlot + 1) + ".zrl") found = e.path();
-    std::string to;
-    if (found.empty() || !platform::CreateUserFolders() || !SaveSlotPath(to, kTwinSlot)) {
-        *failure = std::string("no save of the castle battle under ") + from;
-        return false;
-    }
-    fs::copy_file(found, to, fs::copy_options::overwrite_existing, error);
-    if (error) *failure = "the castle battle's save was not copied to " + to;
-    return !error;
+    return CopyDriverSave(from, kTwinSlot, failure);
 }
 
 // One play of the save from the start menu to the digests.
