@@ -596,6 +596,6 @@ void CWarHeikiManager::HitUnit(int battleIndex, CWarUnit* unit, int divisor) con
     }
     unit->pendingTroopLoss += troopLoss;
     unit->pendingWounded += troopLoss * 75 / 100;
-    unit->pendingThirdLoss += thirdLoss;
+    unit->pendingMoraleLoss += thirdLoss;
     unit->lastHitWeapon = battleIndex;
 }

@@ -163,13 +163,12 @@ struct SWarUnitState {
     int engagedTicks = 0;
     // The unit whose strike took its last troops.
     CWarUnit* lastAttacker = nullptr;
-    // Losses dealt by siege weapons, applied once a frame.
+    // Losses dealt by siege weapons, applied once a frame: the morale (the third count) goes
+    // through the morale loss, so that a unit shaken to nothing breaks. The siege weapon (0-24)
+    // that hit the unit last, -1 none.
     int pendingTroopLoss = 0;
     int pendingWounded = 0;
     int pendingMoraleLoss = 0;
-    // Third count lost to siege weapons, applied with the losses; the siege weapon (0-24) that hit
-    // the unit last, -1 none.
-    int pendingThirdLoss = 0;
     int lastHitWeapon = -1;
     // The unit's fighting timers, its marked target, its loss history, its recent tactics and its
     // rout timer are the record's (march/battle_record_fields.h), kept with a save.

@@ -68,6 +68,10 @@ constexpr int kCombatReadySound = 827;
 constexpr int kCombatReadyTest = 60;
 constexpr int kCombatCampDefencePercent = 120;
 constexpr float kCombatFriendlyCampRange = 2000.0f;
+// A unit's defence on the cells of the siege works (percent).
+constexpr int kCombatRampCover = 90;
+constexpr int kCombatEngineCover = 50;
+constexpr int kCombatWallWeaponCover = 80;
 constexpr int kCombatTroopCap = 30000;
 constexpr int kCombatStatCap = 65535;
 // A special strike's power stays within this, so that the skill's raise that follows stays an int.
@@ -294,9 +298,27 @@ int CWarUnit::GetAttackPower(const CWarUnit* target, bool close, int kind) const
     return p;
 }
 
+// The cover the siege works on a unit's cell give it, as a percent of its defence: a wall ramp of
+// its side under it, then a gate ram, a volley weapon or a thrower of its side on the cell, then a
+// fixed weapon of the walls; 100 on open ground.
+int SiegeCoverPercent(const CWarUnit* unit) {
+    const CWarHeikiManager* works = GetWarHeikiManager();
+    if (works == nullptr || unit->record == nullptr) return 100;
+    float p[3];
+    GetWarUnitRecordPosition(unit, p);
+    const SWarCellXZ c = WorldToCell(p[0], p[2]);
+    const int side = unit->side;
+    if (works->FindWallRampByFootprint(c.x, c.z, side) >= 0) return kCombatRampCover;
+    if (works->FindGateRamAt(c.x, c.z, side, nullptr) || works->IsVolleyWeaponAt(c.x, c.z, side) || works->FindThrowerAt(c.x, c.z, side, nullptr))
+        return kCombatEngineCover;
+    if (works->IsFixedWeaponAt(c.x, c.z)) return kCombatWallWeaponCover;
+    return 100;
+}
+
 int CWarUnit::GetDefence() const {
     int d = GetWarUnitDefence(record) * 100;
     if (GetOrderKind(this, 0) == kAiBuild) d = d * 50 / 100;
+    d = d * SiegeCoverPercent(this) / 100;
     bool inCamp = false;
     if (CombatHoldsCamp(this)) {
         d = d * kCombatCampDefencePercent / 100;
@@ -311,7 +333,8 @@ int CWarUnit::GetDefence() const {
 }
 
 int CWarUnit::GetSiegePower() const {
-    int p = GetWarUnitAttack(record) * 100;
+    // The siege work reads the unit's second strength value (value type 4), not its attack.
+    int p = GetWarUnitValue(record, kWarValueDefence) * 100;
     if (const int k = CombatSkill(this, kCombatPowerSkill); k > 0) p = p * (k + 23) * 5 / 100;
     return p;
 }
@@ -599,8 +622,6 @@ void CWarUnit::ApplyPendingLosses() {
         (void)SubWarUnitMorale(this, pendingMoraleLoss);
         applied = true;
     }
-    if (pendingThirdLoss > 0) (void)record->SubThirdCount(pendingThirdLoss);
-    pendingThirdLoss = 0;
     if (applied && pendingTroopLoss > 0) ChargeUnitLosses(CombatButaiId(this), GetCurrentBattleBase(), pendingTroopLoss);
     pendingTroopLoss = 0;
     pendingWounded = 0;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "battle/ai/unit_ai.h"
+#include "battle/ai/unit_morale.h"
 #include "battle/ai/war_ai_objects.h"
 #include "battle/ai/war_area_grid.h"
 #include "battle/ai/war_path_search.h"
@@ -27,6 +28,7 @@
 #include "battle/battle_random.h"
 #include "battle/order_queue.h"
 #include "battle/war_unit.h"
+#include "battle/unit_strength.h"
 #include "march/battle_record_fields.h"
 #include "battle/siege_queries.h"
 #include "battle/war_advice.h"
@@ -46,6 +48,7 @@
 #include "battle/war_reach.h"
 #include "battle/war_projectiles.h"
 #include "battle/war_unit.h"
+#include "battle/unit_strength.h"
 #include "data/battle_butai.h"
 #include "data/butai.h"
 #include "data/heika.h"
@@ -632,6 +635,41 @@ TEST_F(SiegeRampTest, AWeaponSlotKeepsItsSideAndItsIndexIsFreedWhenItFalls) {
     EXPECT_TRUE(Weapons().IsInUse(11)) << "the freed index is the lowest free one";
 }
 
+// A unit's defence on the cells of the siege works: its side's wall ramp under it leaves 90 in a
+// hundred, its side's gate ram, volley weapon or thrower on the cell 50, a fixed weapon of the
+// walls (either side's) 80; another side's ramp or engine, or open ground, leaves it whole.
+TEST_F(SiegeRampTest, AUnitOnTheCellsOfTheSiegeWorksHasItsDefenceCut) {
+    PaintCastle();
+    PaintRampGround();
+    (void)Gates();
+    Weapons().Reset();
+    ASSERT_TRUE(PlaceWallRampAt(CentreX(105), CentreZ(127), nullptr, 1, 0.0f));
+    ASSERT_TRUE(PlaceGateRamAt(CentreX(120), CentreZ(99), nullptr, 1, 0.0f));
+    ASSERT_TRUE(PlaceThrowerAt(CentreX(70), CentreZ(60), nullptr, 1, 0.0f));
+    ASSERT_TRUE(PlaceVolleyWeaponAt(CentreX(40), CentreZ(60), nullptr, 1, 0.0f));
+    GiveSlot(0, 10, kHeikiFixedStriker, 2000);
+    ASSERT_TRUE(Weapons().PlaceFixedWeapon(kHeikiFixedStriker, 20, 123, 98));
+    ASSERT_EQ(Weapons().GetKind(20), kHeikiFixedStriker);
+    const struct {
+        const char* name;
+        int side;
+        int cx;
+        int cz;
+        int percent;
+    } cases[] = {{"open ground", 1, 60, 40, 100},       {"its side's wall ramp", 1, 105, 129, 90},
+                 {"the other side's ramp", 0, 105, 129, 100}, {"its side's gate ram", 1, 120, 99, 50},
+                 {"its side's thrower", 1, 70, 60, 50},  {"the other side's thrower", 0, 70, 60, 100},
+                 {"its side's volley weapon", 1, 40, 60, 50}, {"a fixed weapon", 1, 123, 98, 80},
+                 {"a fixed weapon of the walls", 0, 123, 98, 80}};
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CWarUnit& u = Unit(index, index, c.side, CentreX(c.cx), CentreZ(c.cz), 3000);
+        ++index;
+        EXPECT_EQ(u.GetDefence(), GetWarUnitDefence(u.record) * c.percent);
+    }
+}
+
 // In the guided siege a ram set at the gate brings its advice once; a placement that fails
 // brings none.
 TEST_F(SiegeRampTest, ARamSetAtTheGateOfTheGuidedSiegeBringsItsAdvice) {
@@ -1066,11 +1104,31 @@ TEST_F(SiegeCombatTest, AVolleyDividesItsDamageAndAHitStaysWithinTheUnit) {
     small.pendingTroopLoss = 0;
     Weapons().HitUnit(10, &small, 1);
     EXPECT_EQ(small.pendingTroopLoss, 1);
-    EXPECT_LE(small.pendingThirdLoss, small.record->GetThirdCount());
+    EXPECT_LE(small.pendingMoraleLoss, small.record->GetThirdCount());
     world_.Game().heikas[kHeikiVolley].attr[7] = 0;
     small.pendingTroopLoss = 0;
     Weapons().HitUnit(10, &small, 5);
     EXPECT_EQ(small.pendingTroopLoss, 1) << "a unit with troops loses at least one";
+}
+
+// The standing a siege hit takes is a morale loss like any other: a unit shaken to nothing breaks
+// and routs when the frame's pending losses are applied, one with standing left does not.
+TEST_F(SiegeCombatTest, AUnitShakenToNothingBySiegeHitsRouts) {
+    ASSERT_TRUE(PlaceVolleyWeaponAt(CentreX(60), CentreZ(60), nullptr, 1, 0.0f));
+    for (const bool spent : {false, true}) {
+        SCOPED_TRACE(spent ? "the hit takes the last standing" : "standing left");
+        CWarUnit& u = Unit(spent ? 1 : 0, spent ? 1 : 0, 0, CentreX(62), CentreZ(spent ? 62 : 58), 3000);
+        u.pendingMoraleLoss = 0;
+        Weapons().HitUnit(10, &u, 1);
+        const int loss = u.pendingMoraleLoss;
+        ASSERT_GT(loss, 0);
+        u.record->SubThirdCount(u.record->GetThirdCount() - (spent ? loss : loss + 1));
+        battle_butai_field::SetRoutTimer(*u.record, 0);
+        u.ApplyPendingLosses();
+        EXPECT_EQ(u.record->GetThirdCount(), spent ? 0 : 1);
+        EXPECT_EQ(battle_butai_field::GetRoutTimer(*u.record), spent ? kWarRoutFrames : 0);
+        EXPECT_EQ(u.pendingMoraleLoss, 0);
+    }
 }
 
 // The castle's parts 1 and 3 have durability but no cells: a volley of the attackers near the
@@ -1319,9 +1377,9 @@ TEST_F(SiegeCombatTest, TheDemoVolleyWeaponTowerAndCrossbowHarmTheMenAndTheEngin
             ASSERT_TRUE(Weapons().PlaceFixedWeapon(w.kind, w.index, w.index == 20 ? 50 : 70, 60));
         }
         ASSERT_EQ(Weapons().GetKind(w.index), w.kind);
-        enemy.pendingThirdLoss = 0;
+        enemy.pendingMoraleLoss = 0;
         Weapons().HitUnit(w.index, &enemy, 1);
-        EXPECT_GT(enemy.pendingThirdLoss, 0) << "a hit shakes the unit";
+        EXPECT_GT(enemy.pendingMoraleLoss, 0) << "a hit shakes the unit";
         int damage = 0;
         for (int t = 0; t < 20; ++t) {
             battle_field::SetBattleTime(GetBattleRecord(), t);

@@ -50,6 +50,26 @@ namespace {
 
 using UnitCombatTest = WarGridTest;
 
+// The siege power that breaks camps, gates and engines is the unit's second strength value (value
+// type 4) times a hundred, not its attack, raised by (k + 23) x 5 / 100 for the best siege skill
+// (skill 13) k of its officers.
+TEST_F(UnitCombatTest, TheSiegePowerIsTheSecondStrengthRaisedByTheSiegeSkill) {
+    CWarUnit& u = Unit(0, W::kCao, 1, 10000.0f, 10000.0f, 3000);
+    CHeika& kind = world_.Game().heikas[u.GetButai()->heikaId];
+    kind.attr[1] = 120;
+    kind.attr[2] = 40;
+    const int second = GetWarUnitValue(u.record, kWarValueDefence);
+    ASSERT_NE(second, GetWarUnitAttack(u.record)) << "the two strengths tell apart";
+    for (const int k : {0, 1, 4}) {
+        SCOPED_TRACE(k);
+        (void)world_.Officer(W::kCao).AddSkillLevel(13, -9);
+        (void)world_.Officer(W::kCao).AddSkillLevel(13, k);
+        ASSERT_EQ(GetButaiSkillValue(u.GetButai(), 13), k);
+        EXPECT_EQ(u.GetSiegePower(), k == 0 ? second * 100 : second * 100 * (k + 23) * 5 / 100);
+    }
+    (void)world_.Officer(W::kCao).AddSkillLevel(13, -9);
+}
+
 TEST_F(UnitCombatTest, AStrikeBooksItsLossAtThirtyPercentOnAUnitWithMoraleAndInFullWithout) {
     CWarUnit& a = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
     CWarUnit& t = Unit(1, W::kLiu, 1, 10200.0f, 10000.0f, 3000);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "battle/ai/unit_paths.h"
+#include "tools/driver/battle_digests.h"
 #include "battle/ai/war_ai_objects.h"
 #include "battle/ai/war_missions.h"
 #include "battle/screen/mission_info.h"
@@ -142,31 +143,6 @@ std::string BattleCpuFigures(std::vector<double> passes) {
     std::snprintf(text, sizeof text, "median %.2e worst %.2e over %zu", passes[passes.size() / 2] / kBattleScriptFrameSeconds,
                   passes.back() / kBattleScriptFrameSeconds, passes.size());
     return text;
-}
-
-// FNV-1a over the bytes, 64 bits.
-std::uint64_t BattleDigest(const std::uint8_t* bytes, std::size_t size) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
-    return hash;
-}
-
-// The battle record, its battle base and the twenty battle unit records as the save writes them.
-std::uint64_t DigestBattleRecords() {
-    CGame& game = GetGameData();
-    std::vector<std::uint8_t> bytes(CBattle::kSaveBytes + CBattleBase::kSaveBytes + 20u * CBattleButai::kSaveBytes + 64u);
-    CArchive archive;
-    if (!archive.Open(ArchiveMode::Write, static_cast<std::uint32_t>(bytes.size()), bytes.data())) return 0;
-    bool ok = game.battle.Serialize(archive);
-    const int base = battle_field::GetBattleBaseId(game.battle);
-    if (base >= 0) ok = game.battleBases[static_cast<std::size_t>(base)].Serialize(archive) && ok;
-    for (CBattleButai& r : game.battleButais) ok = r.Serialize(archive) && ok;
-    return ok ? BattleDigest(bytes.data(), archive.Position()) : 0;
-}
-
-std::uint64_t DigestGame() {
-    std::vector<std::uint8_t> body(kSaveBodySize);
-    return SaveGameToBuffer(body.data(), kSaveBodySize) ? BattleDigest(body.data(), body.size()) : 0;
 }
 
 // Each unit's morale as last seen, and whether its rout, its step into the moat and its passing

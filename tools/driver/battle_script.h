@@ -3,7 +3,8 @@
 // written "companion"), which meet on the map; the player takes the battle (the driver
 // answers yes), and the battle mode runs its frames until the controller closes or the script's
 // frame limit. Every 600 battle frames a line per unit (position, troops, command); each mission
-// handed to the player's officer and its end, and each advice line of a guided battle, as it comes.
+// handed to the player's officer and its end, each unit that breaks and routs, and each advice
+// line of a guided battle, as it comes.
 //
 // Lines: "launch DAY HOUR ARMY OFFICER|player|companion NODE node|place ID [TROOPS [WEAPON [TYPE]]]"
 // (WEAPON the siege weapon the army's unit carries, -1 none; TYPE its troop type, 0 spear by

@@ -7,8 +7,8 @@
 # into the battle behind the sallying army as one unit of 7000 men and stays in it (gone into
 # battle against the player's army, the map leaves it there), on its way to the player's camp.
 # The player's ram breaks gate part 1 and his archers loose their volleys; his footmen hold his
-# camp against the garrison until they are beaten and their officer is taken, the sallying
-# leader comes out through the broken gate and falls, the player's own unit goes in through it,
+# camp against the garrison until they are beaten, the sallying leader comes out through the
+# broken gate, falls and is taken by the player's unit that beat him, his own unit goes in through it,
 # and the garrison takes the player's main camp: the battle is decided for the city. Two runs end
 # with the same digests.
 include(${CMAKE_CURRENT_LIST_DIR}/battle_check_run.cmake)
@@ -75,16 +75,17 @@ foreach(side 0 1)
     message(FATAL_ERROR "no unit of side ${side} passed through the broken gate part")
   endif()
 endforeach()
-# A beaten unit's officer taken by the unit that beat him, by the rules' own capture test.
-if(NOT march_out MATCHES "battle frame [0-9]+: unit 5 side 1 is beaten\nbattle frame [0-9]+: officer 3 of unit record 41 is taken by unit record [0-9]+\n")
-  message(FATAL_ERROR "the footmen's officer was not taken when the garrison beat them")
+# The garrison beats the footmen; the sallying leader falls before the player's units and is taken
+# by the unit that beat him, by the rules' own capture test.
+if(NOT march_out MATCHES "battle frame [0-9]+: unit 5 side 1 is beaten\n")
+  message(FATAL_ERROR "the garrison never beat the player's footmen")
 endif()
-if(NOT march_out MATCHES "battle frame [0-9]+: unit 0 side 0 is beaten\n")
-  message(FATAL_ERROR "the sallying army's leader never fell")
+if(NOT march_out MATCHES "battle frame [0-9]+: unit 0 side 0 is beaten\nbattle frame [0-9]+: officer 8 of unit record 30 is taken by unit record 4[0-2]\n")
+  message(FATAL_ERROR "the sallying army's leader did not fall to the player's units and was not taken")
 endif()
 # The city's garrison joins side 0 as unit 6 and is never taken off the field as lost (a unit lost
 # shocks its whole side).
-foreach(frame 600 1200 3000 6000 9000)
+foreach(frame 600 1200 3000 6000 8400)
   if(NOT march_out MATCHES "battle frame ${frame}: unit 6 side 0 at [0-9]+ [0-9]+ troops [1-9][0-9]* ")
     message(FATAL_ERROR "the city's garrison is not in the battle at frame ${frame}")
   endif()

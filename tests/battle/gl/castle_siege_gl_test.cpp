@@ -60,6 +60,7 @@
 #include "setup/start_menu.h"
 #include "stage/core/stage.h"
 #include "stage/objects/battle_object.h"
+#include "tests/screens/battle/castle_save_slot.h"
 #include "tests/screens/gl/map_game_fixture.h"
 #include "tools/tour/scripted_player.h"
 #include "ui/system/save_load_win.h"
@@ -321,29 +322,7 @@ CsgOwnSave& CsgOwnSaveOfScene() { return g_csg.marched ? g_csgMarchOwnSave : g_c
 bool CsgCopySave(std::string* failure) {
     const char* named = CsgNamedHome();
     const std::string from = named != nullptr ? std::string(named) : CsgOwnSaveOfScene().Home(failure);
-    if (from.empty()) return false;
-    std::error_code error;
-    fs::path save;
-    for (const fs::directory_entry& e : fs::recursive_directory_iterator(from, error))
-        if (e.path().filename() == "savedata0" + std::to_string(kCsgSlot + 1) + ".zrl") save = e.path();
-    std::string to;
-    if (save.empty() || !platform::CreateUserFolders() || !SaveSlotPath(to, kCsgSlot)) {
-        *failure = "no save of the castle battle under " + from;
-        return false;
-    }
-    fs::copy_file(save, to, fs::copy_options::overwrite_existing, error);
-    if (error) *failure = "the castle battle's save was not copied to " + to;
-    return !error;
-}
-
-const CCmnControl* CsgSlotLine() {
-    const CWindowLayerSet& layers = GetWindowLayers();
-    for (int layer = 0; layer < kWindowLayerCount; ++layer)
-        for (const CCmnControl* control : layers.Layer(layer))
-            if (const auto* line = dynamic_cast<const CSaveLoadSelectButton*>(control);
-                line != nullptr && line->IsVisible() && line->IsEnabled() && line->slotNumber == kCsgSlot)
-                return line;
-    return nullptr;
+    return !from.empty() && CopyDriverSave(from, kCsgSlot, failure);
 }
 
 // The opening answered with the load choice, then the slot's line clicked once it stands still
@@ -351,7 +330,7 @@ const CCmnControl* CsgSlotLine() {
 void CsgWhenIdle() {
     tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
     if (g_csg.phase != CsgPhase::ToBattle || player.AnswerOpening(kStartChoiceLoad) || GetWindowLayers().IsAnyControlBusy()) return;
-    const CCmnControl* line = CsgSlotLine();
+    const CCmnControl* line = FindSaveSlotLine(kCsgSlot);
     if (line == nullptr || player.Frames() - g_csg.clickFrame < kCsgClickInterval) return;
     // The pointer comes to rest over the line before the click, as a player's hand does.
     const SViewRect r = line->GetAbsoluteRect();

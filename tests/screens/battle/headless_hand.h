@@ -104,8 +104,8 @@ private:
     bool installed_ = false;
 };
 
-// A new game on the headless back end, played from its title (no opening film) until it quits:
-// the setup player answers the title and the start menu, the hand gives the script's moves.
+// A game on the headless back end, played from its title (no opening film) until it quits: the
+// setup player answers the title and the start menu, the hand gives the script's moves.
 class CHeadlessGameRun {
 public:
     // False when the start or the platform fails.
@@ -122,11 +122,12 @@ public:
         if (started_) platform::ShutDown();
         started_ = false;
     }
-    // The hand runs `everyFrame` each frame, when given.
-    static void Play(std::function<void()> everyFrame = nullptr) {
+    // The hand runs `everyFrame` each frame, when given; the setup player picks the start menu's
+    // choice (a new game unless told otherwise).
+    static void Play(std::function<void()> everyFrame = nullptr, int startChoice = kStartChoiceNewGame) {
         CStaticObjectsScope staticObjects;
         GetEnvironment().Screen().filmMode = 0;
-        StartSetupPlayer(kStartChoiceNewGame);
+        StartSetupPlayer(startChoice);
         CHeadlessHand& hand = CHeadlessHand::Get();
         hand.Install();
         hand.everyFrame = std::move(everyFrame);
