@@ -13,22 +13,27 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "app/game_heap.h"
 #include "data/butai.h"
+#include "data/environment.h"
 #include "data/save_stream.h"
+#include "data/story_fields.h"
 #include "data/scenario_load.h"
 #include "rules/bushou_recruit.h"
 #include "rules/game_start.h"
 #include "rules/random.h"
+#include "setup/hero_story.h"
 #include "data/game.h"
 #include "data/gunzei.h"
 #include "data/ninmujou.h"
 #include "tests/data/save_test_world.h"
 #include "tests/rules/test_world.h"
 #include "text/message_manager.h"
+#include "ui/prims/draw_context.h"
 
 namespace zorel::test {
 namespace {
@@ -395,6 +400,61 @@ TEST_F(GuidanceTest, SubordinatesAndSlotsByPost) {
     for (const int kind : {3, 10}) EXPECT_EQ(GetNinmuWorkKind(kind), -1);
     EXPECT_EQ(GetNinmuWorkKind(11), 4);
     EXPECT_EQ(GetNinmuWorkKind(12), 3);
+}
+
+// The guidance option of the settings: off, the line is neither drawn nor worked out, and it is
+// worked out again on the first draw after the option is back on.
+TEST_F(GuidanceTest, TheGuidanceOptionOffDrawsNothingAndMarksTheTextForTheNextDraw) {
+    world.SetPlayer(W::kZhang);
+    std::uint8_t& option = GetEnvironment().playConfig[CEnvironment::kGuidanceShown];
+    const std::uint8_t saved = option;
+    ASSERT_NE(saved, 0) << "the option is on by default";
+    CMainLineNaviWinBase navi;
+    navi.SetVisible(true);
+    navi.dirty = false;
+    std::strcpy(navi.text, "kept");
+    Prim2DContext context;
+    Prim2DContext* const savedContext = g_Prim2DContext;
+    g_Prim2DContext = &context;
+    option = 0;
+    navi.Draw();
+    EXPECT_TRUE(navi.dirty);
+    EXPECT_STREQ(navi.text, "kept");
+    EXPECT_EQ(context.RangeCount(), 0) << "nothing drawn";
+    option = 1;
+    navi.Draw();
+    EXPECT_FALSE(navi.dirty);
+    EXPECT_STRNE(navi.text, "kept");
+    EXPECT_GT(context.RangeCount(), 0) << "the plate is drawn";
+    g_Prim2DContext = savedContext;
+    option = saved;
+}
+
+// In a hero-story scenario the line shows the task line the story events wrote last (story text
+// B) without its first line feed, and keeps working it out while that is empty.
+TEST_F(GuidanceTest, AHeroStoryTaskShowsItsSecondLineAndRetriesWhileEmpty) {
+    world.SetPlayer(W::kZhang);
+    GameStateBlock& state = world.Game().state;
+    state.scenarioNo = kFirstHeroScenario;
+    const auto write = [&state](int which, const char* text) {
+        const std::span<std::uint8_t> to = StoryText(state, which);
+        std::fill(to.begin(), to.end(), std::uint8_t{0});
+        std::memcpy(to.data(), text, std::strlen(text));
+    };
+    write(0, "the first task");
+    write(1, "");
+    CMainLineNaviWinBase navi;
+    navi.SetVisible(true);
+    navi.retry = true;
+    ASSERT_TRUE(UpdateMainLineNavi(navi));
+    EXPECT_STREQ(navi.text, "");
+    EXPECT_TRUE(navi.retry) << "an empty task keeps the retry";
+    write(1, "go to\nthe pass\nat dawn");
+    ASSERT_TRUE(UpdateMainLineNavi(navi));
+    EXPECT_STREQ(navi.text, "go tothe pass\nat dawn");
+    EXPECT_FALSE(navi.retry);
+    EXPECT_FALSE(navi.pulse) << "the task text does not pulse";
+    state.scenarioNo = 0xFF;
 }
 
 }  // namespace
