@@ -53,12 +53,16 @@ void CListedDevOrderButton::DrawLines(const SCard& card) {
 }
 
 std::vector<CCity*> SortOrderCities(const CRecordList<CCity, CCity::kCount>& list, int column) {
+    return SortCitiesByColumns(list, {{0, 1}, {18, 0}, {column, 1}});
+}
+
+std::vector<CCity*> SortCitiesByColumns(const CRecordList<CCity, CCity::kCount>& list,
+                                        std::initializer_list<std::pair<int, int>> passes) {
     std::vector<CCity*> cities;
     for (CCity* c : list)
         if (c != nullptr) cities.push_back(c);
     SCityColumnState& state = GetCityColumnState();
     const SCityColumnState saved = state;
-    const std::pair<int, int> passes[] = {{0, 1}, {18, 0}, {column, 1}};
     for (const auto& [col, ascending] : passes) {
         state.sortColumn = col;
         state.sortAscending = ascending;

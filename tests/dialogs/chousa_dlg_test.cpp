@@ -27,6 +27,8 @@ protected:
         InstallEnvoyDialogDouble(nullptr);
         InstallOrderCityChoiceDouble([this](const std::vector<CCity*>& cities, int current, int, int, int) {
             offered.push_back(static_cast<int>(cities.size()));
+            offeredIds.clear();
+            for (const CCity* c : cities) offeredIds.push_back(static_cast<int>(c->id));
             currents.push_back(current);
             if (picks.empty()) return -1;
             const int city = picks.front();
@@ -77,7 +79,7 @@ protected:
         });
     }
 
-    std::vector<int> picks, offered, currents, steps;
+    std::vector<int> picks, offered, offeredIds, currents, steps;
     std::vector<std::string> days;
 };
 
@@ -120,6 +122,34 @@ TEST_F(ChousaDlg, SeveralCitiesAskTheMapFirstAndTheRightClickGoesBackToIt) {
     picks.clear();
     EXPECT_FALSE(Run(again, {}));
     EXPECT_EQ(again.targetCityId, -1);
+}
+
+// The map offers the actor's own cities before the others: the order key of a city of his force
+// is -1, another city's its id, none 60.
+TEST_F(ChousaDlg, TheMapOffersTheActorsOwnCitiesFirst) {
+    CCmdForceChousaExec exec = Order();
+    exec.targetCityList.clear();
+    for (const int city : {W::kXinye, W::kPuyang, W::kXuchang}) exec.targetCityList.push_back(&world.City(city));
+    picks = {W::kPuyang};
+    CCmdForceChousaDlgBase dialog;
+    dialog.SetCandidate(&exec);
+    dialog.Open();
+    int key = 0;
+    struct Case {
+        const CCity* city;
+        int key;
+    };
+    const Case cases[] = {{&world.City(W::kPuyang), -1}, {&world.City(W::kXinye), W::kXinye}, {nullptr, 60}};
+    for (const Case& c : cases) {
+        EXPECT_STREQ(dialog.GetCityParamText(62, c.city, &key), "");
+        EXPECT_EQ(key, c.key);
+    }
+    ASSERT_TRUE(dialog.ChooseCity(true));
+    ASSERT_EQ(offeredIds.size(), 3u);
+    EXPECT_EQ(offeredIds.back(), W::kXinye) << "another force's city comes after his own";
+    EXPECT_EQ(exec.targetCityId, W::kPuyang);
+    dialog.DetachControls();
+    dialog.Close();
 }
 
 }  // namespace
