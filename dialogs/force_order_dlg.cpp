@@ -132,29 +132,10 @@ void CCmdForceOrderDlg::PlaceButtonSet(int setId, int okKind, int backKind, int 
 }
 
 void CCmdForceOrderDlg::ShowSystemButtons(int actorId, bool withCity, int city) {
-    CFilterWinMgr* manager = GetFilterWinMgr();
-    if (manager == nullptr) return;
-    CCmnSystemButtonSet& set = manager->SystemButtons();
-    set.ShowButtons(false);
-    set.SetEnabled(true);
-    set.SetVisible(true);
-    if (!IsCommandPlayer(actorId)) {
-        if (withCity) {
-            set.remembered[0] = city;
-            set.buttons[0].SetVisible(true);
-        }
-        set.buttons[1].SetVisible(true);
-    }
-    set.buttons[2].SetVisible(true);
-    set.buttons[2].SetEnabled(true);
+    ShowDlgSystemButtons(actorId, withCity, city);
 }
 
-void CCmdForceOrderDlg::ShowGuide(int guideText) {
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->Caption().captionImage = guideText;
-        manager->Caption().SetVisible(true);
-    }
-}
+void CCmdForceOrderDlg::ShowGuide(int guideText) { ShowDlgGuide(guideText); }
 
 void CCmdForceOrderDlg::RequestBackOnRightClick(int backKind) {
     constexpr int kRightButton = 2;

@@ -86,7 +86,7 @@ int GetNinmuKaijoDaysLeft(int officerId) {
 CCmdNinmuKaijoDlgBase::CCmdNinmuKaijoDlgBase() {
     hideMainLayers = 1;
     cancelRequested = 0;
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->Caption().captionImage = kKaijoGuideText;
+    ShowDlgGuide(kKaijoGuideText);
 }
 
 CCmdNinmuKaijoDlgBase::~CCmdNinmuKaijoDlgBase() {
@@ -158,10 +158,9 @@ void CCmdNinmuKaijoDlgBase::Open() {
         if (candidate_ != nullptr && IsKaijoDlgOfficer(candidate_->targetBushouId))
             strip.SelectByKey(static_cast<BUSHOU_ID>(candidate_->targetBushouId));
     }
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->SystemButtons().ShowButtons(false);
-        manager->SystemButtons().SetEnabled(true);
-    }
+    steps.requestedStep = 0;
+    AddChild(&steps, layer);
+    ShowDlgSystemButtons(candidate_ != nullptr ? candidate_->actorId : -1, false, -1);
     RefreshInfo(-1);
 }
 
@@ -170,6 +169,7 @@ void CCmdNinmuKaijoDlgBase::DetachControls() {
     stripSet_ = false;
     UnregisterDialogButtons(buttonSet);
     RemoveChild(&listButton);
+    RemoveChild(&steps);
 }
 
 void CCmdNinmuKaijoDlgBase::Close() {
@@ -256,10 +256,11 @@ void CCmdNinmuKaijoDlgBase::Update() {
 void CCmdNinmuKaijoDlgBase::ChooseTarget() {
     if (candidate_ == nullptr || candidate_->bushouList.empty()) return;
     CFilterWinMgr* manager = GetFilterWinMgr();
-    if (manager != nullptr) manager->SystemButtons().SetEnabled(false);
+    // The third system button stays off while the list runs.
+    if (manager != nullptr) manager->SystemButtons().buttons[2].SetEnabled(false);
     const int chosen = RunBushouListChoice(
         {.officers = candidate_->bushouList.ToVector(), .firstTab = kKaijoListTab, .cellText = &GetTopDlgParamText});
-    if (manager != nullptr) manager->SystemButtons().SetEnabled(true);
+    if (manager != nullptr) manager->SystemButtons().buttons[2].SetEnabled(true);
     if (IsKaijoDlgOfficer(chosen) && chosen != candidate_->targetBushouId) {
         candidate_->targetBushouId = chosen;
         if (stripSet_) strip.SelectByKey(static_cast<BUSHOU_ID>(chosen));

@@ -10,7 +10,11 @@
 #include <vector>
 
 #include "dialogs/ninmu_kaijo_dlg.h"
+#include "rules/force_members.h"
+#include "rules/gundan_rules.h"
+#include "rules/record_ids.h"
 #include "tests/dialogs/force_dlg_fixture.h"
+#include "ui/system/filter_win_mgr.h"
 #include "ui/toolkit/anime_window.h"
 
 namespace zorel::test {
@@ -99,6 +103,10 @@ TEST_F(NinmuKaijoDlg, TheRulersListRunsByKindThenDaysLeftWhileADialogIsOpen) {
         return ids;
     };
     // No dialog open: the two of kind 0 by reading, the one of kind 1 after them.
+    // The force's corps and the corps' cities, by which the ruler reaches the city's letters.
+    CGame& game = world.Game();
+    RebuildForceGundanList(&game.forces[W::kWei]);
+    for (const int corps : {W::kWeiMain, W::kWeiEast}) RebuildGundanCityList(&game.gundans[static_cast<std::size_t>(corps)]);
     const std::vector<int> byReading = order(Candidate(W::kCao, -1));
     ASSERT_EQ(byReading.size(), 3u);
     ASSERT_EQ(byReading[2], W::kCaoRen);
@@ -159,6 +167,45 @@ TEST_F(NinmuKaijoDlg, ARightClickCancelsAReleaseButNotAnApproval) {
     EXPECT_FALSE(Run(approval, Then(RightClick(), at.cancel), &enabled));
     EXPECT_GE(enabled.size(), 4u) << "the right click did not end it";
     EXPECT_TRUE(enabled.front()) << "the officer is given: confirm is open";
+}
+
+// As the dialog opens the caption bar shows only its third system button for the player's own
+// release, and the second as well when another officer's request is put to him; the one step of
+// the choice stands lit on the dialog.
+TEST_F(NinmuKaijoDlg, TheSystemButtonsFollowWhoActsAndTheStepIsLit) {
+    struct Case {
+        const char* name;
+        int player;
+        int actor;
+        bool second;
+    };
+    const Case cases[] = {
+        {"the player releases", W::kCao, W::kCao, false},
+        {"the player rules on a request", W::kXiahou, W::kDian, true},
+    };
+    ASSERT_TRUE(CreateFilterWinMgr());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.SetPlayer(c.player);
+        CCmdNinmuKaijoParam p = Candidate(c.actor, W::kDian);
+        CCmnAnimeWindowWithFilter<CCmdNinmuKaijoDlgBase> dialog;
+        dialog.SetCandidate(&p);
+        dialog.Open();
+        CFilterWinMgr* manager = GetFilterWinMgr();
+        ASSERT_NE(manager, nullptr);
+        const CCmnSystemButtonSet& set = manager->SystemButtons();
+        EXPECT_FALSE(set.buttons[0].IsVisible());
+        EXPECT_EQ(set.buttons[1].IsVisible(), c.second);
+        EXPECT_TRUE(set.buttons[2].IsVisible());
+        EXPECT_TRUE(set.buttons[2].IsEnabled());
+        EXPECT_EQ(manager->Caption().captionImage, 28);
+        EXPECT_EQ(dialog.steps.parent, &dialog);
+        EXPECT_EQ(dialog.steps.requestedStep, 0);
+        dialog.DetachControls();
+        EXPECT_EQ(dialog.steps.parent, nullptr) << "taken off with the other controls";
+        dialog.Close();
+    }
+    ReleaseFilterWinMgr();
 }
 
 }  // namespace
