@@ -240,8 +240,7 @@ int CBMIchiranList::RunLoop() {
 }
 
 int CBMIchiranList::RunModal() {
-    // The filter stays up for the picture view and the way back.
-    return RunLibraryListModal(*this, *this, [this] { return RunLoop(); });
+    return RunLibraryListModal(*this, *this, [this] { return RunLoop(); }, &pictureRequest);
 }
 
 int CBMIchiranList::TopOfficer() const {

@@ -357,7 +357,8 @@ public:
 };
 
 // A cancel in the pass of a picture request wins: the page ends with 0 and takes the request back,
-// so that the host returns to the list and never opens the picture view; the request alone goes on.
+// so that the host returns to the list and never opens the picture view, the filter and its guide
+// left up; the request alone goes on and takes the filter down with its guide for the view.
 TEST_F(OfficerMeikanTest, ACancelInThePassOfAPictureRequestWinsAndDropsTheRequest) {
     AddCast();
     struct Case {
@@ -366,12 +367,16 @@ TEST_F(OfficerMeikanTest, ACancelInThePassOfAPictureRequestWinsAndDropsTheReques
         int result;
         int request;
         int leave;
+        bool filterUp;
+        int guide;
     };
     const Case cases[] = {
-        {"right click", RightClick(), 0, 0, 1},
-        {"Escape", Keys({platform::kKeyEscape}), 0, 0, 1},
-        {"the request alone", LeftClick(5, 5), 1, 1, 0},
+        {"right click", RightClick(), 0, 0, 1, true, kMeikanListGuide},
+        {"Escape", Keys({platform::kKeyEscape}), 0, 0, 1, true, kMeikanListGuide},
+        {"the request alone", LeftClick(5, 5), 1, 1, 0, false, -1},
     };
+    CFilterWinMgr* manager = GetFilterWinMgr();
+    ASSERT_NE(manager, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         int chosen = -1;
@@ -384,6 +389,8 @@ TEST_F(OfficerMeikanTest, ACancelInThePassOfAPictureRequestWinsAndDropsTheReques
         EXPECT_EQ(detail.RunModal(), c.result);
         EXPECT_EQ(detail.pictureRequest, c.request);
         EXPECT_EQ(detail.leave, c.leave);
+        EXPECT_EQ(manager->IsVisible(), c.filterUp);
+        EXPECT_EQ(manager->Caption().captionImage, c.guide);
         detail.Close();
     }
 }
