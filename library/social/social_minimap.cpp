@@ -22,7 +22,8 @@ constexpr int kSocialMiniMapFrameImage = 1915;
 constexpr int kSocialMiniMapPlaneLimit = 3200;
 constexpr float kSocialMiniMapOutlineNear = 10.0f;
 constexpr float kSocialMiniMapParallel = 1.1920929e-5f;
-constexpr std::uint32_t kSocialMiniMapOutlineColour = 0xFFFFFFFFu;
+// A light colour apart from the white dots it runs over and from the map's ground.
+constexpr std::uint32_t kSocialMiniMapOutlineColour = 0xFFFFC040u;
 
 }  // namespace
 
