@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "dialogs/ninmu_kaijo_dlg.h"
+#include "library/social/social_wnd.h"
+#include "lists/bushou_list.h"
 #include "rules/force_members.h"
 #include "rules/gundan_rules.h"
 #include "rules/record_ids.h"
 #include "tests/dialogs/force_dlg_fixture.h"
 #include "ui/system/filter_win_mgr.h"
 #include "ui/toolkit/anime_window.h"
+#include "ui/toolkit/window_layers.h"
 
 namespace zorel::test {
 namespace {
@@ -206,6 +209,45 @@ TEST_F(NinmuKaijoDlg, TheSystemButtonsFollowWhoActsAndTheStepIsLit) {
         dialog.Close();
     }
     ReleaseFilterWinMgr();
+}
+
+// The officer list over the relationship screen: while it runs the dialog's layer is off and the
+// dialog out of sight; both come back after it. Elsewhere the dialog stays as it is.
+bool g_kaijoListDialogShown = false;
+int g_kaijoListLayerState = -1;
+const CCmnView* g_kaijoListDialog = nullptr;
+bool KaijoListNotesTheDialog(const SBushouListRequest& request, std::vector<CBushou*>* chosen) {
+    g_kaijoListDialogShown = g_kaijoListDialog != nullptr && g_kaijoListDialog->IsVisible();
+    g_kaijoListLayerState = GetWindowLayers().LayerState(13);
+    return AnswerBushouListAsOpened(request, chosen);
+}
+
+TEST_F(NinmuKaijoDlg, OverTheRelationshipScreenTheListTakesTheDialogOutOfSight) {
+    world.SetPlayer(W::kCao);
+    CCmdNinmuKaijoParam p = Candidate(W::kCao, W::kDian);
+    InstallBushouListDouble(&KaijoListNotesTheDialog);
+    for (const bool social : {false, true}) {
+        SCOPED_TRACE(social);
+        GetSocialWnd().SetVisible(social);
+        CCmnAnimeWindowWithFilter<CCmdNinmuKaijoDlgBase> dialog;
+        dialog.SetCandidate(&p);
+        dialog.Open();
+        g_kaijoListDialog = &dialog;
+        const int before = GetWindowLayers().LayerState(13);
+        dialog.ChooseTarget();
+        EXPECT_EQ(g_kaijoListDialogShown, !social);
+        if (social) {
+            EXPECT_NE(g_kaijoListLayerState, before) << "layer 13 switched off";
+        } else {
+            EXPECT_EQ(g_kaijoListLayerState, before);
+        }
+        EXPECT_TRUE(dialog.IsVisible()) << "shown again after the list";
+        g_kaijoListDialog = nullptr;
+        dialog.DetachControls();
+        dialog.Close();
+    }
+    GetSocialWnd().SetVisible(false);
+    InstallBushouListDouble(nullptr);
 }
 
 }  // namespace
