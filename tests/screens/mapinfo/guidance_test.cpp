@@ -15,6 +15,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/game_heap.h"
@@ -24,6 +25,7 @@
 #include "data/story_fields.h"
 #include "data/scenario_load.h"
 #include "rules/bushou_recruit.h"
+#include "rules/candidate_lists.h"
 #include "rules/game_start.h"
 #include "rules/random.h"
 #include "setup/hero_story.h"
@@ -304,6 +306,70 @@ TEST(GuidanceFreeOfficerTest, TheDaysDrawsChooseTheFreeHintAtSeventyAndFifty) {
         }
     }
     EXPECT_EQ(edges, (std::array<bool, 4>{true, true, true, true})) << "the walk reaches every threshold";
+}
+
+// The rules the draws of the day decide, each walked over enough days to meet every draw on both
+// sides of its threshold: a plain officer short of money (draw 6 below 30: the money hint), a
+// letter of a kind without rules of its own not yet done (draw 3 below 60: go on with it), and the
+// ruler holding letters to give (draw 5 below 30: give one; a stronger hostile neighbour and draw 9
+// below 40; officers waiting or draw 10 below 20, and draw 11 below 20; then draw 8 below 20: find
+// an officer). Otherwise the final hint.
+TEST(GuidanceDrawTest, EachDrawnRuleTurnsAtItsThreshold) {
+    using Draw = std::function<int(int)>;
+    struct Case {
+        const char* name;
+        int player;
+        std::function<void(TestWorld&)> set;
+        std::function<int(const Draw&)> expected;
+        std::vector<std::pair<int, int>> thresholds;  // (draw key, threshold)
+    };
+    const Case cases[] = {
+        {"short of money", W::kZhang, [](TestWorld& t) { t.Game().player.money = 1499; },
+         [](const Draw& d) { return d(6) < 30 ? 13402 : 13404; }, {{6, 30}}},
+        {"a letter of another kind not done", W::kZhang, [](TestWorld& t) { (void)GiveGuidanceLetter(t, W::kZhang, 5, 0, 0); },
+         [](const Draw& d) { return d(3) < 60 ? 13398 : 13404; }, {{3, 60}}},
+        {"the ruler with letters to give", W::kCao, [](TestWorld&) {},
+         [](const Draw& d) {
+             std::vector<CCity*> cities;
+             ListGundanCitiesOfBushou(cities, W::kCao);
+             if (d(5) < 30) return 13392;
+             if (HasStrongerHostileNeighbour(cities) && d(9) < 40) return 13413;
+             if ((HasCityWithStateOneOfficers(cities) || d(10) < 20) && d(11) < 20) return 13414;
+             return d(8) < 20 ? 13402 : 13404;
+         },
+         {{5, 30}, {10, 20}, {11, 20}, {8, 20}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWorld world;
+        SetUpGuidanceWorld(world, c.player);
+        c.set(world);
+        const Draw draw = [&c](int key) { return SeededRandomOfDay(100, c.player, key, 0, 0, 0); };
+        std::vector<std::array<bool, 2>> edges(c.thresholds.size());  // the draw at threshold - 1, at the threshold
+        for (int day = 1; day <= 900; ++day) {
+            world.SetDay(day);
+            for (std::size_t i = 0; i < c.thresholds.size(); ++i) {
+                const int v = draw(c.thresholds[i].first);
+                if (v == c.thresholds[i].second - 1) edges[i][0] = true;
+                if (v == c.thresholds[i].second) edges[i][1] = true;
+            }
+            SMainLineNaviChoice choice;
+            ASSERT_TRUE(ChooseMainLineNavi(&choice)) << day;
+            ASSERT_EQ(choice.messageId, c.expected(draw)) << "day " << day;
+        }
+        for (std::size_t i = 0; i < edges.size(); ++i)
+            EXPECT_EQ(edges[i], (std::array<bool, 2>{true, true})) << "the walk reaches draw " << c.thresholds[i].first << "'s threshold";
+    }
+    // Money of exactly 1500 is enough: the final hint whatever the day.
+    TestWorld world;
+    SetUpGuidanceWorld(world, W::kZhang);
+    world.Game().player.money = 1500;
+    for (int day = 1; day <= 60; ++day) {
+        world.SetDay(day);
+        SMainLineNaviChoice choice;
+        ASSERT_TRUE(ChooseMainLineNavi(&choice));
+        ASSERT_EQ(choice.messageId, 13404) << "day " << day;
+    }
 }
 
 // A letter to win over an officer of a corps: while the player's officer has a chance to
