@@ -29,6 +29,8 @@
 #include "rules/game_start.h"
 #include "rules/random.h"
 #include "setup/hero_story.h"
+#include "stage/camera/camera_ctrl.h"
+#include "stage/core/stage.h"
 #include "data/game.h"
 #include "data/gunzei.h"
 #include "data/ninmujou.h"
@@ -494,6 +496,32 @@ TEST_F(GuidanceTest, TheGuidanceOptionOffDrawsNothingAndMarksTheTextForTheNextDr
     EXPECT_GT(context.RangeCount(), 0) << "the plate is drawn";
     g_Prim2DContext = savedContext;
     option = saved;
+}
+
+// From zoom level 5 on the line is not drawn, though its text is still worked out first; at level 4
+// it is drawn.
+TEST_F(GuidanceTest, FromZoomFiveTheLineIsNotDrawnButItsTextIsWorkedOut) {
+    world.SetPlayer(W::kZhang);
+    CCameraCtrl& camera = GetStage().cameraCtrl;
+    const double saved = camera.distance;
+    Prim2DContext context;
+    Prim2DContext* const savedContext = g_Prim2DContext;
+    g_Prim2DContext = &context;
+    for (const int level : {4, 5, 6}) {
+        SCOPED_TRACE(level);
+        camera.distance = level < 6 ? GetZoomLevelDistance(level) : GetZoomLevelDistance(5) * 4.0;
+        ASSERT_EQ(camera.ZoomLevel(), level);
+        CMainLineNaviWinBase navi;
+        navi.SetVisible(true);
+        std::strcpy(navi.text, "kept");
+        context.EmptyDrawList();
+        navi.Draw();
+        EXPECT_FALSE(navi.dirty);
+        EXPECT_STRNE(navi.text, "kept") << "worked out before the zoom test";
+        EXPECT_EQ(context.RangeCount() > 0, level < 5);
+    }
+    g_Prim2DContext = savedContext;
+    camera.distance = saved;
 }
 
 // In a hero-story scenario the line shows the task line the story events wrote last (story text
