@@ -152,5 +152,46 @@ TEST_F(ChousaDlg, TheMapOffersTheActorsOwnCitiesFirst) {
     dialog.Close();
 }
 
+// With a city and an envoy chosen the caption and the two buttons follow the decision mode; a
+// mission letter's view shows only its closing button.
+TEST_F(ChousaDlg, TheCaptionAndButtonsFollowTheMode) {
+    struct Case {
+        int mode;
+        int letter;
+        int caption;
+        int ok;
+        int cancel;
+        bool okShown;
+    };
+    const Case cases[] = {
+        {0, -1, 10794, 18, 12, true}, {1, -1, 10795, 19, 16, true}, {3, -1, 10793, 21, 11, true},
+        {4, -1, 10795, 19, 16, true}, {6, -1, 10796, 15, 11, true}, {7, -1, 10796, 15, 11, true},
+        {8, -1, 10796, 15, 11, true}, {8, 7, -1, -1, 22, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " letter " << c.letter);
+        CCmdForceChousaExec exec = Order();
+        ASSERT_FALSE(exec.envoyList.empty());
+        exec.mode = c.mode;
+        exec.ninmujouId = c.letter;
+        exec.targetCityId = W::kXuchang;
+        exec.envoyId = static_cast<int>(exec.envoyList.front()->id);
+        (void)Recorded("");
+        CCmdForceChousaDlgBase dialog;
+        dialog.SetCandidate(&exec);
+        dialog.Open();
+        if (c.caption >= 0) {
+            const std::vector<std::string> captions = Recorded("CCmdForceChousaDlgBase caption");
+            ASSERT_FALSE(captions.empty());
+            EXPECT_EQ(captions.back(), "CCmdForceChousaDlgBase caption " + std::to_string(c.caption));
+            EXPECT_EQ(dialog.buttonSet.buttons[0].imageKind, c.ok);
+        }
+        EXPECT_EQ(dialog.buttonSet.buttons[0].IsVisible(), c.okShown);
+        EXPECT_EQ(dialog.buttonSet.buttons[1].imageKind, c.cancel);
+        dialog.DetachControls();
+        dialog.Close();
+    }
+}
+
 }  // namespace
 }  // namespace zorel::test
