@@ -250,5 +250,38 @@ TEST_F(NinmuKaijoDlg, OverTheRelationshipScreenTheListTakesTheDialogOutOfSight) 
     InstallBushouListDouble(nullptr);
 }
 
+// The buttons by mode: release (15) or propose (21) with back (11) for the player's own command,
+// approve (19) and refuse (16) on another's request; the officer list only for his own command.
+TEST_F(NinmuKaijoDlg, TheButtonsAndTheOfficerListFollowTheMode) {
+    struct Case {
+        const char* name;
+        int player;
+        int actor;
+        int mode;
+        int confirm;
+        int cancel;
+        bool list;
+    };
+    const Case cases[] = {
+        {"a head releases", W::kCao, W::kCao, 0, 15, 11, true},
+        {"an officer proposes", W::kDian, W::kDian, 1, 21, 11, true},
+        {"the superior rules on a request", W::kXiahou, W::kDian, 2, 19, 16, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.SetPlayer(c.player);
+        CCmdNinmuKaijoParam p = Candidate(c.actor, W::kDian);
+        ASSERT_EQ(p.mode, c.mode);
+        CCmnAnimeWindowWithFilter<CCmdNinmuKaijoDlgBase> dialog;
+        dialog.SetCandidate(&p);
+        dialog.Open();
+        EXPECT_EQ(dialog.buttonSet.buttons[0].imageKind, c.confirm);
+        EXPECT_EQ(dialog.buttonSet.buttons[1].imageKind, c.cancel);
+        EXPECT_EQ(dialog.listButton.IsEnabled(), c.list);
+        dialog.DetachControls();
+        dialog.Close();
+    }
+}
+
 }  // namespace
 }  // namespace zorel::test
