@@ -14,8 +14,8 @@
 void PlaceLibraryCloseButton(CImageButton* button, int id, int layer);
 // A right click or the Escape key pressed this frame.
 [[nodiscard]] bool IsLibraryCancelPressed();
-// The counter's label (system text 1440) at (labelX, labelY) and "seen/listed" right-aligned at
-// (valueX, valueY), each in a 20 x 20 box.
+// The counter's label (system text 1440) from its top left at (labelX, labelY) and "seen/listed"
+// up to its bottom right at (valueX, valueY), both at glyph size 20.
 void DrawLibraryCounter(CTextLabel* label, CTextLabel* value, int seen, int listed, int labelX, int labelY, int valueX,
                         int valueY);
 // Brings the dimming filter and its caption in when they are not up.

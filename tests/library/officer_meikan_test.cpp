@@ -3,6 +3,7 @@
 // round through list, page and picture view, and the scenario load that nothing reads meanwhile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <functional>
@@ -22,6 +23,8 @@
 #include "platform/kernel.h"
 #include "tests/ui/settings_harness.h"
 #include "text/columns/bushou_columns.h"
+#include "text/font_draw_list.h"
+#include "text/font_layout.h"
 #include "tools/databuild/name_table_writer.h"
 #include "ui/sprites/layout_anchors.h"
 #include "ui/system/filter_win_mgr.h"
@@ -296,6 +299,27 @@ TEST_F(OfficerMeikanTest, AGalleryTableReadsAsTheBuilderWroteItAndNothingPastIts
     EXPECT_EQ(ReadMeikanTableValue(image.data(), 12 * 2 + 5, 14), -1);
     EXPECT_FALSE(databuild::GalleryTableImage("0 1 2 3\n", 3, 10, 1, &image, &error)) << "more values than the row";
     EXPECT_FALSE(databuild::GalleryTableImage("10 1\n", 3, 10, 0, &image, &error)) << "a row past the table";
+}
+
+// The counter's value stands up to its point at its full glyph size: "12/345" is about three times
+// wider than a glyph, where a 20-pixel box would narrow it.
+TEST_F(OfficerMeikanTest, TheCounterValueEndsAtItsPointAtFullSize) {
+    ASSERT_TRUE(InitGlyphTable());
+    ResetGlyphDrawLists();
+    CTextLabel label;
+    CTextLabel value;
+    DrawLibraryCounter(&label, &value, 12, 345, 754, 23, 914, 43);
+    ASSERT_GT(value.prim.count, 0u);
+    ASSERT_NE(value.prim.records, nullptr);
+    STextSize size;
+    value.Measure(&size);
+    EXPECT_GT(size.width, 40.0f);
+    EXPECT_NEAR(value.prim.records[0].x0, 914.0f - size.width, 1.0f) << "the value ends at its point";
+    float bottom = -1e9f;
+    for (std::uint32_t i = 0; i < value.prim.count; ++i) bottom = std::max(bottom, value.prim.records[i].y1);
+    EXPECT_NEAR(bottom, 43.0f, 1.0f);
+    EXPECT_NEAR(value.prim.records[0].x1 - value.prim.records[0].x0, 20.0f, 0.05f) << "not narrowed";
+    ResetGlyphDrawLists();
 }
 
 // The host through its screens, as the player goes: a line, the page, the picture button, back
