@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/frame.h"
+#include "app/frame_stack.h"
 #include "dialogs/ninmu_kaijo_dlg.h"
 #include "library/social/social_wnd.h"
 #include "lists/bushou_list.h"
@@ -280,6 +282,34 @@ TEST_F(NinmuKaijoDlg, TheButtonsAndTheOfficerListFollowTheMode) {
         EXPECT_EQ(dialog.listButton.IsEnabled(), c.list);
         dialog.DetachControls();
         dialog.Close();
+    }
+}
+
+// While the pointer rests on confirm with nobody chosen, the player's own release names what is
+// missing (message 11741); with the officer given there is nothing to tell.
+TEST_F(NinmuKaijoDlg, ConfirmWithNobodyChosenTellsWhatIsMissing) {
+    world.SetPlayer(W::kCao);
+    CGame& game = world.Game();
+    RebuildForceGundanList(&game.forces[W::kWei]);
+    for (const int corps : {W::kWeiMain, W::kWeiEast}) RebuildGundanCityList(&game.gundans[static_cast<std::size_t>(corps)]);
+    struct Case {
+        const char* name;
+        int target;
+        bool hint;
+    };
+    for (const Case& c : {Case{"nobody chosen", -1, true}, Case{"an officer given", W::kDian, false}}) {
+        SCOPED_TRACE(c.name);
+        CCmdNinmuKaijoParam p = Candidate(W::kCao, c.target);
+        ASSERT_EQ(p.mode, 0);
+        ASSERT_FALSE(p.bushouList.empty());
+        const SPoints at = Probe(p);
+        const std::vector<PopupPass> hover = {at.confirm.front(), at.confirm.front(), at.confirm.front()};
+        bool told = false;
+        (void)RunScripted<CCmdNinmuKaijoDlgBase>(p, Then(hover, at.cancel), [&told](CCmdNinmuKaijoDlgBase&) {
+            const COneNarrationWin& line = GetActiveFrame().narration;
+            told = told || (line.IsRequested() && std::string(line.Text() != nullptr ? line.Text() : "") == "M11741");
+        });
+        EXPECT_EQ(told, c.hint);
     }
 }
 
