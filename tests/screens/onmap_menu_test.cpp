@@ -684,5 +684,26 @@ TEST_F(TownMenuTest, TheTownPanelHasNoSizeAndStaysOnItsLayer) {
     EXPECT_TRUE(onLayer()) << "closing only hides it";
 }
 
+// The move button's reason goes to the hint line while the pointer rests on it.
+TEST_F(TownMenuTest, TheHoveredMoveButtonTellsItsReason) {
+    GiveMenuTownLetter(World_(), GetPlayerBushouId(), Map::kFriendlyTown);
+    Player().SetLocationKind(3);
+    MapFixture::Army(Map::kTravellingParty)->SetCurrentNode(GetNode(static_cast<std::uint32_t>(Map::kFriendlyTownPlace)));
+    COnMapTownCommandWin& menu = Screen().m_TownCmdWin;
+    menu.SetTown(Map::kFriendlyTown);
+    menu.Open();
+    ASSERT_STREQ(menu.Reason(0), "here");
+    CFrame& frame = GetActiveFrame();
+    frame.narration.Clear();
+    menu.Update();
+    EXPECT_FALSE(frame.narration.IsRequested()) << "not while the pointer is elsewhere";
+    GetWindowLayers().hovered = &menu.Button(0);
+    menu.Update();
+    EXPECT_TRUE(frame.narration.IsRequested());
+    EXPECT_STREQ(frame.narration.Text(), "here");
+    GetWindowLayers().hovered = nullptr;
+    menu.Close();
+}
+
 }  // namespace
 }  // namespace zorel::test
