@@ -419,6 +419,33 @@ TEST_F(OfficerMeikanTest, ACancelInThePassOfAPictureRequestWinsAndDropsTheReques
     }
 }
 
+// On the officer's page (lines that only tick) a click on a line shows that officer and never ends
+// the run; the right click that follows does, with 0.
+TEST_F(OfficerMeikanTest, OnThePageALineClickShowsTheOfficerAndNeverEndsTheRun) {
+    AddCast();
+    int chosen = -1;
+    int top = -1;
+    CBushouMeikanDetail detail;
+    detail.Open();
+    detail.Setup(BuildMeikanRows(&chosen, &top));
+    detail.SelectBushou(3);
+    const CBushouMeikanListLine& second = detail.lineObjects[1];
+    ASSERT_NE(second.row.record, nullptr);
+    const int officer = second.row.record->id;
+    ASSERT_NE(officer, 3);
+    const SViewRect r = second.GetAbsoluteRect();
+    std::vector<PopupPass> script = {{{r.x + 40, r.y + r.height / 2, 0}}};
+    for (const PopupPass& pass : LeftClick(r.x + 40, r.y + r.height / 2)) script.push_back(pass);
+    for (int i = 0; i < 4; ++i) script.push_back({{r.x + 40, r.y + r.height / 2, 0}});
+    script = Then(script, RightClick());
+    Script(script);
+    EXPECT_EQ(detail.RunModal(), 0);
+    EXPECT_TRUE(ScriptDone()) << "the click did not end the run before the right click";
+    EXPECT_EQ(detail.GetSelectedBushou(), officer);
+    EXPECT_EQ(detail.leave, 1);
+    detail.Close();
+}
+
 // The load's job writes the records on the worker while frames run: none of those frames reads a
 // record or shows a window that does; the list comes after, over the loaded records.
 platform::Event g_meikanGate{platform::ResetMode::Manual};
