@@ -38,6 +38,7 @@
 #include "tests/rules/test_world.h"
 #include "text/message_manager.h"
 #include "ui/prims/draw_context.h"
+#include "ui/sprites/layout_anchors.h"
 
 namespace zorel::test {
 namespace {
@@ -84,6 +85,11 @@ TEST(GuidancePulseTest, APulsingHintPulsesThreeTimesOfThirtyFramesThenStops) {
     EXPECT_FALSE(navi.pulse);
     EXPECT_EQ(navi.pulseCount, 0);
     EXPECT_EQ(navi.pulsePhase, 0);
+    // Set up at the bottom-left anchor of a 64-unit window, 32 units higher, on layer 7.
+    const SAnchor anchor = GetBottomLeftWinAnchor(64);
+    EXPECT_EQ(navi.x, anchor.x);
+    EXPECT_EQ(navi.y, anchor.y - 32);
+    EXPECT_EQ(navi.layer, 7);
 }
 
 constexpr int kGuidanceLetter = 100;
