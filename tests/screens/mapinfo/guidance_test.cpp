@@ -26,6 +26,7 @@
 #include "data/scenario_load.h"
 #include "rules/bushou_recruit.h"
 #include "rules/candidate_lists.h"
+#include "rules/city_values.h"
 #include "rules/game_start.h"
 #include "rules/random.h"
 #include "setup/hero_story.h"
@@ -502,6 +503,51 @@ TEST_F(GuidanceTest, TheGuidanceOptionOffDrawsNothingAndMarksTheTextForTheNextDr
     EXPECT_GT(context.RangeCount(), 0) << "the plate is drawn";
     g_Prim2DContext = savedContext;
     option = saved;
+}
+
+// A neighbour counts as a stronger hostile one when it holds more troops than the city, is of
+// another force and has neither alliance nor truce with it; one more soldier than the city is
+// enough, as many is not.
+TEST_F(GuidanceTest, AStrongerHostileNeighbourHoldsMoreTroopsAndNoAgreement) {
+    CCity& own = world.City(W::kXuchang);
+    CCity& other = world.City(W::kXinye);
+    own.neighbourCityId.fill(0xFF);
+    own.neighbourCityId[0] = static_cast<std::uint8_t>(W::kXinye);
+    const std::vector<CCity*> cities = {&own};
+    const auto level = [&](int more) {
+        other.heiJinkou += GetCityTotalTroops(&own, true) - GetCityTotalTroops(&other, true) + more;
+    };
+    struct Case {
+        const char* name;
+        int more;
+        int alliance;
+        int truce;
+        bool stronger;
+    };
+    const Case cases[] = {
+        {"as many", 0, 0, 0, false},
+        {"one more", 1, 0, 0, true},
+        {"one more, allied", 1, 10, 0, false},
+        {"one more, in truce", 1, 0, 10, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.SetAgreement(W::kWei, W::kShu, c.alliance, c.truce);
+        level(c.more);
+        EXPECT_EQ(HasStrongerHostileNeighbour(cities), c.stronger);
+    }
+    world.SetAgreement(W::kWei, W::kShu, 0, 0);
+    // A neighbour of the city's own force never counts.
+    own.neighbourCityId[0] = static_cast<std::uint8_t>(W::kChenliu);
+    CCity& friendly = world.City(W::kChenliu);
+    friendly.heiJinkou += GetCityTotalTroops(&own, true) - GetCityTotalTroops(&friendly, true) + 100;
+    EXPECT_FALSE(HasStrongerHostileNeighbour(cities));
+    // The city posts 9 to 12 hold a city post; 8 and 13 do not.
+    std::vector<CBushou*> officers = {&world.Officer(W::kGuan)};
+    for (const auto& [post, holds] : std::initializer_list<std::pair<int, bool>>{{8, false}, {9, true}, {12, true}, {13, false}}) {
+        world.Officer(W::kGuan).post = static_cast<std::uint8_t>(post);
+        EXPECT_EQ(ListHasCityPostOfficer(officers), holds) << post;
+    }
 }
 
 // From zoom level 5 on the line is not drawn, though its text is still worked out first; at level 4
