@@ -193,5 +193,36 @@ TEST_F(ChousaDlg, TheCaptionAndButtonsFollowTheMode) {
     }
 }
 
+// Resting on OK with a city but no envoy names the missing envoy (10788); the envoy list's column
+// 155 marks an envoy the adviser expects to find something (text 996) and leaves the others blank.
+TEST_F(ChousaDlg, OkNamesTheMissingEnvoyAndTheLikelyEnvoysAreMarked) {
+    CCmdForceChousaExec exec = Order();
+    exec.targetCityList.clear();
+    exec.targetCityList.push_back(&world.City(W::kXuchang));
+    exec.targetCityId = W::kXuchang;
+    exec.envoyId = -1;
+    const SPoints at = Probe(exec, W::kXuchang);
+    (void)Recorded("");
+    EXPECT_FALSE(Run(exec, Then(at.hoverOk, RightClick()))) << "the right click ends it";
+    EXPECT_EQ(Recorded("CCmdForceChousaDlgBase hint"), std::vector<std::string>{"CCmdForceChousaDlgBase hint 10788"});
+
+    CCmdForceChousaExec marked = Order();
+    ASSERT_GE(marked.envoyList.size(), 2u);
+    CBushou* likely = marked.envoyList[0];
+    CBushou* unlikely = marked.envoyList[1];
+    marked.likelyEnvoyList.clear();
+    marked.likelyEnvoyList.push_back(likely);
+    CCmdForceChousaDlgBase dialog;
+    dialog.SetCandidate(&marked);
+    int key = -5;
+    EXPECT_STREQ(dialog.GetParamText(155, likely, &key), "g996");
+    EXPECT_EQ(key, 1);
+    EXPECT_STREQ(dialog.GetParamText(155, unlikely, &key), "");
+    EXPECT_EQ(key, 0);
+    key = -5;
+    EXPECT_STREQ(dialog.GetParamText(154, likely, &key), "");
+    EXPECT_EQ(key, -5) << "another column leaves the key";
+}
+
 }  // namespace
 }  // namespace zorel::test
