@@ -83,6 +83,14 @@ protected:
         Add({{1, 0, false, 70}, {3, 1, true, 40}, {4, 2, false, 20}, {5, 4, true, 99},
              {7, 3, true, 90}, {8, 0, false, 60}, {9, 2, true, 10}});
     }
+    // The page opened over the encyclopaedia's rows, showing officer 3.
+    static void OpenPageOnThree(CBushouMeikanDetail& detail) {
+        int chosen = -1;
+        int top = -1;
+        detail.Open();
+        detail.Setup(BuildMeikanRows(&chosen, &top));
+        detail.SelectBushou(3);
+    }
 };
 
 TEST_F(OfficerMeikanTest, ListsClassesZeroToThreeAndCountsTheUnlocked) {
@@ -170,12 +178,8 @@ TEST_F(OfficerMeikanTest, TheListsHeaderOfColumn31SortsByColumn23AndALockedLineS
 
 TEST_F(OfficerMeikanTest, ThePagesVoiceWaitsASecondAndANewOfficerRestartsIt) {
     AddCast();
-    int chosen = -1;
-    int top = -1;
     CBushouMeikanDetail detail;
-    detail.Open();
-    detail.Setup(BuildMeikanRows(&chosen, &top));
-    detail.SelectBushou(3);
+    OpenPageOnThree(detail);
     EXPECT_EQ(detail.GetSelectedBushou(), 3);
     EXPECT_EQ(detail.voicedOfficer, 3);
     EXPECT_EQ(detail.voicePending, 1);
@@ -403,12 +407,8 @@ TEST_F(OfficerMeikanTest, ACancelInThePassOfAPictureRequestWinsAndDropsTheReques
     ASSERT_NE(manager, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        int chosen = -1;
-        int top = -1;
         CRequestingDetail detail;
-        detail.Open();
-        detail.Setup(BuildMeikanRows(&chosen, &top));
-        detail.SelectBushou(3);
+        OpenPageOnThree(detail);
         Script(c.input);
         EXPECT_EQ(detail.RunModal(), c.result);
         EXPECT_EQ(detail.pictureRequest, c.request);
@@ -423,12 +423,8 @@ TEST_F(OfficerMeikanTest, ACancelInThePassOfAPictureRequestWinsAndDropsTheReques
 // the run; the right click that follows does, with 0.
 TEST_F(OfficerMeikanTest, OnThePageALineClickShowsTheOfficerAndNeverEndsTheRun) {
     AddCast();
-    int chosen = -1;
-    int top = -1;
     CBushouMeikanDetail detail;
-    detail.Open();
-    detail.Setup(BuildMeikanRows(&chosen, &top));
-    detail.SelectBushou(3);
+    OpenPageOnThree(detail);
     const CBushouMeikanListLine& second = detail.lineObjects[1];
     ASSERT_NE(second.row.record, nullptr);
     const int officer = second.row.record->id;
