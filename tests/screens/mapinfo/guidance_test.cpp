@@ -28,6 +28,9 @@
 #include "rules/candidate_lists.h"
 #include "rules/city_values.h"
 #include "rules/game_start.h"
+#include "rules/command_state.h"
+#include "rules/diplomacy_checks.h"
+#include "rules/diplomacy_missions.h"
 #include "rules/random.h"
 #include "setup/hero_story.h"
 #include "stage/camera/camera_ctrl.h"
@@ -378,6 +381,54 @@ TEST(GuidanceDrawTest, EachDrawnRuleTurnsAtItsThreshold) {
         SMainLineNaviChoice choice;
         ASSERT_TRUE(ChooseMainLineNavi(&choice));
         ASSERT_EQ(choice.messageId, 13404) << "day " << day;
+    }
+}
+
+// An envoy who has set out (progress 0) on an alliance letter is told how near his mission stands:
+// below 70 of 100 only to go on, from 70 to 99 on the days draw 8 is below 30 that it is near,
+// at 100 that it is done. Days on which draw 7 sends him to the target's cities come first.
+TEST(GuidanceEnvoyTest, TheEnvoysStandingTurnsAtSeventyAndAHundred) {
+    constexpr int kKind = 31;
+    struct Case {
+        int value;
+        bool nearOnSomeDays;
+        bool done;
+    };
+    for (const Case& c : {Case{69, false, false}, Case{70, true, false}, Case{99, true, false}, Case{100, false, true}}) {
+        SCOPED_TRACE(c.value);
+        TestWorld world;
+        SetUpGuidanceWorld(world, W::kZhang);
+        (void)GiveGuidanceLetter(world, W::kZhang, kKind, W::kWei, 0);
+        CBushou& envoy = world.Officer(W::kZhang);
+        envoy.missionValue[0] = 0;
+        for (int slot = 0; slot < kSupporterSlots; ++slot) SetBushouSupporterId(envoy, slot, -1);
+        const int target = static_cast<int>(GetGaikouTargetPoints(kKind - 30));
+        SetBushouMissionGathered(envoy, (c.value * target + 99) / 100);
+        ASSERT_EQ(GetBushouGaikouMissionValue(W::kZhang), c.value);
+        std::vector<CCity*> cities;
+        std::array<int, 60> reasons{};
+        ListYouseiTargetCitiesForBushou(cities, reasons, W::kZhang, W::kWei, 1);
+        std::array<bool, 2> edges{};
+        for (int day = 1; day <= 600; ++day) {
+            world.SetDay(day);
+            const int toCities = SeededRandomOfDay(100, W::kZhang, 7, 0, 0, 0);
+            const int nearDraw = SeededRandomOfDay(100, W::kZhang, 8, 0, 0, 0);
+            int expected = 13407;
+            if (!cities.empty() && toCities < 60) expected = 13406;
+            else if (c.done) expected = 13409;
+            else if (c.nearOnSomeDays && nearDraw < 30) expected = 13408;
+            if (expected == 13407 || expected == 13408) {
+                if (nearDraw == 29) edges[0] = true;
+                if (nearDraw == 30) edges[1] = true;
+            }
+            SMainLineNaviChoice choice;
+            ASSERT_TRUE(ChooseMainLineNavi(&choice));
+            ASSERT_EQ(choice.messageId, expected) << "day " << day;
+            EXPECT_EQ(choice.pulse, expected == 13408 || expected == 13409) << "day " << day;
+        }
+        if (!c.done) {
+            EXPECT_EQ(edges, (std::array<bool, 2>{true, true})) << "the walk meets draw 8 at 29 and 30";
+        }
     }
 }
 
