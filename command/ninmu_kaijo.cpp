@@ -75,9 +75,11 @@ void CCmdNinmuKaijoParam::Refresh() {
             list.assign(1, given);
             bushouList.AssignFrom(list);
         } else {
-            // By mission kind, then by reading; the days left sort only while a dialog shows them.
+            // By mission kind, then by days left (the most first), then by reading. The days
+            // come from the command dialog open on top and are all equal while none is open.
             bushouList.AssignFrom(list);
             SortBushouRecordsByColumn(bushouList, 6, true);
+            SortBushouRecordsByColumn(bushouList, 153, false);
             SortBushouRecordsByColumn(bushouList, 128, true);
         }
     } else {

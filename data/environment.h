@@ -30,6 +30,8 @@ public:
     static constexpr std::uint32_t kFilmVoice = 249;
     // Nonzero: a tactic of the player's units shows its effect and voice without the cut-in.
     static constexpr std::uint32_t kTacticCutInsOff = 229;
+    // Nonzero (the default): the map screen shows its guidance line.
+    static constexpr std::uint32_t kGuidanceShown = 230;
     // Interface options E and F (0-3, read capped at 3): who chooses a city's new facility and
     // who chooses its new technology.
     static constexpr std::uint32_t kHouseChoiceMode = 250;

@@ -43,6 +43,7 @@ constexpr int kChousaDlgListKind = 2;
 constexpr int kChousaDlgSelectKind = 0;
 constexpr int kChousaDlgCities = 60;
 constexpr int kChousaDlgLikelyColumn = 155;
+constexpr int kChousaDlgOrderColumn = 62;
 constexpr int kChousaDlgCaptionStyle = 4;
 constexpr int kChousaDlgValueStyle = 7;
 constexpr float kChousaDlgTextSize = 20.0f;
@@ -352,14 +353,24 @@ const char* CCmdForceChousaDlgBase::GetParamText(int column, const CBushou* offi
     return paramText_.data();
 }
 
+const char* CCmdForceChousaDlgBase::GetCityParamText(int /*column*/, const CCity* city, int* key) {
+    int value = kChousaDlgCities;
+    if (city != nullptr) {
+        const int id = ReadCityId(city->id);
+        const int own = candidate_ != nullptr ? GetBushouForceIdById(static_cast<std::uint32_t>(candidate_->actorId)) : -1;
+        value = own >= 0 && GetCityForceIdById(id) == own ? -1 : id;
+    }
+    if (key != nullptr) *key = value;
+    return GetEmptyText();
+}
+
 void CCmdForceChousaDlgBase::OnCityButton() { (void)ChooseCity(false); }
 
 bool CCmdForceChousaDlgBase::ChooseCity(bool firstTime) {
     if (candidate_ == nullptr) return false;
     const int previous = candidate_->targetCityId;
-    std::vector<CCity*> cities;
-    for (CCity* c : candidate_->targetCityList)
-        if (c != nullptr) cities.push_back(c);
+    // The actor's own cities first, each group in the city list's first column's order.
+    const std::vector<CCity*> cities = SortCitiesByColumns(candidate_->targetCityList, {{0, 1}, {kChousaDlgOrderColumn, 1}});
     candidate_->targetCityId = -1;
     ShowCaption(kChousaDlgNoCityCaption);
     const int picked = RunOrderCityChoice(cities, previous, kChousaDlgSelectKind, 13, kChousaDlgNoCityCaption);

@@ -41,6 +41,9 @@ public:
     void Input() override;
     // Column 155: flag 1 and text 996 for an envoy the adviser expects to succeed.
     [[nodiscard]] const char* GetParamText(int column, const CBushou* officer, int* key) override;
+    // The city choice's order key (column 62): the city's id, -1 for a city of the actor's own
+    // force (they come first), 60 for none; the text is empty.
+    [[nodiscard]] const char* GetCityParamText(int column, const CCity* city, int* key) override;
 
     bool RunLoop();
     void DetachControls();

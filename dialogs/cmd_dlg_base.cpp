@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "command/command_frame.h"
 #include "screens/commands/command_state.h"
 #include "text/text_tables.h"
 #include "ui/system/filter_win_mgr.h"
@@ -141,4 +142,29 @@ void FormatSignedParam(char* text, std::size_t size, int value, bool withSuffix,
     }
     (void)std::snprintf(text, size, "%s%s%s", sign != nullptr ? sign : "", digits,
                         withSuffix && GetSystemText(956) != nullptr ? GetSystemText(956) : "");
+}
+
+void ShowDlgGuide(int guideText) {
+    if (CFilterWinMgr* manager = GetFilterWinMgr()) {
+        manager->Caption().captionImage = guideText;
+        manager->Caption().SetVisible(true);
+    }
+}
+
+void ShowDlgSystemButtons(int actorId, bool withCity, int city) {
+    CFilterWinMgr* manager = GetFilterWinMgr();
+    if (manager == nullptr) return;
+    CCmnSystemButtonSet& set = manager->SystemButtons();
+    set.ShowButtons(false);
+    set.SetEnabled(true);
+    set.SetVisible(true);
+    if (!IsCommandPlayer(actorId)) {
+        if (withCity) {
+            set.remembered[0] = city;
+            set.buttons[0].SetVisible(true);
+        }
+        set.buttons[1].SetVisible(true);
+    }
+    set.buttons[2].SetVisible(true);
+    set.buttons[2].SetEnabled(true);
 }

@@ -72,6 +72,13 @@ public:
 // The top of the stack of open command dialogs, null when none is open.
 extern CCmdDlgBase* g_CmdDlgTop;
 
+// The caption bar's guide text, shown.
+void ShowDlgGuide(int guideText);
+// The caption bar's three system buttons as a command dialog opens: all hidden and enabled; for
+// an actor who is not the player's officer the first (with the city it refers to, when asked)
+// and the second shown; the third shown and enabled.
+void ShowDlgSystemButtons(int actorId, bool withCity, int city);
+
 
 // The office's two layers (7 and 8) off or on, waiting; on also tells the office to rebuild its
 // panel, because a command ran.

@@ -53,12 +53,16 @@ void CListedDevOrderButton::DrawLines(const SCard& card) {
 }
 
 std::vector<CCity*> SortOrderCities(const CRecordList<CCity, CCity::kCount>& list, int column) {
+    return SortCitiesByColumns(list, {{0, 1}, {18, 0}, {column, 1}});
+}
+
+std::vector<CCity*> SortCitiesByColumns(const CRecordList<CCity, CCity::kCount>& list,
+                                        std::initializer_list<std::pair<int, int>> passes) {
     std::vector<CCity*> cities;
     for (CCity* c : list)
         if (c != nullptr) cities.push_back(c);
     SCityColumnState& state = GetCityColumnState();
     const SCityColumnState saved = state;
-    const std::pair<int, int> passes[] = {{0, 1}, {18, 0}, {column, 1}};
     for (const auto& [col, ascending] : passes) {
         state.sortColumn = col;
         state.sortAscending = ascending;
@@ -128,29 +132,10 @@ void CCmdForceOrderDlg::PlaceButtonSet(int setId, int okKind, int backKind, int 
 }
 
 void CCmdForceOrderDlg::ShowSystemButtons(int actorId, bool withCity, int city) {
-    CFilterWinMgr* manager = GetFilterWinMgr();
-    if (manager == nullptr) return;
-    CCmnSystemButtonSet& set = manager->SystemButtons();
-    set.ShowButtons(false);
-    set.SetEnabled(true);
-    set.SetVisible(true);
-    if (!IsCommandPlayer(actorId)) {
-        if (withCity) {
-            set.remembered[0] = city;
-            set.buttons[0].SetVisible(true);
-        }
-        set.buttons[1].SetVisible(true);
-    }
-    set.buttons[2].SetVisible(true);
-    set.buttons[2].SetEnabled(true);
+    ShowDlgSystemButtons(actorId, withCity, city);
 }
 
-void CCmdForceOrderDlg::ShowGuide(int guideText) {
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->Caption().captionImage = guideText;
-        manager->Caption().SetVisible(true);
-    }
-}
+void CCmdForceOrderDlg::ShowGuide(int guideText) { ShowDlgGuide(guideText); }
 
 void CCmdForceOrderDlg::RequestBackOnRightClick(int backKind) {
     constexpr int kRightButton = 2;

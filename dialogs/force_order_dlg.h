@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "command/record_list.h"
@@ -55,6 +57,9 @@ using CDevOrderOfficerList =
 // The candidate cities sorted for the city choice: by the column (ascending) first, then the
 // larger gold, then the city id.
 [[nodiscard]] std::vector<CCity*> SortOrderCities(const CRecordList<CCity, CCity::kCount>& cities, int column);
+// The cities sorted stably by each (column, ascending) pass in turn: the last pass decides first.
+[[nodiscard]] std::vector<CCity*> SortCitiesByColumns(const CRecordList<CCity, CCity::kCount>& cities,
+                                                      std::initializer_list<std::pair<int, int>> passes);
 
 // The city choice on the map: the sorted candidates, the city preselected (-1 none), the
 // selection kind, its caller value and title message; the city picked or -1. A test may stand a

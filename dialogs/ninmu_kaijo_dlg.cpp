@@ -1,6 +1,7 @@
 #include "dialogs/ninmu_kaijo_dlg.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "data/game.h"
 #include "data/ninmujou.h"
 #include "ui/toolkit/button_sets.h"
+#include "library/social/social_wnd.h"
 #include "lists/bushou_list.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
@@ -34,6 +36,7 @@ namespace {
 
 // The officer list window's tab set.
 constexpr int kKaijoListTab = 41;
+constexpr int kKaijoDialogLayer = 13;
 constexpr int kKaijoDlgWidth = 850;
 constexpr int kKaijoDlgHeight = 260;
 constexpr int kKaijoDlgAnchorHeight = 314;
@@ -86,7 +89,7 @@ int GetNinmuKaijoDaysLeft(int officerId) {
 CCmdNinmuKaijoDlgBase::CCmdNinmuKaijoDlgBase() {
     hideMainLayers = 1;
     cancelRequested = 0;
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) manager->Caption().captionImage = kKaijoGuideText;
+    ShowDlgGuide(kKaijoGuideText);
 }
 
 CCmdNinmuKaijoDlgBase::~CCmdNinmuKaijoDlgBase() {
@@ -158,10 +161,9 @@ void CCmdNinmuKaijoDlgBase::Open() {
         if (candidate_ != nullptr && IsKaijoDlgOfficer(candidate_->targetBushouId))
             strip.SelectByKey(static_cast<BUSHOU_ID>(candidate_->targetBushouId));
     }
-    if (CFilterWinMgr* manager = GetFilterWinMgr()) {
-        manager->SystemButtons().ShowButtons(false);
-        manager->SystemButtons().SetEnabled(true);
-    }
+    steps.requestedStep = 0;
+    AddChild(&steps, layer);
+    ShowDlgSystemButtons(candidate_ != nullptr ? candidate_->actorId : -1, false, -1);
     RefreshInfo(-1);
 }
 
@@ -170,6 +172,7 @@ void CCmdNinmuKaijoDlgBase::DetachControls() {
     stripSet_ = false;
     UnregisterDialogButtons(buttonSet);
     RemoveChild(&listButton);
+    RemoveChild(&steps);
 }
 
 void CCmdNinmuKaijoDlgBase::Close() {
@@ -256,10 +259,22 @@ void CCmdNinmuKaijoDlgBase::Update() {
 void CCmdNinmuKaijoDlgBase::ChooseTarget() {
     if (candidate_ == nullptr || candidate_->bushouList.empty()) return;
     CFilterWinMgr* manager = GetFilterWinMgr();
-    if (manager != nullptr) manager->SystemButtons().SetEnabled(false);
+    // The third system button stays off while the list runs; over the relationship screen the
+    // dialog's layer goes off and the dialog out of sight until the list is done.
+    if (manager != nullptr) manager->SystemButtons().buttons[2].SetEnabled(false);
+    const bool overSocial = IsSocialWndShown();
+    constexpr std::array<int, 1> kDialogLayer = {kKaijoDialogLayer};
+    if (overSocial) {
+        SwitchDlgLayers(kDialogLayer, false);
+        SetVisible(false);
+    }
     const int chosen = RunBushouListChoice(
         {.officers = candidate_->bushouList.ToVector(), .firstTab = kKaijoListTab, .cellText = &GetTopDlgParamText});
-    if (manager != nullptr) manager->SystemButtons().SetEnabled(true);
+    if (overSocial) {
+        SwitchDlgLayers(kDialogLayer, true);
+        SetVisible(true);
+    }
+    if (manager != nullptr) manager->SystemButtons().buttons[2].SetEnabled(true);
     if (IsKaijoDlgOfficer(chosen) && chosen != candidate_->targetBushouId) {
         candidate_->targetBushouId = chosen;
         if (stripSet_) strip.SelectByKey(static_cast<BUSHOU_ID>(chosen));

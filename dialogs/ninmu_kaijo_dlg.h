@@ -12,6 +12,7 @@
 #include "command/ninmu_kaijo.h"
 #include "dialogs/cmd_dlg_base.h"
 #include "dialogs/hscroll_list.h"
+#include "dialogs/step_allow.h"
 #include "screens/mapinfo/list_balloons.h"
 #include "ui/sprites/frame_painters.h"
 #include "ui/toolkit/bushou_buttons.h"
@@ -78,6 +79,8 @@ public:
     CNinmuKaijoStrip strip;
     CImageButton listButton;
     CCmnButtonSet buttonSet;
+    // One step: choose the officer.
+    CCmnDlgStepAllow<SEIRYOKU_20_70_02_LAYER_ID, 9, 1> steps;
 
 private:
     [[nodiscard]] int StripChoice() const;

@@ -31,14 +31,17 @@ void DrawLibraryCounter(CTextLabel* label, CTextLabel* value, int seen, int list
     label->SetText(GetSystemText(1440));
     label->glyphSize = 20.0f;
     label->effectColourSlot = 18;
-    label->Draw(6, kDrawKeyDefault, labelX, labelY, 20, 20);
+    // The points are where the texts stand (the label's top left, the value's bottom right), at
+    // their full glyph size: no box narrows them.
+    label->anchor = 0;
+    label->Draw(6, kDrawKeyDefault, labelX, labelY, 0, 0);
     char counter[32];
     (void)std::snprintf(counter, sizeof counter, "%d/%d", seen, listed);
     value->SetText(counter);
     value->glyphSize = 20.0f;
     value->effectColourSlot = 18;
     value->anchor = 8;
-    value->Draw(7, kDrawKeyDefault, valueX, valueY, 20, 20);
+    value->Draw(7, kDrawKeyDefault, valueX, valueY, 0, 0);
 }
 
 void ShowLibraryFilter() {

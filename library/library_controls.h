@@ -2,6 +2,9 @@
 // click or Escape, and the counter plate's label and "seen/listed" value.
 #pragma once
 
+#include <cstdint>
+
+#include "ui/system/filter_win_mgr.h"
 #include "ui/toolkit/anime_window.h"
 #include "ui/toolkit/buttons.h"
 #include "ui/toolkit/text_label.h"
@@ -11,21 +14,28 @@
 void PlaceLibraryCloseButton(CImageButton* button, int id, int layer);
 // A right click or the Escape key pressed this frame.
 [[nodiscard]] bool IsLibraryCancelPressed();
-// The counter's label (system text 1440) at (labelX, labelY) and "seen/listed" right-aligned at
-// (valueX, valueY), each in a 20 x 20 box.
+// The counter's label (system text 1440) from its top left at (labelX, labelY) and "seen/listed"
+// up to its bottom right at (valueX, valueY), both at glyph size 20.
 void DrawLibraryCounter(CTextLabel* label, CTextLabel* value, int seen, int listed, int labelX, int labelY, int valueX,
                         int valueY);
 // Brings the dimming filter and its caption in when they are not up.
 void ShowLibraryFilter();
 // The modal run of an extras list: the filter brought in, the window's own open and its wait, the
-// loop, the window's own close and its wait; the loop's result.
+// loop, the window's own close and its wait; the loop's result. Given a picture request flag, a
+// run that ends with it set slides the filter's caption out with the window and then takes the
+// filter down with its guide, so that the picture view brings its own in.
 template <class Loop>
-auto RunLibraryListModal(CAnimeWindowState& state, const CCmnView& window, Loop loop) {
+auto RunLibraryListModal(CAnimeWindowState& state, const CCmnView& window, Loop loop,
+                         const std::uint8_t* pictureRequest = nullptr) {
     ShowLibraryFilter();
     state.OwnOpen(window);
     WaitAnimeWindows(&state, false);
     const auto result = loop();
+    const bool toPicture = pictureRequest != nullptr && *pictureRequest != 0;
+    CFilterWinMgr* manager = GetFilterWinMgr();
+    if (toPicture) SlideFilterCaption(manager, -1, false);
     state.OwnClose(window);
     WaitAnimeWindows(&state, false);
+    if (toPicture) HideFilterCaption(manager);
     return result;
 }

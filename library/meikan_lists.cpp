@@ -36,6 +36,7 @@ constexpr int kMeikanBiographyColumn = 9;
 constexpr int kMeikanFirstSkillColumn = 43;
 constexpr int kMeikanDrawListRoom = 2047;
 constexpr int kMeikanStillSlot = 10;
+constexpr int kMeikanLockedColour = 12;
 
 struct SMeikanValuePair {
     int x, y, width, height, valueColumn, headerColumn, labelWidth;
@@ -95,9 +96,32 @@ int CBushouMeikanListLine::OfficerId() const {
     return row.record != nullptr && row.record->id < kMeikanOfficers ? row.record->id : -1;
 }
 
-int CBushouMeikanListLine::CellColour() const { return IsMeikanBushouUnlocked(OfficerId()) ? 9 : 12; }
+int CBushouMeikanListLine::CellColour() const { return IsMeikanBushouUnlocked(OfficerId()) ? 9 : kMeikanLockedColour; }
 
 void CBushouMeikanListLine::SetHoverIds() { hoverBushouId = OfficerId(); }
+
+void CBushouMeikanListLine::Update() {
+    CIchiranRecordLine<SMeikanListTraits>::Update();
+    if (OfficerId() < 0 || IsMeikanBushouUnlocked(OfficerId())) return;
+    for (CIchiranLineString& cell : cells) cell.cell.colourSlot = cell.cell.effectColourSlot = kMeikanLockedColour;
+}
+
+void CBushouMeikanListLine::Draw() {
+    CIchiranRecordLine<SMeikanListTraits>::Draw();
+    faceCovered = false;
+    if (!IsVisible() || hoverPicture.IsHidden() || OfficerId() < 0 || IsMeikanBushouUnlocked(OfficerId())) {
+        HidePrims(&faceCover);
+        return;
+    }
+    // The face an officer not yet met shows is covered, 3 pixels inside its frame.
+    const SViewPoint at = GetAbsolutePosition(*this);
+    const bool large = GetScreenWidth() >= 1280;
+    const SPrimPoint face = large ? MeikanPoint(at.x - 105, at.y - 66) : MeikanPoint(at.x - 57, at.y - 42);
+    const float side = large ? 96.0f : 48.0f;
+    SetPlateSpriteAlt(&faceCover, {face.x + 3.0f, face.y + 3.0f}, {side, side});
+    faceCovered = true;
+    if (MeikanRoomToDraw()) QueueControlPrims(&faceCover);
+}
 
 void CBushouMeikanListLine::UpdateCells() {
     for (CIchiranLineString& cell : cells) cell.SetText("");
@@ -216,8 +240,7 @@ int CBMIchiranList::RunLoop() {
 }
 
 int CBMIchiranList::RunModal() {
-    // The filter stays up for the picture view and the way back.
-    return RunLibraryListModal(*this, *this, [this] { return RunLoop(); });
+    return RunLibraryListModal(*this, *this, [this] { return RunLoop(); }, &pictureRequest);
 }
 
 int CBMIchiranList::TopOfficer() const {

@@ -54,6 +54,10 @@ struct SMeikanListTraits {
 // greyed.
 class CBushouMeikanListLine : public CIchiranRecordLine<SMeikanListTraits> {
 public:
+    // The cells take the colours of the line's state; a locked officer's stay grey.
+    void Update() override;
+    // The line, and over a locked officer's hovered face its cover.
+    void Draw() override;
     void UpdateCells() override;
     [[nodiscard]] int CellColour() const override;
     void SetHoverIds() override;
@@ -61,6 +65,8 @@ public:
     [[nodiscard]] int OfficerId() const;
 
     std::int32_t contextOfficer = -1;
+    CPrimStretch9 faceCover;
+    bool faceCovered = false;
 };
 
 // The list window of the encyclopaedia's two list screens.

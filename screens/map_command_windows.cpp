@@ -104,36 +104,7 @@ void COnMapCommandWinBase::Draw() {
 // ---------------------------------------------------------------------------------------------
 // The main information windows
 
-void CMapInfoPaneBase::Draw() {
-    if (!IsVisible()) return;
-    const SViewPoint at = GetAbsolutePosition(*this);
-    SetCommandMenuBack(&back, {static_cast<float>(at.x), static_cast<float>(at.y)},
-                       {static_cast<float>(kWidth), static_cast<float>(kHeight)}, true);
-    QueueControlPrims(&back);
-    title.Draw(0, -1, at.x, at.y + 6, kWidth, 28);
-    line.Draw(0, -1, at.x, at.y + 40, kWidth, 24);
-}
-
-namespace {
-
-// The main information windows stand at the main-information anchor, at the right of the
-// screen.
-void PlaceInfoPane(CMapInfoPaneBase& pane) {
+void CMainTownInfoWin::Place() {
     const SAnchor anchor = GetMainInfoWinAnchor();
-    pane.x = anchor.x;
-    pane.y = anchor.y;
-    pane.width = CMapInfoPaneBase::kWidth;
-    pane.height = CMapInfoPaneBase::kHeight;
-    pane.layer = kMapCommandLayer;
-    SetupCmdWinLabel(pane.title);
-    SetupCmdWinLabel(pane.line);
-}
-
-}  // namespace
-
-CMainTownInfoWin::CMainTownInfoWin() { PlaceInfoPane(*this); }
-
-void CMainTownInfoWin::SetTown(int townId) {
-    town = townId >= 0 && townId < 300 ? townId : -1;
-    title.SetText(town >= 0 ? GetTownName(town) : nullptr);
+    SetIdAndRect(-1, SViewRect{anchor.x, anchor.y, 0, 0});
 }

@@ -89,29 +89,15 @@ protected:
 // ---------------------------------------------------------------------------------------------
 // The main information windows at the right of the screen
 
-// A framed window with a title and one line of text. It stands on the command layer from the
-// start: the animated forms put their transform pair on the window's layer as they are set up,
-// and a pair split over two layers would leave its fade over everything drawn after it.
-class CMapInfoPaneBase : public CCmnWindow {
+// The main-screen town panel: it holds a place among the main information panels (the screen
+// asks whether one of them is shown) but has nothing of its own to draw. Opening shows it and
+// closing hides it; it stays on its layer.
+class CMainTownInfoWin : public CCmnWindow {
 public:
-    static constexpr int kWidth = 260;
-    static constexpr int kHeight = 132;
-
-    CMapInfoPaneBase() { layer = kMapCommandLayer; }
-
-    void Draw() override;
-
-    CTextLabel title;
-    CTextLabel line;
-    SGlassBackdrop9 back;
-};
-
-// The town information window: a plain control on the command layer.
-class CMainTownInfoWin : public CMapInfoPaneBase {
-public:
-    CMainTownInfoWin();
-    void SetTown(int townId);
-
-    std::int32_t town = -1;
+    // Id -1, at the main-information anchor, no size.
+    void Place();
+    void Open() override { SetVisible(true); }
+    void Close() override { SetVisible(false); }
+    void Input() override {}
 };
 

@@ -113,10 +113,9 @@ void CStrategyWinMgr::Init() {
     (void)m_CityInfoWin.Init();
     m_CityInfoWin.Open();
     m_CityInfoWin.SetVisible(false);
-    const SAnchor anchor = GetMainInfoWinAnchor();
     m_TownInfoWin.layer = kTownInfoLayer;
-    m_TownInfoWin.SetIdAndRect(-1, SViewRect{anchor.x, anchor.y, 0, 0});
-    m_TownInfoWin.Open();
+    m_TownInfoWin.Place();
+    m_TownInfoWin.CCmnWindow::Open();
     m_TownInfoWin.SetActive(false);
     for (CCmnControl* window : std::initializer_list<CCmnControl*>{&m_JishouLogWin, &m_LineNaviWin, &m_CityInfoWin}) {
         window->SetActive(false);
@@ -170,7 +169,7 @@ void CStrategyWinMgr::Clear() {
     GetTownArmyList().clear();
     m_GunzeiInfoWin.Close();
     GetWindowLayers().RemoveView(&m_GunzeiInfoWin);
-    m_TownInfoWin.Close();
+    m_TownInfoWin.CCmnWindow::Close();
     ResetControlTransform(m_CityInfoWin.setTransform);
     m_CityInfoWin.ClearContent();
     m_CityInfoWin.Detach();

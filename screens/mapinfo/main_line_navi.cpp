@@ -1,16 +1,20 @@
 #include "screens/mapinfo/main_line_navi.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <span>
 
 #include "data/butai.h"
 #include "data/city.h"
+#include "data/environment.h"
 #include "data/force.h"
 #include "data/game.h"
 #include "data/gundan.h"
 #include "data/gunzei.h"
 #include "data/ninmujou.h"
+#include "data/story_fields.h"
 #include "rules/army_command.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
@@ -410,8 +414,10 @@ bool UpdateMainLineNavi(CMainLineNaviWinBase& window) {
     SMainLineNaviChoice choice;
     if (!ChooseMainLineNavi(&choice)) return false;
     if (choice.taskText) {
-        char task[sizeof(GameStateBlock{}.eventBlockA) + 1] = {};
-        std::memcpy(task, GetGameData().state.eventBlockA.data(), sizeof(task) - 1);
+        // The task line the story events write last (the one whose writer refreshes this line).
+        const std::span<const std::uint8_t> story = StoryText(GetGameData().state, 1);
+        char task[kStoryTextBytes + 1] = {};
+        std::memcpy(task, story.data(), std::min<std::size_t>(story.size(), kStoryTextBytes));
         RemoveFirstLineBreak(task);
         (void)CopyBig5Text(window.text, sizeof(window.text), task, sizeof(window.text) - 1);
         if (window.text[0] != '\0') window.retry = false;
@@ -471,7 +477,7 @@ void CMainLineNaviWinBase::Update() {
 }
 
 void CMainLineNaviWinBase::Draw() {
-    if (!IsVisible()) {
+    if (!IsVisible() || GetEnvironment().playConfig[CEnvironment::kGuidanceShown] == 0) {
         dirty = true;
         return;
     }

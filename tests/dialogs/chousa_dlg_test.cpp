@@ -27,6 +27,8 @@ protected:
         InstallEnvoyDialogDouble(nullptr);
         InstallOrderCityChoiceDouble([this](const std::vector<CCity*>& cities, int current, int, int, int) {
             offered.push_back(static_cast<int>(cities.size()));
+            offeredIds.clear();
+            for (const CCity* c : cities) offeredIds.push_back(static_cast<int>(c->id));
             currents.push_back(current);
             if (picks.empty()) return -1;
             const int city = picks.front();
@@ -77,7 +79,7 @@ protected:
         });
     }
 
-    std::vector<int> picks, offered, currents, steps;
+    std::vector<int> picks, offered, offeredIds, currents, steps;
     std::vector<std::string> days;
 };
 
@@ -120,6 +122,106 @@ TEST_F(ChousaDlg, SeveralCitiesAskTheMapFirstAndTheRightClickGoesBackToIt) {
     picks.clear();
     EXPECT_FALSE(Run(again, {}));
     EXPECT_EQ(again.targetCityId, -1);
+}
+
+// The map offers the actor's own cities before the others: the order key of a city of his force
+// is -1, another city's its id, none 60.
+TEST_F(ChousaDlg, TheMapOffersTheActorsOwnCitiesFirst) {
+    CCmdForceChousaExec exec = Order();
+    exec.targetCityList.clear();
+    for (const int city : {W::kXinye, W::kPuyang, W::kXuchang}) exec.targetCityList.push_back(&world.City(city));
+    picks = {W::kPuyang};
+    CCmdForceChousaDlgBase dialog;
+    dialog.SetCandidate(&exec);
+    dialog.Open();
+    int key = 0;
+    struct Case {
+        const CCity* city;
+        int key;
+    };
+    const Case cases[] = {{&world.City(W::kPuyang), -1}, {&world.City(W::kXinye), W::kXinye}, {nullptr, 60}};
+    for (const Case& c : cases) {
+        EXPECT_STREQ(dialog.GetCityParamText(62, c.city, &key), "");
+        EXPECT_EQ(key, c.key);
+    }
+    ASSERT_TRUE(dialog.ChooseCity(true));
+    ASSERT_EQ(offeredIds.size(), 3u);
+    EXPECT_EQ(offeredIds.back(), W::kXinye) << "another force's city comes after his own";
+    EXPECT_EQ(exec.targetCityId, W::kPuyang);
+    dialog.DetachControls();
+    dialog.Close();
+}
+
+// With a city and an envoy chosen the caption and the two buttons follow the decision mode; a
+// mission letter's view shows only its closing button.
+TEST_F(ChousaDlg, TheCaptionAndButtonsFollowTheMode) {
+    struct Case {
+        int mode;
+        int letter;
+        int caption;
+        int ok;
+        int cancel;
+        bool okShown;
+    };
+    const Case cases[] = {
+        {0, -1, 10794, 18, 12, true}, {1, -1, 10795, 19, 16, true}, {3, -1, 10793, 21, 11, true},
+        {4, -1, 10795, 19, 16, true}, {6, -1, 10796, 15, 11, true}, {7, -1, 10796, 15, 11, true},
+        {8, -1, 10796, 15, 11, true}, {8, 7, -1, -1, 22, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " letter " << c.letter);
+        CCmdForceChousaExec exec = Order();
+        ASSERT_FALSE(exec.envoyList.empty());
+        exec.mode = c.mode;
+        exec.ninmujouId = c.letter;
+        exec.targetCityId = W::kXuchang;
+        exec.envoyId = static_cast<int>(exec.envoyList.front()->id);
+        (void)Recorded("");
+        CCmdForceChousaDlgBase dialog;
+        dialog.SetCandidate(&exec);
+        dialog.Open();
+        if (c.caption >= 0) {
+            const std::vector<std::string> captions = Recorded("CCmdForceChousaDlgBase caption");
+            ASSERT_FALSE(captions.empty());
+            EXPECT_EQ(captions.back(), "CCmdForceChousaDlgBase caption " + std::to_string(c.caption));
+            EXPECT_EQ(dialog.buttonSet.buttons[0].imageKind, c.ok);
+        }
+        EXPECT_EQ(dialog.buttonSet.buttons[0].IsVisible(), c.okShown);
+        EXPECT_EQ(dialog.buttonSet.buttons[1].imageKind, c.cancel);
+        dialog.DetachControls();
+        dialog.Close();
+    }
+}
+
+// Resting on OK with a city but no envoy names the missing envoy (10788); the envoy list's column
+// 155 marks an envoy the adviser expects to find something (text 996) and leaves the others blank.
+TEST_F(ChousaDlg, OkNamesTheMissingEnvoyAndTheLikelyEnvoysAreMarked) {
+    CCmdForceChousaExec exec = Order();
+    exec.targetCityList.clear();
+    exec.targetCityList.push_back(&world.City(W::kXuchang));
+    exec.targetCityId = W::kXuchang;
+    exec.envoyId = -1;
+    const SPoints at = Probe(exec, W::kXuchang);
+    (void)Recorded("");
+    EXPECT_FALSE(Run(exec, Then(at.hoverOk, RightClick()))) << "the right click ends it";
+    EXPECT_EQ(Recorded("CCmdForceChousaDlgBase hint"), std::vector<std::string>{"CCmdForceChousaDlgBase hint 10788"});
+
+    CCmdForceChousaExec marked = Order();
+    ASSERT_GE(marked.envoyList.size(), 2u);
+    CBushou* likely = marked.envoyList[0];
+    CBushou* unlikely = marked.envoyList[1];
+    marked.likelyEnvoyList.clear();
+    marked.likelyEnvoyList.push_back(likely);
+    CCmdForceChousaDlgBase dialog;
+    dialog.SetCandidate(&marked);
+    int key = -5;
+    EXPECT_STREQ(dialog.GetParamText(155, likely, &key), "g996");
+    EXPECT_EQ(key, 1);
+    EXPECT_STREQ(dialog.GetParamText(155, unlikely, &key), "");
+    EXPECT_EQ(key, 0);
+    key = -5;
+    EXPECT_STREQ(dialog.GetParamText(154, likely, &key), "");
+    EXPECT_EQ(key, -5) << "another column leaves the key";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // round through list, page and picture view, and the scenario load that nothing reads meanwhile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <functional>
@@ -22,6 +23,8 @@
 #include "platform/kernel.h"
 #include "tests/ui/settings_harness.h"
 #include "text/columns/bushou_columns.h"
+#include "text/font_draw_list.h"
+#include "text/font_layout.h"
 #include "tools/databuild/name_table_writer.h"
 #include "ui/sprites/layout_anchors.h"
 #include "ui/system/filter_win_mgr.h"
@@ -79,6 +82,14 @@ protected:
     static void AddCast() {
         Add({{1, 0, false, 70}, {3, 1, true, 40}, {4, 2, false, 20}, {5, 4, true, 99},
              {7, 3, true, 90}, {8, 0, false, 60}, {9, 2, true, 10}});
+    }
+    // The page opened over the encyclopaedia's rows, showing officer 3.
+    static void OpenPageOnThree(CBushouMeikanDetail& detail) {
+        int chosen = -1;
+        int top = -1;
+        detail.Open();
+        detail.Setup(BuildMeikanRows(&chosen, &top));
+        detail.SelectBushou(3);
     }
 };
 
@@ -167,12 +178,8 @@ TEST_F(OfficerMeikanTest, TheListsHeaderOfColumn31SortsByColumn23AndALockedLineS
 
 TEST_F(OfficerMeikanTest, ThePagesVoiceWaitsASecondAndANewOfficerRestartsIt) {
     AddCast();
-    int chosen = -1;
-    int top = -1;
     CBushouMeikanDetail detail;
-    detail.Open();
-    detail.Setup(BuildMeikanRows(&chosen, &top));
-    detail.SelectBushou(3);
+    OpenPageOnThree(detail);
     EXPECT_EQ(detail.GetSelectedBushou(), 3);
     EXPECT_EQ(detail.voicedOfficer, 3);
     EXPECT_EQ(detail.voicePending, 1);
@@ -298,6 +305,27 @@ TEST_F(OfficerMeikanTest, AGalleryTableReadsAsTheBuilderWroteItAndNothingPastIts
     EXPECT_FALSE(databuild::GalleryTableImage("10 1\n", 3, 10, 0, &image, &error)) << "a row past the table";
 }
 
+// The counter's value stands up to its point at its full glyph size: "12/345" is about three times
+// wider than a glyph, where a 20-pixel box would narrow it.
+TEST_F(OfficerMeikanTest, TheCounterValueEndsAtItsPointAtFullSize) {
+    ASSERT_TRUE(InitGlyphTable());
+    ResetGlyphDrawLists();
+    CTextLabel label;
+    CTextLabel value;
+    DrawLibraryCounter(&label, &value, 12, 345, 754, 23, 914, 43);
+    ASSERT_GT(value.prim.count, 0u);
+    ASSERT_NE(value.prim.records, nullptr);
+    STextSize size;
+    value.Measure(&size);
+    EXPECT_GT(size.width, 40.0f);
+    EXPECT_NEAR(value.prim.records[0].x0, 914.0f - size.width, 1.0f) << "the value ends at its point";
+    float bottom = -1e9f;
+    for (std::uint32_t i = 0; i < value.prim.count; ++i) bottom = std::max(bottom, value.prim.records[i].y1);
+    EXPECT_NEAR(bottom, 43.0f, 1.0f);
+    EXPECT_NEAR(value.prim.records[0].x1 - value.prim.records[0].x0, 20.0f, 0.05f) << "not narrowed";
+    ResetGlyphDrawLists();
+}
+
 // The host through its screens, as the player goes: a line, the page, the picture button, back
 // from the picture view, back from the page, out of the list.
 TEST_F(OfficerMeikanTest, TheHostComesBackToTheSameListAndPage) {
@@ -357,7 +385,8 @@ public:
 };
 
 // A cancel in the pass of a picture request wins: the page ends with 0 and takes the request back,
-// so that the host returns to the list and never opens the picture view; the request alone goes on.
+// so that the host returns to the list and never opens the picture view, the filter and its guide
+// left up; the request alone goes on and takes the filter down with its guide for the view.
 TEST_F(OfficerMeikanTest, ACancelInThePassOfAPictureRequestWinsAndDropsTheRequest) {
     AddCast();
     struct Case {
@@ -366,26 +395,51 @@ TEST_F(OfficerMeikanTest, ACancelInThePassOfAPictureRequestWinsAndDropsTheReques
         int result;
         int request;
         int leave;
+        bool filterUp;
+        int guide;
     };
     const Case cases[] = {
-        {"right click", RightClick(), 0, 0, 1},
-        {"Escape", Keys({platform::kKeyEscape}), 0, 0, 1},
-        {"the request alone", LeftClick(5, 5), 1, 1, 0},
+        {"right click", RightClick(), 0, 0, 1, true, kMeikanListGuide},
+        {"Escape", Keys({platform::kKeyEscape}), 0, 0, 1, true, kMeikanListGuide},
+        {"the request alone", LeftClick(5, 5), 1, 1, 0, false, -1},
     };
+    CFilterWinMgr* manager = GetFilterWinMgr();
+    ASSERT_NE(manager, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        int chosen = -1;
-        int top = -1;
         CRequestingDetail detail;
-        detail.Open();
-        detail.Setup(BuildMeikanRows(&chosen, &top));
-        detail.SelectBushou(3);
+        OpenPageOnThree(detail);
         Script(c.input);
         EXPECT_EQ(detail.RunModal(), c.result);
         EXPECT_EQ(detail.pictureRequest, c.request);
         EXPECT_EQ(detail.leave, c.leave);
+        EXPECT_EQ(manager->IsVisible(), c.filterUp);
+        EXPECT_EQ(manager->Caption().captionImage, c.guide);
         detail.Close();
     }
+}
+
+// On the officer's page (lines that only tick) a click on a line shows that officer and never ends
+// the run; the right click that follows does, with 0.
+TEST_F(OfficerMeikanTest, OnThePageALineClickShowsTheOfficerAndNeverEndsTheRun) {
+    AddCast();
+    CBushouMeikanDetail detail;
+    OpenPageOnThree(detail);
+    const CBushouMeikanListLine& second = detail.lineObjects[1];
+    ASSERT_NE(second.row.record, nullptr);
+    const int officer = second.row.record->id;
+    ASSERT_NE(officer, 3);
+    const SViewRect r = second.GetAbsoluteRect();
+    std::vector<PopupPass> script = {{{r.x + 40, r.y + r.height / 2, 0}}};
+    for (const PopupPass& pass : LeftClick(r.x + 40, r.y + r.height / 2)) script.push_back(pass);
+    for (int i = 0; i < 4; ++i) script.push_back({{r.x + 40, r.y + r.height / 2, 0}});
+    script = Then(script, RightClick());
+    Script(script);
+    EXPECT_EQ(detail.RunModal(), 0);
+    EXPECT_TRUE(ScriptDone()) << "the click did not end the run before the right click";
+    EXPECT_EQ(detail.GetSelectedBushou(), officer);
+    EXPECT_EQ(detail.leave, 1);
+    detail.Close();
 }
 
 // The load's job writes the records on the worker while frames run: none of those frames reads a

@@ -627,5 +627,83 @@ TEST_F(TownMenuTest, ATownWithoutAReasonRefusesEvenAfterAnOpenedMenu) {
     EXPECT_EQ(Sounds(), std::vector<std::string>{"Se 3"});
 }
 
+// The town menu's move: a declined journey shows the menu again where it stood; a journey that
+// sets out leaves it hidden and closes the city panel.
+TEST_F(TownMenuTest, ADeclinedMoveShowsTheMenuAgainAndOneThatSetsOutClosesTheCityPanel) {
+    GiveMenuTownLetter(World_(), GetPlayerBushouId(), Map::kFriendlyTown);
+    CStrategyWinMgr& s = Screen();
+    struct Case {
+        const char* name;
+        bool yes;
+        bool menuShown;
+        bool cityPanelShown;
+    };
+    const Case cases[] = {
+        {"the route declined", false, true, true},
+        {"the journey set out", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.OpenCommandWindows(STargetRef::Place(GetPlaceFunc(Map::kFriendlyTownPlace)));
+        COnMapTownCommandWin& menu = s.m_TownCmdWin;
+        ASSERT_TRUE(menu.IsVisible());
+        const int x = menu.x;
+        const int y = menu.y;
+        s.m_CityInfoWin.SetVisible(true);
+        SetQuestionAnswers({c.yes});
+        menu.OnMove();
+        EXPECT_EQ(menu.IsVisible(), c.menuShown);
+        EXPECT_EQ(menu.x, x);
+        EXPECT_EQ(menu.y, y);
+        EXPECT_EQ(s.m_CityInfoWin.IsVisible(), c.cityPanelShown);
+    }
+    SetQuestionAnswers({});
+}
+
+// The main-screen town panel: set up on layer 7 at the main-information anchor with no size and
+// hidden; it opens and closes by showing and hiding, and stays on its layer.
+TEST_F(TownMenuTest, TheTownPanelHasNoSizeAndStaysOnItsLayer) {
+    CStrategyWinMgr& s = Screen();
+    CMainTownInfoWin& panel = s.m_TownInfoWin;
+    const auto onLayer = [&panel] {
+        for (const CCmnControl* c : GetWindowLayers().Layer(7))
+            if (c == &panel) return true;
+        return false;
+    };
+    EXPECT_TRUE(onLayer());
+    EXPECT_FALSE(panel.IsVisible());
+    EXPECT_EQ(panel.GetId(), -1);
+    EXPECT_EQ(panel.x, GetMainInfoWinAnchor().x);
+    EXPECT_EQ(panel.y, GetMainInfoWinAnchor().y);
+    EXPECT_EQ(panel.width, 0);
+    EXPECT_EQ(panel.height, 0);
+    panel.Open();
+    EXPECT_TRUE(panel.IsVisible());
+    s.CloseInfoWindows();
+    EXPECT_FALSE(panel.IsVisible());
+    EXPECT_TRUE(onLayer()) << "closing only hides it";
+}
+
+// The move button's reason goes to the hint line while the pointer rests on it.
+TEST_F(TownMenuTest, TheHoveredMoveButtonTellsItsReason) {
+    GiveMenuTownLetter(World_(), GetPlayerBushouId(), Map::kFriendlyTown);
+    Player().SetLocationKind(3);
+    MapFixture::Army(Map::kTravellingParty)->SetCurrentNode(GetNode(static_cast<std::uint32_t>(Map::kFriendlyTownPlace)));
+    COnMapTownCommandWin& menu = Screen().m_TownCmdWin;
+    menu.SetTown(Map::kFriendlyTown);
+    menu.Open();
+    ASSERT_STREQ(menu.Reason(0), "here");
+    CFrame& frame = GetActiveFrame();
+    frame.narration.Clear();
+    menu.Update();
+    EXPECT_FALSE(frame.narration.IsRequested()) << "not while the pointer is elsewhere";
+    GetWindowLayers().hovered = &menu.Button(0);
+    menu.Update();
+    EXPECT_TRUE(frame.narration.IsRequested());
+    EXPECT_STREQ(frame.narration.Text(), "here");
+    GetWindowLayers().hovered = nullptr;
+    menu.Close();
+}
+
 }  // namespace
 }  // namespace zorel::test

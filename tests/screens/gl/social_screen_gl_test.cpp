@@ -23,6 +23,7 @@
 #include "lists/info_bushou_list.h"
 #include "lists/info_list.h"
 #include "library/social/social_menu.h"
+#include "library/social/social_minimap.h"
 #include "library/social/social_run.h"
 #include "library/social/social_wnd.h"
 #include "rules/player.h"
@@ -69,6 +70,8 @@ struct SsScene {
     int linksSeen = 0;
     // Where the map's system buttons stand, seen as the backdrop.
     bool mapButtonsCovered = false;
+    // The sides of the overview map's outline seen in the frame.
+    int outlineSides = 0;
     std::string failure;
     // The pulse look: the centre's plate read still, still again, then pulsing.
     bool pulseScene = false;
@@ -136,6 +139,23 @@ void SsProbe(const mapgl::MapFrame& frame) {
         if (SsDistance(SsPixel(frame, mx, my), back) > kSsApart) ++g_ss.linksSeen;
     }
     g_ss.mapButtonsCovered = SsDistance(SsPixel(frame, GetScreenWidth() - 120, 30), back) <= kSsApart;
+    // The overview map's outline of the seen area: about each line's middle a point that is
+    // neither a white dot nor the ground of the map beside the outline.
+    const CSocialMiniMapBase& map = GetSocialMiniMap();
+    const std::uint32_t white = SsPixel(frame, static_cast<int>(map.centreX), static_cast<int>(map.centreY));
+    const std::uint32_t ground = SsPixel(frame, map.x + 20, map.y + map.height - 20);
+    g_ss.outlineSides = 0;
+    for (const CPrimLine& line : map.outline) {
+        const int mx = static_cast<int>((line.start.x + line.end.x) / 2.0f);
+        const int my = static_cast<int>((line.start.y + line.end.y) / 2.0f);
+        bool seen = false;
+        for (int dy = -1; dy <= 1 && !seen; ++dy)
+            for (int dx = -1; dx <= 1 && !seen; ++dx) {
+                const std::uint32_t at = SsPixel(frame, mx + dx, my + dy);
+                seen = SsDistance(at, white) > kSsApart && SsDistance(at, ground) > kSsApart;
+            }
+        if (seen) ++g_ss.outlineSides;
+    }
 }
 
 // Each frame once the first picture is read: when the windows have stood still for a while,
@@ -314,6 +334,7 @@ TEST_F(SocialScreenGlTest, TheRelationshipButtonOpensTheGraphAHoverShowsTheBallo
     EXPECT_GT(g_ss.links, 0) << "the centre has no tree children";
     EXPECT_EQ(g_ss.linksSeen, g_ss.links) << "a link line from the centre is not drawn";
     EXPECT_TRUE(g_ss.mapButtonsCovered) << "the map's interface shows through the screen";
+    EXPECT_EQ(g_ss.outlineSides, 4) << "the overview map does not outline what the view sees";
     EXPECT_TRUE(g_ss.script.Finished()) << "the script stopped at step " << g_ss.script.step << " after\n"
                                         << g_ss.script.seen;
     ExpectMatchesGolden(g_ss.script.seen, kSocialScreenGolden);

@@ -13,22 +13,36 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/game_heap.h"
 #include "data/butai.h"
+#include "data/environment.h"
 #include "data/save_stream.h"
+#include "data/story_fields.h"
 #include "data/scenario_load.h"
 #include "rules/bushou_recruit.h"
+#include "rules/candidate_lists.h"
+#include "rules/city_values.h"
 #include "rules/game_start.h"
+#include "rules/command_state.h"
+#include "rules/diplomacy_checks.h"
+#include "rules/diplomacy_missions.h"
 #include "rules/random.h"
+#include "setup/hero_story.h"
+#include "stage/camera/camera_ctrl.h"
+#include "stage/core/stage.h"
 #include "data/game.h"
 #include "data/gunzei.h"
 #include "data/ninmujou.h"
 #include "tests/data/save_test_world.h"
 #include "tests/rules/test_world.h"
 #include "text/message_manager.h"
+#include "ui/prims/draw_context.h"
+#include "ui/sprites/layout_anchors.h"
 
 namespace zorel::test {
 namespace {
@@ -75,6 +89,11 @@ TEST(GuidancePulseTest, APulsingHintPulsesThreeTimesOfThirtyFramesThenStops) {
     EXPECT_FALSE(navi.pulse);
     EXPECT_EQ(navi.pulseCount, 0);
     EXPECT_EQ(navi.pulsePhase, 0);
+    // Set up at the bottom-left anchor of a 64-unit window, 32 units higher, on layer 7.
+    const SAnchor anchor = GetBottomLeftWinAnchor(64);
+    EXPECT_EQ(navi.x, anchor.x);
+    EXPECT_EQ(navi.y, anchor.y - 32);
+    EXPECT_EQ(navi.layer, 7);
 }
 
 constexpr int kGuidanceLetter = 100;
@@ -301,6 +320,118 @@ TEST(GuidanceFreeOfficerTest, TheDaysDrawsChooseTheFreeHintAtSeventyAndFifty) {
     EXPECT_EQ(edges, (std::array<bool, 4>{true, true, true, true})) << "the walk reaches every threshold";
 }
 
+// The rules the draws of the day decide, each walked over enough days to meet every draw on both
+// sides of its threshold: a plain officer short of money (draw 6 below 30: the money hint), a
+// letter of a kind without rules of its own not yet done (draw 3 below 60: go on with it), and the
+// ruler holding letters to give (draw 5 below 30: give one; a stronger hostile neighbour and draw 9
+// below 40; officers waiting or draw 10 below 20, and draw 11 below 20; then draw 8 below 20: find
+// an officer). Otherwise the final hint.
+TEST(GuidanceDrawTest, EachDrawnRuleTurnsAtItsThreshold) {
+    using Draw = std::function<int(int)>;
+    struct Case {
+        const char* name;
+        int player;
+        std::function<void(TestWorld&)> set;
+        std::function<int(const Draw&)> expected;
+        std::vector<std::pair<int, int>> thresholds;  // (draw key, threshold)
+    };
+    const Case cases[] = {
+        {"short of money", W::kZhang, [](TestWorld& t) { t.Game().player.money = 1499; },
+         [](const Draw& d) { return d(6) < 30 ? 13402 : 13404; }, {{6, 30}}},
+        {"a letter of another kind not done", W::kZhang, [](TestWorld& t) { (void)GiveGuidanceLetter(t, W::kZhang, 5, 0, 0); },
+         [](const Draw& d) { return d(3) < 60 ? 13398 : 13404; }, {{3, 60}}},
+        {"the ruler with letters to give", W::kCao, [](TestWorld&) {},
+         [](const Draw& d) {
+             std::vector<CCity*> cities;
+             ListGundanCitiesOfBushou(cities, W::kCao);
+             if (d(5) < 30) return 13392;
+             if (HasStrongerHostileNeighbour(cities) && d(9) < 40) return 13413;
+             if ((HasCityWithStateOneOfficers(cities) || d(10) < 20) && d(11) < 20) return 13414;
+             return d(8) < 20 ? 13402 : 13404;
+         },
+         {{5, 30}, {10, 20}, {11, 20}, {8, 20}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWorld world;
+        SetUpGuidanceWorld(world, c.player);
+        c.set(world);
+        const Draw draw = [&c](int key) { return SeededRandomOfDay(100, c.player, key, 0, 0, 0); };
+        std::vector<std::array<bool, 2>> edges(c.thresholds.size());  // the draw at threshold - 1, at the threshold
+        for (int day = 1; day <= 900; ++day) {
+            world.SetDay(day);
+            for (std::size_t i = 0; i < c.thresholds.size(); ++i) {
+                const int v = draw(c.thresholds[i].first);
+                if (v == c.thresholds[i].second - 1) edges[i][0] = true;
+                if (v == c.thresholds[i].second) edges[i][1] = true;
+            }
+            SMainLineNaviChoice choice;
+            ASSERT_TRUE(ChooseMainLineNavi(&choice)) << day;
+            ASSERT_EQ(choice.messageId, c.expected(draw)) << "day " << day;
+        }
+        for (std::size_t i = 0; i < edges.size(); ++i)
+            EXPECT_EQ(edges[i], (std::array<bool, 2>{true, true})) << "the walk reaches draw " << c.thresholds[i].first << "'s threshold";
+    }
+    // Money of exactly 1500 is enough: the final hint whatever the day.
+    TestWorld world;
+    SetUpGuidanceWorld(world, W::kZhang);
+    world.Game().player.money = 1500;
+    for (int day = 1; day <= 60; ++day) {
+        world.SetDay(day);
+        SMainLineNaviChoice choice;
+        ASSERT_TRUE(ChooseMainLineNavi(&choice));
+        ASSERT_EQ(choice.messageId, 13404) << "day " << day;
+    }
+}
+
+// An envoy who has set out (progress 0) on an alliance letter is told how near his mission stands:
+// below 70 of 100 only to go on, from 70 to 99 on the days draw 8 is below 30 that it is near,
+// at 100 that it is done. Days on which draw 7 sends him to the target's cities come first.
+TEST(GuidanceEnvoyTest, TheEnvoysStandingTurnsAtSeventyAndAHundred) {
+    constexpr int kKind = 31;
+    struct Case {
+        int value;
+        bool nearOnSomeDays;
+        bool done;
+    };
+    for (const Case& c : {Case{69, false, false}, Case{70, true, false}, Case{99, true, false}, Case{100, false, true}}) {
+        SCOPED_TRACE(c.value);
+        TestWorld world;
+        SetUpGuidanceWorld(world, W::kZhang);
+        (void)GiveGuidanceLetter(world, W::kZhang, kKind, W::kWei, 0);
+        CBushou& envoy = world.Officer(W::kZhang);
+        envoy.missionValue[0] = 0;
+        for (int slot = 0; slot < kSupporterSlots; ++slot) SetBushouSupporterId(envoy, slot, -1);
+        const int target = static_cast<int>(GetGaikouTargetPoints(kKind - 30));
+        SetBushouMissionGathered(envoy, (c.value * target + 99) / 100);
+        ASSERT_EQ(GetBushouGaikouMissionValue(W::kZhang), c.value);
+        std::vector<CCity*> cities;
+        std::array<int, 60> reasons{};
+        ListYouseiTargetCitiesForBushou(cities, reasons, W::kZhang, W::kWei, 1);
+        std::array<bool, 2> edges{};
+        for (int day = 1; day <= 600; ++day) {
+            world.SetDay(day);
+            const int toCities = SeededRandomOfDay(100, W::kZhang, 7, 0, 0, 0);
+            const int nearDraw = SeededRandomOfDay(100, W::kZhang, 8, 0, 0, 0);
+            int expected = 13407;
+            if (!cities.empty() && toCities < 60) expected = 13406;
+            else if (c.done) expected = 13409;
+            else if (c.nearOnSomeDays && nearDraw < 30) expected = 13408;
+            if (expected == 13407 || expected == 13408) {
+                if (nearDraw == 29) edges[0] = true;
+                if (nearDraw == 30) edges[1] = true;
+            }
+            SMainLineNaviChoice choice;
+            ASSERT_TRUE(ChooseMainLineNavi(&choice));
+            ASSERT_EQ(choice.messageId, expected) << "day " << day;
+            EXPECT_EQ(choice.pulse, expected == 13408 || expected == 13409) << "day " << day;
+        }
+        if (!c.done) {
+            EXPECT_EQ(edges, (std::array<bool, 2>{true, true})) << "the walk meets draw 8 at 29 and 30";
+        }
+    }
+}
+
 // A letter to win over an officer of a corps: while the player's officer has a chance to
 // persuade him, some days the hint is to find someone to speak for him (13396); an officer who
 // cannot be won over only ever gets the plain hint to go and see him (13397).
@@ -395,6 +526,132 @@ TEST_F(GuidanceTest, SubordinatesAndSlotsByPost) {
     for (const int kind : {3, 10}) EXPECT_EQ(GetNinmuWorkKind(kind), -1);
     EXPECT_EQ(GetNinmuWorkKind(11), 4);
     EXPECT_EQ(GetNinmuWorkKind(12), 3);
+}
+
+// The guidance option of the settings: off, the line is neither drawn nor worked out, and it is
+// worked out again on the first draw after the option is back on.
+TEST_F(GuidanceTest, TheGuidanceOptionOffDrawsNothingAndMarksTheTextForTheNextDraw) {
+    world.SetPlayer(W::kZhang);
+    std::uint8_t& option = GetEnvironment().playConfig[CEnvironment::kGuidanceShown];
+    const std::uint8_t saved = option;
+    ASSERT_NE(saved, 0) << "the option is on by default";
+    CMainLineNaviWinBase navi;
+    navi.SetVisible(true);
+    navi.dirty = false;
+    std::strcpy(navi.text, "kept");
+    Prim2DContext context;
+    Prim2DContext* const savedContext = g_Prim2DContext;
+    g_Prim2DContext = &context;
+    option = 0;
+    navi.Draw();
+    EXPECT_TRUE(navi.dirty);
+    EXPECT_STREQ(navi.text, "kept");
+    EXPECT_EQ(context.RangeCount(), 0) << "nothing drawn";
+    option = 1;
+    navi.Draw();
+    EXPECT_FALSE(navi.dirty);
+    EXPECT_STRNE(navi.text, "kept");
+    EXPECT_GT(context.RangeCount(), 0) << "the plate is drawn";
+    g_Prim2DContext = savedContext;
+    option = saved;
+}
+
+// A neighbour counts as a stronger hostile one when it holds more troops than the city, is of
+// another force and has neither alliance nor truce with it; one more soldier than the city is
+// enough, as many is not.
+TEST_F(GuidanceTest, AStrongerHostileNeighbourHoldsMoreTroopsAndNoAgreement) {
+    CCity& own = world.City(W::kXuchang);
+    CCity& other = world.City(W::kXinye);
+    own.neighbourCityId.fill(0xFF);
+    own.neighbourCityId[0] = static_cast<std::uint8_t>(W::kXinye);
+    const std::vector<CCity*> cities = {&own};
+    const auto level = [&](int more) {
+        other.heiJinkou += GetCityTotalTroops(&own, true) - GetCityTotalTroops(&other, true) + more;
+    };
+    struct Case {
+        const char* name;
+        int more;
+        int alliance;
+        int truce;
+        bool stronger;
+    };
+    const Case cases[] = {
+        {"as many", 0, 0, 0, false},
+        {"one more", 1, 0, 0, true},
+        {"one more, allied", 1, 10, 0, false},
+        {"one more, in truce", 1, 0, 10, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.SetAgreement(W::kWei, W::kShu, c.alliance, c.truce);
+        level(c.more);
+        EXPECT_EQ(HasStrongerHostileNeighbour(cities), c.stronger);
+    }
+    world.SetAgreement(W::kWei, W::kShu, 0, 0);
+    // A neighbour of the city's own force never counts.
+    own.neighbourCityId[0] = static_cast<std::uint8_t>(W::kChenliu);
+    CCity& friendly = world.City(W::kChenliu);
+    friendly.heiJinkou += GetCityTotalTroops(&own, true) - GetCityTotalTroops(&friendly, true) + 100;
+    EXPECT_FALSE(HasStrongerHostileNeighbour(cities));
+    // The city posts 9 to 12 hold a city post; 8 and 13 do not.
+    std::vector<CBushou*> officers = {&world.Officer(W::kGuan)};
+    for (const auto& [post, holds] : std::initializer_list<std::pair<int, bool>>{{8, false}, {9, true}, {12, true}, {13, false}}) {
+        world.Officer(W::kGuan).post = static_cast<std::uint8_t>(post);
+        EXPECT_EQ(ListHasCityPostOfficer(officers), holds) << post;
+    }
+}
+
+// From zoom level 5 on the line is not drawn, though its text is still worked out first; at level 4
+// it is drawn.
+TEST_F(GuidanceTest, FromZoomFiveTheLineIsNotDrawnButItsTextIsWorkedOut) {
+    world.SetPlayer(W::kZhang);
+    CCameraCtrl& camera = GetStage().cameraCtrl;
+    const double saved = camera.distance;
+    Prim2DContext context;
+    Prim2DContext* const savedContext = g_Prim2DContext;
+    g_Prim2DContext = &context;
+    for (const int level : {4, 5, 6}) {
+        SCOPED_TRACE(level);
+        camera.distance = level < 6 ? GetZoomLevelDistance(level) : GetZoomLevelDistance(5) * 4.0;
+        ASSERT_EQ(camera.ZoomLevel(), level);
+        CMainLineNaviWinBase navi;
+        navi.SetVisible(true);
+        std::strcpy(navi.text, "kept");
+        context.EmptyDrawList();
+        navi.Draw();
+        EXPECT_FALSE(navi.dirty);
+        EXPECT_STRNE(navi.text, "kept") << "worked out before the zoom test";
+        EXPECT_EQ(context.RangeCount() > 0, level < 5);
+    }
+    g_Prim2DContext = savedContext;
+    camera.distance = saved;
+}
+
+// In a hero-story scenario the line shows the task line the story events wrote last (story text
+// B) without its first line feed, and keeps working it out while that is empty.
+TEST_F(GuidanceTest, AHeroStoryTaskShowsItsSecondLineAndRetriesWhileEmpty) {
+    world.SetPlayer(W::kZhang);
+    GameStateBlock& state = world.Game().state;
+    state.scenarioNo = kFirstHeroScenario;
+    const auto write = [&state](int which, const char* text) {
+        const std::span<std::uint8_t> to = StoryText(state, which);
+        std::fill(to.begin(), to.end(), std::uint8_t{0});
+        std::memcpy(to.data(), text, std::strlen(text));
+    };
+    write(0, "the first task");
+    write(1, "");
+    CMainLineNaviWinBase navi;
+    navi.SetVisible(true);
+    navi.retry = true;
+    ASSERT_TRUE(UpdateMainLineNavi(navi));
+    EXPECT_STREQ(navi.text, "");
+    EXPECT_TRUE(navi.retry) << "an empty task keeps the retry";
+    write(1, "go to\nthe pass\nat dawn");
+    ASSERT_TRUE(UpdateMainLineNavi(navi));
+    EXPECT_STREQ(navi.text, "go tothe pass\nat dawn");
+    EXPECT_FALSE(navi.retry);
+    EXPECT_FALSE(navi.pulse) << "the task text does not pulse";
+    state.scenarioNo = 0xFF;
 }
 
 }  // namespace
