@@ -413,3 +413,6 @@ void StepStageShaderClock(vhgl::S_SHADER_PARAMETER_BLOCK& common);
 [[nodiscard]] CBuildingObject* BuildingObjectOfPlace(const CPlaceFunc* place);
 // The stage's static data read once a run; false stops the start-up.
 [[nodiscard]] bool InitStage();
+// The post effects' mask of the stage: 0xE4, or 0xC4 on a battle map while a duel runs or one of
+// the battle screen's scenes has taken the camera over.
+[[nodiscard]] std::uint32_t StagePostEffectMask(bool battleMap, bool duelRunning, bool battleSceneRunning);

@@ -16,6 +16,7 @@
 #include "engine/shader/shader_state_manager.h"
 #include "engine/shader/shader_state_tables.h"
 #include "engine/system/matrix.h"
+#include "events/duel/duel_frame.h"
 #include "library/social/social_wnd.h"
 #include "march/figures/gunzei_manager.h"
 #include "march/target_func.h"
@@ -424,14 +425,18 @@ void CStage::SetPostEffectLook(CPostEffectManager& manager, std::uint32_t row, s
     }
 }
 
+std::uint32_t StagePostEffectMask(bool battleMap, bool duelRunning, bool battleSceneRunning) {
+    return battleMap && (duelRunning || battleSceneRunning) ? 0xC4u : 0xE4u;
+}
+
 void CStage::UpdatePostEffectParameters() {
     CPostEffectManager* manager = GetPostEffectManager();
     if (manager == nullptr) return;
     const bool battle = IsBattleMap();
-    // The tactic cut-in over the battle field takes the look without bit 5.
+    // The battle screen's scene that takes the camera over is the tactic cut-in.
     const CViewModuleBase* module = GetCurrentViewModule();
-    const bool cutIn = battle && module != nullptr && module->kind == kViewModuleCutIn;
-    postEffectMask = cutIn ? 0xC4 : 0xE4;
+    const bool cutIn = module != nullptr && module->kind == kViewModuleCutIn;
+    postEffectMask = StagePostEffectMask(battle, g_DuelSceneActive, cutIn);
     SetPostEffectLook(*manager, battle ? kLookBattleField : kLookMap, static_cast<std::uint16_t>(postEffectMask));
     if (battle) {
         postEffectFocus = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};

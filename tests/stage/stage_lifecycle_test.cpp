@@ -362,5 +362,21 @@ TEST(StageFocusWeightTest, TheRowBeforeTheFirstLimitPastTheDistance) {
     for (const auto& c : cases) EXPECT_FLOAT_EQ(StageFocusWeight(c.distance), c.weight) << c.distance;
 }
 
+// The post effects drop bit 5 on a battle map only, while a duel runs there or one of the battle
+// screen's scenes has the camera; the land map keeps the whole mask whatever runs.
+TEST(StagePostEffectMaskTest, ABattleMapDropsBitFiveWhileADuelOrABattleSceneRuns) {
+    struct Case {
+        bool battle;
+        bool duel;
+        bool scene;
+        std::uint32_t mask;
+    };
+    for (const Case& c : {Case{false, false, false, 0xE4}, Case{false, true, true, 0xE4}, Case{true, false, false, 0xE4},
+                          Case{true, true, false, 0xC4}, Case{true, false, true, 0xC4}, Case{true, true, true, 0xC4}}) {
+        SCOPED_TRACE(::testing::Message() << "battle " << c.battle << ", duel " << c.duel << ", scene " << c.scene);
+        EXPECT_EQ(StagePostEffectMask(c.battle, c.duel, c.scene), c.mask);
+    }
+}
+
 }  // namespace
 }  // namespace zorel::test
