@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dialogs/ninmu_kaijo_dlg.h"
+#include "rules/record_ids.h"
 #include "tests/dialogs/force_dlg_fixture.h"
 #include "ui/toolkit/anime_window.h"
 

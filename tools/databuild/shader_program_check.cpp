@@ -5,17 +5,27 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cinttypes>
 #include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "platform/gfx/shader_program_gl.h"
 #include "tools/databuild/shader_program_writer.h"
 
 #ifndef ZOREL_GLSL_VALIDATOR
 #error "ZOREL_GLSL_VALIDATOR names the GLSL compiler the builder checks programs with"
+#endif
+#ifndef ZOREL_CHECKED_SHADER_FOLDER
+#error "ZOREL_CHECKED_SHADER_FOLDER names the build's folder of the program texts that have compiled"
 #endif
 
 namespace databuild {
@@ -93,6 +103,57 @@ CompiledTexts& Compiled() {
 
 }  // namespace
 
+namespace {
+
+std::uint64_t CheckedTextHash(const std::string& text) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (const char c : text) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+}  // namespace
+
+CompiledTextFolder::CompiledTextFolder(std::string folder) : folder_(std::move(folder)) {}
+
+std::string CompiledTextFolder::PathOf(const std::string& text) const {
+    char name[32];
+    std::snprintf(name, sizeof name, "%016" PRIx64 ".glsl", CheckedTextHash(text));
+    return folder_ + "/" + name;
+}
+
+bool CompiledTextFolder::Holds(const std::string& text) const {
+    if (folder_.empty()) return false;
+    std::ifstream in(PathOf(text), std::ios::binary);
+    if (!in) return false;
+    const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return stored == text;
+}
+
+void CompiledTextFolder::Add(const std::string& text) const {
+    if (folder_.empty()) return;
+    std::error_code ignored;
+    std::filesystem::create_directories(folder_, ignored);
+    // Written beside its place and renamed over it, so that a program reading the folder at the
+    // same time finds the whole text or none.
+    static std::atomic<unsigned> written{0};
+    const std::string path = PathOf(text);
+    const std::string part = path + "." + std::to_string(::getpid()) + "." + std::to_string(written++);
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        if (!out.flush()) {
+            out.close();
+            std::filesystem::remove(part, ignored);
+            return;
+        }
+    }
+    std::filesystem::rename(part, path, ignored);
+    if (ignored) std::filesystem::remove(part, ignored);
+}
+
 bool CheckShaderProgram(const platform::gfx::ShaderProgram& program, std::string* error) {
     const char* stage = program.stage == platform::gfx::ShaderStage::Vertex ? "vert" : "frag";
     for (const bool flat : {false, true}) {
@@ -107,10 +168,16 @@ bool CheckShaderProgram(const platform::gfx::ShaderProgram& program, std::string
             const std::lock_guard<std::mutex> lock(Compiled().mutex);
             if (Compiled().texts.count(key) != 0) continue;
         }
-        std::string messages;
-        if (!RunCompiler(source, stage, &messages)) {
-            *error = "the program does not compile: " + messages;
-            return false;
+        // A text that compiled in an earlier program of this build compiles now: the compiler is
+        // the one the build was configured with.
+        const CompiledTextFolder folder(ZOREL_CHECKED_SHADER_FOLDER);
+        if (!folder.Holds(key)) {
+            std::string messages;
+            if (!RunCompiler(source, stage, &messages)) {
+                *error = "the program does not compile: " + messages;
+                return false;
+            }
+            folder.Add(key);
         }
         const std::lock_guard<std::mutex> lock(Compiled().mutex);
         Compiled().texts.insert(key);
