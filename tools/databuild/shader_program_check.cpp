@@ -24,9 +24,6 @@
 #ifndef ZOREL_GLSL_VALIDATOR
 #error "ZOREL_GLSL_VALIDATOR names the GLSL compiler the builder checks programs with"
 #endif
-#ifndef ZOREL_CHECKED_SHADER_FOLDER
-#error "ZOREL_CHECKED_SHADER_FOLDER names the build's folder of the program texts that have compiled"
-#endif
 
 namespace databuild {
 namespace {
@@ -170,7 +167,7 @@ bool CheckShaderProgram(const platform::gfx::ShaderProgram& program, std::string
         }
         // A text that compiled in an earlier program of this build compiles now: the compiler is
         // the one the build was configured with.
-        const CompiledTextFolder folder(ZOREL_CHECKED_SHADER_FOLDER);
+        const CompiledTextFolder folder(CheckedShaderFolder());
         if (!folder.Holds(key)) {
             std::string messages;
             if (!RunCompiler(source, stage, &messages)) {

@@ -54,4 +54,7 @@ private:
     std::string folder_;
 };
 
+// The build's folder of compiled texts, that CheckShaderProgram keeps.
+[[nodiscard]] const char* CheckedShaderFolder();
+
 }  // namespace databuild
