@@ -2,6 +2,7 @@
 // system (its path is found when the build is configured).
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -87,6 +88,20 @@ bool RunCompiler(const std::string& source, const char* stage, std::string* mess
     return written == source.size() && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The compiler's path, size and time of change, a line; the path alone when it cannot be read.
+const std::string& CompilerStamp() {
+    static const std::string stamp = [] {
+        std::string line = std::string(ZOREL_GLSL_VALIDATOR);
+        struct stat info{};
+        if (::stat(ZOREL_GLSL_VALIDATOR, &info) == 0) {
+            line += ' ' + std::to_string(info.st_size) + ' ' + std::to_string(info.st_mtim.tv_sec) + '.' +
+                    std::to_string(info.st_mtim.tv_nsec);
+        }
+        return line + '\n';
+    }();
+    return stamp;
+}
+
 // The composed texts of each stage that have compiled in this process: the demo's libraries share
 // many of their programs, and the compiler's answer for one text does not change.
 struct CompiledTexts {
@@ -165,16 +180,17 @@ bool CheckShaderProgram(const platform::gfx::ShaderProgram& program, std::string
             const std::lock_guard<std::mutex> lock(Compiled().mutex);
             if (Compiled().texts.count(key) != 0) continue;
         }
-        // A text that compiled in an earlier program of this build compiles now: the compiler is
-        // the one the build was configured with.
+        // A text that compiled in an earlier program of this build compiles now, as long as the
+        // compiler is the same file: its size and time of change go with the text.
         const CompiledTextFolder folder(CheckedShaderFolder());
-        if (!folder.Holds(key)) {
+        const std::string kept = CompilerStamp() + key;
+        if (!folder.Holds(kept)) {
             std::string messages;
             if (!RunCompiler(source, stage, &messages)) {
                 *error = "the program does not compile: " + messages;
                 return false;
             }
-            folder.Add(key);
+            folder.Add(kept);
         }
         const std::lock_guard<std::mutex> lock(Compiled().mutex);
         Compiled().texts.insert(key);

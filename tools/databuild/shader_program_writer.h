@@ -33,9 +33,10 @@ namespace databuild {
 // Compiles the program as the OpenGL back end would (platform/gfx/shader_program_gl.h), with the
 // system's reference GLSL compiler; false, with its messages, when the program does not compile
 // or the compiler cannot be run.
-// Every text it accepts is kept in the build's folder of compiled texts (CompiledTextFolder), so
-// that the other programs of the build (the data builder, each test) take the compiler's answer
-// from there rather than running it again on the same text.
+// Every text it accepts is kept in the build's folder of compiled texts (CompiledTextFolder), with
+// the compiler's size and time of change beside it, so that the other programs of the build (the
+// data builder, each test) take the compiler's answer from there rather than running it again on
+// the same text; a compiler changed since asks anew.
 [[nodiscard]] bool CheckShaderProgram(const platform::gfx::ShaderProgram& program, std::string* error);
 
 // A folder of the texts the compiler has accepted, a file each, named by a hash of the text and
