@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "march/map_math.h"
@@ -27,15 +29,14 @@ std::vector<std::pair<int, int>> PathCells(const CWarPath& path) {
     return out;
 }
 
-// The plain search over the same cell tests: the open cells in a list, pushed at its head, the
-// first of the smallest totals taken, each cell's scratch cleared before the search.
+// The plain search over the same cell tests: the open cells taken as from a list pushed at its
+// head, the first of the smallest totals taken, each cell's scratch cleared before the search.
 std::vector<std::pair<int, int>> PlainSearch(CWarGrid& grid, SWarSearchPoint start, SWarSearchPoint goal,
                                              const CWarUnit* unit, std::uint32_t flags, bool* found) {
     struct Scratch {
         std::uint32_t total = 0;
         std::int32_t pathCost = 0;
         int parent = -1;
-        int next = -1;
         bool open = false;
         bool closed = false;
     };
@@ -50,23 +51,17 @@ std::vector<std::pair<int, int>> PlainSearch(CWarGrid& grid, SWarSearchPoint sta
         *found = false;
         return {};
     }
-    int head = grid.IndexOf(grid.Cell(sc.x, sc.z));
-    s[static_cast<std::size_t>(head)].open = true;
-    while (head >= 0) {
-        int best = head;
-        int bestPrev = -1;
-        int prev = head;
-        for (int i = s[static_cast<std::size_t>(head)].next; i >= 0; prev = i, i = s[static_cast<std::size_t>(i)].next) {
-            if (s[static_cast<std::size_t>(i)].total < s[static_cast<std::size_t>(best)].total) {
-                best = i;
-                bestPrev = prev;
-            }
-        }
-        if (bestPrev < 0) {
-            head = s[static_cast<std::size_t>(best)].next;
-        } else {
-            s[static_cast<std::size_t>(bestPrev)].next = s[static_cast<std::size_t>(best)].next;
-        }
+    // The open cells in the order a list pushed at its head and scanned for the first of the
+    // smallest totals takes them: the smallest total first, of equal totals the cell opened last.
+    // An open cell's total never changes (an open or closed cell is not opened again).
+    std::set<std::tuple<std::uint32_t, int, int>> open;  // total, the opening's number negated, cell
+    int opened = 0;
+    const int first = grid.IndexOf(grid.Cell(sc.x, sc.z));
+    s[static_cast<std::size_t>(first)].open = true;
+    open.emplace(0u, -opened++, first);
+    while (!open.empty()) {
+        const int best = std::get<2>(*open.begin());
+        open.erase(open.begin());
         const SWarGridCell& x = grid.cells[static_cast<std::size_t>(best)];
         if (&x == &gcell) {
             std::vector<std::pair<int, int>> out;
@@ -89,8 +84,7 @@ std::vector<std::pair<int, int>> PlainSearch(CWarGrid& grid, SWarSearchPoint sta
                        static_cast<std::uint32_t>(ns.pathCost);
             ns.open = true;
             ns.parent = best;
-            ns.next = head;
-            head = grid.IndexOf(n);
+            open.emplace(ns.total, -opened++, grid.IndexOf(n));
         }
     }
     *found = false;

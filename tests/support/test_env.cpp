@@ -14,7 +14,14 @@ std::string g_root;
 
 void SetEnv(const char* name, const std::string& value) { ::setenv(name, value.c_str(), 1); }
 
-// Gives every test its own HOME and XDG folders, so no test sees another's files.
+#ifndef ZOREL_TEST_CACHE_FOLDER
+#error "ZOREL_TEST_CACHE_FOLDER names the build's cache folder of the tests"
+#endif
+
+// Gives every test its own HOME and XDG folders, so no test sees another's files. The cache
+// folder alone is the build's, shared by its tests: the game keeps nothing there, and the system's
+// libraries keep what they make once for many runs (the software renderer's compiled shaders, a
+// second or more of every scene test that starts without them).
 class TestFolderListener : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
         const char* tmp = std::getenv("TMPDIR");
@@ -24,6 +31,8 @@ class TestFolderListener : public ::testing::EmptyTestEventListener {
             std::abort();
         }
         g_root = pattern;
+        // The test keeps a cache folder of its own as ever (tests count the folder's entries),
+        // though XDG_CACHE_HOME names the build's.
         for (const char* sub : {"home", "config", "runtime", "data", "cache"}) {
             std::filesystem::create_directories(g_root + "/" + sub);
         }
@@ -32,7 +41,9 @@ class TestFolderListener : public ::testing::EmptyTestEventListener {
         SetEnv("XDG_CONFIG_HOME", g_root + "/config");
         SetEnv("XDG_RUNTIME_DIR", g_root + "/runtime");
         SetEnv("XDG_DATA_HOME", g_root + "/data");
-        SetEnv("XDG_CACHE_HOME", g_root + "/cache");
+        std::error_code ignored;
+        std::filesystem::create_directories(ZOREL_TEST_CACHE_FOLDER, ignored);
+        SetEnv("XDG_CACHE_HOME", ZOREL_TEST_CACHE_FOLDER);
         ::unsetenv("XDG_DOCUMENTS_DIR");
     }
     void OnTestEnd(const ::testing::TestInfo&) override {

@@ -1,4 +1,5 @@
-// Every test runs in a folder of its own: a fresh HOME and XDG folders, removed after the test.
+// Every test runs in a folder of its own: a fresh HOME and XDG folders, removed after the test,
+// but for the cache folder (XDG_CACHE_HOME), which is the build's.
 #pragma once
 
 #include <string>

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "tests/support/demo_folder.h"
+#include "tests/support/test_env.h"
 #include "tools/databuild/shader_library_source.h"
 #include "tools/databuild/shader_pack_writer.h"
 #include "tools/databuild/shader_program_writer.h"
@@ -132,6 +133,44 @@ TEST(ShaderProgramCheck, TheMaterialLibraryIsRefusedWhenAProgramDoesNotCompile) 
     EXPECT_FALSE(databuild::BuildDemoMaterialLibrary(copy.string(), &bytes, &error));
     EXPECT_NE(error.find("pixel program 2"), std::string::npos) << error;
     fs::remove_all(copy);
+}
+
+// The folder of compiled texts that the build's programs share: a text is held once added and
+// only as the very text, so a file of its name holding another text (two texts of one hash) or cut
+// short stands for nothing, and a folder that cannot be made holds nothing.
+TEST(CompiledTextFolder, HoldsATextOnlyOnceAddedAndOnlyAsItself) {
+    const databuild::CompiledTextFolder folder(zorel::test::TestPath("checked"));
+    const std::string text = "frag\nvoid main() { gl_FragColor = vec4(1.0); }\n";
+    EXPECT_FALSE(folder.Holds(text));
+    folder.Add(text);
+    EXPECT_TRUE(folder.Holds(text));
+    EXPECT_FALSE(folder.Holds(text + " "));
+    struct Case {
+        const char* name;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {"another text of the same name", "vert\nvoid main() {}\n"},
+        {"the text cut short", text.substr(0, text.size() / 2)},
+        {"an empty file", ""},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(folder.PathOf(text), std::ios::binary | std::ios::trunc) << c.stored;
+        EXPECT_FALSE(folder.Holds(text)) << c.name;
+    }
+    // Added again, the text is whole in its file once more.
+    folder.Add(text);
+    EXPECT_TRUE(folder.Holds(text));
+    for (const auto& entry : std::filesystem::directory_iterator(zorel::test::TestPath("checked"))) {
+        EXPECT_EQ(entry.path().extension(), ".glsl") << "a part written and left: " << entry.path();
+    }
+
+    const std::string blocker = zorel::test::WriteTestFile("a file", "not a folder");
+    for (const databuild::CompiledTextFolder& none : {databuild::CompiledTextFolder(""),
+                                                      databuild::CompiledTextFolder(blocker + "/checked")}) {
+        none.Add(text);
+        EXPECT_FALSE(none.Holds(text));
+    }
 }
 
 }  // namespace

@@ -48,6 +48,13 @@ public:
         for (const GroundShape& shape : s.shapes) {
             if (shape.what == "coast") coasts_.push_back({shape.v[0], shape.v[1], shape.v[2], shape.v[3], shape.v[4]});
             if (shape.what == "lake") lakes_.push_back({shape.v[0], shape.v[1], shape.v[2], static_cast<int>(shape.v[3])});
+            // The shapes that raise the ground, in their order, their kinds told apart once here
+            // rather than by name at every point.
+            const Relief kind = shape.what == "hill"      ? Relief::kHill
+                                : shape.what == "ridge"   ? Relief::kRidge
+                                : shape.what == "plateau" ? Relief::kPlateau
+                                                          : Relief::kNone;
+            if (kind != Relief::kNone) reliefs_.push_back({kind, &shape.v});
         }
         // Each city stands on the ground as the shapes leave it at its middle.
         for (const auto& [x, z] : cities) {
@@ -113,18 +120,23 @@ private:
     struct City {
         double x, z, h;
     };
+    enum class Relief { kNone, kHill, kRidge, kPlateau };
+    struct ReliefShape {
+        Relief kind;
+        const std::vector<double>* v;
+    };
 
     [[nodiscard]] double Raw(double x, double z) const {
         double h = s_.plain;
-        for (const GroundShape& shape : s_.shapes) {
-            const std::vector<double>& v = shape.v;
-            if (shape.what == "hill") {
+        for (const ReliefShape& shape : reliefs_) {
+            const std::vector<double>& v = *shape.v;
+            if (shape.kind == Relief::kHill) {
                 if (std::abs(x - v[0]) < v[2] && std::abs(z - v[1]) < v[2]) h += v[3] * Bump(std::hypot(x - v[0], z - v[1]) / v[2]);
-            } else if (shape.what == "ridge") {
+            } else if (shape.kind == Relief::kRidge) {
                 double t = 0.0;
                 const double d = SegmentDistance(x, z, v[0], v[1], v[2], v[3], &t);
                 if (d < v[4]) h += v[5] * Bump(d / v[4]) * std::min({1.0, 5.0 * t + 0.2, 5.0 * (1.0 - t) + 0.2});
-            } else if (shape.what == "plateau") {
+            } else if (shape.kind == Relief::kPlateau) {
                 const double d = std::hypot(x - v[0], z - v[1]);
                 if (d < v[2] * 0.6) {
                     h += v[3];
@@ -160,6 +172,7 @@ private:
     const GroundSource& s_;
     std::vector<Coast> coasts_;
     std::vector<Lake> lakes_;
+    std::vector<ReliefShape> reliefs_;
     std::vector<City> cities_;
 };
 
@@ -332,6 +345,23 @@ BuiltGround BuildGround(const GroundSource& source, const std::vector<std::pair<
 
     const int plainKind = Named(source.kinds, "plain", 0);
     const int waterKind = Named(source.kinds, "water", plainKind);
+    // The kinds and textures a cell can take, looked up once rather than by name at every cell,
+    // and the forests among the shapes in their order.
+    const int cityKind = Named(source.kinds, "city", plainKind);
+    const int shoreKind = Named(source.kinds, "shore", plainKind);
+    const int mountainKind = Named(source.kinds, "mountain", plainKind);
+    const int forestKind = Named(source.kinds, "forest", plainKind);
+    const auto texture = [&](const char* name) { return std::clamp(Named(source.textures, name, 0), 0, 27); };
+    const int earth = texture("earth");
+    const int grass = texture("grass");
+    const int seaTexture = texture("sea");
+    const int sand = texture("sand");
+    const int snow = texture("snow");
+    const int rock = texture("rock");
+    const int forestTexture = texture("forest");
+    std::vector<const std::vector<double>*> forests;
+    for (const GroundShape& s : source.shapes)
+        if (s.what == "forest") forests.push_back(&s.v);
     built.seaCells.assign(static_cast<std::size_t>(w) * h, false);
     for (std::uint32_t x = 0; x < w; ++x) {
         for (std::uint32_t z = 0; z < h; ++z) {
@@ -344,35 +374,34 @@ BuiltGround BuildGround(const GroundSource& source, const std::vector<std::pair<
             const double river = shape.RiverDistance(cx, cz, &riverWidth);
             const double relief = reliefs[static_cast<std::size_t>(x) * (h + 1) + z];
             bool forest = false;
-            for (const GroundShape& s : source.shapes)
-                if (s.what == "forest" && std::hypot(cx - s.v[0], cz - s.v[1]) < s.v[2] * (0.8 + 0.2 * std::sin(cx * 0.3 + cz * 0.2)))
-                    forest = true;
+            for (const std::vector<double>* v : forests)
+                if (std::hypot(cx - (*v)[0], cz - (*v)[1]) < (*v)[2] * (0.8 + 0.2 * std::sin(cx * 0.3 + cz * 0.2))) forest = true;
             const std::uint8_t a = g.points[static_cast<std::size_t>(x) * (h + 1) + z].height;
             const std::uint8_t b = g.points[static_cast<std::size_t>(x + 1) * (h + 1) + z + 1].height;
             const bool steep = std::abs(static_cast<int>(a) - static_cast<int>(b)) * source.step > 250.0 * 0.6;
-            std::string kind = "plain";
-            std::string texture = Patch(x, z) > 0.9 ? "earth" : "grass";
+            int kind = plainKind;
+            int textureType = Patch(x, z) > 0.9 ? earth : grass;
             if (sea || shape.LakeAt(cx, cz) != nullptr || river < riverWidth * 0.5) {
-                kind = "water";
-                texture = river < riverWidth * 0.5 && !sea ? "earth" : "sea";
+                kind = waterKind;
+                textureType = river < riverWidth * 0.5 && !sea ? earth : seaTexture;
             } else if (shape.NearCity(cx, cz)) {
-                kind = "city";
-                texture = "earth";
+                kind = cityKind;
+                textureType = earth;
             } else if (shape.Inland(cx, cz) < 8.0 || shape.LakeAt(cx, cz, 4.0) != nullptr || river < riverWidth) {
-                kind = "shore";
-                texture = "sand";
+                kind = shoreKind;
+                textureType = sand;
             } else if (relief > 50.0) {
-                kind = "mountain";
-                texture = relief > 80.0 ? "snow" : "rock";
+                kind = mountainKind;
+                textureType = relief > 80.0 ? snow : rock;
             } else if (relief > 25.0 || steep) {
-                kind = "mountain";
-                texture = "rock";
+                kind = mountainKind;
+                textureType = rock;
             } else if (forest) {
-                kind = "forest";
-                texture = "forest";
+                kind = forestKind;
+                textureType = forestTexture;
             }
-            cell.kind = static_cast<std::uint8_t>(kind == "water" ? waterKind : Named(source.kinds, kind.c_str(), plainKind));
-            cell.textureType = static_cast<std::uint8_t>(std::clamp(Named(source.textures, texture.c_str(), 0), 0, 27));
+            cell.kind = static_cast<std::uint8_t>(kind);
+            cell.textureType = static_cast<std::uint8_t>(textureType);
         }
     }
     // A cell outside every named area is in none.

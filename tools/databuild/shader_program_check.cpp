@@ -2,14 +2,22 @@
 // system (its path is found when the build is configured).
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cinttypes>
 #include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "platform/gfx/shader_program_gl.h"
 #include "tools/databuild/shader_program_writer.h"
@@ -80,6 +88,20 @@ bool RunCompiler(const std::string& source, const char* stage, std::string* mess
     return written == source.size() && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The compiler's path, size and time of change, a line; the path alone when it cannot be read.
+const std::string& CompilerStamp() {
+    static const std::string stamp = [] {
+        std::string line = std::string(ZOREL_GLSL_VALIDATOR);
+        struct stat info{};
+        if (::stat(ZOREL_GLSL_VALIDATOR, &info) == 0) {
+            line += ' ' + std::to_string(info.st_size) + ' ' + std::to_string(info.st_mtim.tv_sec) + '.' +
+                    std::to_string(info.st_mtim.tv_nsec);
+        }
+        return line + '\n';
+    }();
+    return stamp;
+}
+
 // The composed texts of each stage that have compiled in this process: the demo's libraries share
 // many of their programs, and the compiler's answer for one text does not change.
 struct CompiledTexts {
@@ -92,6 +114,57 @@ CompiledTexts& Compiled() {
 }
 
 }  // namespace
+
+namespace {
+
+std::uint64_t CheckedTextHash(const std::string& text) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (const char c : text) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+}  // namespace
+
+CompiledTextFolder::CompiledTextFolder(std::string folder) : folder_(std::move(folder)) {}
+
+std::string CompiledTextFolder::PathOf(const std::string& text) const {
+    char name[32];
+    std::snprintf(name, sizeof name, "%016" PRIx64 ".glsl", CheckedTextHash(text));
+    return folder_ + "/" + name;
+}
+
+bool CompiledTextFolder::Holds(const std::string& text) const {
+    if (folder_.empty()) return false;
+    std::ifstream in(PathOf(text), std::ios::binary);
+    if (!in) return false;
+    const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return stored == text;
+}
+
+void CompiledTextFolder::Add(const std::string& text) const {
+    if (folder_.empty()) return;
+    std::error_code ignored;
+    std::filesystem::create_directories(folder_, ignored);
+    // Written beside its place and renamed over it, so that a program reading the folder at the
+    // same time finds the whole text or none.
+    static std::atomic<unsigned> written{0};
+    const std::string path = PathOf(text);
+    const std::string part = path + "." + std::to_string(::getpid()) + "." + std::to_string(written++);
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        if (!out.flush()) {
+            out.close();
+            std::filesystem::remove(part, ignored);
+            return;
+        }
+    }
+    std::filesystem::rename(part, path, ignored);
+    if (ignored) std::filesystem::remove(part, ignored);
+}
 
 bool CheckShaderProgram(const platform::gfx::ShaderProgram& program, std::string* error) {
     const char* stage = program.stage == platform::gfx::ShaderStage::Vertex ? "vert" : "frag";
@@ -107,10 +180,17 @@ bool CheckShaderProgram(const platform::gfx::ShaderProgram& program, std::string
             const std::lock_guard<std::mutex> lock(Compiled().mutex);
             if (Compiled().texts.count(key) != 0) continue;
         }
-        std::string messages;
-        if (!RunCompiler(source, stage, &messages)) {
-            *error = "the program does not compile: " + messages;
-            return false;
+        // A text that compiled in an earlier program of this build compiles now, as long as the
+        // compiler is the same file: its size and time of change go with the text.
+        const CompiledTextFolder folder(CheckedShaderFolder());
+        const std::string kept = CompilerStamp() + key;
+        if (!folder.Holds(kept)) {
+            std::string messages;
+            if (!RunCompiler(source, stage, &messages)) {
+                *error = "the program does not compile: " + messages;
+                return false;
+            }
+            folder.Add(kept);
         }
         const std::lock_guard<std::mutex> lock(Compiled().mutex);
         Compiled().texts.insert(key);

@@ -33,6 +33,29 @@ namespace databuild {
 // Compiles the program as the OpenGL back end would (platform/gfx/shader_program_gl.h), with the
 // system's reference GLSL compiler; false, with its messages, when the program does not compile
 // or the compiler cannot be run.
+// Every text it accepts is kept in the build's folder of compiled texts (CompiledTextFolder), with
+// the compiler's size and time of change beside it, so that the other programs of the build (the
+// data builder, each test) take the compiler's answer from there rather than running it again on
+// the same text; a compiler changed since asks anew.
 [[nodiscard]] bool CheckShaderProgram(const platform::gfx::ShaderProgram& program, std::string* error);
+
+// A folder of the texts the compiler has accepted, a file each, named by a hash of the text and
+// holding the text whole, so that two texts of one hash never stand for each other. An empty
+// folder name, or a folder that cannot be read or written, holds nothing.
+class CompiledTextFolder {
+public:
+    explicit CompiledTextFolder(std::string folder);
+    [[nodiscard]] bool Holds(const std::string& text) const;
+    // Best effort: a text that cannot be written is compiled again next time.
+    void Add(const std::string& text) const;
+    // The file that holds the text, or would.
+    [[nodiscard]] std::string PathOf(const std::string& text) const;
+
+private:
+    std::string folder_;
+};
+
+// The build's folder of compiled texts, that CheckShaderProgram keeps.
+[[nodiscard]] const char* CheckedShaderFolder();
 
 }  // namespace databuild
