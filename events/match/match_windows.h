@@ -25,11 +25,17 @@ class CUnit;
 
 // Effect units on the screen: 0.0365 a design pixel, origin at the centre, y upwards.
 inline constexpr float kMatchEffectUnit = 0.0365f;
+// The effect layers of the screen effects: the windows', the cut-ins' and the rounds' (9), the
+// introductions' drawn before them (8) and the results' banners drawn after them (10).
 inline constexpr int kMatchUiEffectLayer = 9;
+inline constexpr int kMatchIntroEffectLayer = 8;
+inline constexpr int kMatchResultEffectLayer = 10;
 
-// Stops what the holder still shows (at once), then starts the kind on the screen at the effect
-// position (x, y): the holder keeps it.
-void StartMatchUiEffect(SEffectAttachment& holder, int kind, float x, float y);
+// The scale across the screen of a screen effect that is not unscaled: 720 / the screen's height.
+[[nodiscard]] float MatchUiEffectScale(bool unscaled);
+// Stops what the holder still shows (at once), then starts the kind on the screen, on the effect
+// layer and at the scale of MatchUiEffectScale, at the effect position (x, y): the holder keeps it.
+void StartMatchUiEffect(SEffectAttachment& holder, int kind, int layer, bool unscaled, float x, float y);
 // Ends the holder's effect and frees it.
 void StopMatchUiEffect(SEffectAttachment& holder);
 
