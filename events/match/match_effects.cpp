@@ -72,8 +72,10 @@ void RememberScreenEffect(SEffectAttachment& a, float scale) {
     g_matchScreenEffects.push_back(SMatchScreenEffect{&a.slot, a.slot, a.offset.x, a.offset.y, scale});
 }
 
-void MatchEffectFree(SEffectAttachment& a) {
-    if (a.slot != nullptr && a.slot->IsOwnedBy(&a.slot)) StopEffectSlot(a.slot, true, true);
+// The attachment's effect ends (fading out, or at once) and its slot is released; the attachment
+// is free.
+void MatchEffectFree(SEffectAttachment& a, bool fade = true) {
+    if (a.slot != nullptr && a.slot->IsOwnedBy(&a.slot)) StopEffectSlot(a.slot, fade, true);
     ForgetScreenEffect(&a.slot);
     a = SEffectAttachment{};
 }
@@ -125,6 +127,10 @@ void UpdateAttachmentMatrices(SEffectAttachment* attachments, std::size_t count)
         vhgl::S_MATRIX offset{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {a.offset.x, a.offset.y, a.offset.z, 1}}};
         a.slot->SetMatrix(MatchEffectMultiply(offset, MatchEffectBoneMatrix(a.figure, a.bone)));
     }
+}
+
+void StopAttachmentAtOnce(SEffectAttachment& attachment) {
+    if (attachment.kind >= 0) MatchEffectFree(attachment, false);
 }
 
 void ReleaseAttachments(SEffectAttachment* attachments, std::size_t count) {

@@ -49,8 +49,10 @@ void StopFigureAttachments(SEffectAttachment* attachments, std::size_t count, in
 // Each attachment with a figure takes its offset times the figure's bone matrix (the identity
 // without a bone) as world matrix, while its slot still belongs to it.
 void UpdateAttachmentMatrices(SEffectAttachment* attachments, std::size_t count);
-// Ends and frees every attachment.
+// Ends and frees every attachment (its effect fades out).
 void ReleaseAttachments(SEffectAttachment* attachments, std::size_t count);
+// Ends the attachment's effect at once (a slot being drawn goes after its draw) and frees it.
+void StopAttachmentAtOnce(SEffectAttachment& attachment);
 
 // Screen effects stand in the layer lens of the camera that the frame gives the screen layers
 // (15 degrees of view): a screen attachment's offset (x, y) in screen units (0.0365 a pixel, the

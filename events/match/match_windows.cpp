@@ -27,7 +27,7 @@ float MatchUiEffectScale(bool unscaled) {
 }
 
 void StartMatchUiEffect(SEffectAttachment& holder, int kind, int layer, bool unscaled, float x, float y) {
-    ReleaseAttachments(&holder, 1);
+    StopAttachmentAtOnce(holder);
     StartScreenEffect(holder, kind, layer, MatchUiEffectScale(unscaled), x, y);
 }
 

@@ -427,4 +427,29 @@ TEST_F(MatchWindowsTest, AScreenEffectPlaysOnItsLayerAtTheScreensScale) {
     GetScreenSettings().height = savedHeight;
 }
 
+// A screen effect started in a holder that still shows one ends that one at once: its slot, once
+// retired, is free again, where a faded effect would still be playing out.
+TEST_F(MatchWindowsTest, AScreenEffectStartedOverAnotherEndsItAtOnce) {
+    zorel::test::EffectRings rings;
+    ASSERT_TRUE(rings.Ready());
+    for (const int kind : {273, 274}) {
+        rings.Manager().kinds[static_cast<std::size_t>(kind)].flags = kEffectKindHighLayer;
+        ASSERT_TRUE(rings.GiveTemplate(kind));
+    }
+    SEffectAttachment holder;
+    StartMatchUiEffect(holder, 273, kMatchUiEffectLayer, false, 0.0f, 11.5f);
+    CEffectSlot* first = holder.slot;
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(rings.StartInstance(first));
+    StartMatchUiEffect(holder, 274, kMatchUiEffectLayer, false, 0.0f, 11.5f);
+    ASSERT_NE(holder.slot, nullptr);
+    EXPECT_NE(holder.slot, first);
+    EXPECT_EQ(holder.slot->kind, 274);
+    EXPECT_FALSE(first->fading) << "ended at once, not faded";
+    EXPECT_TRUE(first->IsReleaseRequested());
+    first->Retire(kMatchUiEffectLayer);
+    EXPECT_TRUE(first->IsFree());
+    StopMatchUiEffect(holder);
+}
+
 }  // namespace

@@ -5,8 +5,9 @@
 // gauges across the top and the player's command buttons at the left are drawn. Then the player
 // clicks an enabled command in every round and clicks the result's cut-in away; the duel's record
 // is written and, back on the map, the event's next message is the one for the duel's outcome.
-// At the second round's choice the player points at the command that gains spirit: over the
-// header's pips it would light, the effect of a pip to gain shows each in green. Under the windows the arena's ground is drawn,
+// At the second round's choice the round's own banner stands over the header's emblem in gold (the
+// first round's ended with its round), and the player points at the command that gains spirit:
+// over the header's pips it would light, the effect of a pip to gain shows each in green. Under the windows the arena's ground is drawn,
 // and the two riders on it: the same frame read
 // again with the riders hidden differs about each of them. At picture quality 0 the riders' shadows
 // fall on the arena's ground, at quality 2 none: the frame of the first round's choice read with
@@ -131,6 +132,8 @@ struct DsScene {
     bool secondRead = false;
     int gainPips = 0;
     int gainPipsSeen = 0;
+    int secondBannerPoints = 0;
+    int secondBannerSeen = 0;
     std::string gainPixels;
     std::string secondPicture;
     mapgl::MapFrame withRiders;
@@ -306,13 +309,15 @@ void DsShoot() {
 }
 
 // The second round's choice: the player points at the command that gains spirit and the frame is
-// read at each pip its preview marks (the screen point of the mark's place in screen units).
+// read for the round's banner and at each pip the preview marks (the screen point of the mark's
+// place in screen units).
 void DsShootSecondRound(const CCmnControl& gainCommand) {
     const SViewRect r = gainCommand.GetAbsoluteRect();
     tour::GetScriptedPlayer().QueueMove(r.x + r.width / 2, r.y + r.height / 2);
     tour::GetScriptedPlayer().QueueFrames(kDsPointFrames);
     DsReadFrame([](const mapgl::MapFrame& frame) {
         g_ds.secondPicture = mapgl::KeepFrame(frame, "duel_scene_second_round");
+        DsReadBanner(frame, &g_ds.secondBannerPoints, &g_ds.secondBannerSeen);
         ikkiuchi::CFrame* scene = DsFrame();
         if (scene == nullptr) return DsNext();
         for (const SEffectAttachment& a : scene->ui.header.previews) {
@@ -586,8 +591,12 @@ TEST_F(DuelSceneGlTest, TheDemosDuelEventOpensTheDuelThePlayerChoosesEveryRoundA
     EXPECT_GT(g_ds.bannerPoints, 0);
     EXPECT_EQ(g_ds.bannerSeen, g_ds.bannerPoints) << "the round's banner is not seen in gold over the header's emblem: "
                                                   << g_ds.picture;
-    // Pointing at the command that gains spirit marks the pips it would light in green.
+    // The second round shows its own banner, and pointing at the command that gains spirit marks
+    // the pips it would light in green.
     ASSERT_TRUE(g_ds.secondRead) << "no frame of the second round's choice";
+    EXPECT_GT(g_ds.secondBannerPoints, 0);
+    EXPECT_EQ(g_ds.secondBannerSeen, g_ds.secondBannerPoints)
+        << "the second round's banner is not seen in gold over the header's emblem: " << g_ds.secondPicture;
     EXPECT_GT(g_ds.gainPips, 0) << "no pip marked for the pointed command: " << g_ds.secondPicture;
     EXPECT_EQ(g_ds.gainPipsSeen, g_ds.gainPips)
         << "the pips to gain are not marked in green: " << g_ds.gainPixels << g_ds.secondPicture;
