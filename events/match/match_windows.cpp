@@ -33,6 +33,8 @@ void StartMatchUiEffect(SEffectAttachment& holder, int kind, int layer, bool uns
 
 void StopMatchUiEffect(SEffectAttachment& holder) { ReleaseAttachments(&holder, 1); }
 
+void StopMatchUiEffectAtOnce(SEffectAttachment& holder) { StopAttachmentAtOnce(holder); }
+
 namespace event_match::ui {
 
 namespace {
@@ -111,9 +113,9 @@ void CHeaderBase::Open() {
 }
 
 void CHeaderBase::Close() {
-    StopMatchUiEffect(advantage);
-    for (SEffectAttachment& a : previews) StopMatchUiEffect(a);
-    for (SEffectAttachment& a : pipGains) StopMatchUiEffect(a);
+    StopMatchUiEffectAtOnce(advantage);
+    for (SEffectAttachment& a : previews) StopMatchUiEffectAtOnce(a);
+    for (SEffectAttachment& a : pipGains) StopMatchUiEffectAtOnce(a);
     previewStates = {};
     CCmnWindow::Close();
 }
@@ -148,7 +150,7 @@ void CHeaderBase::Update() {
         else if (k >= shown && k < shown + preview.gain) want = 2;
         if (want == previewStates[n]) continue;
         if (want == 0) {
-            StopMatchUiEffect(previews[n]);
+            StopMatchUiEffectAtOnce(previews[n]);
         } else {
             StartWindowEffect(previews[n], want == 1 ? kHeaderSpendEffect : kHeaderGainEffect, HeaderPipX(0, k),
                                HeaderEffectY(10.1f));
@@ -399,6 +401,11 @@ float CEnemyButton::EffectY() const {
 }
 
 void CEnemyButton::StopMark() {
+    StopMatchUiEffectAtOnce(mark);
+    markRunning = false;
+}
+
+void CEnemyButton::FadeMark() {
     StopMatchUiEffect(mark);
     markRunning = false;
 }
@@ -407,7 +414,7 @@ void CEnemyButton::Update() {
     const int visual = GetVisualState();
     const bool enabled = visual != kButtonDisabled && visual != kButtonDisabledHovered;
     if (compare == -1) {
-        StopMark();
+        FadeMark();
     } else if (markRunning && (!enabled || compare != 2)) {
         StopMark();
     }

@@ -306,7 +306,7 @@ void CResultSpeakerCutIn::Loop(int effectTick, bool win) {
     }
     // However the run ended, the line does not outlive it.
     EndLine();
-    for (SEffectAttachment& e : effects) StopMatchUiEffect(e);
+    for (SEffectAttachment& e : effects) StopMatchUiEffectAtOnce(e);
 }
 
 void CResultWinCutIn::Run(int winner, int kind) {

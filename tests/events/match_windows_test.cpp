@@ -427,29 +427,48 @@ TEST_F(MatchWindowsTest, AScreenEffectPlaysOnItsLayerAtTheScreensScale) {
     GetScreenSettings().height = savedHeight;
 }
 
-// A screen effect started in a holder that still shows one ends that one at once: its slot, once
-// retired, is free again, where a faded effect would still be playing out.
-TEST_F(MatchWindowsTest, AScreenEffectStartedOverAnotherEndsItAtOnce) {
+// The header's advantage mark ends at once when a new mark takes its holder (the other side now
+// the abler) and when the header closes: its slot, once retired, is free again; hidden, it fades
+// out and plays on until its fade has run.
+TEST_F(MatchWindowsTest, TheAdvantageMarkEndsAtOnceWhenReplacedOrClosedAndFadesWhenHidden) {
     zorel::test::EffectRings rings;
     ASSERT_TRUE(rings.Ready());
-    for (const int kind : {273, 274}) {
-        rings.Manager().kinds[static_cast<std::size_t>(kind)].flags = kEffectKindHighLayer;
-        ASSERT_TRUE(rings.GiveTemplate(kind));
+    rings.Manager().kinds[270].flags = kEffectKindHighLayer;
+    ASSERT_TRUE(rings.GiveTemplate(270));
+    enum class End { kReplaced, kClosed, kHidden };
+    struct Case {
+        const char* what;
+        End end;
+        bool atOnce;
+    };
+    const Case cases[] = {{"the other side abler", End::kReplaced, true},
+                          {"the header closed", End::kClosed, true},
+                          {"the mark hidden", End::kHidden, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.Officer(W::kCao).ability[1] = 70;
+        world.Officer(W::kXun).ability[1] = 60;
+        CCmnAnimeWindowUpper<ikkiuchi::ui::CHeaderBase> header;
+        header.ShowAdvantage();
+        CEffectSlot* first = header.advantage.slot;
+        ASSERT_NE(first, nullptr);
+        ASSERT_TRUE(rings.StartInstance(first));
+        if (c.end == End::kReplaced) {
+            world.Officer(W::kXun).ability[1] = 80;
+            header.ShowAdvantage();
+        } else if (c.end == End::kClosed) {
+            header.Close();
+        } else {
+            header.HideAdvantage();
+        }
+        EXPECT_NE(header.advantage.slot, first);
+        EXPECT_EQ(first->fading, !c.atOnce);
+        EXPECT_TRUE(first->IsReleaseRequested());
+        first->Retire(kMatchUiEffectLayer);
+        EXPECT_EQ(first->IsFree(), c.atOnce);
+        StopMatchUiEffectAtOnce(header.advantage);
+        first->Reset(true);
     }
-    SEffectAttachment holder;
-    StartMatchUiEffect(holder, 273, kMatchUiEffectLayer, false, 0.0f, 11.5f);
-    CEffectSlot* first = holder.slot;
-    ASSERT_NE(first, nullptr);
-    ASSERT_TRUE(rings.StartInstance(first));
-    StartMatchUiEffect(holder, 274, kMatchUiEffectLayer, false, 0.0f, 11.5f);
-    ASSERT_NE(holder.slot, nullptr);
-    EXPECT_NE(holder.slot, first);
-    EXPECT_EQ(holder.slot->kind, 274);
-    EXPECT_FALSE(first->fading) << "ended at once, not faded";
-    EXPECT_TRUE(first->IsReleaseRequested());
-    first->Retire(kMatchUiEffectLayer);
-    EXPECT_TRUE(first->IsFree());
-    StopMatchUiEffect(holder);
 }
 
 }  // namespace
