@@ -191,7 +191,7 @@ bool CEffectContainer::TakeEffectArray(std::uint32_t count) {
 }
 
 bool CEffectContainer::CopyFrom(const CEffectContainer& prototype, IMemoryAllocator* memory, S_EFFECT_BLOCK* pool,
-                                CEffect** storage) {
+                                CEffect** storage, std::uint8_t** parts) {
     allocator = memory;
     ResetSelfAttachment();
     matrix = prototype.matrix;
@@ -204,8 +204,17 @@ bool CEffectContainer::CopyFrom(const CEffectContainer& prototype, IMemoryAlloca
     } else if (!TakeEffectArray(count)) {
         return false;
     }
+    partsInObject_ = parts != nullptr;
     for (std::uint32_t i = 0; i < count; ++i) {
-        CEffect* copy = prototype.effects[i]->Clone(this, allocator, pool);
+        CEffect* from = prototype.effects[i];
+        CEffect* copy = nullptr;
+        if (parts != nullptr && from->kind == kParticleEffectKind) {
+            auto* particles = static_cast<CParticleEffect*>(from);
+            copy = particles->CloneInto(*parts, this, allocator, pool);
+            *parts += RoundedPartBytes(particles->CopyBytes());
+        } else {
+            copy = from->Clone(this, allocator, pool);
+        }
         if (copy == nullptr) return false;
         effects[i] = copy;
         effectCount = i + 1;
@@ -236,10 +245,17 @@ bool CEffectContainer::ReadFromStream(IInputStream* stream, IMemoryAllocator* me
 }
 
 void CEffectContainer::Clear() {
-    for (std::uint32_t i = 0; i < effectCount; ++i) effects[i]->Release();
+    for (std::uint32_t i = 0; i < effectCount; ++i) {
+        if (partsInObject_ && effects[i]->kind == kParticleEffectKind) {
+            effects[i]->~CEffect();
+        } else {
+            effects[i]->Release();
+        }
+    }
     if (effects != nullptr && !effectsInObject_) allocator->Free(effects);
     effects = nullptr;
     effectsInObject_ = false;
+    partsInObject_ = false;
     effectCount = 0;
 }
 

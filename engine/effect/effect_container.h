@@ -81,9 +81,11 @@ public:
     // A playing copy of a prototype's container: every effect cloned. On failure the container
     // keeps (and counts) the effects cloned so far. The effect array is taken from the allocator,
     // or is `storage` (zero-filled, room for the prototype's count) when the caller gives it, as
-    // an instance does from its own allocation.
+    // an instance does from its own allocation. So are the particle effects when the caller gives
+    // `parts`: each is built at *parts (zero-filled, 16-byte aligned, room for its CopyBytes
+    // rounded up to 16), which then moves past it; the container destroys them in place.
     [[nodiscard]] bool CopyFrom(const CEffectContainer& prototype, IMemoryAllocator* memory, S_EFFECT_BLOCK* pool,
-                                CEffect** storage = nullptr);
+                                CEffect** storage = nullptr, std::uint8_t** parts = nullptr);
     // A container record of an effect file (matrix, timing, effect count, effect records). On
     // failure the container keeps (and counts) the effects made so far.
     [[nodiscard]] bool ReadFromStream(IInputStream* stream, IMemoryAllocator* memory, S_EFFECT_BLOCK* pool);
@@ -113,6 +115,8 @@ public:
 private:
     // Whether `effects` lies in the effect object's own allocation (and is not freed on its own).
     bool effectsInObject_ = false;
+    // Whether the particle effects lie there too (and are destroyed in place).
+    bool partsInObject_ = false;
     // Attachment slot 1.
     IModelAttachment* cameraAttachment_ = nullptr;
 

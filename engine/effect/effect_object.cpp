@@ -39,9 +39,18 @@ static CEffect** EffectArraysOf(CEffectObject* object, std::uint32_t count) {
 }
 static_assert(sizeof(CEffectContainer) % alignof(CEffect*) == 0);
 
-CEffectObject* CEffectObject::Make(IMemoryAllocator* memory, std::uint32_t count, std::uint64_t effectSlots) {
-    const std::uint64_t bytes =
+// Where the particle effects start: 16-byte aligned after the effect arrays.
+static std::uint64_t PartsOffset(std::uint32_t count, std::uint64_t effectSlots) {
+    const std::uint64_t end =
         ContainersOffset() + std::uint64_t{count} * sizeof(CEffectContainer) + effectSlots * sizeof(CEffect*);
+    return (end + 15) / 16 * 16;
+}
+
+CEffectObject* CEffectObject::Make(IMemoryAllocator* memory, std::uint32_t count, std::uint64_t effectSlots,
+                                   std::uint64_t partBytes) {
+    const std::uint64_t bytes = partBytes == 0 ? ContainersOffset() + std::uint64_t{count} * sizeof(CEffectContainer) +
+                                                     effectSlots * sizeof(CEffect*)
+                                               : PartsOffset(count, effectSlots) + partBytes;
     if (bytes > static_cast<std::uint64_t>(INT32_MAX)) return nullptr;
     void* block = memory->AllocZero(static_cast<std::int32_t>(bytes), kEffectTag);
     if (block == nullptr) return nullptr;
@@ -144,17 +153,29 @@ CEffectObject* LoadEffectFile(IInputStream* stream, IMemoryAllocator* memory, S_
 CEffectObject* Instantiate(CEffectObject* prototype, IMemoryAllocator* memory, S_EFFECT_BLOCK* pool) {
     memory = ResolveAllocator(memory);
     if (memory == nullptr || prototype == nullptr) return nullptr;
-    // The containers' effect arrays follow the containers in the instance's one allocation.
+    // The containers' effect arrays follow the containers in the instance's one allocation, and
+    // the particle effects follow the arrays: an instance is one block of the allocator.
     std::uint64_t effectSlots = 0;
-    for (std::uint32_t i = 0; i < prototype->containerCount; ++i) effectSlots += prototype->GetContainer(i)->effectCount;
-    CEffectObject* object = CEffectObject::Make(memory, prototype->containerCount, effectSlots);
+    std::uint64_t partBytes = 0;
+    for (std::uint32_t i = 0; i < prototype->containerCount; ++i) {
+        const CEffectContainer& from = *prototype->GetContainer(i);
+        effectSlots += from.effectCount;
+        for (std::uint32_t e = 0; e < from.effectCount; ++e) {
+            const CEffect* effect = from.effects[e];
+            if (effect->kind == kParticleEffectKind) {
+                partBytes += RoundedPartBytes(static_cast<const CParticleEffect*>(effect)->CopyBytes());
+            }
+        }
+    }
+    CEffectObject* object = CEffectObject::Make(memory, prototype->containerCount, effectSlots, partBytes);
     if (object == nullptr) return nullptr;
     CEffect** arrays = EffectArraysOf(object, prototype->containerCount);
+    std::uint8_t* parts = reinterpret_cast<std::uint8_t*>(object) + PartsOffset(prototype->containerCount, effectSlots);
     for (std::uint32_t i = 0; i < prototype->containerCount; ++i) {
         const CEffectContainer& from = *prototype->GetContainer(i);
         CEffect** storage = arrays;
         arrays += from.effectCount;
-        if (!object->GetContainer(i)->CopyFrom(from, memory, pool, storage)) {
+        if (!object->GetContainer(i)->CopyFrom(from, memory, pool, storage, partBytes != 0 ? &parts : nullptr)) {
             object->OnLastRelease();
             return nullptr;
         }

@@ -1,5 +1,6 @@
 // The G1FX effect file and its loaded form, the effect object: one reference-counted allocation
-// holding the object's fields and then its containers in file order. The game loads every effect
+// holding the object's fields and then its containers in file order (a playing instance holds its
+// containers' effect arrays and its particle effects in it too). The game loads every effect
 // kind once as a prototype and makes a playing instance of it each time it shows the effect;
 // instances share only the texture list (by reference) and the block pool with their prototype.
 //
@@ -53,8 +54,10 @@ public:
 private:
     friend CEffectObject* LoadEffectFile(IInputStream* stream, IMemoryAllocator* memory, S_EFFECT_BLOCK* pool);
     friend CEffectObject* Instantiate(CEffectObject* prototype, IMemoryAllocator* memory, S_EFFECT_BLOCK* pool);
-    // With room for effectSlots effect pointers after the containers.
-    static CEffectObject* Make(IMemoryAllocator* memory, std::uint32_t count, std::uint64_t effectSlots = 0);
+    // With room for effectSlots effect pointers after the containers and, when partBytes is not
+    // 0, for that many bytes of particle effects after them, from a 16-byte boundary on.
+    static CEffectObject* Make(IMemoryAllocator* memory, std::uint32_t count, std::uint64_t effectSlots = 0,
+                               std::uint64_t partBytes = 0);
     CEffectObject(IMemoryAllocator* memory, std::uint32_t count);
     // The teardown: meshes detached, unlinked, every container's parts reset and effects released,
     // the textures dropped, the containers destroyed.

@@ -161,22 +161,28 @@ void CParticleEffect::ResetBlock() {
 }
 
 CEffect* CParticleEffect::Clone(CEffectContainer* container, IMemoryAllocator* memory, S_EFFECT_BLOCK* pool) {
+    void* memoryBlock = memory->AllocZero(static_cast<std::int32_t>(CopyBytes()), kEffectTag);
+    if (memoryBlock == nullptr) return nullptr;
+    CParticleEffect* copy = CloneInto(memoryBlock, container, memory, pool);
+    if (copy == nullptr) memory->Free(memoryBlock);
+    return copy;
+}
+
+CParticleEffect* CParticleEffect::CloneInto(void* storage, CEffectContainer* container, IMemoryAllocator* memory,
+                                            S_EFFECT_BLOCK* pool) {
     CParticleEffect temporary(container);
     temporary.allocator = memory;
     temporary.localMatrix = localMatrix;
     temporary.timing = timing;
-    const std::uint32_t size = block->size;
-    void* memoryBlock = memory->AllocZero(static_cast<std::int32_t>(size + kParticleBlockOffset), kEffectTag);
-    if (memoryBlock == nullptr) return nullptr;
-    auto* copy = ::new (memoryBlock) CParticleEffect(temporary);
-    auto* bytes = static_cast<std::uint8_t*>(memoryBlock) + kParticleBlockOffset;
-    std::memcpy(bytes, block, size);
+    auto* copy = ::new (storage) CParticleEffect(temporary);
+    auto* bytes = static_cast<std::uint8_t*>(storage) + kParticleBlockOffset;
+    std::memcpy(bytes, block, block->size);
     copy->block = reinterpret_cast<S_PARTICLE_BLOCK*>(bytes);
     // Writing the owner writes all eight bytes of its slot (the file form's bytes 56-63).
     copy->block->effect = copy;
     copy->ResetLists(true);
     if (!copy->SetUpPools(pool)) {
-        copy->Release();
+        copy->~CParticleEffect();
         return nullptr;
     }
     return copy;

@@ -47,6 +47,10 @@ inline constexpr std::uint32_t kParticleBlockHeaderSize = 72;
 // Where the effect and its block lie in their one allocation.
 inline constexpr std::uint32_t kParticleBlockOffset = 128;
 
+// The room a playing copy of CopyBytes() bytes takes inside an effect object's allocation: each
+// copy starts 16-byte aligned there, as an allocation of its own would.
+[[nodiscard]] constexpr std::uint32_t RoundedPartBytes(std::uint32_t bytes) { return (bytes + 15u) & ~15u; }
+
 // The four lists of a block, in block order.
 enum class ParticleList { kEmitters = 0, kBursts = 1, kElements = 2, kFields = 3 };
 
@@ -85,6 +89,13 @@ public:
     [[nodiscard]] bool IsBusy() override;
     [[nodiscard]] bool Reserved19() override;
     [[nodiscard]] CEffect* Clone(CEffectContainer* container, IMemoryAllocator* memory, S_EFFECT_BLOCK* pool) override;
+    // The bytes a playing copy takes: the effect and its block behind it.
+    [[nodiscard]] std::uint32_t CopyBytes() const { return kParticleBlockOffset + block->size; }
+    // A playing copy built in `storage` (CopyBytes() bytes, zero-filled, aligned as an allocation
+    // of the allocator is), which the caller owns: the copy is destroyed in place, never
+    // released. Null with nothing left built when its pools cannot be set up.
+    [[nodiscard]] CParticleEffect* CloneInto(void* storage, CEffectContainer* container, IMemoryAllocator* memory,
+                                             S_EFFECT_BLOCK* pool);
 
     // Whether any element follows attachments.
     [[nodiscard]] bool HasAttachedElements();

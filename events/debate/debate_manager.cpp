@@ -311,7 +311,11 @@ void CManager::StartSceneEffect(std::size_t holder, int kind, float y) {
         const vhgl::S_VECTOR4 at{kMatchSceneOrigin[0], kMatchSceneOrigin[1], kMatchSceneOrigin[2], 1.0f};
         (void)StartAttachedEffect(&h, 1, kind, -1, -1, at, {0.0f, 0.0f, 1.0f, 1.0f}, false);
     } else {
-        StartMatchUiEffect(h, kind, 0.0f, y);
+        // The versus banner plays on the introductions' layer at its own size, the introduction's
+        // there at the screen's scale, the rounds' on the windows' layer at the screen's scale.
+        const bool versus = holder == kVersusHolder;
+        const int layer = versus || holder == kIntroductionHolder ? kMatchIntroEffectLayer : kMatchUiEffectLayer;
+        StartMatchUiEffect(h, kind, layer, versus, 0.0f, y);
     }
 }
 

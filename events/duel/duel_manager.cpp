@@ -341,7 +341,7 @@ void CManager::RunIntroduction() {
     introVoice[0] = abilityA - abilityB >= 20 ? 23 : 24;
     const bool shown = g_DuelSceneActive;
     if (shown) {
-        StartMatchUiEffect(effects[1], kDuelIntroEffect, 0.0f, 0.0f);
+        StartMatchUiEffect(effects[1], kDuelIntroEffect, kMatchIntroEffectLayer, false, 0.0f, 0.0f);
         info.Setup(a, b, true, g_CurrentDuelRequest.fieldBattle != 0);
         info.Open();
         PlayMatchBgm(b);
@@ -365,7 +365,7 @@ void CManager::RunIntroduction() {
     }
     DuelSe(393);
     if (shown) {
-        StartMatchUiEffect(effects[3], kDuelAfterIntroEffect, 0.0f, 0.0f);
+        StartMatchUiEffect(effects[3], kDuelAfterIntroEffect, kMatchIntroEffectLayer, false, 0.0f, 0.0f);
         GetMessageWin().SetEventPlacement(true);
         PlayBgm(RemapEventTrack(kDuelMusic), kDuelMusicVolume);
         StopArenaSound();
@@ -425,7 +425,8 @@ void CManager::FirstRound() {
     UpdateCommandEnables();
     DisableEnemyCommands();
     // The round's effect, in the fifth attachment, over the header's round emblem.
-    StartMatchUiEffect(effects[kDuelRoundEffectHolder], 273, 0.0f, MatchRoundEffectHeight(GetScreenHeight()));
+    StartMatchUiEffect(effects[kDuelRoundEffectHolder], 273, kMatchUiEffectLayer, false, 0.0f,
+                       MatchRoundEffectHeight(GetScreenHeight()));
     DuelSe(kDuelSeRound);
     phase = DUEL_HINT;
 }
@@ -759,8 +760,9 @@ void CManager::NextRound() {
         // Each round's effect takes the fifth attachment over from the last; the final round's
         // own effect the sixth.
         const float roundAt = MatchRoundEffectHeight(GetScreenHeight());
-        StartMatchUiEffect(effects[kDuelRoundEffectHolder], 273 + round, 0.0f, roundAt);
-        if (round == kDuelLastRound) StartMatchUiEffect(effects[kDuelFinalRoundEffectHolder], 278, 0.0f, roundAt);
+        StartMatchUiEffect(effects[kDuelRoundEffectHolder], 273 + round, kMatchUiEffectLayer, false, 0.0f, roundAt);
+        if (round == kDuelLastRound)
+            StartMatchUiEffect(effects[kDuelFinalRoundEffectHolder], 278, kMatchUiEffectLayer, false, 0.0f, roundAt);
         DuelSe(round == kDuelLastRound ? kDuelSeLastRound : kDuelSeRound);
     }
     Side(0).flag = false;

@@ -4,6 +4,7 @@
 #include "app/frame_services.h"
 #include "app/run_frame.h"
 #include "events/match/match_entry.h"
+#include "events/match/match_windows.h"
 #include "rules/bushou_getters.h"
 #include "sound/sound_entry.h"
 #include "ui/pictures/portrait_cache.h"
@@ -21,6 +22,9 @@ constexpr int kMatchCutInOfficerLimit = 1300;
 constexpr int kMatchCutInExSe = 388;
 constexpr int kMatchCutInSupportSe = 387;
 constexpr int kMatchCutInSupportSeTick = 24;
+// The bond's effect: its offsets across and up the screen, in screen units.
+constexpr float kMatchCutInBondEffectX = 12.9f;
+constexpr float kMatchCutInBondEffectY = -7.9f;
 
 template <class Animator>
 void MatchCutInArm(Animator& a, int start, int ticks) {
@@ -123,11 +127,10 @@ void CExCutIn::Run(int officer, bool duel) {
     tick = 0;
     MatchCutInPlace(*this);
     still.Setup(officer);
-    std::array<SEffectAttachment, 1> effect{};
-    (void)StartAttachedEffect(effect.data(), effect.size(), duel ? 226 : 229, -1, -1, {0.0f, 0.0f, 0.0f, 1.0f},
-                              {0.0f, 0.0f, 1.0f, 1.0f}, true);
+    SEffectAttachment effect;
+    StartMatchUiEffect(effect, duel ? 226 : 229, kMatchUiEffectLayer, true, 0.0f, 0.0f);
     MatchCutInPump(tick, true);
-    ReleaseAttachments(effect.data(), effect.size());
+    StopMatchUiEffect(effect);
     still.Finish();
     GetWindowLayers().RemoveView(this);
 }
@@ -141,10 +144,11 @@ void CKizunaCutIn::Run(int officer) {
     tick = 0;
     MatchCutInPlace(*this);
     still.Setup(officer);
-    std::array<SEffectAttachment, 1> effect{};
-    (void)StartAttachedEffect(effect.data(), effect.size(), 117, -1, -1, {0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f}, true);
+    // The bond's effect stands off the centre, by the portrait's end place.
+    SEffectAttachment effect;
+    StartMatchUiEffect(effect, 117, kMatchUiEffectLayer, true, kMatchCutInBondEffectX, kMatchCutInBondEffectY);
     MatchCutInPump(tick, false);
-    ReleaseAttachments(effect.data(), effect.size());
+    StopMatchUiEffect(effect);
     still.Finish();
     GetWindowLayers().RemoveView(this);
 }

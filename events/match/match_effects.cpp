@@ -49,6 +49,7 @@ struct SMatchScreenEffect {
     CEffectSlot* slot = nullptr;
     float x = 0.0f;
     float y = 0.0f;
+    float scale = 1.0f;
 };
 std::vector<SMatchScreenEffect> g_matchScreenEffects;
 std::uint32_t g_matchScreenEffectsSlotReleases = 0;
@@ -63,8 +64,18 @@ void ForgetScreenEffect(CEffectSlot* const* handle) {
     std::erase_if(g_matchScreenEffects, [&](const SMatchScreenEffect& e) { return e.handle == handle; });
 }
 
-void MatchEffectFree(SEffectAttachment& a) {
-    if (a.slot != nullptr && a.slot->IsOwnedBy(&a.slot)) StopEffectSlot(a.slot, true, true);
+// The attachment's new slot placed before the camera each frame from now on.
+void RememberScreenEffect(SEffectAttachment& a, float scale) {
+    if (a.slot == nullptr) return;
+    ForgetScreenEffectsOfReleasedSlots();
+    ForgetScreenEffect(&a.slot);
+    g_matchScreenEffects.push_back(SMatchScreenEffect{&a.slot, a.slot, a.offset.x, a.offset.y, scale});
+}
+
+// The attachment's effect ends (fading out, or at once) and its slot is released; the attachment
+// is free.
+void MatchEffectFree(SEffectAttachment& a, bool fade = true) {
+    if (a.slot != nullptr && a.slot->IsOwnedBy(&a.slot)) StopEffectSlot(a.slot, fade, true);
     ForgetScreenEffect(&a.slot);
     a = SEffectAttachment{};
 }
@@ -82,14 +93,20 @@ int StartAttachedEffect(SEffectAttachment* attachments, std::size_t count, int k
         if (CRenderManager* manager = GetRenderManager(); manager != nullptr)
             a.slot = manager->PlayEffectAt(kind, offset, second, 1.0f, 1.0f, &a.slot,
                                         screen ? kMatchScreenEffectLayer : kMatchEffectLayer);
-        if (screen && a.slot != nullptr) {
-            ForgetScreenEffectsOfReleasedSlots();
-            ForgetScreenEffect(&a.slot);
-            g_matchScreenEffects.push_back(SMatchScreenEffect{&a.slot, a.slot, offset.x, offset.y});
-        }
+        if (screen) RememberScreenEffect(a, 1.0f);
         return static_cast<int>(n);
     }
     return -1;
+}
+
+void StartScreenEffect(SEffectAttachment& holder, int kind, int layer, float scale, float x, float y) {
+    if (holder.kind >= 0) return;
+    const vhgl::S_VECTOR4 at{x, y, 0.0f, 1.0f};
+    const vhgl::S_VECTOR4 facing{0.0f, 0.0f, 1.0f, 1.0f};
+    holder = SEffectAttachment{nullptr, kind, -1, -1, at, facing};
+    if (CRenderManager* manager = GetRenderManager(); manager != nullptr)
+        holder.slot = manager->PlayEffectScaled(kind, at, facing, scale, scale, 1.0f, &holder.slot, layer);
+    RememberScreenEffect(holder, scale);
 }
 
 void StopAttachedEffect(SEffectAttachment* attachments, std::size_t count, int kind, int figure) {
@@ -112,12 +129,17 @@ void UpdateAttachmentMatrices(SEffectAttachment* attachments, std::size_t count)
     }
 }
 
+void StopAttachmentAtOnce(SEffectAttachment& attachment) {
+    if (attachment.kind >= 0) MatchEffectFree(attachment, false);
+}
+
 void ReleaseAttachments(SEffectAttachment* attachments, std::size_t count) {
     for (std::size_t n = 0; n < count; ++n)
         if (attachments[n].kind >= 0) MatchEffectFree(attachments[n]);
 }
 
-vhgl::S_MATRIX MatchScreenEffectMatrix(const vhgl::S_CAMERA& camera, int screenHeight, float x, float y) {
+vhgl::S_MATRIX MatchScreenEffectMatrix(const vhgl::S_CAMERA& camera, int screenHeight, float x, float y,
+                                       float scale) {
     constexpr float kScreenUnit = 0.0365f;
     constexpr float kHalfLayerLensTangent = 0.13165250f;  // tan(7.5 degrees)
     const float distance = static_cast<float>(screenHeight > 0 ? screenHeight : 720) * kScreenUnit * 0.5f /
@@ -133,8 +155,8 @@ vhgl::S_MATRIX MatchScreenEffectMatrix(const vhgl::S_CAMERA& camera, int screenH
     const float eye[3] = {camera.eye.x, camera.eye.y, camera.eye.z};
     vhgl::S_MATRIX m{};
     for (int i = 0; i < 3; ++i) {
-        m.m[0][i] = right[i];
-        m.m[1][i] = up[i];
+        m.m[0][i] = right[i] * scale;
+        m.m[1][i] = up[i] * scale;
         m.m[2][i] = back[i];
         m.m[3][i] = eye[i] - back[i] * distance + right[i] * x + up[i] * y;
     }
@@ -146,7 +168,7 @@ void PlaceMatchScreenEffects(const vhgl::S_CAMERA& camera, int screenHeight) {
     ForgetScreenEffectsOfReleasedSlots();
     std::erase_if(g_matchScreenEffects, [](const SMatchScreenEffect& e) { return !e.slot->IsOwnedBy(e.handle); });
     for (const SMatchScreenEffect& e : g_matchScreenEffects)
-        e.slot->SetMatrix(MatchScreenEffectMatrix(camera, screenHeight, e.x, e.y));
+        e.slot->SetMatrix(MatchScreenEffectMatrix(camera, screenHeight, e.x, e.y, e.scale));
 }
 
 float MatchRoundEffectHeight(int screenHeight) {

@@ -38,6 +38,10 @@ using SUnitEffectAttachments = SEffectAttachments<kUnitEffectAttachments>;
 // Without a render manager the attachment is kept without a slot.
 int StartAttachedEffect(SEffectAttachment* attachments, std::size_t count, int kind, int figure, int bone,
                         const vhgl::S_VECTOR4& offset, const vhgl::S_VECTOR4& second, bool screen);
+// Starts the effect kind in the holder as a screen effect on the given effect layer (8 and up),
+// shrunk or grown by `scale` across the screen, at the point (x, y) in screen units (see
+// MatchScreenEffectMatrix); nothing when the holder already holds an effect.
+void StartScreenEffect(SEffectAttachment& holder, int kind, int layer, float scale, float x, float y);
 // Ends the attachment of the kind bound to the figure, and frees it.
 void StopAttachedEffect(SEffectAttachment* attachments, std::size_t count, int kind, int figure);
 // Ends and frees every attachment bound to the figure.
@@ -45,15 +49,19 @@ void StopFigureAttachments(SEffectAttachment* attachments, std::size_t count, in
 // Each attachment with a figure takes its offset times the figure's bone matrix (the identity
 // without a bone) as world matrix, while its slot still belongs to it.
 void UpdateAttachmentMatrices(SEffectAttachment* attachments, std::size_t count);
-// Ends and frees every attachment.
+// Ends and frees every attachment (its effect fades out).
 void ReleaseAttachments(SEffectAttachment* attachments, std::size_t count);
+// Ends the attachment's effect at once (a slot being drawn goes after its draw) and frees it.
+void StopAttachmentAtOnce(SEffectAttachment& attachment);
 
 // Screen effects stand in the layer lens of the camera that the frame gives the screen layers
 // (15 degrees of view): a screen attachment's offset (x, y) in screen units (0.0365 a pixel, the
 // origin at the screen's centre, y upwards) is a point on the plane before the eye at which the
 // lens sees the screen's height, x along the camera's right and y along its up, and the effect
-// takes the camera's axes. The matrix of such a point:
-[[nodiscard]] vhgl::S_MATRIX MatchScreenEffectMatrix(const vhgl::S_CAMERA& camera, int screenHeight, float x, float y);
+// takes the camera's axes, its right and up axes times the effect's scale. The matrix of such a
+// point:
+[[nodiscard]] vhgl::S_MATRIX MatchScreenEffectMatrix(const vhgl::S_CAMERA& camera, int screenHeight, float x, float y,
+                                                     float scale = 1.0f);
 // Every screen attachment's effect still playing for its attachment is put at its point before
 // the camera; called each frame before the screen layers are updated.
 void PlaceMatchScreenEffects(const vhgl::S_CAMERA& camera, int screenHeight);

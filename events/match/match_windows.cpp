@@ -21,12 +21,19 @@
 #include "ui/toolkit/icon_controls.h"
 #include "ui/toolkit/window_layers.h"
 
-void StartMatchUiEffect(SEffectAttachment& holder, int kind, float x, float y) {
-    ReleaseAttachments(&holder, 1);
-    (void)StartAttachedEffect(&holder, 1, kind, -1, -1, {x, y, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f}, true);
+float MatchUiEffectScale(bool unscaled) {
+    const int height = GetScreenHeight();
+    return unscaled || height <= 0 ? 1.0f : 720.0f / static_cast<float>(height);
+}
+
+void StartMatchUiEffect(SEffectAttachment& holder, int kind, int layer, bool unscaled, float x, float y) {
+    StopAttachmentAtOnce(holder);
+    StartScreenEffect(holder, kind, layer, MatchUiEffectScale(unscaled), x, y);
 }
 
 void StopMatchUiEffect(SEffectAttachment& holder) { ReleaseAttachments(&holder, 1); }
+
+void StopMatchUiEffectAtOnce(SEffectAttachment& holder) { StopAttachmentAtOnce(holder); }
 
 namespace event_match::ui {
 
@@ -48,6 +55,11 @@ float HeaderPipX(int side, int k) {
 // Effect y of a design row on this screen.
 float HeaderEffectY(float y) {
     return y + static_cast<float>(GetScreenHeight() - 720) * kMatchEffectUnit * 0.5f;
+}
+
+// A window's screen effect: on the windows' effect layer, at the screen's scale.
+void StartWindowEffect(SEffectAttachment& holder, int kind, float x, float y) {
+    StartMatchUiEffect(holder, kind, kMatchUiEffectLayer, false, x, y);
 }
 
 }  // namespace
@@ -101,9 +113,9 @@ void CHeaderBase::Open() {
 }
 
 void CHeaderBase::Close() {
-    StopMatchUiEffect(advantage);
-    for (SEffectAttachment& a : previews) StopMatchUiEffect(a);
-    for (SEffectAttachment& a : pipGains) StopMatchUiEffect(a);
+    StopMatchUiEffectAtOnce(advantage);
+    for (SEffectAttachment& a : previews) StopMatchUiEffectAtOnce(a);
+    for (SEffectAttachment& a : pipGains) StopMatchUiEffectAtOnce(a);
     previewStates = {};
     CCmnWindow::Close();
 }
@@ -112,7 +124,7 @@ void CHeaderBase::ShowAdvantage() {
     const int a = GetAbility(0);
     const int b = GetAbility(1);
     if (a == b) return;
-    StartMatchUiEffect(advantage, kHeaderAdvantageEffect, a > b ? -10.75f : 10.75f, HeaderEffectY(9.9f));
+    StartWindowEffect(advantage, kHeaderAdvantageEffect, a > b ? -10.75f : 10.75f, HeaderEffectY(9.9f));
 }
 
 void CHeaderBase::HideAdvantage() { StopMatchUiEffect(advantage); }
@@ -124,7 +136,7 @@ void CHeaderBase::Update() {
         const int shown = GetShownSpirit(side);
         int& last = lastShown[static_cast<std::size_t>(side)];
         for (int k = last; k < shown && k < kHeaderPips; ++k) {
-            StartMatchUiEffect(pipGains[static_cast<std::size_t>(side * kHeaderPips + k)], kHeaderPipGainEffect,
+            StartWindowEffect(pipGains[static_cast<std::size_t>(side * kHeaderPips + k)], kHeaderPipGainEffect,
                                HeaderPipX(side, k), HeaderEffectY(10.1f));
             gained = true;
         }
@@ -138,9 +150,9 @@ void CHeaderBase::Update() {
         else if (k >= shown && k < shown + preview.gain) want = 2;
         if (want == previewStates[n]) continue;
         if (want == 0) {
-            StopMatchUiEffect(previews[n]);
+            StopMatchUiEffectAtOnce(previews[n]);
         } else {
-            StartMatchUiEffect(previews[n], want == 1 ? kHeaderSpendEffect : kHeaderGainEffect, HeaderPipX(0, k),
+            StartWindowEffect(previews[n], want == 1 ? kHeaderSpendEffect : kHeaderGainEffect, HeaderPipX(0, k),
                                HeaderEffectY(10.1f));
         }
         previewStates[n] = want;
@@ -389,6 +401,11 @@ float CEnemyButton::EffectY() const {
 }
 
 void CEnemyButton::StopMark() {
+    StopMatchUiEffectAtOnce(mark);
+    markRunning = false;
+}
+
+void CEnemyButton::FadeMark() {
     StopMatchUiEffect(mark);
     markRunning = false;
 }
@@ -397,12 +414,12 @@ void CEnemyButton::Update() {
     const int visual = GetVisualState();
     const bool enabled = visual != kButtonDisabled && visual != kButtonDisabledHovered;
     if (compare == -1) {
-        StopMark();
+        FadeMark();
     } else if (markRunning && (!enabled || compare != 2)) {
         StopMark();
     }
     if (!markRunning && effectsAllowed && enabled && compare == 2) {
-        StartMatchUiEffect(mark, kEnemyMarkEffect, EnemyEffectX(), HeaderEffectY(EffectY()));
+        StartWindowEffect(mark, kEnemyMarkEffect, EnemyEffectX(), HeaderEffectY(EffectY()));
         markRunning = true;
     }
 }
@@ -506,7 +523,7 @@ void CEnemyButtonWinGroup::ShowHint(int mode) {
     const std::size_t to = mode == 0 ? 5 : 2;
     for (std::size_t i = from; i < to; ++i) {
         CEnemyButton& b = buttons[i].button;
-        StartMatchUiEffect(b.hint, kEnemyHintEffect, EnemyEffectX(), HeaderEffectY(b.EffectY()));
+        StartWindowEffect(b.hint, kEnemyHintEffect, EnemyEffectX(), HeaderEffectY(b.EffectY()));
     }
 }
 
@@ -527,7 +544,7 @@ void CResultButton::Draw() {
 
 void CResultButton::PlayResultFlash(bool show) {
     if (side == -1 || !show) return;
-    StartMatchUiEffect(flash, kResultFlashEffect, side == 0 ? -3.5f : 3.5f, HeaderEffectY(9.1f));
+    StartWindowEffect(flash, kResultFlashEffect, side == 0 ? -3.5f : 3.5f, HeaderEffectY(9.1f));
 }
 
 void CCommandResultWindow::Open() {

@@ -25,13 +25,21 @@ class CUnit;
 
 // Effect units on the screen: 0.0365 a design pixel, origin at the centre, y upwards.
 inline constexpr float kMatchEffectUnit = 0.0365f;
+// The effect layers of the screen effects: the windows', the cut-ins' and the rounds' (9), the
+// introductions' drawn before them (8) and the results' banners drawn after them (10).
 inline constexpr int kMatchUiEffectLayer = 9;
+inline constexpr int kMatchIntroEffectLayer = 8;
+inline constexpr int kMatchResultEffectLayer = 10;
 
-// Stops what the holder still shows (at once), then starts the kind on the screen at the effect
-// position (x, y): the holder keeps it.
-void StartMatchUiEffect(SEffectAttachment& holder, int kind, float x, float y);
-// Ends the holder's effect and frees it.
+// The scale across the screen of a screen effect: 1 when unscaled, else 720 / the screen's height.
+[[nodiscard]] float MatchUiEffectScale(bool unscaled);
+// Stops what the holder still shows (at once), then starts the kind on the screen, on the effect
+// layer and at the scale of MatchUiEffectScale, at the effect position (x, y): the holder keeps it.
+void StartMatchUiEffect(SEffectAttachment& holder, int kind, int layer, bool unscaled, float x, float y);
+// Ends the holder's effect, letting it fade out, and frees it.
 void StopMatchUiEffect(SEffectAttachment& holder);
+// Ends the holder's effect at once and frees it.
+void StopMatchUiEffectAtOnce(SEffectAttachment& holder);
 
 namespace event_match::ui {
 
@@ -203,7 +211,9 @@ public:
     void Draw() override;
     // The effect-unit height of the button's row by its control id (0 for another id).
     [[nodiscard]] float EffectY() const;
+    // The comparison mark ends at once, or fades out.
     void StopMark();
+    void FadeMark();
 
     struct SPrims {
         CPrimSprt icon;

@@ -299,14 +299,14 @@ void CResultSpeakerCutIn::Loop(int effectTick, bool win) {
         if (tick > kResultClickTick && ResultClicked(tick, 1)) running = false;
         if (!effectsStarted && tick > effectTick) {
             effectsStarted = true;
-            StartMatchUiEffect(effects[0], win ? 251 : 253, 0.0f, lift);
-            if (win) StartMatchUiEffect(effects[1], 252, 0.0f, 0.0f);
+            StartMatchUiEffect(effects[0], win ? 251 : 253, kMatchResultEffectLayer, false, 0.0f, lift);
+            if (win) StartMatchUiEffect(effects[1], 252, kMatchUiEffectLayer, true, 0.0f, 0.0f);
         }
         if (RunFrame() != 0) running = false;
     }
     // However the run ended, the line does not outlive it.
     EndLine();
-    for (SEffectAttachment& e : effects) StopMatchUiEffect(e);
+    for (SEffectAttachment& e : effects) StopMatchUiEffectAtOnce(e);
 }
 
 void CResultWinCutIn::Run(int winner, int kind) {

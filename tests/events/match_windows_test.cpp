@@ -1,19 +1,27 @@
 // The match windows: the header's name cut, pips and previews, its pip effects and sound, the
-// round icon, the player's command click reaching the duel, and the animated instances' slides.
+// round icon, the player's command click reaching the duel, and the animated instances' slides;
+// the screen effects on their effect layers at the screen's scale.
 #include "events/duel/duel_ui_window.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "events/duel/duel_frame.h"
 #include "events/duel/duel_manager.h"
+#include "app/screen_settings.h"
+#include "engine/scene/camera.h"
+#include "events/match/match_effects.h"
 #include "events/match/match_entry.h"
+#include "render/effect_kind_table.h"
+#include "render/effect_slot.h"
 #include "sound/sound_entry.h"
 #include "tests/events/match_world.h"
+#include "tests/support/effect_rings.h"
 #include "ui/toolkit/window_layers.h"
 
 namespace {
@@ -350,6 +358,116 @@ TEST_F(MatchWindowsTest, TheHintFollowsTheOpponentsStanceAndGoesWithIt) {
         group.FollowHint(s.stance);
         for (std::size_t i = 0; i < 5; ++i)
             EXPECT_EQ(group.buttons[i].button.hint.kind == 280, s.hinted[i]) << s.stance << " " << i;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The length of a row of the matrix's upper three by three: the scale along that axis.
+float RowLength(const vhgl::S_MATRIX& m, int row) {
+    return std::sqrt(m.m[row][0] * m.m[row][0] + m.m[row][1] * m.m[row][1] + m.m[row][2] * m.m[row][2]);
+}
+
+// A screen effect plays on the effect layer it is started on, across the screen at 720 / the
+// screen's height unless it is unscaled, and keeps that scale when it is placed before the camera
+// each frame; the header's advantage mark is such an effect of the windows' layer.
+TEST_F(MatchWindowsTest, AScreenEffectPlaysOnItsLayerAtTheScreensScale) {
+    zorel::test::EffectRings rings;
+    ASSERT_TRUE(rings.Ready());
+    // As the demo's kind table gives the one-on-one scenes' screen effects: high-layer kinds.
+    for (const int kind : {223, 251, 252, 270, 273}) rings.Manager().kinds[static_cast<std::size_t>(kind)].flags = kEffectKindHighLayer;
+    const std::uint16_t savedHeight = GetScreenSettings().height;
+    vhgl::CCamera camera;
+    camera.SetLookAt({275120, 180, 274650, 1}, {275000, 60, 275000, 1}, {0, 1, 0, 0}, 0.0f, 0.7f, 1.0f, 5000.0f, 1.78f,
+                     1.0f);
+    struct Case {
+        int kind;
+        int layer;
+        bool unscaled;
+        int height;
+        float scale;
+    };
+    const Case cases[] = {{223, kMatchIntroEffectLayer, false, 1080, 720.0f / 1080.0f},
+                          {252, kMatchUiEffectLayer, true, 1080, 1.0f},
+                          {251, kMatchResultEffectLayer, false, 900, 0.8f},
+                          {251, kMatchResultEffectLayer, false, 720, 1.0f}};
+    const auto expectPlayed = [&](const SEffectAttachment& h, int layer, float scale, int height) {
+        ASSERT_NE(h.slot, nullptr);
+        EXPECT_EQ(static_cast<int>(h.slot->layer), layer);
+        for (const bool placed : {false, true}) {
+            SCOPED_TRACE(placed ? "placed before the camera" : "as started");
+            if (placed) PlaceMatchScreenEffects(camera, height);
+            EXPECT_NEAR(RowLength(h.slot->worldMatrix, 0), scale, 1e-4f);
+            EXPECT_NEAR(RowLength(h.slot->worldMatrix, 1), scale, 1e-4f);
+            EXPECT_NEAR(RowLength(h.slot->worldMatrix, 2), 1.0f, 1e-4f);
+        }
+        const vhgl::S_MATRIX at = MatchScreenEffectMatrix(camera, height, h.offset.x, h.offset.y);
+        for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(h.slot->worldMatrix.m[3][i], at.m[3][i]) << i;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " at height " << c.height);
+        GetScreenSettings().height = static_cast<std::uint16_t>(c.height);
+        SEffectAttachment holder;
+        StartMatchUiEffect(holder, c.kind, c.layer, c.unscaled, 3.0f, -2.0f);
+        expectPlayed(holder, c.layer, c.scale, c.height);
+        StopMatchUiEffect(holder);
+    }
+    {
+        SCOPED_TRACE("the advantage mark");
+        GetScreenSettings().height = 1080;
+        world.Officer(W::kCao).ability[1] = 70;
+        world.Officer(W::kXun).ability[1] = 60;
+        CCmnAnimeWindowUpper<ikkiuchi::ui::CHeaderBase> header;
+        header.ShowAdvantage();
+        expectPlayed(header.advantage, kMatchUiEffectLayer, 720.0f / 1080.0f, 1080);
+        header.HideAdvantage();
+    }
+    GetScreenSettings().height = savedHeight;
+}
+
+// The header's advantage mark ends at once when a new mark takes its holder (the other side now
+// the abler) and when the header closes: its slot, once retired, is free again; hidden, it fades
+// out and plays on until its fade has run.
+TEST_F(MatchWindowsTest, TheAdvantageMarkEndsAtOnceWhenReplacedOrClosedAndFadesWhenHidden) {
+    zorel::test::EffectRings rings;
+    ASSERT_TRUE(rings.Ready());
+    rings.Manager().kinds[270].flags = kEffectKindHighLayer;
+    ASSERT_TRUE(rings.GiveTemplate(270));
+    enum class End { kReplaced, kClosed, kHidden };
+    struct Case {
+        const char* what;
+        End end;
+        bool atOnce;
+    };
+    const Case cases[] = {{"the other side abler", End::kReplaced, true},
+                          {"the header closed", End::kClosed, true},
+                          {"the mark hidden", End::kHidden, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.Officer(W::kCao).ability[1] = 70;
+        world.Officer(W::kXun).ability[1] = 60;
+        CCmnAnimeWindowUpper<ikkiuchi::ui::CHeaderBase> header;
+        header.ShowAdvantage();
+        CEffectSlot* first = header.advantage.slot;
+        ASSERT_NE(first, nullptr);
+        ASSERT_TRUE(rings.StartInstance(first));
+        if (c.end == End::kReplaced) {
+            world.Officer(W::kXun).ability[1] = 80;
+            header.ShowAdvantage();
+        } else if (c.end == End::kClosed) {
+            header.Close();
+        } else {
+            header.HideAdvantage();
+        }
+        EXPECT_NE(header.advantage.slot, first);
+        EXPECT_EQ(first->fading, !c.atOnce);
+        EXPECT_TRUE(first->IsReleaseRequested());
+        first->Retire(kMatchUiEffectLayer);
+        EXPECT_EQ(first->IsFree(), c.atOnce);
+        StopMatchUiEffectAtOnce(header.advantage);
+        first->Reset(true);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "engine/system/allocator.h"
 #include "tests/engine/effect/effect_fixture.h"
 #include "tests/support/demo_folder.h"
+#include "tests/support/effect_puff.h"
 #include "tools/databuild/effect_source.h"
 #include "tools/databuild/g1fx_writer.h"
 
@@ -254,6 +255,70 @@ TEST_F(EffectFileTest, AnInstanceIsItsOwnAndOutlivesItsPrototype) {
     instance->GetContainer(1)->Advance(0.1f);
     EXPECT_EQ(ParticleOf(instance, 1, 0)->block->effect, ParticleOf(instance, 1, 0));
     (void)instance->Release();
+}
+
+// A playing instance is one block of its allocator: its containers, their effect arrays and its
+// particle effects (each block 128 bytes behind its effect) lie in it, and only the pages an
+// element makes on its own are blocks of their own. An allocator too small for any part of it
+// gives null and is left as it was.
+TEST_F(EffectFileTest, AnInstanceIsOneBlockAndAShortAllocatorIsLeftAsItWas) {
+    std::vector<G1fxFile> files;
+    std::string error;
+    ASSERT_TRUE(databuild::ParseEffectSource(zorel::test::kPuffEffectSource, &files, &error)) << error;
+    G1fxFile file = files[0];
+    file.containers.push_back(file.containers[0]);
+    file.containers[0].effects.push_back(file.containers[0].effects[0]);
+    CEffectObject* prototype = Load(Bytes(file));
+    ASSERT_NE(prototype, nullptr);
+    vhgl::ReleasePrototypePools(prototype);
+
+    const std::int32_t before = Arena()->GetUsedBlockCount();
+    CEffectObject* instance = vhgl::Instantiate(prototype, nullptr, pool_);
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(Arena()->GetUsedBlockCount() - before, 1 + 3) << "the instance, and a page for each of its elements";
+    const auto* start = reinterpret_cast<const std::uint8_t*>(instance);
+    const std::uint8_t* end = start;
+    for (std::uint32_t c = 0; c < 2; ++c) {
+        for (std::uint32_t e = 0; e < instance->GetContainer(c)->effectCount; ++e) {
+            SCOPED_TRACE(testing::Message() << "container " << c << " effect " << e);
+            CParticleEffect* copy = ParticleOf(instance, c, e);
+            const auto* at = reinterpret_cast<const std::uint8_t*>(copy);
+            EXPECT_GE(at, end) << "after the containers and the part before it";
+            EXPECT_EQ((at - start) % 16, 0);
+            EXPECT_EQ(reinterpret_cast<const std::uint8_t*>(copy->block) - at, 128);
+            EXPECT_EQ(copy->block->effect, copy);
+            EXPECT_EQ(copy->owner, instance->GetContainer(c));
+            end = at + copy->CopyBytes();
+        }
+    }
+    instance->GetContainer(0)->Restart();
+    instance->GetContainer(0)->SetActive(true);
+    for (int i = 0; i < 4; ++i) instance->GetContainer(0)->Advance(0.25f);
+    std::int32_t live = 0;
+    std::int32_t bytes = 0;
+    ParticleOf(instance, 0, 1)->CountParticles(&live, &bytes);
+    EXPECT_GT(live, 0) << "the copy plays";
+    (void)instance->Release();
+    EXPECT_EQ(Arena()->GetUsedBlockCount(), before);
+
+    std::vector<std::uint8_t> memory(16u << 10);
+    int refused = 0;
+    for (std::size_t size = 256; size <= memory.size(); size += 16) {
+        SCOPED_TRACE(size);
+        vhgl::CMemoryAllocator heap;
+        ASSERT_TRUE(heap.InitHeap(memory.data(), size, 4, 4, 16));
+        CEffectObject* made = vhgl::Instantiate(prototype, &heap, pool_);
+        if (made != nullptr) {
+            (void)made->Release();
+            EXPECT_EQ(heap.GetUsedBlockCount(), 0);
+            break;
+        }
+        ++refused;
+        ASSERT_EQ(heap.GetUsedBlockCount(), 0);
+        ASSERT_EQ(heap.GetUsedSize(), 0);
+    }
+    EXPECT_GT(refused, 0);
+    (void)prototype->Release();
 }
 
 TEST_F(EffectFileTest, TheDemoEffectsLoad) {

@@ -5,7 +5,10 @@
 // gauges across the top and the player's command buttons at the left are drawn. Then the player
 // clicks an enabled command in every round and clicks the result's cut-in away; the duel's record
 // is written and, back on the map, the event's next message is the one for the duel's outcome.
-// Under the windows the arena's ground is drawn, and the two riders on it: the same frame read
+// At the second round's choice the round's own banner stands over the header's emblem in gold (the
+// first round's ended with its round), and the player points at the command that gains spirit:
+// over the header's pips it would light, the effect of a pip to gain shows each in green. Under the windows the arena's ground is drawn,
+// and the two riders on it: the same frame read
 // again with the riders hidden differs about each of them. At picture quality 0 the riders' shadows
 // fall on the arena's ground, at quality 2 none: the frame of the first round's choice read with
 // the figures casting and again with them casting nothing, the ground the shadows leave is lit
@@ -98,6 +101,14 @@ constexpr int kDsBannerFrameMiddle = 2;
 constexpr int kDsBannerDark = 80;
 constexpr int kDsBannerRed = 150;
 constexpr int kDsBannerGoldGreenOverBlue = 40;
+// A pip the pointed command would gain (demo/effects/match/pip_green.txt): a green dot 0.7 screen
+// units (19 pixels) across over the pip, its middle green above red and blue by these figures (the
+// pip's own light blue under it reads green below blue).
+constexpr int kDsPipGainEffect = 272;
+constexpr int kDsPipGreenOverRed = 60;
+constexpr int kDsPipGreenOverBlue = 40;
+// The frames the pointed command's preview takes to stand in the presented frame.
+constexpr int kDsPointFrames = 12;
 
 struct DsScene {
     bool onMap = false;
@@ -116,6 +127,15 @@ struct DsScene {
     // read as the banner's.
     int bannerPoints = 0;
     int bannerSeen = 0;
+    // The second round's choice with the spirit-gaining command pointed at: the pips its preview
+    // marks, and how many of them read green in the presented frame.
+    bool secondRead = false;
+    int gainPips = 0;
+    int gainPipsSeen = 0;
+    int secondBannerPoints = 0;
+    int secondBannerSeen = 0;
+    std::string gainPixels;
+    std::string secondPicture;
     mapgl::MapFrame withRiders;
     bool shot = false;
     bool sceneSeen = false;
@@ -235,8 +255,9 @@ void DsReadFrame(const std::function<void(const mapgl::MapFrame&)>& then) {
     });
 }
 
-// The round's banner over the header's round emblem: its frame's points dark, its plate's gold.
-void DsReadBanner(const mapgl::MapFrame& frame) {
+// The round's banner over the header's round emblem: its frame's points dark, its plate's gold;
+// counted into *points and *seen.
+void DsReadBanner(const mapgl::MapFrame& frame, int* points, int* seenPoints) {
     const int cx = static_cast<int>(frame.width) / 2;
     const int cy = static_cast<int>(frame.height) / 2 - kDsBannerAboveCentre;
     auto read = [&](int x, int y, bool dark) {
@@ -246,8 +267,8 @@ void DsReadBanner(const mapgl::MapFrame& frame) {
         const int b = static_cast<int>(c & 0xFFu);
         const bool seen = dark ? r < kDsBannerDark && g < kDsBannerDark && b < kDsBannerDark
                                : r > kDsBannerRed && g >= b + kDsBannerGoldGreenOverBlue && r >= g;
-        ++g_ds.bannerPoints;
-        g_ds.bannerSeen += seen ? 1 : 0;
+        ++*points;
+        *seenPoints += seen ? 1 : 0;
     };
     const int left = cx - kDsBannerHalfW + kDsBannerFrameMiddle;
     const int right = cx + kDsBannerHalfW - kDsBannerFrameMiddle;
@@ -273,7 +294,7 @@ void DsShoot() {
         g_ds.buttonColours = DsColours(frame, 0, event_match::ui::kHeaderHeight, 245, 216);
         g_ds.arenaPixel = frame.pixels[static_cast<std::size_t>(frame.height * 3 / 4) * frame.width + frame.width / 2] & 0xFFFFFFu;
         g_ds.picture = mapgl::KeepFrame(frame, "duel_scene_choice");
-        DsReadBanner(frame);
+        DsReadBanner(frame, &g_ds.bannerPoints, &g_ds.bannerSeen);
         g_ds.withRiders = frame;
         DsPlaceRiders();
         DsShowRiders(false);
@@ -283,6 +304,36 @@ void DsShoot() {
         DsCountRiderPixels(frame);
         DsShowRiders(true);
         g_ds.shot = true;
+        DsNext();
+    });
+}
+
+// The second round's choice: the player points at the command that gains spirit and the frame is
+// read for the round's banner and at each pip the preview marks (the screen point of the mark's
+// place in screen units).
+void DsShootSecondRound(const CCmnControl& gainCommand) {
+    const SViewRect r = gainCommand.GetAbsoluteRect();
+    tour::GetScriptedPlayer().QueueMove(r.x + r.width / 2, r.y + r.height / 2);
+    tour::GetScriptedPlayer().QueueFrames(kDsPointFrames);
+    DsReadFrame([](const mapgl::MapFrame& frame) {
+        g_ds.secondPicture = mapgl::KeepFrame(frame, "duel_scene_second_round");
+        DsReadBanner(frame, &g_ds.secondBannerPoints, &g_ds.secondBannerSeen);
+        ikkiuchi::CFrame* scene = DsFrame();
+        if (scene == nullptr) return DsNext();
+        for (const SEffectAttachment& a : scene->ui.header.previews) {
+            if (a.kind != kDsPipGainEffect || a.slot == nullptr) continue;
+            const int x = static_cast<int>(frame.width) / 2 + static_cast<int>(a.offset.x / kMatchEffectUnit);
+            const int y = static_cast<int>(frame.height) / 2 - static_cast<int>(a.offset.y / kMatchEffectUnit);
+            if (x < 0 || y < 0 || x >= static_cast<int>(frame.width) || y >= static_cast<int>(frame.height)) continue;
+            const std::uint32_t c = frame.pixels[static_cast<std::size_t>(y) * frame.width + static_cast<std::size_t>(x)];
+            const int red = static_cast<int>((c >> 16) & 0xFFu);
+            const int green = static_cast<int>((c >> 8) & 0xFFu);
+            const int blue = static_cast<int>(c & 0xFFu);
+            ++g_ds.gainPips;
+            g_ds.gainPipsSeen += green >= red + kDsPipGreenOverRed && green >= blue + kDsPipGreenOverBlue ? 1 : 0;
+            g_ds.gainPixels += "(" + std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(red) + " " +
+                               std::to_string(green) + " " + std::to_string(blue) + ") ";
+        }
         DsNext();
     });
 }
@@ -377,13 +428,25 @@ void DsNext() {
             return true;
         }
         if (m.phase == ikkiuchi::DUEL_CHOOSE && m.Command(0) < 0) {
-            if (!g_ds.shot) {
+            const bool secondToRead = g_ds.shot && !g_ds.secondRead && g_ds.shadowQuality < 0 && m.round == 1;
+            if (!g_ds.shot || secondToRead) {
                 // The command columns slide in for the choice: its frames are read once they stand.
                 for (std::size_t c = 0; c < frame->ui.player.buttons.size(); ++c)
                     if (frame->ui.player.buttons[c].IsAnimationRunning() || frame->ui.enemy.buttons[c].IsAnimationRunning())
                         return false;
-                if (g_ds.shadowQuality >= 0) DsShootShadows();
-                else DsShoot();
+                if (secondToRead) {
+                    g_ds.secondRead = true;
+                    const CCmnControl* gain = nullptr;
+                    for (std::size_t c = 0; c < frame->ui.player.buttons.size(); ++c)
+                        if (frame->ui.player.buttons[c].button.GetId() == event_match::ui::kFirstPlayerCommandId)
+                            gain = &frame->ui.player.buttons[c].button;
+                    if (gain != nullptr) DsShootSecondRound(*gain);
+                    else DsNext();
+                } else if (g_ds.shadowQuality >= 0) {
+                    DsShootShadows();
+                } else {
+                    DsShoot();
+                }
                 return true;
             }
             for (std::size_t c = 0; c < m.enabled[0].size(); ++c) {
@@ -528,6 +591,16 @@ TEST_F(DuelSceneGlTest, TheDemosDuelEventOpensTheDuelThePlayerChoosesEveryRoundA
     EXPECT_GT(g_ds.bannerPoints, 0);
     EXPECT_EQ(g_ds.bannerSeen, g_ds.bannerPoints) << "the round's banner is not seen in gold over the header's emblem: "
                                                   << g_ds.picture;
+    // The second round shows its own banner, and pointing at the command that gains spirit marks
+    // the pips it would light in green.
+    ASSERT_TRUE(g_ds.secondRead) << "no frame of the second round's choice";
+    EXPECT_GT(g_ds.secondBannerPoints, 0);
+    EXPECT_EQ(g_ds.secondBannerSeen, g_ds.secondBannerPoints)
+        << "the second round's banner is not seen in gold over the header's emblem: " << g_ds.secondPicture;
+    EXPECT_GT(g_ds.gainPips, 0) << "no pip marked for the pointed command: " << g_ds.secondPicture;
+    EXPECT_EQ(g_ds.gainPipsSeen, g_ds.gainPips)
+        << "the pips to gain are not marked in green: " << g_ds.gainPixels << g_ds.secondPicture;
+    std::printf("duel scene: pips to gain %s\n", g_ds.gainPixels.c_str());
     for (std::size_t side = 0; side < 2; ++side)
         EXPECT_GE(g_ds.riderPixels[side], kDsRiderPixels)
             << "the rider of side " << side << " about (" << g_ds.riderAt[side].first << ", " << g_ds.riderAt[side].second
