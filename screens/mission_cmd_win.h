@@ -57,14 +57,14 @@ public:
 // the player clicks meanwhile); true while no family was chosen.
 bool RunMissionCommandLoop(CNinmujouSeichouMainWinBase* window);
 
-// The column grows from no width while it rises 10 pixels into place, over 24 counter units.
+// The column fades in at its full size while it rises 10 pixels into place, over 24 counter units.
 class CNinmujouSeichouMainWin : public CCmnAnimeWindow<CNinmujouSeichouMainWinBase> {
 public:
     CNinmujouSeichouMainWin() {
         openDuration = 24;
         closeDuration = 24;
         startAlpha = 0.0f;
-        startScale = 0.0f;
+        startScale = 1.0f;
         startOffsetX = 0.0f;
         startOffsetY = 10.0f;
     }

@@ -143,6 +143,17 @@ protected:
     CNinmujouSeichouMainWin column;
 };
 
+// The column's open and close take 24 counter units each; it opens from nothing seen at its full
+// size, 10 pixels below its place, as the transform's start opacity and start scale give it.
+TEST_F(MissionCmdRunTest, TheColumnFadesInAtItsFullSizeAsItRisesTenPixels) {
+    EXPECT_EQ(column.openDuration, 24);
+    EXPECT_EQ(column.closeDuration, 24);
+    EXPECT_FLOAT_EQ(column.startAlpha, 0.0f);
+    EXPECT_FLOAT_EQ(column.startScale, 1.0f);
+    EXPECT_FLOAT_EQ(column.startOffsetX, 0.0f);
+    EXPECT_FLOAT_EQ(column.startOffsetY, 10.0f);
+}
+
 TEST_F(MissionCmdRunTest, TheColumnStandsBesideTheAnchorByItsFamilyCount) {
     // Three families come only from a corps leader whose post byte reads 12.
     world.Officer(World::kPi).gundanId = static_cast<std::uint8_t>(World::kWeiEast);
