@@ -60,6 +60,8 @@ constexpr int kCombatSpecialFirst = 16;
 constexpr int kCombatSpecialLast = 22;
 constexpr int kCombatHalvingTerrain = 1;
 constexpr int kCombatGuardSkill = 15;
+// The terrain on which the defenders of a walled stage stand under the guard skill.
+constexpr int kCombatGuardTerrain = 3;
 constexpr int kCombatShipSkill = 16;
 constexpr int kCombatBlockEffect = 255;
 constexpr int kCombatReadyEffect = 254;
@@ -316,7 +318,9 @@ int SiegeCoverPercent(const CWarUnit* unit) {
 }
 
 int CWarUnit::GetDefence() const {
-    int d = GetWarUnitDefence(record) * 100;
+    // A struck unit stands by its troop value (value type 5): the worth of its troop kind with
+    // the tactics, formation and skill raises of that value.
+    int d = GetWarUnitTroopValue(record) * 100;
     if (GetOrderKind(this, 0) == kAiBuild) d = d * 50 / 100;
     d = d * SiegeCoverPercent(this) / 100;
     bool inCamp = false;
@@ -327,8 +331,10 @@ int CWarUnit::GetDefence() const {
         float dist = 0.0f;
         if (FindNearestOwnCamp(this, false, &dist) >= 0 && dist < kCombatFriendlyCampRange) d = d * 110 / 100;
     }
+    // The guard skill holds a camp, or the defenders' walls on a walled stage.
+    const bool onWalls = (IsBattleStageKindBelow16() || IsBattleStageKind28()) && side == 0 && CombatTerrainUnder(this) == kCombatGuardTerrain;
     const int k = CombatSkill(this, kCombatGuardSkill);
-    if (k > 0 && (inCamp || IsBattleStageKindBelow16())) d = d * (k + 23) * 5 / 100;
+    if (k > 0 && (inCamp || onWalls)) d = d * (k + 23) * 5 / 100;
     return std::max(d, 1);
 }
 

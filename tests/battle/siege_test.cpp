@@ -666,7 +666,7 @@ TEST_F(SiegeRampTest, AUnitOnTheCellsOfTheSiegeWorksHasItsDefenceCut) {
         SCOPED_TRACE(c.name);
         CWarUnit& u = Unit(index, index, c.side, CentreX(c.cx), CentreZ(c.cz), 3000);
         ++index;
-        EXPECT_EQ(u.GetDefence(), GetWarUnitDefence(u.record) * c.percent);
+        EXPECT_EQ(u.GetDefence(), GetWarUnitTroopValue(u.record) * c.percent);
     }
 }
 

@@ -70,6 +70,63 @@ TEST_F(UnitCombatTest, TheSiegePowerIsTheSecondStrengthRaisedByTheSiegeSkill) {
     (void)world_.Officer(W::kCao).AddSkillLevel(13, -9);
 }
 
+// A struck unit stands by its troop value (value type 5), not by its second strength (type 4);
+// its officers' guard skill (skill 15) k raises that by (k + 23) x 5 / 100 when it holds a camp,
+// or on a walled stage (kinds below 16 and 28) for the defenders (side 0) on terrain 3 only.
+TEST_F(UnitCombatTest, TheDefenceIsTheTroopValueRaisedByTheGuardSkillInACampOrOnTheDefendersGround) {
+    constexpr int kGuardGround = 3;
+    const struct {
+        const char* name;
+        int stage;
+        int side;
+        int ground;
+        bool inCamp;
+        bool raised;
+    } cases[] = {
+        {"defenders on their ground in a city", BattleStages::kCity, 0, kGuardGround, false, true},
+        {"defenders on their ground at a pass gate", BattleStages::kGate, 0, kGuardGround, false, true},
+        {"defenders on their ground in the field", BattleStages::kField, 0, kGuardGround, false, false},
+        {"defenders on their ground on the water", BattleStages::kKind27, 0, kGuardGround, false, false},
+        {"attackers on that ground in a city", BattleStages::kCity, 1, kGuardGround, false, false},
+        {"defenders on the next ground in a city", BattleStages::kCity, 0, kGuardGround + 1, false, false},
+        {"defenders below that ground in a city", BattleStages::kCity, 0, kGuardGround - 1, false, false},
+        {"defenders on open ground in a city", BattleStages::kCity, 0, BattleTerrain::kOpen, false, false},
+        {"attackers holding a camp in the field", BattleStages::kField, 1, BattleTerrain::kOpen, true, true},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseStage(c.stage);
+        Paint(40, 40, c.ground);
+        const int officer = index;
+        CWarUnit& u = Unit(index, officer, c.side, CentreX(40), CentreZ(40), 3000);
+        ++index;
+        CGame& game = world_.Game();
+        CButai& army = game.butais[static_cast<std::size_t>(battle_butai_field::GetButaiId(*u.record))];
+        army.heikaId = 5;
+        army.kindId3 = 5;  // the kind a battle on the water reads
+        CHeika& kind = game.heikas[5];
+        kind.id = 5;
+        kind.attr[2] = 40;
+        kind.attr[3] = 90;
+        const int troopValue = GetWarUnitTroopValue(u.record);
+        ASSERT_NE(troopValue, GetWarUnitDefence(u.record)) << "the two values tell apart";
+        if (c.inCamp) battle_butai_field::SetFieldState(*u.record, kGarrisonedState);
+        const int camp = c.inCamp ? 120 : 100;
+        for (const int k : {0, 2}) {
+            SCOPED_TRACE(k);
+            (void)world_.Officer(officer).AddSkillLevel(15, -9);
+            (void)world_.Officer(officer).AddSkillLevel(15, k);
+            ASSERT_EQ(GetButaiSkillValue(u.GetButai(), 15), k);
+            int d = troopValue * 100 * camp / 100;
+            if (k > 0 && c.raised) d = d * (k + 23) * 5 / 100;
+            EXPECT_EQ(u.GetDefence(), d);
+            (void)world_.Officer(officer).AddSkillLevel(15, -9);
+        }
+        Paint(40, 40, BattleTerrain::kOpen);
+    }
+}
+
 TEST_F(UnitCombatTest, AStrikeBooksItsLossAtThirtyPercentOnAUnitWithMoraleAndInFullWithout) {
     CWarUnit& a = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
     CWarUnit& t = Unit(1, W::kLiu, 1, 10200.0f, 10000.0f, 3000);

@@ -2,15 +2,16 @@
 # and besieges it on the map; an army of the other force sets out of the city at him, and the
 # battle at the city is fought in battle mode on the city's castle stage (stage 3, city 3's), with
 # the sallying army's three units on side 0 inside their standing gate and the city's three fixed
-# weapons, and the player's three units on side 1 before it. Both sides cross the river before the
+# weapons, and the player's four units on side 1 before it. Both sides cross the river before the
 # gate by its ford: the player's units on their way to the gate, the city's garrison, which comes
 # into the battle behind the sallying army as one unit of 7000 men and stays in it (gone into
 # battle against the player's army, the map leaves it there), on its way to the player's camp.
-# The player's ram breaks gate part 1 and his archers loose their volleys; his footmen hold his
-# camp against the garrison until they are beaten, the sallying leader comes out through the
-# broken gate, falls and is taken by the player's unit that beat him, his own unit goes in through it,
-# and the garrison takes the player's main camp: the battle is decided for the city. Two runs end
-# with the same digests.
+# The player's ram breaks gate part 1 and his archers loose their volleys; his units go in through
+# the broken gate and a unit of the sallying army comes out through it; in the court his own unit
+# and his second footmen close on a unit of the sallying army from two sides, which routs as its
+# morale runs out, falls and has its officer taken by the player's units; the garrison beats his
+# footmen and takes the player's main camp: the battle is decided for the city. Two runs end with
+# the same digests.
 include(${CMAKE_CURRENT_LIST_DIR}/battle_check_run.cmake)
 run_battle_check(march 200 "decided")
 run_battle_check(march_again 200 "decided")
@@ -26,7 +27,7 @@ endif()
 if(NOT march_out MATCHES "battle starts on stage 3\n")
   message(FATAL_ERROR "the siege of the city did not become a battle on the city's castle stage")
 endif()
-foreach(unit_side "0 side 0" "1 side 0" "2 side 0" "3 side 1" "4 side 1" "5 side 1")
+foreach(unit_side "0 side 0" "1 side 0" "2 side 0" "3 side 1" "4 side 1" "5 side 1" "6 side 1")
   if(NOT march_out MATCHES "battle frame 600: unit ${unit_side} at ")
     message(FATAL_ERROR "unit ${unit_side} is not in the battle at the city")
   endif()
@@ -61,40 +62,47 @@ set(broken_at ${CMAKE_MATCH_1})
 # its way to his camp.
 string(REGEX MATCH "battle frame ([0-9]+): weapon [0-9]+ kind 19 side 1 placed" ram "${march_out}")
 set(ram_at ${CMAKE_MATCH_1})
-string(REGEX MATCH "battle frame ([0-9]+): unit [3-5] side 1 wades the ford at cell [0-9]+ [0-9]+\n" ford_1 "${march_out}")
+string(REGEX MATCH "battle frame ([0-9]+): unit [3-6] side 1 wades the ford at cell [0-9]+ [0-9]+\n" ford_1 "${march_out}")
 if(NOT ford_1 OR NOT CMAKE_MATCH_1 LESS ram_at)
   message(FATAL_ERROR "the player's units did not cross the river by its ford on their way to the gate")
 endif()
 set(ford_1_at ${CMAKE_MATCH_1})
-if(NOT march_out MATCHES "battle frame [0-9]+: unit 6 side 0 wades the ford at cell [0-9]+ [0-9]+\n")
+if(NOT march_out MATCHES "battle frame [0-9]+: unit 7 side 0 wades the ford at cell [0-9]+ [0-9]+\n")
   message(FATAL_ERROR "the city's garrison did not cross the river by its ford")
 endif()
-# Both sides through the broken gate part: the sallying leader out, then the player's unit in.
+# Both sides through the broken gate part: the player's units in, a unit of the sallying army out.
 foreach(side 0 1)
   if(NOT march_out MATCHES "battle frame [0-9]+: unit [0-9]+ side ${side} passes broken gate part 1\n")
     message(FATAL_ERROR "no unit of side ${side} passed through the broken gate part")
   endif()
 endforeach()
-# The garrison beats the footmen; the sallying leader falls before the player's units and is taken
-# by the unit that beat him, by the rules' own capture test.
+# The garrison beats the footmen.
 if(NOT march_out MATCHES "battle frame [0-9]+: unit 5 side 1 is beaten\n")
   message(FATAL_ERROR "the garrison never beat the player's footmen")
 endif()
-if(NOT march_out MATCHES "battle frame [0-9]+: unit 0 side 0 is beaten\nbattle frame [0-9]+: officer 8 of unit record 30 is taken by unit record 4[0-2]\n")
-  message(FATAL_ERROR "the sallying army's leader did not fall to the player's units and was not taken")
+# Held between the player's own unit and his second footmen, a unit of the sallying army loses its
+# morale to the encirclement and routs; it falls and its officer is taken by the player's units,
+# by the rules' own capture test.
+string(REGEX MATCH "battle frame ([0-9]+): unit 1 side 0 routs, its morale from [1-9][0-9]* to 0\n" rout "${march_out}")
+if(NOT rout)
+  message(FATAL_ERROR "no unit of the sallying army routed when the player's units closed on it")
 endif()
-# The city's garrison joins side 0 as unit 6 and is never taken off the field as lost (a unit lost
+set(rout_at ${CMAKE_MATCH_1})
+if(NOT march_out MATCHES "battle frame [0-9]+: unit 1 side 0 is beaten\nbattle frame [0-9]+: officer 42 of unit record 31 is taken by unit record 4[0-3]\n")
+  message(FATAL_ERROR "the routed unit did not fall to the player's units or its officer was not taken")
+endif()
+# The city's garrison joins side 0 as unit 7 and is never taken off the field as lost (a unit lost
 # shocks its whole side).
 foreach(frame 600 1200 3000 6000 8400)
-  if(NOT march_out MATCHES "battle frame ${frame}: unit 6 side 0 at [0-9]+ [0-9]+ troops [1-9][0-9]* ")
+  if(NOT march_out MATCHES "battle frame ${frame}: unit 7 side 0 at [0-9]+ [0-9]+ troops [1-9][0-9]* ")
     message(FATAL_ERROR "the city's garrison is not in the battle at frame ${frame}")
   endif()
 endforeach()
-if(march_out MATCHES "battle frame [0-9]+: unit ([6-9]|1[0-9]) side 0 is beaten\n")
+if(march_out MATCHES "battle frame [0-9]+: unit ([7-9]|1[0-9]) side 0 is beaten\n")
   message(FATAL_ERROR "a unit of the city's side that came in as reinforcements was counted lost")
 endif()
 # Side 0 takes the player's main camp.
 if(NOT march_end MATCHES "winner 0 end kind 1 ")
   message(FATAL_ERROR "the battle was not decided by the city's side taking the player's main camp")
 endif()
-message("march: the ford waded from frame ${ford_1_at}, gate part 1 broken at frame ${broken_at}; ${march_end}")
+message("march: the ford waded from frame ${ford_1_at}, gate part 1 broken at frame ${broken_at}, a unit routed at frame ${rout_at}; ${march_end}")
