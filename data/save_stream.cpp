@@ -240,10 +240,8 @@ void EndWalkWithNoHandler(CGame& game) {
 bool ReadGameFromBufferUnkept(const void* buffer, std::uint32_t size) {
     if (buffer == nullptr) return false;
     CGame& game = GetGameData();
-    KeepMarchSaveState();
     const std::int32_t loadedVersion = LoadedSaveVersion;
     if (!ReadStream(game, buffer, size)) {
-        RestoreMarchSaveState();
         LoadedSaveVersion = loadedVersion;
         return false;
     }

@@ -19,6 +19,7 @@
 #include "rules/bushou_getters.h"
 #include "rules/new_game.h"
 #include "setup/setup_flow.h"
+#include "march/army_launch.h"
 #include "march/path_finder.h"
 #include "rules/town.h"
 #include "tests/rules/city_fixture.h"
@@ -481,6 +482,7 @@ TEST_F(GameStartDemoTest, ABodyThatFailsPartWayLeavesNoHalfReadRecords) {
     EXPECT_EQ(JustLoadedFlag, 0);
     EXPECT_EQ(game.state.dayCount, 0) << "neither the failed body's day nor the last game's";
     EXPECT_EQ(game.officerList.Size(), 0u) << "no list names the last game's records";
+    EXPECT_TRUE(GunzeiInPlay().empty()) << "no army of the half-read body marches";
     EXPECT_TRUE(Save() == tablesOnly) << "the records are the scenario's tables alone";
 }
 
