@@ -228,6 +228,27 @@ bool SaveGameToBuffer(void* buffer, std::uint32_t size) {
     return written;
 }
 
+namespace {
+
+// A walk that would resume at no handler is a finished walk: the next cycle starts afresh.
+void EndWalkWithNoHandler(CGame& game) {
+    if (game.state.ForceWalkHandler >= CGame::kForceWalkHandlers) game.state.ForceWalkBudget = 0;
+}
+
+}  // namespace
+
+bool ReadGameFromBufferUnkept(const void* buffer, std::uint32_t size) {
+    if (buffer == nullptr) return false;
+    CGame& game = GetGameData();
+    const std::int32_t loadedVersion = LoadedSaveVersion;
+    if (!ReadStream(game, buffer, size)) {
+        LoadedSaveVersion = loadedVersion;
+        return false;
+    }
+    EndWalkWithNoHandler(game);
+    return true;
+}
+
 bool LoadGameFromBuffer(const void* buffer, std::uint32_t size) {
     if (buffer == nullptr) return false;
     CGame& game = GetGameData();
@@ -249,7 +270,6 @@ bool LoadGameFromBuffer(const void* buffer, std::uint32_t size) {
         LoadedSaveVersion = loadedVersion;
         return false;
     }
-    // A walk that would resume at no handler is a finished walk: the next cycle starts afresh.
-    if (game.state.ForceWalkHandler >= CGame::kForceWalkHandlers) game.state.ForceWalkBudget = 0;
+    EndWalkWithNoHandler(game);
     return true;
 }

@@ -37,3 +37,8 @@ inline constexpr const char* kPatch1Tag = "Patch1";
 // taken first and put back on failure. False also when the room for that copy cannot be had;
 // the game data is then not touched.
 [[nodiscard]] bool LoadGameFromBuffer(const void* buffer, std::uint32_t size);
+// Reads and checks a stream as LoadGameFromBuffer does, but takes no copy of the game data or
+// of the map sections' states: a stream that fails part-way leaves them with what was read of it
+// (only the loaded version is put back). For a caller that replaces the game data and rebuilds
+// the map sections itself when the read fails, and so need not pay for the copies on every load.
+[[nodiscard]] bool ReadGameFromBufferUnkept(const void* buffer, std::uint32_t size);

@@ -702,10 +702,14 @@ const CGunzeiState* CGunzeiStateStack::GetState(std::uint32_t position) const {
 bool CGunzeiStateStack::Serialize(CArchive& archive) {
     std::uint32_t top = static_cast<std::uint32_t>(top_);
     archive.Transfer32(top);
+    // A read sets every field of every record, so the stack is reset only when it fails.
     if (archive.IsReading()) {
-        Reset();
-        if (archive.Failed()) return false;
+        if (archive.Failed()) {
+            Reset();
+            return false;
+        }
         if (top >= kCapacity) {
+            Reset();
             archive.Fail();
             return false;
         }

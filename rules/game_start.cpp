@@ -268,7 +268,16 @@ void SettleUnsavedRelationMarksPairByPair() {
 bool ResumeGame() {
     ResetMapState();
     if (!LoadScenarioData(PendingLoadScenario)) return false;
-    if (PendingLoadBuffer == nullptr || !LoadGameFromBuffer(PendingLoadBuffer, PendingLoadSize)) return false;
+    if (PendingLoadBuffer == nullptr) return false;
+    // The game before the resume is gone with the table read: a body that fails part-way is
+    // cleared away, so that no half-read record or army lingers, the map sections rebuilt over
+    // the cleared records and the scenario's tables read anew.
+    if (!ReadGameFromBufferUnkept(PendingLoadBuffer, PendingLoadSize)) {
+        GetGameData().Clear();
+        ResetMapState();
+        (void)LoadScenarioData(PendingLoadScenario);
+        return false;
+    }
     RebuildRuntimeLists();
     RebuildBushouLists();
     JustLoadedFlag = 1;

@@ -19,6 +19,7 @@
 #include "rules/bushou_getters.h"
 #include "rules/new_game.h"
 #include "setup/setup_flow.h"
+#include "march/army_launch.h"
 #include "march/path_finder.h"
 #include "rules/town.h"
 #include "tests/rules/city_fixture.h"
@@ -453,6 +454,36 @@ TEST_F(GameStartDemoTest, ADamagedBodyOrAMissingScenarioDoesNotResume) {
     ReleasePendingLoad();
     EXPECT_FALSE(ResumeGame()) << "nothing pending";
     EXPECT_EQ(JustLoadedFlag, 0);
+}
+
+TEST_F(GameStartDemoTest, ABodyThatFailsPartWayLeavesNoHalfReadRecords) {
+    ASSERT_TRUE(StartNewGame(0));
+    CGame& game = GetGameData();
+    game.BeginScenario(0, 190, 0);
+    game.state.dayCount = 45;
+    game.bushous[2].intimacy[5] = 33;
+    std::vector<std::uint8_t> damaged = Save();
+    // The officers and armies are read before the tag that stops the read.
+    const std::string tag = "BushouStr";
+    auto at = std::search(damaged.begin(), damaged.end(), tag.begin(), tag.end());
+    ASSERT_NE(at, damaged.end());
+    *at = 'X';
+
+    // What the failed resume must leave: the scenario's tables over a cleared game.
+    game.Clear();
+    ASSERT_TRUE(LoadScenarioData(0));
+    const std::vector<std::uint8_t> tablesOnly = Save();
+
+    ASSERT_TRUE(StartNewGame(0));
+    game.state.dayCount = 7;
+    SetPending(damaged, 0);
+    JustLoadedFlag = 0;
+    EXPECT_FALSE(ResumeGame());
+    EXPECT_EQ(JustLoadedFlag, 0);
+    EXPECT_EQ(game.state.dayCount, 0) << "neither the failed body's day nor the last game's";
+    EXPECT_EQ(game.officerList.Size(), 0u) << "no list names the last game's records";
+    EXPECT_TRUE(GunzeiInPlay().empty()) << "no army of the half-read body marches";
+    EXPECT_TRUE(Save() == tablesOnly) << "the records are the scenario's tables alone";
 }
 
 }  // namespace
