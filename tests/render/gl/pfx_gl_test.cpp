@@ -46,8 +46,8 @@ protected:
         ASSERT_TRUE(databuild::BuildPostEffectTexturesEntry(DemoFolder(), {"noise"}, &noiseBytes_, &error)) << error;
         OpenPostEffect(0);
     }
-    // The work texture the glow passes draw into (the composite reads it back as texBackUp),
-    // plain or sRGB as the game's render-target table makes it, then the post effect over it.
+    // The work texture (texBackUp), plain or sRGB as the game's render-target table makes it,
+    // then the post effect over it; its glow passes draw into a half-size target of its own.
     void OpenPostEffect(std::uint32_t backUpSrgb) {
         pfx_.Release();
         if (effectPack_ != nullptr) effectPack_->Release();
@@ -161,9 +161,8 @@ TEST_F(PfxGlTest, EveryLookRunsAndItsGlowFollowsBloomAndShafts) {
     }
 }
 
-// The glow laid into the work texture reads back as it was laid, whether the work texture is
-// plain or, as the game's render-target table makes it, sRGB: the bloom and shaft looks brighten
-// the grey alike over both.
+// The glow reads back alike whether the work texture is plain or, as the game's render-target
+// table makes it, sRGB: the bloom and shaft looks brighten the grey alike over both.
 TEST_F(PfxGlTest, TheGlowReadsBackAlikeFromAPlainAndAnSrgbWorkTexture) {
     SToneRecord r;
     r[0] = 1.0f;
@@ -186,6 +185,42 @@ TEST_F(PfxGlTest, TheGlowReadsBackAlikeFromAPlainAndAnSrgbWorkTexture) {
         }
         EXPECT_GT(green[0], 0x60 + 8) << std::hex << selector << ": the glow brightens the grey";
         EXPECT_NEAR(green[1], green[0], 3.0f) << std::hex << selector << ": the sRGB work texture";
+    }
+}
+
+// The glow is drawn at half the screen's size and stretched back over all of it: every look with
+// a glow brightens the grey in each quarter of the screen, not in one corner alone, and alike in
+// all four (the grey is even and so is its glow).
+TEST_F(PfxGlTest, TheHalfSizeGlowCoversTheWholeScreen) {
+    SToneRecord r;
+    r[0] = 1.0f;
+    r[2] = 1.0f;
+    r[3] = 1.0f;
+    r[8] = 3.0f;
+    r[14] = 1.0f;
+    r[15] = 0.25f;
+    const std::uint32_t quarter = kSize / 4;
+    const std::uint32_t spots[4][2] = {
+        {quarter, quarter}, {3 * quarter, quarter}, {quarter, 3 * quarter}, {3 * quarter, 3 * quarter}};
+    for (std::uint16_t selector : {std::uint16_t{0xC4}, std::uint16_t{0xE0}, std::uint16_t{0xE4}}) {
+        pfx_.techniqueSelector = selector;
+        float green[2][4] = {};
+        for (int glow = 0; glow < 2; ++glow) {
+            r[14] = glow != 0 ? 1.0f : 0.0f;
+            ASSERT_TRUE(pfx_.SetToneParameters(r));
+            const float p = glow != 0 ? 0.5f : 0.0f;
+            const float power[4] = {p, p, p, 1.0f};
+            ASSERT_TRUE(pfx_.params[0]->SetValueByName("vLightShaftPower", power, sizeof power));
+            (void)Frame(0xFF606060u);
+            for (int k = 0; k < 4; ++k) {
+                green[glow][k] = static_cast<float>(Pixel(spots[k][0], spots[k][1]) >> 8 & 0xFFu);
+            }
+            ASSERT_TRUE(device_->BeginScene(gltest::gfx::kClearTarget * 8, gltest::Abgr(gltest::kGrey), 1.0f, 0));
+        }
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_GT(green[1][k], green[0][k] + 8) << std::hex << selector << " quarter " << k;
+            EXPECT_NEAR(green[1][k] - green[0][k], green[1][0] - green[0][0], 4.0f) << std::hex << selector << " quarter " << k;
+        }
     }
 }
 
