@@ -63,6 +63,8 @@ constexpr std::uint32_t kCellOverlayShift = 4;
 // The ground libraries' features: the overlay layers' form (the first), the base layer's.
 constexpr std::uint32_t kBlendLayerFeature = 0;
 constexpr std::uint32_t kBlendBaseFeature = 1;
+// The same two forms where the atlas's two scales are one: the second rectangle is not read.
+constexpr std::uint32_t kBlendOneScaleFeatures = 2;
 
 // How the terrain is drawn: the stage shader kinds (plain and highlighted), the material flags of
 // the environment's terrain block, triangle strips, alpha above 0 passing.
@@ -501,8 +503,11 @@ vhgl::CShader* CTerrainBlendMesh::Prepare(vhgl::CDX9GraphicsDevice* device, bool
         StageShaderOf(resources_->shaderSlots[highlight ? kBlendHighlightShaderKind : kBlendShaderKind]);
     if (shader == nullptr) return nullptr;
     UseGroundShader(shader);
-    // The base layer has a form of its own where the library has one (it reads no pattern).
-    if (!shader->SelectSubVariant(layers ? kBlendLayerFeature : kBlendBaseFeature)) {
+    // The base layer has a form of its own where the library has one (it reads no pattern), and
+    // both have one for a single scale of the atlas (rectangle B is rectangle A).
+    const std::uint32_t feature = layers ? kBlendLayerFeature : kBlendBaseFeature;
+    const bool oneScale = desc_ == nullptr || desc_->uvScaleA == desc_->uvScaleB;
+    if (!(oneScale && shader->SelectSubVariant(feature + kBlendOneScaleFeatures)) && !shader->SelectSubVariant(feature)) {
         (void)shader->SelectSubVariant(kBlendLayerFeature);
     }
     device->SetVertexDeclaration(layers ? layerDeclaration_ : baseDeclaration_);

@@ -12,6 +12,7 @@
 #include "engine/device/stream.h"
 #include "engine/shader/shader.h"
 #include "engine/shader/shader_state_manager.h"
+#include "engine/shader/standard_shader.h"
 #include "engine/shader/vertex_input.h"
 #include "march/map_math.h"
 #include "platform/gfx/types.h"
@@ -20,6 +21,7 @@
 #include "render/view_set.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/terrain/terrain_detail.h"
+#include "tests/stage/demo_library_shader.h"
 #include "tests/stage/stage_fixture.h"
 #include "tests/support/lent_shader.h"
 
@@ -459,6 +461,35 @@ TEST_F(TerrainRenderTest, TheBasePassDrawsEveryBuiltBlockAndTheLayersOnlyThoseTh
     EXPECT_EQ(ViewSceneShader(), nullptr) << "released, the ground leaves the scene no shader of the stage's";
     EXPECT_EQ(highlighted.textureList, nullptr);
     resources.shaderSlots.fill(kNoStageShader);
+}
+
+// The ground's two forms (the overlays' and the base's) each have a form for a single scale of the
+// atlas, which does not read rectangle B: the stage picks it while the two scales are the same
+// (rectangle B is rectangle A), and the form of both scales while they differ.
+TEST_F(TerrainRenderTest, TheSingleScaleFormsAreDrawnWhileTheAtlasScalesAreTheSame) {
+    vhgl::CShader* ground = DemoLibraryShader<vhgl::CStandardShader>(device_, system_->GetCurrentAllocator(), "terrain");
+    ASSERT_NE(ground, nullptr);
+    const TechniqueTableRelease release;
+    CStageResource& resources = stage().resources;
+    resources.shaderSlots.fill(kNoStageShader);
+    resources.shaderSlots[0] = LendTechniqueShader(29, *ground);
+    UseGrid(false);
+    render().BuildBlockLevel(0, 0, 1);
+    struct SScaleCase {
+        std::uint32_t a, b;
+        std::uint32_t overlays, base;  // the feature entries drawn
+    };
+    for (const SScaleCase c : {SScaleCase{1, 1, 2, 3}, SScaleCase{1, 2, 0, 1}, SScaleCase{4, 4, 2, 3}, SScaleCase{2, 1, 0, 1}}) {
+        desc().BuildUvTableA(c.a);
+        desc().BuildUvTableB(c.b);
+        blend().DrawBase(device_);
+        EXPECT_EQ(ground->chosen[vhgl::kDimensionFeature], c.base) << "scales " << c.a << " and " << c.b << ", the base";
+        blend().DrawLayers(device_);
+        EXPECT_EQ(ground->chosen[vhgl::kDimensionFeature], c.overlays) << "scales " << c.a << " and " << c.b << ", the overlays";
+    }
+    render().Release();
+    resources.shaderSlots.fill(kNoStageShader);
+    (void)ground->Release();
 }
 
 // Seen from below the ground (the water's reflection looks up from under the water), a block
