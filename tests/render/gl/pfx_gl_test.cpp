@@ -27,6 +27,19 @@ namespace {
 
 using gltest::kSize;
 
+// A neutral look (gamma, saturation and value 1, exposure 3) with the bloom weight given, whose
+// bloom takes what lies above a quarter.
+SToneRecord GlowLook(float bloomWeight) {
+    SToneRecord r;
+    r[0] = 1.0f;
+    r[2] = 1.0f;
+    r[3] = 1.0f;
+    r[8] = 3.0f;
+    r[14] = bloomWeight;
+    r[15] = 0.25f;
+    return r;
+}
+
 class PfxGlTest : public gltest::EngineGlTest {
 protected:
     static constexpr std::size_t kRegion = 256 * 1024;
@@ -135,12 +148,7 @@ TEST_F(PfxGlTest, AGreyThroughTheToneMapFollowsTheLook) {
 // Every look runs on the device; with no bloom weight and no shaft power their glow adds nothing,
 // and with them the middle grows brighter.
 TEST_F(PfxGlTest, EveryLookRunsAndItsGlowFollowsBloomAndShafts) {
-    SToneRecord r;
-    r[0] = 1.0f;
-    r[2] = 1.0f;
-    r[3] = 1.0f;
-    r[8] = 3.0f;
-    r[15] = 0.25f;  // the bloom takes what lies above a quarter
+    SToneRecord r = GlowLook(0.0f);
     for (std::uint16_t selector : kPfxTechniqueSelectors) {
         pfx_.techniqueSelector = selector;
         for (float glow : {0.0f, 4.0f}) {
@@ -164,13 +172,7 @@ TEST_F(PfxGlTest, EveryLookRunsAndItsGlowFollowsBloomAndShafts) {
 // The glow reads back alike whether the work texture is plain or, as the game's render-target
 // table makes it, sRGB: the bloom and shaft looks brighten the grey alike over both.
 TEST_F(PfxGlTest, TheGlowReadsBackAlikeFromAPlainAndAnSrgbWorkTexture) {
-    SToneRecord r;
-    r[0] = 1.0f;
-    r[2] = 1.0f;
-    r[3] = 1.0f;
-    r[8] = 3.0f;
-    r[14] = 1.0f;
-    r[15] = 0.25f;
+    SToneRecord r = GlowLook(1.0f);
     for (std::uint16_t selector : {std::uint16_t{0xC4}, std::uint16_t{0xE0}, std::uint16_t{0xE4}}) {
         float green[2] = {};
         for (std::uint32_t srgb : {0u, 1u}) {
@@ -192,13 +194,7 @@ TEST_F(PfxGlTest, TheGlowReadsBackAlikeFromAPlainAndAnSrgbWorkTexture) {
 // a glow brightens the grey in each quarter of the screen, not in one corner alone, and alike in
 // all four (the grey is even and so is its glow).
 TEST_F(PfxGlTest, TheHalfSizeGlowCoversTheWholeScreen) {
-    SToneRecord r;
-    r[0] = 1.0f;
-    r[2] = 1.0f;
-    r[3] = 1.0f;
-    r[8] = 3.0f;
-    r[14] = 1.0f;
-    r[15] = 0.25f;
+    SToneRecord r = GlowLook(1.0f);
     const std::uint32_t quarter = kSize / 4;
     const std::uint32_t spots[4][2] = {
         {quarter, quarter}, {3 * quarter, quarter}, {quarter, 3 * quarter}, {3 * quarter, 3 * quarter}};
