@@ -1,4 +1,4 @@
-// The bloom laid over the scene, into the work texture: the bright part blurred in a small cross,
+// The bloom laid over the scene, into the glow target: the bright part blurred in a small cross,
 // weighted by fBloomWeight; left out while the weight is zero (see gglow.frag).
 //
 //@ sampler sBright 0

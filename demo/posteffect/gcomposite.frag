@@ -1,7 +1,7 @@
-// The scene with the glow of the work texture added, through the look's tone map.
+// The scene with the glow (texGlow, half the screen's size) added, through the look's tone map.
 //
 //@ sampler sScene 0
-//@ sampler sBackUp 1
+//@ sampler sGlow 1
 //@ sampler sDark 2
 //@ float fExposure
 //@ float fGamma
@@ -9,7 +9,7 @@
 //@ float fValue
 
 uniform sampler2D sScene;
-uniform sampler2D sBackUp;
+uniform sampler2D sGlow;
 uniform sampler2D sDark;
 
 vec3 ToneMap(vec3 c) {
@@ -21,7 +21,7 @@ vec3 ToneMap(vec3 c) {
 
 void main() {
     vec4 c = texture(sScene, v_texcoord0.xy);
-    vec3 glow = texture(sBackUp, v_texcoord0.xy).rgb;
+    vec3 glow = texture(sGlow, v_texcoord0.xy).rgb;
     float dark = mix(0.85, 1.0, texture(sDark, v_texcoord0.xy).r);
     o_color0 = vec4(ToneMap(c.rgb + glow) * dark, c.a);
 }

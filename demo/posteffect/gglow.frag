@@ -1,4 +1,4 @@
-// The glow laid over the scene, into the work texture: the bright part blurred in a small cross,
+// The glow laid over the scene, into the glow target: the bright part blurred in a small cross,
 // weighted by fBloomWeight, and the light shafts: sixteen steps from the pixel towards the sun's
 // place on the screen, weighted by vLightShaftBlurWeights, broken up by the noise and tinted by
 // vLightShaftPower. Each part is gathered only when its weight or power can add anything, and

@@ -1,4 +1,4 @@
-// The light shafts, into the work texture: sixteen steps from the pixel towards the sun's place
+// The light shafts, into the glow target: sixteen steps from the pixel towards the sun's place
 // on the screen, weighted by vLightShaftBlurWeights, broken up by the noise and tinted by
 // vLightShaftPower; left out while the power is zero (see gglow.frag).
 //

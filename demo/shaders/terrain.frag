@@ -24,6 +24,9 @@
 // ROAD, RIVER: a ribbon's texel (the road set's stage 0, the river set's stage 4 at the river's
 // second coordinate) times its vertex colour.
 //
+// ONE: the two scales are the same, so rectangle B is rectangle A and the mix of the texel with
+// itself is the texel: rectangle B is not read.
+//
 // The ground's light is the same in red, green and blue (terrain.vert): only red is read, so that
 // the rasterizer carries one value of it across each triangle, not three.
 //
@@ -124,8 +127,10 @@ void main() {
     if (coverage <= 0.0 && any(greaterThan(v_texcoord1.xy, vec2(0.0)))) discard;
 #endif
     vec3 a = texture(sAtlas, v_texcoord0.xy).rgb;
-    vec3 b = texture(sAtlas, v_texcoord3.xy).rgb;
-    vec3 c = mix(a, b, 0.5) * (2.0 * texture(sDetail, v_texcoord4.xy).rgb) * v_color0.r;
+#ifndef ONE
+    a = mix(a, texture(sAtlas, v_texcoord3.xy).rgb, 0.5);
+#endif
+    vec3 c = a * (2.0 * texture(sDetail, v_texcoord4.xy).rgb) * v_color0.r;
     c = Tinted(c, texture(sRegion, v_texcoord2.xy), sTerritory);
 #ifdef BATTLE
     c *= texture(sLight, v_texcoord2.xy).rgb;

@@ -50,6 +50,8 @@ bool BlendIdentityWorld(const vhgl::CShader& shader) {
 }
 constexpr std::uint32_t kLayerBytesPerCell = kCornersPerCell * sizeof(STerrainLayerVertex);  // 64
 constexpr std::uint32_t kIndicesPerCell = 6;                                                // 12 bytes
+static_assert(kBlendBands * kBlendBandRows == kBlockCells && kBlendBandIndices == kBlendBandRows * kBlockCells * kIndicesPerCell &&
+              kBlendSharedIndexCount == kBlendBands * kBlendBandIndices - 2, "the bands split the base strip");
 // The map coordinate keeps this far inside the map's rectangle.
 constexpr float kBlendMapInset = 1.0f / 1536.0f;
 // The detail texture repeats every 4 x 4 blocks.
@@ -61,6 +63,8 @@ constexpr std::uint32_t kCellOverlayShift = 4;
 // The ground libraries' features: the overlay layers' form (the first), the base layer's.
 constexpr std::uint32_t kBlendLayerFeature = 0;
 constexpr std::uint32_t kBlendBaseFeature = 1;
+// The same two forms where the atlas's two scales are one: the second rectangle is not read.
+constexpr std::uint32_t kBlendOneScaleFeatures = 2;
 
 // How the terrain is drawn: the stage shader kinds (plain and highlighted), the material flags of
 // the environment's terrain block, triangle strips, alpha above 0 passing.
@@ -499,8 +503,11 @@ vhgl::CShader* CTerrainBlendMesh::Prepare(vhgl::CDX9GraphicsDevice* device, bool
         StageShaderOf(resources_->shaderSlots[highlight ? kBlendHighlightShaderKind : kBlendShaderKind]);
     if (shader == nullptr) return nullptr;
     UseGroundShader(shader);
-    // The base layer has a form of its own where the library has one (it reads no pattern).
-    if (!shader->SelectSubVariant(layers ? kBlendLayerFeature : kBlendBaseFeature)) {
+    // The base layer has a form of its own where the library has one (it reads no pattern), and
+    // both have one for a single scale of the atlas (rectangle B is rectangle A).
+    const std::uint32_t feature = layers ? kBlendLayerFeature : kBlendBaseFeature;
+    const bool oneScale = desc_ == nullptr || desc_->uvScaleA == desc_->uvScaleB;
+    if (!(oneScale && shader->SelectSubVariant(feature + kBlendOneScaleFeatures)) && !shader->SelectSubVariant(feature)) {
         (void)shader->SelectSubVariant(kBlendLayerFeature);
     }
     device->SetVertexDeclaration(layers ? layerDeclaration_ : baseDeclaration_);
@@ -513,14 +520,19 @@ vhgl::CShader* CTerrainBlendMesh::Prepare(vhgl::CDX9GraphicsDevice* device, bool
 }
 
 bool CTerrainBlendMesh::OutsideView(std::uint32_t index, const vhgl::S_CAMERA& camera) const {
+    return OutsideView(index, 0, kBlockCells, camera);
+}
+
+bool CTerrainBlendMesh::OutsideView(std::uint32_t index, std::uint32_t firstRow, std::uint32_t endRow,
+                                    const vhgl::S_CAMERA& camera) const {
     if (desc_ == nullptr) return false;
     const CStageDesc& desc = *desc_;
     const std::uint32_t col = index % kBlendBlocksX;
     const std::uint32_t row = index / kBlendBlocksX;
     const float xs[2] = {desc.originX + static_cast<float>(col * kBlockCells) * desc.cellWidth,
                          desc.originX + static_cast<float>((col + 1) * kBlockCells) * desc.cellWidth};
-    const float zs[2] = {desc.originZ + static_cast<float>(row * kBlockCells) * desc.cellDepth,
-                         desc.originZ + static_cast<float>((row + 1) * kBlockCells) * desc.cellDepth};
+    const float zs[2] = {desc.originZ + static_cast<float>(row * kBlockCells + firstRow) * desc.cellDepth,
+                         desc.originZ + static_cast<float>(row * kBlockCells + endRow) * desc.cellDepth};
     const std::array<float, 2>& ys = heightRange_[index];
     // The box's eight corners in clip space (row vectors); outside when all of them lie beyond
     // the same one of the six sides.
@@ -541,6 +553,14 @@ bool CTerrainBlendMesh::OutsideView(std::uint32_t index, const vhgl::S_CAMERA& c
         }
     }
     return true;
+}
+
+std::uint32_t CTerrainBlendMesh::BandsInView(std::uint32_t index, const vhgl::S_CAMERA& camera) const {
+    std::uint32_t bands = 0;
+    for (std::uint32_t band = 0; band < kBlendBands; ++band) {
+        if (!OutsideView(index, band * kBlendBandRows, (band + 1) * kBlendBandRows, camera)) bands |= 1u << band;
+    }
+    return bands;
 }
 
 std::uint32_t CTerrainBlendMesh::CollectDrawBlocks(const vhgl::S_CAMERA* camera, bool nearestFirst) {
@@ -592,7 +612,8 @@ void CTerrainBlendMesh::DrawEntry(vhgl::CDX9GraphicsDevice* device, vhgl::CShade
                                            : nullptr;
         const std::uint32_t drawn = CollectDrawBlocks(camera, entry == 0);
         for (std::uint32_t i = 0; i < drawn; ++i) {
-            const STerrainBlockMesh& block = blocks_[drawOrder_[i]];
+            const std::uint32_t index = drawOrder_[i];
+            const STerrainBlockMesh& block = blocks_[index];
             const STerrainLayerMesh& layer = block.layers[entry];
             if (layer.vertices == nullptr) continue;
             vhgl::CDX9IndexStream* indices = layer.indices;
@@ -605,7 +626,24 @@ void CTerrainBlendMesh::DrawEntry(vhgl::CDX9GraphicsDevice* device, vhgl::CShade
             device->SetVertexStream(0, block.positions, sizeof(STerrainPositionVertex), 0);
             device->SetVertexStream(1, layer.vertices, sizeof(STerrainLayerVertex), 0);
             device->SetIndexStream(indices);
-            device->DrawIndexed(kBlendStripCode, 0, verticesPerBlock_, 0, count);
+            // A block the view crosses draws only its bands of rows that lie in it: the vertices
+            // of the rest are neither shaded nor sent to be clipped away. The base strip holds
+            // every cell in row order, each band a stretch of it.
+            const std::uint32_t bands = entry == 0 && camera != nullptr && count == kBlendSharedIndexCount
+                                            ? BandsInView(index, *camera)
+                                            : kAllBlendBands;
+            for (std::uint32_t band = 0; band < kBlendBands;) {
+                if ((bands >> band & 1u) == 0) {
+                    ++band;
+                    continue;
+                }
+                std::uint32_t end = band + 1;
+                while (end < kBlendBands && (bands >> end & 1u) != 0) ++end;
+                const std::uint32_t start = band * kBlendBandIndices;
+                const std::uint32_t length = end == kBlendBands ? count - start : (end - band) * kBlendBandIndices - 2;
+                device->DrawIndexed(kBlendStripCode, 0, verticesPerBlock_, start, length);
+                band = end;
+            }
         }
         shader->EndPass();
     }

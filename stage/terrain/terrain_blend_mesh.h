@@ -83,6 +83,12 @@ inline constexpr std::uint32_t kBlendBlockCount = kBlendBlocksX * kBlendBlocksZ;
 // The shared base strip of a 32 x 32-cell block: four indices a cell and two to join each to the
 // next.
 inline constexpr std::uint32_t kBlendSharedIndexCount = 6142;
+// The base strip's bands: eight rows of cells each, a band's cells the strip's indices from
+// band x 1536 (the two that join it to the band before left out), the last band to the strip's end.
+inline constexpr std::uint32_t kBlendBands = 4;
+inline constexpr std::uint32_t kBlendBandRows = 8;
+inline constexpr std::uint32_t kBlendBandIndices = kBlendBandRows * 32 * 6;
+inline constexpr std::uint32_t kAllBlendBands = (1u << kBlendBands) - 1;
 // The banks' size classes: base-layer texture coordinates, overlay texture coordinates,
 // positions; and the index buffers.
 inline constexpr std::uint32_t kBlendBaseClass = 0;
@@ -180,8 +186,13 @@ private:
     // The built blocks a draw takes into drawOrder_, their count: with a camera, those not wholly
     // outside its view, nearest first when asked; without one, all in record order.
     std::uint32_t CollectDrawBlocks(const vhgl::S_CAMERA* camera, bool nearestFirst);
-    // Whether the block's box lies wholly beyond one side of the view (clip depth 0 to w).
+    // Whether the block's box lies wholly beyond one side of the view (clip depth 0 to w); of its
+    // rows of cells firstRow up to endRow alone, with the block's heights.
     [[nodiscard]] bool OutsideView(std::uint32_t index, const vhgl::S_CAMERA& camera) const;
+    [[nodiscard]] bool OutsideView(std::uint32_t index, std::uint32_t firstRow, std::uint32_t endRow,
+                                   const vhgl::S_CAMERA& camera) const;
+    // Bit b set: band b of the block's base strip is not wholly outside the view.
+    [[nodiscard]] std::uint32_t BandsInView(std::uint32_t index, const vhgl::S_CAMERA& camera) const;
     // The texture coordinates and indices of the base layer (entry 0) or an overlay layer.
     // cells: the block's cells in row order.
     void BuildLayer(STerrainBlockMesh& record, std::uint32_t entry, std::uint32_t col, std::uint32_t row,

@@ -37,6 +37,7 @@
 #include "stage/scenery/stage_environment.h"
 #include "stage/scenery/stage_resource.h"
 #include "stage/terrain/stage_desc.h"
+#include "tests/stage/demo_library_shader.h"
 #include "tests/stage/stage_fixture.h"
 #include "tests/support/demo_folder.h"
 #include "tests/support/lent_shader.h"
@@ -439,20 +440,10 @@ protected:
 
     // A shader over the demo's terrain library that samples the pattern.
     vhgl::CShader* PatternShader() {
-        std::string text;
-        std::string bytes;
-        std::string error;
-        EXPECT_TRUE(platform::ReadWholeFile(DemoFolder() + "/shaders/terrain.txt", text));
-        databuild::ShaderLibrarySource source;
-        EXPECT_TRUE(databuild::ParseShaderLibrarySource(text, DemoFolder() + "/shaders", &source, &error)) << error;
-        source.accessories.push_back({"PatternMap", 0, {{"MapType", 0}}});
-        EXPECT_TRUE(databuild::WriteShaderLibrary(source, &bytes, &error)) << error;
-        vhgl::CByteArrayInputStream stream;
-        EXPECT_TRUE(stream.Open(bytes.data(), 0, static_cast<std::uint32_t>(bytes.size())));
-        vhgl::CShaderFile* file = vhgl::CreateShaderFile(&stream, nullptr, nullptr);
-        if (file == nullptr) return nullptr;
-        vhgl::CShader* shader =
-            vhgl::CreateDecoratedShader<vhgl::CStaticIlluminationShader>(device_, file, system_->GetCurrentAllocator());
+        vhgl::CShader* shader = DemoLibraryShader<vhgl::CStaticIlluminationShader>(
+            device_, system_->GetCurrentAllocator(), "terrain", [](databuild::ShaderLibrarySource& source) {
+                source.accessories.push_back({"PatternMap", 0, {{"MapType", 0}}});
+            });
         if (shader != nullptr) made_.push_back(shader);
         return shader;
     }

@@ -12,6 +12,7 @@
 #include "engine/device/stream.h"
 #include "engine/shader/shader.h"
 #include "engine/shader/shader_state_manager.h"
+#include "engine/shader/standard_shader.h"
 #include "engine/shader/vertex_input.h"
 #include "march/map_math.h"
 #include "platform/gfx/types.h"
@@ -20,6 +21,7 @@
 #include "render/view_set.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/terrain/terrain_detail.h"
+#include "tests/stage/demo_library_shader.h"
 #include "tests/stage/stage_fixture.h"
 #include "tests/support/lent_shader.h"
 
@@ -461,6 +463,35 @@ TEST_F(TerrainRenderTest, TheBasePassDrawsEveryBuiltBlockAndTheLayersOnlyThoseTh
     resources.shaderSlots.fill(kNoStageShader);
 }
 
+// The ground's two forms (the overlays' and the base's) each have a form for a single scale of the
+// atlas, which does not read rectangle B: the stage picks it while the two scales are the same
+// (rectangle B is rectangle A), and the form of both scales while they differ.
+TEST_F(TerrainRenderTest, TheSingleScaleFormsAreDrawnWhileTheAtlasScalesAreTheSame) {
+    vhgl::CShader* ground = DemoLibraryShader<vhgl::CStandardShader>(device_, system_->GetCurrentAllocator(), "terrain");
+    ASSERT_NE(ground, nullptr);
+    const TechniqueTableRelease release;
+    CStageResource& resources = stage().resources;
+    resources.shaderSlots.fill(kNoStageShader);
+    resources.shaderSlots[0] = LendTechniqueShader(29, *ground);
+    UseGrid(false);
+    render().BuildBlockLevel(0, 0, 1);
+    struct SScaleCase {
+        std::uint32_t a, b;
+        std::uint32_t overlays, base;  // the feature entries drawn
+    };
+    for (const SScaleCase c : {SScaleCase{1, 1, 2, 3}, SScaleCase{1, 2, 0, 1}, SScaleCase{4, 4, 2, 3}, SScaleCase{2, 1, 0, 1}}) {
+        desc().BuildUvTableA(c.a);
+        desc().BuildUvTableB(c.b);
+        blend().DrawBase(device_);
+        EXPECT_EQ(ground->chosen[vhgl::kDimensionFeature], c.base) << "scales " << c.a << " and " << c.b << ", the base";
+        blend().DrawLayers(device_);
+        EXPECT_EQ(ground->chosen[vhgl::kDimensionFeature], c.overlays) << "scales " << c.a << " and " << c.b << ", the overlays";
+    }
+    render().Release();
+    resources.shaderSlots.fill(kNoStageShader);
+    (void)ground->Release();
+}
+
 // Seen from below the ground (the water's reflection looks up from under the water), a block
 // whose every triangle shows its back is left out of the passes; a block with one face turned
 // to the eye is drawn whole, and an eye in the ground's plane leaves everything in.
@@ -610,6 +641,47 @@ TEST_F(TerrainRenderTest, ABlockWhollyOutsideThePassesViewIsLeftOut) {
         (void)drawCount();
         blend().DrawBase(device_);
         EXPECT_EQ(drawCount(), c.draws) << c.what;
+        manager->SetPassEnvironment(nullptr);
+    }
+    // A view over a part of block 0's rows draws the bands of the strip it crosses, each run of
+    // them one draw (startIndex, primitives), and the whole strip as one where it crosses all.
+    struct SBandCase {
+        const char* what;
+        float z0;  // the view's rows, in blocks from the grid's origin along z
+        float z1;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> draws;  // a pass's
+    };
+    const SBandCase bands[] = {
+        {"the first band's rows", 0.05f, 0.2f, {{0, 1532}}},
+        {"the middle two bands", 0.3f, 0.7f, {{1536, 3068}}},
+        {"the last band's rows", 0.8f, 0.95f, {{4608, 1532}}},
+        {"every row", -0.1f, 1.1f, {{0, 6140}}},
+    };
+    for (const SBandCase& c : bands) {
+        vhgl::S_CAMERA camera{};
+        const float depth = static_cast<float>(kCells) * desc.cellDepth;
+        const float half = 0.4f * block;  // across block 0 alone
+        const float halfZ = (c.z1 - c.z0) * depth / 2.0f;
+        camera.viewProjection.m[0][0] = 1.0f / half;
+        camera.viewProjection.m[3][0] = -(desc.originX + 0.5f * block) / half;
+        camera.viewProjection.m[2][1] = 1.0f / halfZ;
+        camera.viewProjection.m[3][1] = -(desc.originZ + (c.z0 + c.z1) / 2.0f * depth) / halfZ;
+        camera.viewProjection.m[3][2] = 0.5f;
+        camera.viewProjection.m[3][3] = 1.0f;
+        camera.eye = {desc.originX + 0.5f * block, 100000.0f, desc.originZ, 1.0f};
+        vhgl::S_PASS_ENVIRONMENT environment;
+        environment.camera = &camera;
+        manager->SetPassEnvironment(&environment);
+        platform::gfx::headless::ClearCalls(platform);
+        blend().DrawBase(device_);
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> got;
+        for (const auto& call : platform::gfx::headless::Calls(platform)) {
+            if (call.kind == platform::gfx::headless::CallKind::DrawIndexedPrimitive) got.emplace_back(call.args[4], call.args[5]);
+        }
+        platform::gfx::headless::ClearCalls(platform);
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> want = c.draws;
+        want.insert(want.end(), c.draws.begin(), c.draws.end());  // the shader's two passes
+        EXPECT_EQ(got, want) << c.what;
         manager->SetPassEnvironment(nullptr);
     }
     blend().DrawBase(device_);

@@ -27,6 +27,19 @@ namespace {
 
 using gltest::kSize;
 
+// A neutral look (gamma, saturation and value 1, exposure 3) with the bloom weight given, whose
+// bloom takes what lies above a quarter.
+SToneRecord GlowLook(float bloomWeight) {
+    SToneRecord r;
+    r[0] = 1.0f;
+    r[2] = 1.0f;
+    r[3] = 1.0f;
+    r[8] = 3.0f;
+    r[14] = bloomWeight;
+    r[15] = 0.25f;
+    return r;
+}
+
 class PfxGlTest : public gltest::EngineGlTest {
 protected:
     static constexpr std::size_t kRegion = 256 * 1024;
@@ -46,8 +59,8 @@ protected:
         ASSERT_TRUE(databuild::BuildPostEffectTexturesEntry(DemoFolder(), {"noise"}, &noiseBytes_, &error)) << error;
         OpenPostEffect(0);
     }
-    // The work texture the glow passes draw into (the composite reads it back as texBackUp),
-    // plain or sRGB as the game's render-target table makes it, then the post effect over it.
+    // The work texture (texBackUp), plain or sRGB as the game's render-target table makes it,
+    // then the post effect over it; its glow passes draw into a half-size target of its own.
     void OpenPostEffect(std::uint32_t backUpSrgb) {
         pfx_.Release();
         if (effectPack_ != nullptr) effectPack_->Release();
@@ -135,12 +148,7 @@ TEST_F(PfxGlTest, AGreyThroughTheToneMapFollowsTheLook) {
 // Every look runs on the device; with no bloom weight and no shaft power their glow adds nothing,
 // and with them the middle grows brighter.
 TEST_F(PfxGlTest, EveryLookRunsAndItsGlowFollowsBloomAndShafts) {
-    SToneRecord r;
-    r[0] = 1.0f;
-    r[2] = 1.0f;
-    r[3] = 1.0f;
-    r[8] = 3.0f;
-    r[15] = 0.25f;  // the bloom takes what lies above a quarter
+    SToneRecord r = GlowLook(0.0f);
     for (std::uint16_t selector : kPfxTechniqueSelectors) {
         pfx_.techniqueSelector = selector;
         for (float glow : {0.0f, 4.0f}) {
@@ -161,17 +169,10 @@ TEST_F(PfxGlTest, EveryLookRunsAndItsGlowFollowsBloomAndShafts) {
     }
 }
 
-// The glow laid into the work texture reads back as it was laid, whether the work texture is
-// plain or, as the game's render-target table makes it, sRGB: the bloom and shaft looks brighten
-// the grey alike over both.
+// The glow reads back alike whether the work texture is plain or, as the game's render-target
+// table makes it, sRGB: the bloom and shaft looks brighten the grey alike over both.
 TEST_F(PfxGlTest, TheGlowReadsBackAlikeFromAPlainAndAnSrgbWorkTexture) {
-    SToneRecord r;
-    r[0] = 1.0f;
-    r[2] = 1.0f;
-    r[3] = 1.0f;
-    r[8] = 3.0f;
-    r[14] = 1.0f;
-    r[15] = 0.25f;
+    SToneRecord r = GlowLook(1.0f);
     for (std::uint16_t selector : {std::uint16_t{0xC4}, std::uint16_t{0xE0}, std::uint16_t{0xE4}}) {
         float green[2] = {};
         for (std::uint32_t srgb : {0u, 1u}) {
@@ -186,6 +187,36 @@ TEST_F(PfxGlTest, TheGlowReadsBackAlikeFromAPlainAndAnSrgbWorkTexture) {
         }
         EXPECT_GT(green[0], 0x60 + 8) << std::hex << selector << ": the glow brightens the grey";
         EXPECT_NEAR(green[1], green[0], 3.0f) << std::hex << selector << ": the sRGB work texture";
+    }
+}
+
+// The glow is drawn at half the screen's size and stretched back over all of it: every look with
+// a glow brightens the grey in each quarter of the screen, not in one corner alone, and alike in
+// all four (the grey is even and so is its glow).
+TEST_F(PfxGlTest, TheHalfSizeGlowCoversTheWholeScreen) {
+    SToneRecord r = GlowLook(1.0f);
+    const std::uint32_t quarter = kSize / 4;
+    const std::uint32_t spots[4][2] = {
+        {quarter, quarter}, {3 * quarter, quarter}, {quarter, 3 * quarter}, {3 * quarter, 3 * quarter}};
+    for (std::uint16_t selector : {std::uint16_t{0xC4}, std::uint16_t{0xE0}, std::uint16_t{0xE4}}) {
+        pfx_.techniqueSelector = selector;
+        float green[2][4] = {};
+        for (int glow = 0; glow < 2; ++glow) {
+            r[14] = glow != 0 ? 1.0f : 0.0f;
+            ASSERT_TRUE(pfx_.SetToneParameters(r));
+            const float p = glow != 0 ? 0.5f : 0.0f;
+            const float power[4] = {p, p, p, 1.0f};
+            ASSERT_TRUE(pfx_.params[0]->SetValueByName("vLightShaftPower", power, sizeof power));
+            (void)Frame(0xFF606060u);
+            for (int k = 0; k < 4; ++k) {
+                green[glow][k] = static_cast<float>(Pixel(spots[k][0], spots[k][1]) >> 8 & 0xFFu);
+            }
+            ASSERT_TRUE(device_->BeginScene(gltest::gfx::kClearTarget * 8, gltest::Abgr(gltest::kGrey), 1.0f, 0));
+        }
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_GT(green[1][k], green[0][k] + 8) << std::hex << selector << " quarter " << k;
+            EXPECT_NEAR(green[1][k] - green[0][k], green[1][0] - green[0][0], 4.0f) << std::hex << selector << " quarter " << k;
+        }
     }
 }
 
