@@ -331,6 +331,7 @@ void Pictogram(Pen& pen, const std::string& name, float cx, float cy, float h, s
     }
     if (name == "dot") return pen.Disc(cx, cy, h * 0.45f, ink);
     if (name == "ring") return pen.Ring(cx, cy, h * 0.6f, w, ink);
+    if (name == "rim") return pen.Ring(cx, cy, h, std::max(1.5f, h / 12.0f), ink);
     if (name == "menu") return line(-0.6f, -0.5f, 0.6f, -0.5f), line(-0.6f, 0, 0.6f, 0), line(-0.6f, 0.5f, 0.6f, 0.5f);
     if (name == "sword") {
         line(-0.6f, 0.6f, 0.65f, -0.65f);

@@ -139,6 +139,7 @@
 #include "screens/commands/city_menu.h"
 #include "screens/commands/visit_window.h"
 #include "screens/mapinfo/main_city_panel.h"
+#include "screens/mission_letter_button.h"
 #include "screens/strategy_screen.h"
 #include "setup/confirm_sel_dlg.h"
 #include "setup/entry_sel_dlg.h"
@@ -825,6 +826,42 @@ void ProbeBattleField(SPictureProbe& probe) {
     if (blue < kTourEnemysArmyPixels) probe.misses += "the enemy's soldiers ";
 }
 
+// Shown on the screen: the view and every view it stands in.
+bool ShownThroughParents(const CCmnView& view) {
+    for (const CCmnView* v = &view; v != nullptr; v = v->parent)
+        if (!v->IsVisible()) return false;
+    return true;
+}
+
+// The map's head-up windows where they show, over every picture: the clock's year and date clear
+// of its dial's sprites, the city panel's name clear of its tabs, and each letter button's issuer
+// icon with its caption clear of the glow and the face beside it.
+void ProbeMapHud(SPictureProbe& probe) {
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    const CTimeButton& clock = screen.m_HeaderWin.timeControl.button;
+    if (ShownThroughParents(screen.m_HeaderWin) && ShownThroughParents(clock) && !clock.prims.year.IsHidden()) {
+        const SViewRect r = clock.GetAbsoluteRect();
+        // The year from (15, 13) and the date up to its right end at (55, 31), 20 high.
+        zorel::probes::ExpectLightTextOnDark("clock's year", SViewRect{r.x + 15, r.y + 13, 40, 20}, probe);
+        zorel::probes::ExpectLightTextOnDark("clock's date", SViewRect{r.x + 15, r.y + 31, 40, 20}, probe);
+    }
+    const CMainCityInfoWinBase& panel = screen.m_CityInfoWin;
+    if (ShownThroughParents(panel)) {
+        const SViewRect r = panel.GetAbsoluteRect();
+        // The name at (28, 30), 40 wide, over the portrait's ground under the tabs.
+        zorel::probes::ExpectTextOnBack("city panel's name", SViewRect{r.x + 28, r.y + 30, 40, 20}, r.x + 170,
+                                        r.y + 50, probe);
+    }
+    for (const CNinmujouButton& button : screen.m_NinmujouWin.buttons) {
+        if (!ShownThroughParents(screen.m_NinmujouWin) || !ShownThroughParents(button) || button.slot == nullptr || button.slot->issuerIcon < 0 ||
+            button.slot->issuerIcon > 9) {
+            continue;
+        }
+        zorel::probes::ExpectCaptionedSprite("letter " + std::to_string(button.GetId()) + "'s issuer",
+                                             button.prims.issuerIcon, probe);
+    }
+}
+
 void ProbeScreen(Screen screen, SPictureProbe& probe) {
     switch (screen) {
         case Screen::HeroChart:
@@ -1193,6 +1230,8 @@ void Picture(Screen screen) {
     }
     SPictureProbe probe{pixels, static_cast<int>(width), static_cast<int>(height), {}};
     ProbeScreen(screen, probe);
+    // The map's screens, up to the duel that the last of them opens.
+    if (screen >= Screen::Map && screen < Screen::Duel) ProbeMapHud(probe);
     // No two controls the player can click overlap on one layer.
     const std::string overlaps = zorel::layout::DescribeOverlaps(zorel::layout::FindOverlaps(GetWindowLayers()));
     if (!overlaps.empty()) {
