@@ -536,7 +536,9 @@ void DrawPlain(Pen& pen, const AtlasLook& look, int state) {
                 else if (border >= 4 && in == border - 1) p = edge;  // the inner line
                 else if (border >= 4 && in == 1) p = Shade(colour, 1.3f);  // the lit edge
             }
-            if (in == 0 && (look.colour >> 24) != 0) p = edge;
+            // A gradient that fades out at either end (a band over a screen's edge) has no edge.
+            const bool fades = look.kind == AtlasLookKind::Gradient && ((look.colour >> 24) == 0 || (look.second >> 24) == 0);
+            if (in == 0 && (look.colour >> 24) != 0 && !fades) p = edge;
             pen.Set(x, y, p);
         }
     }

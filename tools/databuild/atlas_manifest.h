@@ -14,7 +14,7 @@
 //                                                    drawn (sprites without a look are flat cells
 //                                                    with their number):
 //     flat      one colour
-//     gradient  the first colour at the top, the second at the bottom
+//     gradient  the first colour at the top, the second at the bottom (no edge when one is clear)
 //     frame     a border of the first colour round a centre of the second
 //     button    a raised face, the first colour at the top, the second at the bottom
 //     icon      a shape (circle, square, diamond, hex, pin, shield or none) of the first colour

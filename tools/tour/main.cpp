@@ -55,6 +55,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <utility>
 #include <vector>
@@ -147,6 +148,7 @@
 #include "setup/new_game_setup.h"
 #include "setup/player_sel_dlg.h"
 #include "tools/tour/crash_report.h"
+#include "ui/sprites/layout_anchors.h"
 #include "tools/tour/force_council_view.h"
 #include "tools/tour/layout_check.h"
 #include "tools/tour/list_probes.h"
@@ -1143,6 +1145,36 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
             // The minimap's marks and the view buttons' labels on their faces.
             const SViewRect map = GetSocialMiniMap().GetAbsoluteRect();
             probe.ExpectMarks("minimap", map, map.x + 4, 2);
+            // The minimap's frame is a ring round its round map (radius 55 about (98, 66)), on the
+            // screen and over nothing else: the ring shows all round, and just outside it, above its
+            // middle, the screen's back shows (each point against the back left of the window in
+            // its row, where the band at the screen's foot shades it alike).
+            {
+                const int cx = map.x + 98;
+                const int cy = map.y + 66;
+                int ring = 0;
+                int outside = 0;
+                for (int k = 0; k < 16; ++k) {
+                    const double a = k * std::numbers::pi / 8.0;
+                    const int rx = cx + static_cast<int>(std::lround(std::cos(a) * 61.0));
+                    const int ry = cy + static_cast<int>(std::lround(std::sin(a) * 61.0));
+                    if (SPictureProbe::Distance(probe.At(rx, ry), probe.At(map.x - 4, ry)) > 24) ++ring;
+                    if (k > 8) {  // the upper half
+                        const int ox = cx + static_cast<int>(std::lround(std::cos(a) * 76.0));
+                        const int oy = cy + static_cast<int>(std::lround(std::sin(a) * 76.0));
+                        if (SPictureProbe::Distance(probe.At(ox, oy), probe.At(map.x - 4, oy)) > 24) ++outside;
+                    }
+                }
+                if (ring < 12) probe.misses += "minimap's ring (" + std::to_string(ring) + " of 16 points) ";
+                if (outside > 1) probe.misses += "minimap's frame past its ring (" + std::to_string(outside) + " of 7 points) ";
+            }
+            // The header's plate under the centre officer's name, and nothing of it below the plate.
+            {
+                const SAnchor h = GetSocialHeaderAnchor();
+                // Its border at its right end, 264 along, against the plate's centre beside it.
+                probe.Expect("header plate's right end", SViewRect{h.x + 258, h.y + 28, 5, 44}, 20);
+                probe.ExpectBare("below the header", SViewRect{h.x + 8, h.y + 90, 110, 40}, h.x + 300, 2);
+            }
             for (const CSocialViewButtonWin& button : GetSocialControls().view) {
                 const SViewRect r = button.control.GetAbsoluteRect();
                 probe.ExpectMarks("view button", r, r.x + 3, 2);
