@@ -847,6 +847,20 @@ void ProbeMapHud(SPictureProbe& probe) {
         zorel::probes::ExpectLightTextOnDark("clock's year", SViewRect{r.x + 15, r.y + 13, 40, 20}, probe);
         zorel::probes::ExpectLightTextOnDark("clock's date", SViewRect{r.x + 15, r.y + 31, 40, 20}, probe);
     }
+    // The header's second-row buttons (the objective, the mission, the quest) show their captions,
+    // and its back (at (70, 22), 694 long) ends in its frame, not in a white bar.
+    if (ShownThroughParents(screen.m_HeaderWin)) {
+        const SViewRect h = screen.m_HeaderWin.GetAbsoluteRect();
+        const SViewRect end{h.x + 70 + 694 - 16, h.y + 26, 12, 36};
+        const int white = zorel::probes::ShareOfPixels(probe, end, [](std::uint32_t p) { return zorel::probes::Luminance(p) > 240; });
+        if (white > 5) probe.misses += "header's right end (" + std::to_string(white) + "% white) ";
+        for (int id = 263; id <= 265; ++id) {
+            const CImageButton* button = screen.m_HeaderWin.Button(id);
+            if (button == nullptr || !button->IsVisible()) continue;
+            const SViewRect r = button->GetAbsoluteRect();
+            probe.ExpectMarks("header button " + std::to_string(id), r, r.x + 3, 2);
+        }
+    }
     const CMainCityInfoWinBase& panel = screen.m_CityInfoWin;
     if (ShownThroughParents(panel)) {
         const SViewRect r = panel.GetAbsoluteRect();
