@@ -149,6 +149,7 @@
 #include "setup/player_sel_dlg.h"
 #include "tools/tour/crash_report.h"
 #include "ui/sprites/layout_anchors.h"
+#include "ui/toolkit/caption_bar.h"
 #include "tools/tour/force_council_view.h"
 #include "tools/tour/layout_check.h"
 #include "tools/tour/list_probes.h"
@@ -828,6 +829,19 @@ void ProbeBattleField(SPictureProbe& probe) {
     if (blue < kTourEnemysArmyPixels) probe.misses += "the enemy's soldiers ";
 }
 
+// A caption bar's title image ends inside the bar (the plate stands at (131, 20), the bar is 76
+// high) instead of hanging over the window under it.
+void ProbeCaptionTitle(SPictureProbe& probe) {
+    const CCmnCaptionWin* bar = FindShown<CCmnCaptionWin>();
+    if (bar == nullptr || bar->captionImage < 0 || bar->prims.title.IsHidden()) return;
+    const SViewPoint at = GetAbsolutePosition(*bar);
+    // The plate's gold border down its left side, read inside the bar, is not seen under it.
+    const std::uint32_t border = probe.At(at.x + 134, at.y + 40);
+    int under = 0;
+    for (int k = 0; k < 8; ++k) under += SPictureProbe::Distance(probe.At(at.x + 134, at.y + 80 + 4 * k), border) < 10 ? 1 : 0;
+    if (under > 2) probe.misses += "caption title below its bar (" + std::to_string(under) + " of 8 points) ";
+}
+
 // Shown on the screen: the view and every view it stands in.
 bool ShownThroughParents(const CCmnView& view) {
     for (const CCmnView* v = &view; v != nullptr; v = v->parent)
@@ -1276,6 +1290,7 @@ void Picture(Screen screen) {
     }
     SPictureProbe probe{pixels, static_cast<int>(width), static_cast<int>(height), {}};
     ProbeScreen(screen, probe);
+    ProbeCaptionTitle(probe);
     // The map's screens, up to the duel that the last of them opens.
     if (screen >= Screen::Map && screen < Screen::Duel) ProbeMapHud(probe);
     // No two controls the player can click overlap on one layer.
