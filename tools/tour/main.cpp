@@ -882,6 +882,25 @@ void ProbeMapHud(SPictureProbe& probe) {
         zorel::probes::ExpectTextOnBack("city panel's name", SViewRect{r.x + 28, r.y + 30, 40, 20}, r.x + 170,
                                         r.y + 50, probe);
     }
+    // The officer page's rows: each row's closeness value (right-aligned at 158, from y 24) clear of
+    // the row's buttons and icon, no grey face or blue disc over its box.
+    if (ShownThroughParents(panel) && panel.SelectedPage() == kCityPanelPageOfficers) {
+        for (const CInfoBushouList& row : panel.rows) {
+            if (!ShownThroughParents(row) || row.officerId < 0) continue;
+            const SViewRect r = row.GetAbsoluteRect();
+            const int covered = zorel::probes::ShareOfPixels(probe, SViewRect{r.x + 120, r.y + 26, 36, 16}, [](std::uint32_t p) {
+                const int l = zorel::probes::Luminance(p);
+                const bool grey = zorel::probes::Greyness(p) < 24 && l > 110;
+                const int red = static_cast<int>(p >> 16 & 0xFFu);
+                const int green = static_cast<int>(p >> 8 & 0xFFu);
+                const int blueness = static_cast<int>(p & 0xFFu);
+                const bool blue = blueness > red + 40 && blueness > green + 20 && l > 60;
+                return grey || blue;
+            });
+            if (covered > 10)
+                probe.misses += "officer row " + std::to_string(row.officerId) + "'s closeness covered (" + std::to_string(covered) + "%) ";
+        }
+    }
     for (const CNinmujouButton& button : screen.m_NinmujouWin.buttons) {
         if (!ShownThroughParents(screen.m_NinmujouWin) || !ShownThroughParents(button) || button.slot == nullptr || button.slot->issuerIcon < 0 ||
             button.slot->issuerIcon > 9) {
