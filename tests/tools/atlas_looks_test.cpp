@@ -151,6 +151,7 @@ enum class Role {
     Disc,       // a round backdrop of one colour, no mark in its middle (texts are laid over it)
     Caption,    // a wide raised face whose caption's ink crosses its middle
     Rim,        // a thin ring round the sprite's edge, its middle clear (laid round a dial)
+    ThinEdge,   // a plate whose edge is one line: from its second row in, its words' box is clear
 };
 
 struct RoleCase {
@@ -221,6 +222,8 @@ TEST_F(DemoAtlases, SpritesTheScreensDrawShowWhatTheyStandFor) {
         {605, Role::Plate, "the hero story's caption title"},
         {493, Role::Plate, "the rank dialog's caption title"},
         {274, Role::Plate, "the officer button's frame"},
+        {260, Role::ThinEdge, "a numbered plate under its words"},
+        {266, Role::ThinEdge, "the dimmed plate of a skill at level 0"},
     };
     for (const RoleCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.id) + ": " + c.what);
@@ -271,6 +274,12 @@ TEST_F(DemoAtlases, SpritesTheScreensDrawShowWhatTheyStandFor) {
                 }
                 EXPECT_LT(s.At(0, 0) >> 24, 0xFFu) << "a rounded corner";
                 EXPECT_GT(Sprite::Light(s.At(w / 12 + 3, h / 4)), Sprite::Light(s.At(w / 12 + 3, h * 3 / 4))) << "lit above";
+                break;
+            case Role::ThinEdge:
+                // Its words are laid from 2 to 22 down a 24-high plate, from 4 across: past its first
+                // line the plate is its own fill, row by row (a frame's band would show there).
+                EXPECT_LT(std::abs(Sprite::Light(s.At(w / 2, 3)) - Sprite::Light(s.At(w / 2, 4))), 24) << "no band at the top";
+                EXPECT_LT(std::abs(Sprite::Light(s.At(3, h / 2)) - Sprite::Light(s.At(w / 2, h / 2))), 24) << "no band at the side";
                 break;
             case Role::Rim:
                 EXPECT_EQ(s.At(w / 2, h / 2) >> 24, 0u) << "the middle clear";
