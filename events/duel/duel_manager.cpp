@@ -202,6 +202,15 @@ CManager& GetDuelManager() {
     return manager;
 }
 
+bool CManager::GetParticipantPlace(int side, std::array<float, 4>* position, float* angle) const {
+    if (side < 0 || side >= static_cast<int>(units.size())) return false;
+    const CUnit& unit = Side(side);
+    *position = {kMatchSceneOrigin[0] + unit.position[0], kMatchSceneOrigin[1] + unit.position[1],
+                 kMatchSceneOrigin[2] + unit.position[2], 1.0f};
+    *angle = unit.angle;
+    return true;
+}
+
 int CManager::SetExchangeValue(int side, int value) {
     if (side < 0 || side > 1 || round < 0 || round >= kMatchRounds) return value;
     Side(side).roundValues[static_cast<std::size_t>(round)] = value;

@@ -93,6 +93,8 @@ public:
 
     // The command of the current round for the side; returns it.
     int SetExchangeValue(int side, int value) override;
+    // A rider's place in the world: the arena's centre plus his place in it.
+    [[nodiscard]] bool GetParticipantPlace(int side, std::array<float, 4>* position, float* angle) const override;
 
     // The duel of g_CurrentDuelRequest from its introduction: every value reset, the result
     // record not valid; the scene loaded at once unless the frame's background job loads it.

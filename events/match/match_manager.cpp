@@ -98,12 +98,29 @@ CManager* GetCurrentMatchManager() { return g_matchManagerCurrent; }
 
 void SetCurrentMatchManager(CManager* manager) { g_matchManagerCurrent = manager; }
 
-std::array<float, 4> GetParticipantPosition(int /*side*/) { return {0.0f, 0.0f, 0.0f, 1.0f}; }
+bool CManager::GetParticipantPlace(int /*side*/, std::array<float, 4>* /*position*/, float* /*angle*/) const {
+    return false;
+}
 
-float GetParticipantAngle(int /*side*/) { return 0.0f; }
+std::array<float, 4> GetParticipantPosition(int side) {
+    std::array<float, 4> position{0.0f, 0.0f, 0.0f, 1.0f};
+    float angle = 0.0f;
+    if (const CManager* match = GetCurrentMatchManager(); match == nullptr || !match->GetParticipantPlace(side, &position, &angle))
+        return {0.0f, 0.0f, 0.0f, 1.0f};
+    return position;
+}
 
-std::array<float, 4> GetMatchReferencePosition() { return {0.0f, 0.0f, 0.0f, 1.0f}; }
+float GetParticipantAngle(int side) {
+    std::array<float, 4> position{};
+    float angle = 0.0f;
+    if (const CManager* match = GetCurrentMatchManager(); match == nullptr || !match->GetParticipantPlace(side, &position, &angle))
+        return 0.0f;
+    return angle;
+}
 
-float GetMatchReferenceAngle() { return 0.0f; }
+// The camera is placed round the first participant (a match without figures has none).
+std::array<float, 4> GetMatchReferencePosition() { return GetParticipantPosition(0); }
+
+float GetMatchReferenceAngle() { return GetParticipantAngle(0); }
 
 }  // namespace event_match

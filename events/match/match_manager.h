@@ -27,6 +27,9 @@ public:
     virtual ~CManager() = default;
     // Stores the value in participant side's round value of the current round; returns it.
     virtual int SetExchangeValue(int side, int value) = 0;
+    // Where participant side stands in the world and which way he faces; false for a side the
+    // match has no figure for.
+    [[nodiscard]] virtual bool GetParticipantPlace(int side, std::array<float, 4>* position, float* angle) const;
 };
 
 class CUnit {

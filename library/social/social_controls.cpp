@@ -34,9 +34,9 @@ namespace {
 
 // The view buttons stand in a row under the lower-left panels, the shortcut buttons in a row
 // above them (both offset by the panel anchor).
-constexpr int kSocialControlsViewWidth = 72;
+constexpr int kSocialControlsViewWidth = 100;
 constexpr int kSocialControlsViewHeight = 28;
-constexpr int kSocialControlsViewStep = 76;
+constexpr int kSocialControlsViewStep = 104;
 constexpr int kSocialControlsViewTop = 250;
 constexpr int kSocialControlsPlayerSize = 56;
 constexpr int kSocialControlsShortcutSize = 40;

@@ -121,6 +121,30 @@ TEST_F(DuelSceneTest, EqualAbilitiesGiveNoStrikeNoMarkAndTheModestLine) {
     EXPECT_EQ(DuelMatchResult().result, a > b ? 0 : a < b ? 1 : 2);
 }
 
+// The camera placed at a rider, or round the first one, stands where that rider stands in the
+// world (the arena's centre plus his place in it) and turns with him, while the duel runs.
+TEST_F(DuelSceneTest, TheCameraFindsTheRidersWhereTheyStandInTheWorld) {
+    g_CurrentDuelRequest = Request(0, 1);
+    DuelManager& m = ikkiuchi::GetDuelManager();
+    m.Begin();
+    m.Side(0).position = {-300.0f, 0.0f, 40.0f, 1.0f};
+    m.Side(0).angle = 0.5f;
+    m.Side(1).position = {0.0f, 0.0f, 1400.0f, 1.0f};
+    m.Side(1).angle = 3.0f;
+    const std::array<float, 4> a{kMatchSceneOrigin[0] - 300.0f, 0.0f, kMatchSceneOrigin[2] + 40.0f, 1.0f};
+    const std::array<float, 4> b{kMatchSceneOrigin[0], 0.0f, kMatchSceneOrigin[2] + 1400.0f, 1.0f};
+    EXPECT_EQ(event_match::GetParticipantPosition(0), a);
+    EXPECT_EQ(event_match::GetParticipantPosition(1), b);
+    EXPECT_FLOAT_EQ(event_match::GetParticipantAngle(1), 3.0f);
+    EXPECT_EQ(event_match::GetMatchReferencePosition(), a);
+    EXPECT_FLOAT_EQ(event_match::GetMatchReferenceAngle(), 0.5f);
+    // A side the duel has no rider for stands nowhere.
+    const std::array<float, 4> none{0.0f, 0.0f, 0.0f, 1.0f};
+    EXPECT_EQ(event_match::GetParticipantPosition(2), none);
+    m.End();
+    EXPECT_EQ(event_match::GetParticipantPosition(1), none);
+}
+
 TEST_F(DuelSceneTest, AOneBlowOpeningEndsTheDuelBeforeAnyRound) {
     SetWar(100, 30);
     const std::vector<int> phases = Play(Request(1, 1));

@@ -137,6 +137,8 @@ std::vector<std::vector<std::vector<std::uint32_t>>> DemoAtlases::pixels_;
 
 constexpr std::uint32_t kGoldInk = 0xFFF0D890u;
 constexpr std::uint32_t kLightInk = 0xFFF6F0DCu;
+// The clock's arrows, translucent and dimmer than its year and date.
+constexpr std::uint32_t kSoftGoldInk = 0xC0C8B078u;
 
 enum class Role {
     Button,     // a raised face: lit above, shaded below, its corners rounded off
@@ -148,6 +150,8 @@ enum class Role {
     Plate,      // a frame round a centre of another colour
     Disc,       // a round backdrop of one colour, no mark in its middle (texts are laid over it)
     Caption,    // a wide raised face whose caption's ink crosses its middle
+    Rim,        // a thin ring round the sprite's edge, its middle clear (laid round a dial)
+    ThinEdge,   // a plate whose edge is one line: from its second row in, its words' box is clear
 };
 
 struct RoleCase {
@@ -171,18 +175,22 @@ TEST_F(DemoAtlases, SpritesTheScreensDrawShowWhatTheyStandFor) {
         {149, Role::ArrowLeft, "the scroll bar's left arrow", kLightInk},
         {121, Role::ArrowLeft, "the horizontal scroll bar's left arrow", kLightInk},
         {567, Role::Plate, "the support screen's caption title"},
-        {877, Role::ArrowLeft, "the clock's left arrow", kGoldInk},
-        {878, Role::ArrowRight, "the clock's right arrow", kGoldInk},
+        {877, Role::ArrowLeft, "the clock's left arrow", kSoftGoldInk},
+        {878, Role::ArrowRight, "the clock's right arrow", kSoftGoldInk},
         {370, Role::Mark, "the check mark", kGoldInk},
         {628, Role::Mark, "the farming family's icon", kLightInk, true},
         {658, Role::Disc, "the clock's face under its year and date", 0xFF2A3A52u},
         {664, Role::Mark, "the clock's slower button", kGoldInk},
-        {682, Role::Disc, "spring under the clock's year and date", 0xFF5E9A4Au},
-        {1233, Role::Disc, "winter under the clock's year and date", 0xFF4A76A8u},
+        {682, Role::Disc, "spring under the clock's year and date", 0xFF34562Au},
+        {1233, Role::Disc, "winter under the clock's year and date", 0xFF2C4666u},
         {371, Role::Mark, "the check mark of a hovered list column's check button", 0xFFFFF4C8u},
         {373, Role::Mark, "the check mark of a disabled list column's check button", 0xFF8A8A8Au},
         {1582, Role::Disc, "the round mask of a battle mission giver's face", 0xFFFFFFFFu},
         {1239, Role::Mark, "the stopped clock", kGoldInk},
+        {813, Role::Rim, "the stopped clock's pulse round its dial", kGoldInk},
+        {879, Role::Rim, "the stopped clock's flash round its dial", kGoldInk},
+        {1568, Role::Mark, "a letter issuer's icon beside the assignee's face", kLightInk, true},
+        {1610, Role::Caption, "the city panel's first tab", kLightInk, true},
         {277, Role::Mark, "an officer button's mark", kGoldInk, true},
         {708, Role::Mark, "a value's icon on the officer plate", kGoldInk, true},
         {716, Role::Mark, "the marching officer's marker", kLightInk, true},
@@ -214,6 +222,8 @@ TEST_F(DemoAtlases, SpritesTheScreensDrawShowWhatTheyStandFor) {
         {605, Role::Plate, "the hero story's caption title"},
         {493, Role::Plate, "the rank dialog's caption title"},
         {274, Role::Plate, "the officer button's frame"},
+        {260, Role::ThinEdge, "a numbered plate under its words"},
+        {266, Role::ThinEdge, "the dimmed plate of a skill at level 0"},
     };
     for (const RoleCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.id) + ": " + c.what);
@@ -264,6 +274,18 @@ TEST_F(DemoAtlases, SpritesTheScreensDrawShowWhatTheyStandFor) {
                 }
                 EXPECT_LT(s.At(0, 0) >> 24, 0xFFu) << "a rounded corner";
                 EXPECT_GT(Sprite::Light(s.At(w / 12 + 3, h / 4)), Sprite::Light(s.At(w / 12 + 3, h * 3 / 4))) << "lit above";
+                break;
+            case Role::ThinEdge:
+                // Its words are laid from 2 to 22 down a 24-high plate, from 4 across: past its first
+                // line the plate is its own fill, row by row (a frame's band would show there).
+                EXPECT_LT(std::abs(Sprite::Light(s.At(w / 2, 3)) - Sprite::Light(s.At(w / 2, 4))), 24) << "no band at the top";
+                EXPECT_LT(std::abs(Sprite::Light(s.At(3, h / 2)) - Sprite::Light(s.At(w / 2, h / 2))), 24) << "no band at the side";
+                break;
+            case Role::Rim:
+                EXPECT_EQ(s.At(w / 2, h / 2) >> 24, 0u) << "the middle clear";
+                EXPECT_EQ(s.At(w / 4, h / 2) >> 24, 0u) << "clear up to near the edge";
+                EXPECT_GT(s.At(w / 20, h / 2) >> 24, 0x40u) << "the ring at the edge";
+                EXPECT_GT(s.At(w / 2, h / 20) >> 24, 0x40u) << "the ring at the edge";
                 break;
             case Role::Disc: {
                 const int box = (w / 2) * (h / 2);

@@ -9,6 +9,11 @@
 
 #include "app/game_heap.h"
 #include "tests/support/demo_folder.h"
+#include "setup/play_info_wins.h"
+#include "text/big5_text.h"
+#include "text/columns/city_columns.h"
+#include "text/columns/force_columns.h"
+#include "text/columns/gunzei_columns.h"
 #include "text/message_manager.h"
 #include "text/text_getters.h"
 #include "text/text_tables.h"
@@ -86,6 +91,31 @@ TEST_F(ConfigDlgDemoTexts, TheMusicListHasItsPagesRowsTracksAndSources) {
         }
     }
     for (int track : BuildBgmTrackList()) EXPECT_STRNE(GetBgmName(track), "") << track;
+}
+
+// A header or a label wider than its box is drawn with narrower glyphs: the demo's texts fit the
+// boxes the lists and the new game's summary give them (a column's width counts in half-width
+// columns of 10 pixels, as the header's text does; the summary's option labels take 6 or 12).
+TEST_F(ConfigDlgDemoTexts, ListHeadersAndSummaryLabelsFitTheirBoxes) {
+    struct Catalogue {
+        const char* name;
+        const char* (*header)(int);
+        int (*width)(int);
+    };
+    for (const Catalogue& c : {Catalogue{"city", &GetCityColumnHeader, &GetCityColumnWidth},
+                               Catalogue{"force", &GetForceColumnHeader, &GetForceColumnWidth},
+                               Catalogue{"corps", &GetGundanColumnHeader, &GetGundanColumnWidth},
+                               Catalogue{"army", &GetGunzeiColumnHeader, &GetGunzeiColumnWidth}}) {
+        for (int column = 0; column < 200; ++column) {
+            const char* header = c.header(column);
+            if (header == nullptr || header[0] == '\0') continue;
+            EXPECT_LE(MeasureTextColumns(header), c.width(column)) << c.name << " column " << column << ": " << header;
+        }
+    }
+    for (int option = 0; option < kConfigInfoOptionLines; ++option) {
+        const char* label = GetSystemText(ConfigOptionLabelText(option));
+        EXPECT_LE(MeasureTextColumns(label), option < 4 ? 6 : 12) << "option " << option << ": " << label;
+    }
 }
 
 }  // namespace

@@ -331,6 +331,7 @@ void Pictogram(Pen& pen, const std::string& name, float cx, float cy, float h, s
     }
     if (name == "dot") return pen.Disc(cx, cy, h * 0.45f, ink);
     if (name == "ring") return pen.Ring(cx, cy, h * 0.6f, w, ink);
+    if (name == "rim") return pen.Ring(cx, cy, h, std::max(1.5f, h / 12.0f), ink);
     if (name == "menu") return line(-0.6f, -0.5f, 0.6f, -0.5f), line(-0.6f, 0, 0.6f, 0), line(-0.6f, 0.5f, 0.6f, 0.5f);
     if (name == "sword") {
         line(-0.6f, 0.6f, 0.65f, -0.65f);
@@ -535,7 +536,9 @@ void DrawPlain(Pen& pen, const AtlasLook& look, int state) {
                 else if (border >= 4 && in == border - 1) p = edge;  // the inner line
                 else if (border >= 4 && in == 1) p = Shade(colour, 1.3f);  // the lit edge
             }
-            if (in == 0 && (look.colour >> 24) != 0) p = edge;
+            // A gradient that fades out at either end (a band over a screen's edge) has no edge.
+            const bool fades = look.kind == AtlasLookKind::Gradient && ((look.colour >> 24) == 0 || (look.second >> 24) == 0);
+            if (in == 0 && (look.colour >> 24) != 0 && !fades) p = edge;
             pen.Set(x, y, p);
         }
     }

@@ -23,7 +23,7 @@ const std::string kShapes[] = {"circle", "square", "diamond", "hex", "pin", "shi
 
 const std::string kPictograms[] = {"left",  "right", "up",   "down",  "plus",  "minus", "cross", "check", "play",
                                    "pause", "fast",  "slow", "stop",  "sun",   "moon",  "cloud", "rain",  "snow",
-                                   "clock", "star",  "dot",  "ring",  "menu",  "sword", "voice", "person", "house",
+                                   "clock", "star",  "dot",  "ring",  "rim",  "menu",  "sword", "voice", "person", "house",
                                    "flag",  "back",  "gear", "book",  "scroll"};
 
 std::string Trimmed(const std::string& text) {

@@ -14,7 +14,7 @@
 //                                                    drawn (sprites without a look are flat cells
 //                                                    with their number):
 //     flat      one colour
-//     gradient  the first colour at the top, the second at the bottom
+//     gradient  the first colour at the top, the second at the bottom (no edge when one is clear)
 //     frame     a border of the first colour round a centre of the second
 //     button    a raised face, the first colour at the top, the second at the bottom
 //     icon      a shape (circle, square, diamond, hex, pin, shield or none) of the first colour
@@ -25,7 +25,7 @@
 //   disabled, pressed and hovered, disabled and hovered), group k taking mark k. The marks,
 //   separated by commas, are a caption (characters of the game's font) or a pictogram: @ and one
 //   of left, right, up, down, plus, minus, cross, check, play, pause, fast, slow, stop, sun, moon,
-//   cloud, rain, snow, clock, star, dot, ring, menu, sword, voice, person, house, flag, back,
+//   cloud, rain, snow, clock, star, dot, ring, rim, menu, sword, voice, person, house, flag, back,
 //   gear, book, scroll. Sprite or group k takes mark k, the list repeating.
 
 #pragma once

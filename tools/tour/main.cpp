@@ -57,6 +57,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <utility>
 #include <vector>
@@ -142,6 +143,7 @@
 #include "screens/commands/visit_window.h"
 #include "screens/mapinfo/main_city_panel.h"
 #include "screens/mission_letter_bar.h"
+#include "screens/mission_letter_button.h"
 #include "screens/strategy_screen.h"
 #include "setup/confirm_sel_dlg.h"
 #include "setup/entry_sel_dlg.h"
@@ -149,6 +151,8 @@
 #include "setup/new_game_setup.h"
 #include "setup/player_sel_dlg.h"
 #include "tools/tour/crash_report.h"
+#include "ui/sprites/layout_anchors.h"
+#include "ui/toolkit/caption_bar.h"
 #include "tools/tour/force_council_view.h"
 #include "tools/tour/layout_check.h"
 #include "tools/tour/list_probes.h"
@@ -837,6 +841,88 @@ void ProbeBattleField(SPictureProbe& probe) {
     if (blue < kTourEnemysArmyPixels) probe.misses += "the enemy's soldiers ";
 }
 
+// A caption bar's title image ends inside the bar (the plate stands at (131, 20), the bar is 76
+// high) instead of hanging over the window under it.
+void ProbeCaptionTitle(SPictureProbe& probe) {
+    const CCmnCaptionWin* bar = FindShown<CCmnCaptionWin>();
+    if (bar == nullptr || bar->captionImage < 0 || bar->prims.title.IsHidden()) return;
+    const SViewPoint at = GetAbsolutePosition(*bar);
+    // The plate's gold border down its left side, read inside the bar, is not seen under it.
+    const std::uint32_t border = probe.At(at.x + 134, at.y + 40);
+    int under = 0;
+    for (int k = 0; k < 8; ++k) under += SPictureProbe::Distance(probe.At(at.x + 134, at.y + 80 + 4 * k), border) < 10 ? 1 : 0;
+    if (under > 2) probe.misses += "caption title below its bar (" + std::to_string(under) + " of 8 points) ";
+}
+
+// Shown on the screen: the view and every view it stands in.
+bool ShownThroughParents(const CCmnView& view) {
+    for (const CCmnView* v = &view; v != nullptr; v = v->parent)
+        if (!v->IsVisible()) return false;
+    return true;
+}
+
+// The map's head-up windows where they show, over every picture: the clock's year and date clear
+// of its dial's sprites, the city panel's name clear of its tabs, and each letter button's issuer
+// icon with its caption clear of the glow and the face beside it.
+void ProbeMapHud(SPictureProbe& probe) {
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    const CTimeButton& clock = screen.m_HeaderWin.timeControl.button;
+    if (ShownThroughParents(screen.m_HeaderWin) && ShownThroughParents(clock) && !clock.prims.year.IsHidden()) {
+        const SViewRect r = clock.GetAbsoluteRect();
+        // The year from (15, 13) and the date up to its right end at (55, 31), 20 high.
+        zorel::probes::ExpectLightTextOnDark("clock's year", SViewRect{r.x + 15, r.y + 13, 40, 20}, probe);
+        zorel::probes::ExpectLightTextOnDark("clock's date", SViewRect{r.x + 15, r.y + 31, 40, 20}, probe);
+    }
+    // The header's second-row buttons (the objective, the mission, the quest) show their captions,
+    // and its back (at (70, 22), 694 long) ends in its frame, not in a white bar.
+    if (ShownThroughParents(screen.m_HeaderWin)) {
+        const SViewRect h = screen.m_HeaderWin.GetAbsoluteRect();
+        const SViewRect end{h.x + 70 + 694 - 16, h.y + 26, 12, 36};
+        const int white = zorel::probes::ShareOfPixels(probe, end, [](std::uint32_t p) { return zorel::probes::Luminance(p) > 240; });
+        if (white > 5) probe.misses += "header's right end (" + std::to_string(white) + "% white) ";
+        for (int id = 263; id <= 265; ++id) {
+            const CImageButton* button = screen.m_HeaderWin.Button(id);
+            if (button == nullptr || !button->IsVisible()) continue;
+            const SViewRect r = button->GetAbsoluteRect();
+            probe.ExpectMarks("header button " + std::to_string(id), r, r.x + 3, 2);
+        }
+    }
+    const CMainCityInfoWinBase& panel = screen.m_CityInfoWin;
+    if (ShownThroughParents(panel)) {
+        const SViewRect r = panel.GetAbsoluteRect();
+        // The name at (28, 30), 40 wide, over the portrait's ground under the tabs.
+        zorel::probes::ExpectTextOnBack("city panel's name", SViewRect{r.x + 28, r.y + 30, 40, 20}, r.x + 170,
+                                        r.y + 50, probe);
+    }
+    // The officer page's rows: each row's closeness value (right-aligned at 158, from y 24) clear of
+    // the row's buttons and icon, no grey face or blue disc over its box.
+    if (ShownThroughParents(panel) && panel.SelectedPage() == kCityPanelPageOfficers) {
+        for (const CInfoBushouList& row : panel.rows) {
+            if (!ShownThroughParents(row) || row.officerId < 0) continue;
+            const SViewRect r = row.GetAbsoluteRect();
+            const int covered = zorel::probes::ShareOfPixels(probe, SViewRect{r.x + 120, r.y + 26, 36, 16}, [](std::uint32_t p) {
+                const int l = zorel::probes::Luminance(p);
+                const bool grey = zorel::probes::Greyness(p) < 24 && l > 110;
+                const int red = static_cast<int>(p >> 16 & 0xFFu);
+                const int green = static_cast<int>(p >> 8 & 0xFFu);
+                const int blueness = static_cast<int>(p & 0xFFu);
+                const bool blue = blueness > red + 40 && blueness > green + 20 && l > 60;
+                return grey || blue;
+            });
+            if (covered > 10)
+                probe.misses += "officer row " + std::to_string(row.officerId) + "'s closeness covered (" + std::to_string(covered) + "%) ";
+        }
+    }
+    for (const CNinmujouButton& button : screen.m_NinmujouWin.buttons) {
+        if (!ShownThroughParents(screen.m_NinmujouWin) || !ShownThroughParents(button) || button.slot == nullptr || button.slot->issuerIcon < 0 ||
+            button.slot->issuerIcon > 9) {
+            continue;
+        }
+        zorel::probes::ExpectCaptionedSprite("letter " + std::to_string(button.GetId()) + "'s issuer",
+                                             button.prims.issuerIcon, probe);
+    }
+}
+
 void ProbeScreen(Screen screen, SPictureProbe& probe) {
     switch (screen) {
         case Screen::HeroChart:
@@ -1127,6 +1213,36 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
             // The minimap's marks and the view buttons' labels on their faces.
             const SViewRect map = GetSocialMiniMap().GetAbsoluteRect();
             probe.ExpectMarks("minimap", map, map.x + 4, 2);
+            // The minimap's frame is a ring round its round map (radius 55 about (98, 66)), on the
+            // screen and over nothing else: the ring shows all round, and just outside it, above its
+            // middle, the screen's back shows (each point against the back left of the window in
+            // its row, where the band at the screen's foot shades it alike).
+            {
+                const int cx = map.x + 98;
+                const int cy = map.y + 66;
+                int ring = 0;
+                int outside = 0;
+                for (int k = 0; k < 16; ++k) {
+                    const double a = k * std::numbers::pi / 8.0;
+                    const int rx = cx + static_cast<int>(std::lround(std::cos(a) * 61.0));
+                    const int ry = cy + static_cast<int>(std::lround(std::sin(a) * 61.0));
+                    if (SPictureProbe::Distance(probe.At(rx, ry), probe.At(map.x - 4, ry)) > 24) ++ring;
+                    if (k > 8) {  // the upper half
+                        const int ox = cx + static_cast<int>(std::lround(std::cos(a) * 76.0));
+                        const int oy = cy + static_cast<int>(std::lround(std::sin(a) * 76.0));
+                        if (SPictureProbe::Distance(probe.At(ox, oy), probe.At(map.x - 4, oy)) > 24) ++outside;
+                    }
+                }
+                if (ring < 12) probe.misses += "minimap's ring (" + std::to_string(ring) + " of 16 points) ";
+                if (outside > 1) probe.misses += "minimap's frame past its ring (" + std::to_string(outside) + " of 7 points) ";
+            }
+            // The header's plate under the centre officer's name, and nothing of it below the plate.
+            {
+                const SAnchor h = GetSocialHeaderAnchor();
+                // Its border at its right end, 264 along, against the plate's centre beside it.
+                probe.Expect("header plate's right end", SViewRect{h.x + 258, h.y + 28, 5, 44}, 20);
+                probe.ExpectBare("below the header", SViewRect{h.x + 8, h.y + 90, 110, 40}, h.x + 300, 2);
+            }
             for (const CSocialViewButtonWin& button : GetSocialControls().view) {
                 const SViewRect r = button.control.GetAbsoluteRect();
                 probe.ExpectMarks("view button", r, r.x + 3, 2);
@@ -1214,6 +1330,9 @@ void Picture(Screen screen) {
     }
     SPictureProbe probe{pixels, static_cast<int>(width), static_cast<int>(height), {}};
     ProbeScreen(screen, probe);
+    ProbeCaptionTitle(probe);
+    // The map's screens, up to the duel that the last of them opens.
+    if (screen >= Screen::Map && screen < Screen::Duel) ProbeMapHud(probe);
     // No two controls the player can click overlap on one layer.
     const std::string overlaps = zorel::layout::DescribeOverlaps(zorel::layout::FindOverlaps(GetWindowLayers()));
     if (!overlaps.empty()) {

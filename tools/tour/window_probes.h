@@ -127,6 +127,83 @@ inline void ExpectFaceFeatures(const std::string& name, const CPrimSprt& face, S
         probe.misses += name + " without its eyes and mouth (" + std::to_string(features) + " of 3 features); ";
 }
 
+// The share (in percent) of the pixels inside the box that pass the test.
+template <class Test>
+int ShareOfPixels(const SPictureProbe& probe, const SViewRect& r, Test test) {
+    int passing = 0;
+    int count = 0;
+    for (int y = r.y; y < r.y + r.height; ++y) {
+        for (int x = r.x; x < r.x + r.width; ++x) {
+            ++count;
+            if (test(probe.At(x, y))) ++passing;
+        }
+    }
+    return count == 0 ? 0 : passing * 100 / count;
+}
+
+// The luminance of a pixel, 0-255.
+inline int Luminance(std::uint32_t argb) {
+    return (3 * static_cast<int>(argb >> 16 & 0xFFu) + 6 * static_cast<int>(argb >> 8 & 0xFFu) +
+            static_cast<int>(argb & 0xFFu)) / 10;
+}
+
+// How far a pixel's channels lie apart: small for white and grey ink, large for gold or red.
+inline int Greyness(std::uint32_t argb) {
+    const int r = static_cast<int>(argb >> 16 & 0xFFu);
+    const int g = static_cast<int>(argb >> 8 & 0xFFu);
+    const int b = static_cast<int>(argb & 0xFFu);
+    return std::max({r, g, b}) - std::min({r, g, b});
+}
+
+// Light text on a dark face, such as the clock's year and date on its dial: inside the text's box
+// most pixels show the face (darker than 160) and some the text's ink (lighter than 190). A light
+// sprite drawn over the text (a flash, a ring) leaves too little of the face.
+inline void ExpectLightTextOnDark(const std::string& name, const SViewRect& r, SPictureProbe& probe) {
+    const int face = ShareOfPixels(probe, r, [](std::uint32_t p) { return Luminance(p) < 160; });
+    const int ink = ShareOfPixels(probe, r, [](std::uint32_t p) { return Luminance(p) > 190; });
+    if (face < 60 || ink < 2) {
+        probe.misses += name + " not legible (" + std::to_string(face) + "% face, " + std::to_string(ink) +
+                        "% ink in " + std::to_string(r.width) + " x " + std::to_string(r.height) + " at " +
+                        std::to_string(r.x) + ", " + std::to_string(r.y) + "); ";
+    }
+}
+
+// Light text on a back of one colour read at (backX, backY), such as a name over a portrait's
+// ground: nearly every pixel of the text's box is either the back or the text's light ink, so a
+// sprite drawn over the text shows.
+inline void ExpectTextOnBack(const std::string& name, const SViewRect& r, int backX, int backY, SPictureProbe& probe) {
+    const std::uint32_t back = probe.At(backX, backY);
+    const int clear = ShareOfPixels(probe, r, [back](std::uint32_t p) {
+        return SPictureProbe::Distance(p, back) < 40 || Luminance(p) > 150;
+    });
+    if (clear < 75) {
+        probe.misses += name + " covered (" + std::to_string(clear) + "% of " + std::to_string(r.width) + " x " +
+                        std::to_string(r.height) + " at " + std::to_string(r.x) + ", " + std::to_string(r.y) +
+                        " its back or its ink); ";
+    }
+}
+
+// A sprite with a caption of white ink on a face of one colour, read at its middle's left edge: the
+// whole of the sprite's box as drawn shows that face or the caption, so another sprite drawn over
+// part of it (a gold disc, a face) shows.
+inline void ExpectCaptionedSprite(const std::string& name, const CPrimSprt& sprite, SPictureProbe& probe) {
+    if (sprite.IsHidden()) {
+        probe.misses += name + " not shown; ";
+        return;
+    }
+    const SViewRect r{static_cast<int>(sprite.left) + 2, static_cast<int>(sprite.top) + 2,
+                      static_cast<int>(sprite.right - sprite.left) - 4, static_cast<int>(sprite.bottom - sprite.top) - 4};
+    const std::uint32_t face = probe.At(r.x + 1, r.y + r.height / 2);
+    const int clear = ShareOfPixels(probe, r, [face](std::uint32_t p) {
+        return SPictureProbe::Distance(p, face) < 48 || (Luminance(p) > 170 && Greyness(p) < 50);
+    });
+    if (clear < 80) {
+        probe.misses += name + " covered (" + std::to_string(clear) + "% of " + std::to_string(r.width) + " x " +
+                        std::to_string(r.height) + " at " + std::to_string(r.x) + ", " + std::to_string(r.y) +
+                        " its face or its caption); ";
+    }
+}
+
 // A caption and its value: the value's box, right of the caption, holds text, read against the
 // back just right of the row.
 inline void ExpectRowValue(const std::string& name, const CKoumokuParamString& row, SPictureProbe& probe) {
