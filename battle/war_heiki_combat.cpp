@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <numbers>
 
+#include "battle/ai/unit_combat.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_random.h"
 #include "battle/battle_records.h"
@@ -576,7 +577,7 @@ int CWarHeikiManager::GetUnitDamageBase(int battleIndex, const CWarUnit* unit) c
     if (unit == nullptr || unit->record == nullptr) return 0;
     const CHeika* heika = CombatHeika(GetKind(battleIndex));
     const int strength = heika != nullptr ? heika_field::GetUnitDamageStrength(*heika) : 0;
-    const int defence = std::max(GetWarUnitDefence(unit->record), 1);
+    const int defence = GetWarUnitSiegeDefence(unit);
     return strength * CombatGradeBase(GetGrade(battleIndex)) / defence;
 }
 

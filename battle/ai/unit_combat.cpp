@@ -190,6 +190,10 @@ bool IsNearWithClearLine(const CWarUnit* a, const CWarUnit* b) {
     return GetWarUnitDistance(a, b) < a->radius + b->radius + 200.0f + 0.01f;
 }
 
+int GetWarUnitSiegeDefence(const CWarUnit* unit) {
+    return unit != nullptr && unit->record != nullptr ? std::max(GetWarUnitDefence(unit->record), 1) : 1;
+}
+
 int GetEncirclementDrainRate(int closeAttackers) {
     if (closeAttackers == 2) return 300;
     if (closeAttackers == 3) return 400;

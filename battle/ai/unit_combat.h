@@ -21,6 +21,11 @@ inline constexpr int kWarMoraleTroopFloor = 3000;
 
 // The unit's close test: the two circles closer than their radii and 200.
 [[nodiscard]] bool IsNearWithClearLine(const CWarUnit* a, const CWarUnit* b);
+// The unit's defence value that a siege weapon's hit on it is divided by: its record's defence
+// (value type 4), at least 1; 1 for no unit or record. Not its defence against a strike
+// (`CWarUnit::GetDefence`, the troop value x 100 with its cover and camp): siege hits are weighed
+// against the plain value.
+[[nodiscard]] int GetWarUnitSiegeDefence(const CWarUnit* unit);
 // The number of close attackers that the encirclement drain starts from, and its rate: 300 for
 // two, 400 for three, 500 for five or more, none for one or four.
 [[nodiscard]] int GetEncirclementDrainRate(int closeAttackers);

@@ -26,6 +26,7 @@
 #include "battle/ai/war_siege_steps.h"
 #include "battle/battle_layout_setup.h"
 #include "battle/battle_random.h"
+#include "battle/ai/unit_combat.h"
 #include "battle/order_queue.h"
 #include "battle/war_unit.h"
 #include "battle/unit_strength.h"
@@ -1109,6 +1110,40 @@ TEST_F(SiegeCombatTest, AVolleyDividesItsDamageAndAHitStaysWithinTheUnit) {
     small.pendingTroopLoss = 0;
     Weapons().HitUnit(10, &small, 5);
     EXPECT_EQ(small.pendingTroopLoss, 1) << "a unit with troops loses at least one";
+}
+
+// A siege weapon's hit on a unit is its kind's unit-damage strength at the weapon's grade divided
+// by the unit's defence value, the plain value of its record: not its defence against a strike
+// (the troop value x 100, halved at building work), nor the troop value.
+TEST_F(SiegeCombatTest, ASiegeHitIsDividedByTheUnitsDefenceValue) {
+    ASSERT_TRUE(PlaceVolleyWeaponAt(CentreX(60), CentreZ(60), nullptr, 1, 0.0f));
+    world_.Game().heikas[kHeikiVolley].attr[7] = 100;  // a hit within the troops of the unit
+    const int strength = std::min(heika_field::GetUnitDamageStrength(world_.Game().heikas[kHeikiVolley]), 250);
+    const int base = 160 + 20 * std::min(Weapons().GetGrade(10), 2);
+    ASSERT_GT(strength, 0);
+    for (const bool building : {false, true}) {
+        SCOPED_TRACE(building ? "at building work" : "standing");
+        CWarUnit& u = Unit(building ? 1 : 0, building ? 1 : 0, 0, CentreX(62), CentreZ(building ? 62 : 58), 30000);
+        if (building) battle_order_field::SetKind(*battle_butai_field::GetOrder(*u.record, 0), kAiBuild);
+        // A troop kind whose second strength (the defence value) and troop value differ.
+        CButai& army = world_.Game().butais[static_cast<std::size_t>(battle_butai_field::GetButaiId(*u.record))];
+        army.heikaId = 5;
+        CHeika& kind = world_.Game().heikas[5];
+        kind.id = 5;
+        kind.attr[2] = 40;
+        kind.attr[3] = 90;
+        const int defence = std::max(GetWarUnitDefence(u.record), 1);
+        ASSERT_NE(defence, u.GetDefence()) << "the fixture tells the value from the defence against a strike";
+        ASSERT_NE(defence, std::max(GetWarUnitTroopValue(u.record), 1)) << "the fixture tells the value from the troop value";
+        EXPECT_EQ(GetWarUnitSiegeDefence(&u), defence);
+        const int c = Weapons().GetUnitDamageBase(10, &u);
+        EXPECT_EQ(c, strength * base / defence);
+        u.pendingTroopLoss = 0;
+        Weapons().HitUnit(10, &u, 1);
+        ASSERT_LT(c * 84 / 100, 30000);
+        EXPECT_EQ(u.pendingTroopLoss, std::max(c * 84 / 100, 1));
+    }
+    EXPECT_EQ(GetWarUnitSiegeDefence(nullptr), 1);
 }
 
 // The standing a siege hit takes is a morale loss like any other: a unit shaken to nothing breaks

@@ -17,7 +17,11 @@
 // (tools/driver/castle_march_view_script.txt, frame 660): an arrow of his archers' volleys and its trail
 // over the defenders, his ram before gate part 1 and the city's three fixed weapons, and the city's
 // two gates, shut with his units crowding before part 1 and the mission's marker over it, then
-// broken with his soldiers in the gateway.
+// broken with his soldiers in the gateway. The Rout case loads the driver's save of the march's own
+// battle (tools/driver/castle_march_script.txt, with the sallying army), taken three frames after a
+// unit of the city's side, held between two of his units in the court, routs: the battle rains on
+// the routing unit (its aura), and the frame shows the rain's blue streaks through its crowd, gone
+// once the aura's slot is stopped.
 //
 // Each case runs the whole game once: a process of its own (as ctest runs it).
 #include <fcntl.h>
@@ -48,11 +52,13 @@
 #include "battle/siege_queries.h"
 #include "battle/war_gates.h"
 #include "battle/battle_records.h"
+#include "battle/war_effect_slots.h"
 #include "battle/war_heiki.h"
 #include "battle/war_mode.h"
 #include "battle/war_objects.h"
 #include "battle/war_projectiles.h"
 #include "data/save_slot.h"
+#include "march/battle_record_fields.h"
 #include "platform/folders.h"
 #include "render/view.h"
 #include "render/view_module_battle.h"
@@ -177,7 +183,7 @@ struct CsgGateSeen {
     std::string openPicture;
 };
 
-enum class CsgPhase { ToBattle, Watching, Weapons, Gates, Swinging, Sparks, Done };
+enum class CsgPhase { ToBattle, Watching, Weapons, Gates, Swinging, Sparks, Rout, Done };
 
 // A unit's strike sparks in the demo: yellow flecks thrown round a point 160 above the struck
 // unit's place, up to 240 from it across and 60 up or down, each up to 90 wide.
@@ -199,6 +205,31 @@ struct CsgSparkSeen {
     bool onScreen = false;
     SViewRect rect{};
     std::string picture;
+};
+
+// The rain over a routing unit in the demo: blue streaks falling from 700 above the unit's place
+// through its crowd, up to 350 to either side, its aura's kind in the battle's unit effects. The
+// frame is read a second and a half into it (the streaks' life) with the clock stopped; then the
+// aura's slot is stopped and the next frame read. The battle keeps the aura on while the unit routs
+// (its status effects run with the clock stopped too), so the aura starts again at once: that next
+// frame shows only the first streak or two of the new one.
+constexpr int kCsgRainKind = 4;
+constexpr float kCsgRainHalfWidth = 400.0f;
+constexpr float kCsgRainHigh = 700.0f;
+constexpr float kCsgRainDistance = 1800.0f;
+constexpr float kCsgRainPitch = 0.9f;
+constexpr int kCsgRainFrames = 90;
+
+struct CsgRainSeen {
+    bool found = false;
+    int unit = -1;
+    int with = 0;
+    int without = 0;
+    int area = 0;
+    bool onScreen = false;
+    SViewRect rect{};
+    std::string withPicture;
+    std::string withoutPicture;
 };
 
 struct CsgScene {
@@ -227,6 +258,10 @@ struct CsgScene {
     bool marched = false;
     std::vector<const CEffectSlot*> sparksBefore;
     CsgSparkSeen sparks;
+    // The fifth: the rain over a unit of the city's side routed by a morale shock (the save of the
+    // march's own battle, just after the rout).
+    bool lookAtRout = false;
+    CsgRainSeen rain;
 };
 CsgScene g_csg;
 
@@ -245,7 +280,8 @@ void CsgFail(const std::string& why) {
 // own that goes at exit.
 class CsgOwnSave {
 public:
-    CsgOwnSave(const char* script, const char* frame, const char* stage) : script_(script), frame_(frame), stage_(stage) {}
+    CsgOwnSave(const char* script, const char* frame, const char* stage, const char* rout = "")
+        : script_(script), frame_(frame), stage_(stage), rout_(rout) {}
     CsgOwnSave(const CsgOwnSave&) = delete;
     CsgOwnSave& operator=(const CsgOwnSave&) = delete;
     ~CsgOwnSave() {
@@ -273,7 +309,7 @@ private:
         }
         folder_ = pattern;
         const std::string log = folder_ + "/making.txt";
-        const std::vector<std::string> words = {ZOREL_CMAKE_COMMAND,
+        std::vector<std::string> words = {ZOREL_CMAKE_COMMAND,
                                                 std::string("-DDRIVER=") + ZOREL_CASTLE_DRIVER,
                                                 "-DHOME_DIR=" + folder_ + "/save",
                                                 std::string("-DSCRIPT=") + script_,
@@ -282,6 +318,7 @@ private:
                                                 std::string("-DSLOT=") + ZOREL_CASTLE_SLOT,
                                                 "-P",
                                                 ZOREL_CASTLE_RECIPE};
+        if (!rout_.empty()) words.insert(words.end() - 2, "-DROUT=" + rout_);
         std::vector<char*> argv;
         for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
         argv.push_back(nullptr);
@@ -306,6 +343,7 @@ private:
     std::string script_;
     std::string frame_;
     std::string stage_;
+    std::string rout_;
     std::string folder_;
     std::string why_;
     bool tried_ = false;
@@ -313,10 +351,13 @@ private:
 };
 CsgOwnSave g_csgOwnSave(ZOREL_CASTLE_SCRIPT, ZOREL_CASTLE_FRAME, "0");
 CsgOwnSave g_csgMarchOwnSave(ZOREL_MARCH_SCRIPT, ZOREL_MARCH_FRAME, "3");
+CsgOwnSave g_csgRoutOwnSave(ZOREL_ROUT_SCRIPT, ZOREL_ROUT_FRAME, "3", ZOREL_ROUT_UNIT);
 
 // The fixture's save home for the scene's battle (ctest's), or null.
-const char* CsgNamedHome() { return std::getenv(g_csg.marched ? "ZOREL_MARCH_SAVE_HOME" : "ZOREL_CASTLE_SAVE_HOME"); }
-CsgOwnSave& CsgOwnSaveOfScene() { return g_csg.marched ? g_csgMarchOwnSave : g_csgOwnSave; }
+const char* CsgNamedHome() {
+    return std::getenv(g_csg.lookAtRout ? "ZOREL_ROUT_SAVE_HOME" : g_csg.marched ? "ZOREL_MARCH_SAVE_HOME" : "ZOREL_CASTLE_SAVE_HOME");
+}
+CsgOwnSave& CsgOwnSaveOfScene() { return g_csg.lookAtRout ? g_csgRoutOwnSave : g_csg.marched ? g_csgMarchOwnSave : g_csgOwnSave; }
 
 // The driver's save, copied into the scene's own save folder so that the start menu offers it.
 bool CsgCopySave(std::string* failure) {
@@ -703,6 +744,79 @@ void CsgWatchSparks() {
     RequestQuit();
 }
 
+// The rain's blue: blue the brightest channel, well above green and red (the field's grass,
+// earth, walls and soldiers are none of these, nor the pale blue bars of the units' plates).
+bool CsgIsRain(std::uint32_t c) {
+    const int r = CsgChannel(c, 16);
+    const int g = CsgChannel(c, 8);
+    const int b = CsgChannel(c, 0);
+    return b - g >= 35 && b - r >= 50 && b >= 120;
+}
+
+// Pixels of the rectangle in rain's blue on the first frame and not on the second (the units'
+// plates and caps stand on both).
+int CsgRainOnlyIn(const zorel::probes::SPictureProbe& first, const zorel::probes::SPictureProbe& second, const SViewRect& r) {
+    int n = 0;
+    for (int y = std::max(r.y, 0); y < std::min(r.y + r.height, kCsgHeight); ++y)
+        for (int x = std::max(r.x, 0); x < std::min(r.x + r.width, kCsgWidth); ++x)
+            n += CsgIsRain(first.At(x, y)) && !CsgIsRain(second.At(x, y)) ? 1 : 0;
+    return n;
+}
+
+// The first unit of the city's side (0) that routs: its index, or -1.
+int CsgRoutingUnit() {
+    for (int i = 0; i < 20; ++i) {
+        const CWarUnit* unit = FindWarUnitByIndex(i);
+        if (unit != nullptr && unit->record != nullptr && unit->side == 0 && battle_butai_field::GetRoutTimer(*unit->record) > 0) return i;
+    }
+    return -1;
+}
+
+// Once the battle has put its rain on the routing unit, the clock is stopped and the camera brought
+// before the unit; the frame is read over the rain's box round the unit, then again the frame after
+// the aura's slot is stopped.
+void CsgWatchRout() {
+    const int index = CsgRoutingUnit();
+    if (index < 0) return CsgFail("no unit of the city's side routs");
+    CWarUnit* unit = FindWarUnitByIndex(index);
+    CWarEffectSlots* slots = GetWarEffectSlots();
+    if (slots == nullptr || slots->FindUnitEffect(kCsgRainKind, unit) < 0) return;
+    ClockPauseFlag = 1;
+    CsgRainSeen& seen = g_csg.rain;
+    seen.found = true;
+    seen.unit = index;
+    float p[4] = {};
+    GetWarUnitPosition(unit, p);
+    auto* camera = dynamic_cast<CViewModuleBattle*>(GetCurrentViewModule());
+    if (camera == nullptr) return CsgFail("the battle's camera is not the battle camera");
+    FocusCameraOnPoint(p[0], p[1] + kCsgRainHigh / 2.0f, p[2]);
+    camera->Orbit(kCsgRainDistance, 0.0f, kCsgRainPitch, kCsgCameraFov);
+    if (!mapgl::ReadFrameAfter(kCsgRainFrames)) return CsgFail("the battle's frame was not read");
+    const CView& view = GetMainView();
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (float sx : {-kCsgRainHalfWidth, kCsgRainHalfWidth})
+        for (float sz : {-kCsgRainHalfWidth, kCsgRainHalfWidth})
+            for (float sy : {0.0f, kCsgRainHigh}) {
+                const vhgl::S_VECTOR4 q = view.WorldToScreen(vhgl::S_VECTOR4{p[0] + sx, p[1] + sy, p[2] + sz, 1.0f});
+                x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
+            }
+    const SViewRect r{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0) + 1, static_cast<int>(y1 - y0) + 1};
+    seen.rect = r;
+    seen.area = r.width * r.height;
+    seen.onScreen = r.x >= 0 && r.y >= 0 && r.x + r.width <= kCsgWidth && r.y + r.height <= kCsgHeight;
+    const mapgl::MapFrame withFrame = mapgl::ShownFrame();
+    seen.withPicture = mapgl::KeepFrame(withFrame, "march_rout_rain");
+    slots->StopUnitEffect(kCsgRainKind, unit, false);
+    if (!mapgl::ReadFrameAfter(0)) return CsgFail("the battle's frame was not read");
+    const zorel::probes::SPictureProbe with = withFrame.Probe();
+    const zorel::probes::SPictureProbe without = mapgl::ShownFrame().Probe();
+    seen.with = CsgRainOnlyIn(with, without, r);
+    seen.without = CsgRainOnlyIn(without, with, r);
+    seen.withoutPicture = mapgl::KeepFrame(mapgl::ShownFrame(), "march_rout_no_rain");
+    g_csg.phase = CsgPhase::Done;
+    RequestQuit();
+}
+
 void CsgAfterPass() {
     const CWarMode* mode = GetWarMode();
     switch (g_csg.phase) {
@@ -720,6 +834,11 @@ void CsgAfterPass() {
         if (g_csg.lookAtSparks) {
             ClockPauseFlag = 0;
             g_csg.phase = CsgPhase::Sparks;
+            return;
+        }
+        if (g_csg.lookAtRout) {
+            ClockPauseFlag = 0;
+            g_csg.phase = CsgPhase::Rout;
             return;
         }
         // The player starts the battle's clock.
@@ -774,6 +893,10 @@ void CsgAfterPass() {
         if (mode == nullptr || mode->state != kWarStateRun) return CsgFail("the battle ended before a strike's sparks showed");
         CsgWatchSparks();
         return;
+    case CsgPhase::Rout:
+        if (mode == nullptr || mode->state != kWarStateRun) return CsgFail("the battle ended before the rout's rain showed");
+        CsgWatchRout();
+        return;
     case CsgPhase::Done:
         return;
     }
@@ -795,6 +918,7 @@ protected:
         // Without a save given, the driver makes one before the game starts: a game started first
         // would sit through the making with its threads running on.
         g_csg.marched = name.find("Marched") != std::string::npos;
+        g_csg.lookAtRout = name.find("Rout") != std::string::npos;
         if (CsgNamedHome() == nullptr) {
             std::string making;
             ASSERT_FALSE(CsgOwnSaveOfScene().Home(&making).empty()) << making;
@@ -939,6 +1063,25 @@ TEST_F(CastleSiegeGlTest, TheLoadedSiegeShowsTheSparksOfAStrikeOnAFightingUnit) 
     ASSERT_TRUE(s.onScreen) << "the sparks or the probe's sides are off the frame";
     EXPECT_GE(20 * s.on, s.area) << "the sparks' yellow over the struck unit";
     EXPECT_LE(4 * s.off, s.on) << "their yellow as far to either side";
+}
+
+// The march's own battle (tools/driver/castle_march_script.txt) saved just after a unit of the city's
+// side routs, held between two of the player's units: the rain of its aura over the unit, and
+// none there once the aura's slot is stopped.
+TEST_F(CastleSiegeGlTest, TheMarchedSiegeShowsTheRainOverARoutingUnit) {
+    mapgl::MapGameRun::Play();
+    ASSERT_TRUE(g_csg.failure.empty()) << g_csg.failure;
+    EXPECT_EQ(g_csg.stageIndex, 3) << "the march's battle is fought on city 3's castle stage";
+    const CsgRainSeen& s = g_csg.rain;
+    ASSERT_TRUE(s.found);
+    EXPECT_EQ(s.unit, std::atoi(ZOREL_ROUT_UNIT)) << "the unit the march's rout routs";
+    SCOPED_TRACE(testing::Message() << "unit " << s.unit << " in " << s.withPicture << " and " << s.withoutPicture << " at " << s.rect.x << ", "
+                                    << s.rect.y << " size " << s.rect.width << " x " << s.rect.height);
+    RecordProperty("rain_with", s.with);
+    RecordProperty("rain_without", s.without);
+    ASSERT_TRUE(s.onScreen) << "the rain's box is off the frame";
+    EXPECT_GE(200 * s.with, s.area) << "the rain's streaks over the routing unit, gone once its aura stops";
+    EXPECT_LE(4 * s.without, s.with) << "as much blue come with the aura stopped";
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 # through the game's own save flow into slot SLOT of HOME_DIR, whose resume ends the run at once.
 # The script is the castle run's own, with its frame limit brought down to the save's frame. With
 # STAGE 3 the script is the player's march on city 3 (tools/driver/castle_march_view_script.txt),
-# saved with his archers' arrows in the air before the standing gate.
+# saved with his archers' arrows in the air before the standing gate; with ROUT given as well, the
+# march's own script (tools/driver/castle_march_script.txt), saved just after unit ROUT of the
+# city's side routs.
 if(NOT DEFINED STAGE)
   set(STAGE 0)
 endif()
@@ -23,7 +25,12 @@ file(WRITE ${HOME_DIR}/driver_out.txt "${out}${err}")
 if(NOT out MATCHES "battle frame ${FRAME}: saved from the battle\n" OR NOT out MATCHES "battle resumes on stage ${STAGE}\n")
   message(FATAL_ERROR "the castle battle was not saved at frame ${FRAME} and resumed (${result}):\n${out}${err}")
 endif()
-if(STAGE EQUAL 3)
+if(DEFINED ROUT)
+  if(NOT out MATCHES "battle frame [0-9]+: unit ${ROUT} side 0 routs, its morale from [0-9]+ to 0\n" OR
+     out MATCHES "battle frame [0-9]+: unit ${ROUT} side 0 is beaten\n")
+    message(FATAL_ERROR "the save at ${FRAME} was not made with unit ${ROUT} routing:\n${out}")
+  endif()
+elseif(STAGE EQUAL 3)
   if(NOT out MATCHES "battle frame [0-9]+: unit [0-9]+ side 1 of troop type 2 looses a volley\n" OR
      NOT out MATCHES "battle frame ${FRAME}: siege: weapons [0-9]+, gate parts standing 2, in flight: shots [0-9]+ arrows [1-9]")
     message(FATAL_ERROR "the save at ${FRAME} was not made with the archers' arrows in the air before the standing gate:\n${out}")

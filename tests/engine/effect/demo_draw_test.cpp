@@ -105,7 +105,17 @@ TEST_P(DemoDrawTest, SixtyFramesMatchTheGoldenDrawRecordsAndVertices) {
 INSTANTIATE_TEST_SUITE_P(Demo, DemoDrawTest, ::testing::Values("comet", "arc", "debris", "rope", "fountain"));
 
 // The vertices of a demo effect after thirty frames from seed 1, placed at `at` and looked at from
-// a camera as far from it as the identity's camera is from the origin.
+// a camera as far from it as the identity's camera is from the origin. The rain is made in the battle
+// field's units, falling from 700 above its place: the camera looks at it from as far off.
+struct SPlacementView {
+    float lift;
+    float distance;
+    float farClip;
+};
+SPlacementView PlacementViewOf(const std::string& name) {
+    return name == "rain" ? SPlacementView{400.0f, 2000.0f, 5000.0f} : SPlacementView{1.0f, 8.0f, 100.0f};
+}
+
 class DemoPlacementTest : public DemoDrawTest {
 protected:
     std::vector<vhgl::S_EFFECT_VERTEX> VerticesAt(const std::string& source, const vhgl::S_VECTOR4& at) {
@@ -117,9 +127,10 @@ protected:
         const float placed[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, at.x, at.y, at.z, 1};
         player.Place(placed);
         for (int frame = 0; frame < 30; ++frame) (void)player.Step(1.0f / 30, false);
+        const SPlacementView v = PlacementViewOf(GetParam());
         vhgl::CCamera camera;
-        camera.SetLookAt({at.x, at.y + 1, at.z - 8, 1}, {at.x, at.y + 1, at.z, 1}, {0, 1, 0, 0}, 0.0f, 0.7853982f, 1.0f,
-                         100.0f, 1.0f, 1.0f);
+        camera.SetLookAt({at.x, at.y + v.lift, at.z - v.distance, 1}, {at.x, at.y + v.lift, at.z, 1}, {0, 1, 0, 0}, 0.0f, 0.7853982f, 1.0f,
+                         v.farClip, 1.0f, 1.0f);
         const vhgl::S_CAMERA view = camera;
         EXPECT_TRUE(effects_->BeginDisplayList(list_, &view, nullptr, nullptr));
         player.Draw(list_->Register(), list_->Camera());
