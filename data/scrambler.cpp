@@ -83,7 +83,9 @@ template <bool Add, class Words, class Bytes>
     static_assert(kVectorsPerBlock == 2, "two vectors to a block");
     Words a0 = lanes[0][0], a1 = lanes[1][0], a2 = lanes[2][0], a3 = lanes[3][0];
     Words b0 = lanes[0][1], b1 = lanes[1][1], b2 = lanes[2][1], b3 = lanes[3][1];
-    const auto combine = [p](std::size_t at, Words k0, Words k1, Words k2, Words k3) {
+    // The lanes are taken by reference: a vector passed by value to the lambda, which has none of
+    // the enclosing function's vector target, would be passed in another way than the caller holds it.
+    const auto combine = [p](std::size_t at, const Words& k0, const Words& k1, const Words& k2, const Words& k3) {
         Bytes data;
         std::memcpy(&data, p + at, sizeof(Bytes));
         const Words key = (k0 >> 24) | (k1 >> 16 & 0xFF00u) | (k2 >> 8 & 0xFF0000u) | (k3 & 0xFF000000u);
