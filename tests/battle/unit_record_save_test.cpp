@@ -18,27 +18,12 @@
 #include "data/game.h"
 #include "march/battle_record_fields.h"
 #include "tests/battle/battle_stage_fixture.h"
+#include "tests/data/record_fixtures.h"
 
 namespace zorel::test {
 namespace {
 
 namespace bbf = battle_butai_field;
-
-// The record's save body, and the record read back from it.
-std::vector<std::uint8_t> SaveUnitRecordBody(CBattleButai& record) {
-    std::vector<std::uint8_t> bytes(4096);
-    CArchive archive;
-    EXPECT_TRUE(archive.Open(ArchiveMode::Write, static_cast<std::uint32_t>(bytes.size()), bytes.data()));
-    EXPECT_TRUE(record.Serialize(archive));
-    bytes.resize(archive.Position());
-    return bytes;
-}
-
-bool LoadUnitRecordBody(CBattleButai& record, std::vector<std::uint8_t> bytes) {
-    CArchive archive;
-    return archive.OpenReadOnly(ArchiveMode::Read, static_cast<std::uint32_t>(bytes.size()), bytes.data()) && record.Serialize(archive) &&
-           !archive.Failed();
-}
 
 struct UnitRecordTimerField {
     const char* name;
@@ -83,7 +68,7 @@ TEST(UnitRecordSaveTest, EveryTimerComesBackFromTheSaveOnItsOwnBytes) {
         SetWarPlanOrder(record, order);
         f.set(record, f.value);
         CBattleButai back;
-        ASSERT_TRUE(LoadUnitRecordBody(back, SaveUnitRecordBody(record)));
+        ASSERT_TRUE(Read(back, Write(record)));
         EXPECT_EQ(f.get(back), f.value);
         for (const UnitRecordTimerField& other : fields)
             if (&other != &f) {
@@ -96,13 +81,13 @@ TEST(UnitRecordSaveTest, EveryTimerComesBackFromTheSaveOnItsOwnBytes) {
     }
     CBattleButai record;
     for (const UnitRecordTimerField& f : fields) f.set(record, f.value);
-    std::vector<std::uint8_t> bytes = SaveUnitRecordBody(record);
+    std::vector<std::uint8_t> bytes = Write(record);
     ASSERT_EQ(bytes.size(), CBattleButai::kSaveBytes) << "the save keeps its length";
     // The timers' bytes of an older save were never written.
     CBattleButai blank;
-    const std::vector<std::uint8_t> old = SaveUnitRecordBody(blank);
+    const std::vector<std::uint8_t> old = Write(blank);
     CBattleButai back;
-    ASSERT_TRUE(LoadUnitRecordBody(back, old));
+    ASSERT_TRUE(Read(back, old));
     for (const UnitRecordTimerField& f : fields) EXPECT_EQ(f.get(back), f.none) << f.name;
 }
 
@@ -147,9 +132,9 @@ TEST_F(UnitRecordResumeTest, AUnitRoutingAtTheSaveStillRoutsOnLoadAndRalliesOnTi
 
     // Saved and loaded: the records come back from their save bodies into a battle set up anew.
     CBattleButai& record = world_.Game().battleButais[3];
-    const std::vector<std::uint8_t> saved = SaveUnitRecordBody(record);
+    const std::vector<std::uint8_t> saved = Write(record);
     record.Clear();
-    ASSERT_TRUE(LoadUnitRecordBody(record, saved));
+    ASSERT_TRUE(Read(record, saved));
     SetWarFieldPresent(false);
     SetWarFieldPresent(true);
     SWarStartState start;
