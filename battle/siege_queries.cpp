@@ -2,15 +2,19 @@
 #include "battle/siege_queries.h"
 
 #include <array>
+#include <cmath>
 #include <cstddef>
+#include <numbers>
 
 #include "battle/battle_camps.h"
+#include "battle/battle_random.h"
 #include "battle/war_advice.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_gates.h"
 #include "battle/war_heiki.h"
 #include "battle/war_helpers.h"
 #include "battle/war_objects.h"
+#include "battle/war_projectiles.h"
 #include "battle/war_unit.h"
 #include "data/chikei.h"
 #include "march/battle_record_fields.h"
@@ -326,4 +330,22 @@ void ClearWarUnitLastHitWeapons() {
     for (int i = 0; i < kWarUnitCount; ++i) {
         if (CWarUnit* unit = GetWarUnitObject(i)) unit->lastHitWeapon = -1;
     }
+}
+
+void LaunchScatteredShot(const SWarVec4& start, const SWarVec4& end, float startSpread, float endSpread) {
+    CWarProjectileManager* arrows = GetWarProjectileManager();
+    if (arrows == nullptr) return;
+    CBattleRandom& random = GetBattleRandom();
+    const float speed = (static_cast<float>(random.Below(200)) * 0.001f + 0.9f) * 1.5f;
+    float power = (static_cast<float>(random.Below(400)) * 0.0001f + 0.98f) * 3.0f;
+    // Beyond 400 units the arc flattens with the root of the distance.
+    const float k = std::sqrt(std::hypot(end.x - start.x, end.z - start.z) / 400.0f);
+    if (k > 1.0f) power /= k;
+    const float share = static_cast<float>(random.Below(100)) * 0.01f;
+    const float angle = static_cast<float>(random.Below(100)) * 0.01f * 2.0f * std::numbers::pi_v<float>;
+    const float dx = std::sin(angle);
+    const float dz = std::cos(angle);
+    const SProjectilePoint from{start.x + share * startSpread * dx, start.y, start.z + share * startSpread * dz};
+    const SProjectilePoint to{end.x + share * endSpread * dx, end.y, end.z + share * endSpread * dz};
+    (void)arrows->Launch(from, to, power, false, -1, -1, -1.0f, speed);
 }

@@ -75,3 +75,8 @@ bool PlaceWallRampAt(float x, float z, const CWarUnit* unit, int side, float ang
 bool PlaceGateRamAt(float x, float z, const CWarUnit* unit, int side, float angle);
 bool PlaceVolleyWeaponAt(float x, float z, const CWarUnit* unit, int side, float angle);
 bool PlaceThrowerAt(float x, float z, const CWarUnit* unit, int side, float angle);
+
+// One arrow of a volley from start to end, each end moved along one drawn ground direction by a
+// drawn share of its spread; a longer flight arcs lower. Nothing without the projectile manager.
+// Draws four numbers of the battle generator: speed, arc, share, direction.
+void LaunchScatteredShot(const SWarVec4& start, const SWarVec4& end, float startSpread, float endSpread);

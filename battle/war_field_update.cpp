@@ -19,13 +19,17 @@
 #include "battle/tactic_fields.h"
 #include "battle/war_duels.h"
 #include "battle/war_field_grid.h"
+#include "battle/war_heiki.h"
 #include "battle/war_mode.h"
 #include "battle/war_reach.h"
 #include "data/game.h"
 #include "library/social/social_wnd.h"
+#include "march/battle_mode_helpers.h"
 #include "march/battle_record_fields.h"
 #include "render/view.h"
 #include "render/view_set.h"
+#include "sound/game_sound.h"
+#include "sound/se_manager.h"
 #include "sound/sound_entry.h"
 #include "ui/system/fade_filter.h"
 #include "ui/toolkit/input_state.h"
@@ -476,13 +480,25 @@ void CWarField::ApplyPendingDamage() {
 }
 
 bool CWarField::UpdateBattleVolume() {
-    const bool down = IsBattlePaused() || headerWin.pauseByte != 0 || IsBattleOver() || IsSocialWndShown();
+    const bool down = IsBattlePaused() || headerWin.pauseByte != 0 || IsBattleOver() || IsSocialWndShown() || IsStrategyFrameHeld();
     volume += down ? -kWarVolumeStep : kWarVolumeStep;
     volume = std::clamp(volume, 0.0f, 1.0f);
     for (CWarUnit* unit : units) {
         if (unit == nullptr) break;
         SetWarUnitSoundLevel(unit, volume);
     }
+    CSeManager* se = GetActiveSeManager();
+    // The siege weapons' voices at the level, each over the volume it was started with.
+    if (const CWarHeikiManager* weapons = GetWarHeikiManager(); weapons != nullptr && se != nullptr) {
+        for (const SWarHeikiEntry& e : weapons->entries)
+            if (e.sound != 0) (void)se->SetSeLevel(static_cast<std::uint32_t>(e.sound), volume);
+    }
     if (CWarEffectChains* chains = GetWarEffectChains()) chains->UpdateSoundVolumes(volume);
+    // The ambience is let go once it no longer plays; both looping battle sounds at the level.
+    if (battleSounds[0] != 0 && (se == nullptr || !IsSePlaying(static_cast<std::uint32_t>(battleSounds[0])))) battleSounds[0] = 0;
+    if (se != nullptr) {
+        for (const std::int32_t h : battleSounds)
+            if (h != 0) (void)se->SetSeVolume(static_cast<std::uint32_t>(h), volume);
+    }
     return true;
 }

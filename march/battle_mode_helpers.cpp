@@ -186,3 +186,8 @@ void SetCampObjectMark(int camp, int value) {
     o->variant = static_cast<std::uint8_t>(value);
     GetStage().rebuildPending = 1;
 }
+
+bool IsStrategyFrameHeld() {
+    const CWarMode* mode = GetWarMode();
+    return mode != nullptr && mode->holdFlag != 0;
+}

@@ -16,6 +16,11 @@ bool ListBattleSideButai(std::vector<CButai*>* list, int side);
 // told, and the battle mode's records are reset.
 void BreakOffBattle(bool showMessages, int battleBaseId);
 
+// True while a screen of the strategy side holds the running battle (the battle mode's hold
+// flag, raised around the screens of a player officer's succession): the battle's sound level
+// falls meanwhile.
+[[nodiscard]] bool IsStrategyFrameHeld();
+
 // The stage's camp objects 0-11 of the battle stage. The position is the fourth row of the
 // object's world matrix (0, 0, 0, 1 by default): true for a present object unless all four
 // values are 0. The matrix is the identity by default: true for a present object.

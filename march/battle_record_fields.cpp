@@ -477,6 +477,7 @@ constexpr std::size_t kFieldBehaviourAt = 301;
 constexpr std::size_t kFieldEncounterOfficerAt = 302;  // two bytes, low first; officer + 1, 0 none
 constexpr std::size_t kFieldEncounterMarkAt = 304;
 constexpr std::size_t kFieldFollowFlagAt = 305;
+constexpr std::size_t kFieldFatigueAt = 306;  // two bytes, low first
 constexpr int kFieldOfficerIds = 1300;
 }  // namespace
 
@@ -497,6 +498,12 @@ int GetEncounterMark(const CBattleButai& record) { return record.areaBytes[kFiel
 void SetEncounterMark(CBattleButai& record, int v) { record.areaBytes[kFieldEncounterMarkAt] = static_cast<std::uint8_t>(v); }
 int GetFollowFlag(const CBattleButai& record) { return record.areaBytes[kFieldFollowFlagAt]; }
 void SetFollowFlag(CBattleButai& record, int v) { record.areaBytes[kFieldFollowFlagAt] = static_cast<std::uint8_t>(v != 0 ? 1 : 0); }
+int GetFatigue(const CBattleButai& record) { return record.areaBytes[kFieldFatigueAt] | record.areaBytes[kFieldFatigueAt + 1] << 8; }
+void SetFatigue(CBattleButai& record, int v) {
+    const int w = std::clamp(v, 0, 0xFFFF);
+    record.areaBytes[kFieldFatigueAt] = static_cast<std::uint8_t>(w & 0xFF);
+    record.areaBytes[kFieldFatigueAt + 1] = static_cast<std::uint8_t>(w >> 8);
+}
 
 // The fighting timers lie just before the soldiers' marks, two bytes each (low first) but for the
 // recovery and the marked unit (its index + 1, 0 none), so that a record that never held them reads

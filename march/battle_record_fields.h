@@ -312,6 +312,9 @@ void SetEncounterOfficer(CBattleButai& record, int officer);
 void SetEncounterMark(CBattleButai& record, int v);
 [[nodiscard]] int GetFollowFlag(const CBattleButai& record);
 void SetFollowFlag(CBattleButai& record, int v);
+// The unit's fatigue (0-65535), which falls as the battle's time goes by; 0 in a cleared record.
+[[nodiscard]] int GetFatigue(const CBattleButai& record);
+void SetFatigue(CBattleButai& record, int v);
 // The unit's fighting timers, kept with the record so that a battle resumed from a save goes on
 // where it stood: the frames of rout left (900 when the unit breaks), the frames of sustained
 // fighting left, the special strike's cooldown (frames), the battle ticks before the unit may

@@ -269,6 +269,12 @@ bool CSeManager::SetSeVolume(std::uint32_t handle, float volume) {
     return Player()->SetVoiceVolume(handle, slot->gain * volume) == 0;
 }
 
+bool CSeManager::SetSeLevel(std::uint32_t handle, float level) {
+    SSeVoiceSlot* slot = initialised_ ? FindSlot(handle) : nullptr;
+    if (slot == nullptr) return false;
+    return Player()->SetVoiceVolume(handle, slot->gain * slot->volume * level) == 0;
+}
+
 bool CSeManager::SetSePosition(std::uint32_t handle, const std::array<float, 4>& position) {
     SSeVoiceSlot* slot = initialised_ ? FindSlot(handle) : nullptr;
     if (slot == nullptr) return false;

@@ -90,6 +90,8 @@ public:
     bool PlaySe(const SSeRequest& request);
     bool Play3DSe(const SSeRequest& request);
     bool SetSeVolume(std::uint32_t handle, float volume);
+    // The voice plays at the volume it was given times the level (0-1); its own volume is kept.
+    bool SetSeLevel(std::uint32_t handle, float level);
     bool SetSePosition(std::uint32_t handle, const std::array<float, 4>& position);
     // Queues a 2-D request for the per-frame step after the given number of frames (1 or more).
     bool QueueSe(const SSeRequest& request, std::uint32_t frames);

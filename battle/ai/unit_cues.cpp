@@ -24,10 +24,8 @@
 #include "battle/war_field.h"
 #include "battle/war_field_grid.h"
 #include "battle/war_figures.h"
-#include "battle/siege_queries.h"
 #include "battle/war_heiki.h"
 #include "battle/war_objects.h"
-#include "battle/war_projectiles.h"
 #include "battle/war_reach.h"
 #include "battle/war_sub_units.h"
 #include "battle/war_unit.h"
@@ -99,16 +97,14 @@ constexpr float kCuesLossClassMid = 0.4f;
 
 bool CuesFighting(int kind) { return kind == kAiSkirmish || kind == kAiEngage || kind == kAiAssaultPlace || kind == kAiClash; }
 
-// A volley: the arrows that fly at once, their start spread around the shooter (a share of its
-// radius) and how much higher they leave a camp the shooter holds (its main camp, another camp).
-constexpr int kVolleyArrows = 6;
+// A volley: its start spread around the shooter (a share of its radius), the target's spread,
+// and how much higher it leaves a camp the shooter holds (its main camp, another camp).
 constexpr int kVolleyDelays = 10;
 constexpr float kVolleySpread = 0.75f;
 constexpr float kVolleyCampSpread = 600.0f;
 constexpr float kVolleyGateSpread = 300.0f;
 constexpr float kVolleyMainCampRise = 650.0f;
 constexpr float kVolleyCampRise = 500.0f;
-constexpr float kVolleyGravity = 0.5f;
 constexpr int kVolleyFirstSpecialState = 16;
 constexpr int kVolleyLastSpecialState = 22;
 
@@ -449,25 +445,8 @@ void CWarUnit::UpdateStatusEffects() {
     wasStruck = 0;
 }
 
-namespace {
-
-// A point within the spread's square around the centre.
-SProjectilePoint VolleyPoint(const SWarVec4& centre, float spread) {
-    const float dx = (GetBattleRandom().Unit() * 2.0f - 1.0f) * spread;
-    const float dz = (GetBattleRandom().Unit() * 2.0f - 1.0f) * spread;
-    return {centre.x + dx, centre.y, centre.z + dz};
-}
-
-void LaunchVolley(CWarProjectileManager& arrows, const SWarVec4& from, float fromSpread, const SWarVec4& to, float toSpread) {
-    for (int n = 0; n < kVolleyArrows; ++n)
-        (void)arrows.Launch(VolleyPoint(from, fromSpread), VolleyPoint(to, toSpread), kVolleyGravity, false, -1, -1, -1.0f, 1.0f);
-}
-
-}  // namespace
-
 void CWarUnit::UpdateVolleyVisuals() {
-    CWarProjectileManager* arrows = GetWarProjectileManager();
-    if (arrows == nullptr || IsWarUnitWithoutTroops(this)) return;
+    if (GetWarProjectileManager() == nullptr || IsWarUnitWithoutTroops(this)) return;
     const int kind = GetOrderKind(this, 0);
     const bool shooting = CuesFighting(kind) || (kind >= kVolleyFirstSpecialState && kind <= kVolleyLastSpecialState);
     const int troops = record->GetHeikaId();
@@ -489,23 +468,23 @@ void CWarUnit::UpdateVolleyVisuals() {
         if (target->record == nullptr || !CanEngageUnit(this, target, false, reach)) continue;
         float q[4];
         GetWarUnitPosition(target, q);
-        LaunchVolley(*arrows, from, fromSpread, {q[0], q[1], q[2], 1.0f}, kVolleySpread * target->radius);
+        LaunchScatteredShot(from, {q[0], q[1], q[2], 1.0f}, fromSpread, kVolleySpread * target->radius);
     }
     for (int c = 0; c < kBattleCamps; ++c) {
         SWarVec4 at;
         if (struckPlaces[static_cast<std::size_t>(c)] != 0 && CanReachCamp(this, c) && GetBattleCampPosition(c, &at))
-            LaunchVolley(*arrows, from, fromSpread, at, kVolleyCampSpread);
+            LaunchScatteredShot(from, at, fromSpread, kVolleyCampSpread);
     }
     for (int part = 0; part + kBattleCamps < kBattleCampSlots; ++part) {
         SWarVec4 at;
         if (struckPlaces[static_cast<std::size_t>(kBattleCamps + part)] != 0 && CanReachGatePart(this, part) && GetGatePartCentre(part, &at))
-            LaunchVolley(*arrows, from, fromSpread, at, kVolleyGateSpread);
+            LaunchScatteredShot(from, at, fromSpread, kVolleyGateSpread);
     }
     const CWarHeikiManager* weapons = GetWarHeikiManager();
     for (int w = 0; weapons != nullptr && w < static_cast<int>(struckWeapons.size()); ++w) {
         SWarVec4 at;
         if (struckWeapons[static_cast<std::size_t>(w)] != 0 && CanReachSiegeWeapon(this, w) && weapons->GetPosition(w, &at))
-            LaunchVolley(*arrows, from, fromSpread, at, 0.0f);
+            LaunchScatteredShot(from, at, fromSpread, 0.0f);
     }
 }
 

@@ -60,6 +60,9 @@ constexpr unsigned kMoraleStepCap = 1u << 16;
 constexpr int kMoraleRoutSound = 279;
 constexpr int kMoraleBeatenState = 2;
 constexpr int kMoraleLeaderLimit = 1300;
+// Fatigue eases over the clock's cycle: this share of each frame of the cycle.
+constexpr int kMoraleFatigueCycle = 10000;
+constexpr float kMoraleFatigueRate = 0.54f;
 // Burning ground: once a second, (85 + a draw below 31) per cent of 300 troops for troop kind 14
 // and of 20 for every other kind.
 constexpr int kMoraleBurnPeriod = 60;
@@ -212,6 +215,13 @@ int CWarUnit::UpdateRecordTimers(int clock, int elapsed) {
     if (bbf::GetAttackInterval(*record) == 0) bbf::SetAttackInterval(*record, (clock / kWarCombatTick) % 2 != 0 ? 1 : 2);
     if (a > 0) RunDownTacticStatuses(a);
     bbf::SetRecentTactics(*record, std::max(bbf::GetRecentTactics(*record) - a, 0));
+    // Fatigue falls by the share of the elapsed frames in the clock's cycle of 10000.
+    if (a > 0) {
+        const int cycle = clock % kMoraleFatigueCycle;
+        const int eased = static_cast<int>(static_cast<float>(cycle) * kMoraleFatigueRate) -
+                          static_cast<int>(static_cast<float>(cycle - a) * kMoraleFatigueRate);
+        bbf::SetFatigue(*record, std::max(bbf::GetFatigue(*record) - eased, 0));
+    }
     // The build countdown runs only while the unit builds.
     const int build = battle_butai_field::GetBuildTimer(*record);
     battle_butai_field::SetBuildTimer(*record, GetOrderKind(this, 0) == kAiBuild ? std::max(build - a, 0) : 0);
@@ -305,11 +315,12 @@ void CWarUnit::RunDownTacticStatuses(int elapsed) {
 
 void CWarUnit::Defeat(bool cues) {
     if (record == nullptr || battle_butai_field::GetFieldState(*record) == kMoraleBeatenState) return;
-    (void)cues;
     battle_butai_field::SetFieldState(*record, kMoraleBeatenState);
     defeated = 1;
     if (CWarEffectSlots* slots = GetWarEffectSlots()) slots->StopUnitEffects(this);
-    ReleaseFigures();
+    if (cues) {
+        if (CWarAdvice* advice = GetWarAdvice()) advice->OnUnitBeaten(this);
+    }
     const int leader = GetBattleButaiLeader(record);
     if (leader >= 0 && leader < kMoraleLeaderLimit) {
         CButai* killer = lastAttacker != nullptr ? lastAttacker->GetButai() : nullptr;
@@ -323,11 +334,11 @@ void CWarUnit::Defeat(bool cues) {
         SetBattleScreenBusy(held);
         RecordBeatenOfficer(fate);
     }
+    ReleaseFigures();
 }
 
 void CWarUnit::FollowUpDefeat() {
     NotifyMissionsUnitDefeated(this);
-    if (CWarAdvice* advice = GetWarAdvice()) advice->OnUnitBeaten(this);
     const int player = GetPlayerBushouId();
     const CWarUnit* playerUnit = FindPlayerWarUnit();
     if (player < 0 || playerUnit == nullptr || playerUnit->record == nullptr) return;

@@ -4,15 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "battle/ai/unit_ai.h"
 #include "battle/ai/unit_cues.h"
+#include "battle/battle_random.h"
 #include "battle/order_queue.h"
+#include "battle/siege_queries.h"
 #include "battle/tactic_fields.h"
 #include "battle/war_field.h"
+#include "battle/war_mode.h"
 #include "battle/war_effect_slots.h"
 #include "battle/war_objects.h"
 #include "battle/war_projectiles.h"
@@ -147,6 +151,57 @@ TEST_F(UnitVolleyTest, AShootingUnitsVolleysFlyAtWhatItStruck) {
             EXPECT_EQ(shooter.volleyCounter, 0);
         }
     }
+}
+
+// A volley's arrow: one flight from within the shooter's spread to within the target's, both
+// ends moved the same share of their spread along one direction; its speed 1.35-1.65 x 1200, its
+// arc 2.94-3.06 x 1000 up to 400 units and flattened by the root of the distance beyond.
+TEST_F(UnitVolleyTest, AScatteredShotFliesOneArrowAndArcsLowerTheFartherItGoes) {
+    CWarProjectileManager& flights = *GetWarProjectileManager();
+    const struct {
+        float distance;
+        float flatten;
+    } cases[] = {{300.0f, 1.0f}, {400.0f, 1.0f}, {1600.0f, 2.0f}, {3600.0f, 3.0f}};
+    for (const auto& c : cases) {
+        for (std::uint32_t seed : {1u, 77u, 4096u}) {
+            SCOPED_TRACE(testing::Message() << c.distance << " seed " << seed);
+            flights.Clear();
+            GetBattleRandom().Seed(seed);
+            const SWarVec4 from{1000.0f, 50.0f, 1000.0f, 1.0f};
+            const SWarVec4 to{1000.0f + c.distance, 20.0f, 1000.0f, 1.0f};
+            LaunchScatteredShot(from, to, 100.0f, 40.0f);
+            ASSERT_EQ(flights.CountFlying(), 1);
+            const auto it = std::find_if(flights.flights.begin(), flights.flights.end(), [](const CBullet& b) { return b.InUse(); });
+            ASSERT_NE(it, flights.flights.end());
+            const CBullet& arrow = *it;
+            const float sx = (arrow.start.x - from.x) / 100.0f;
+            const float sz = (arrow.start.z - from.z) / 100.0f;
+            EXPECT_LT(std::hypot(sx, sz), 1.0f);
+            EXPECT_NEAR((arrow.end.x - to.x) / 40.0f, sx, 1e-3f);
+            EXPECT_NEAR((arrow.end.z - to.z) / 40.0f, sz, 1e-3f);
+            EXPECT_FLOAT_EQ(arrow.start.y, from.y);
+            EXPECT_FLOAT_EQ(arrow.end.y, to.y);
+            const float arc = arrow.gravity * c.flatten / 1000.0f;
+            EXPECT_GE(arc, 2.94f - 1e-3f);
+            EXPECT_LE(arc, 3.0597f + 1e-3f);
+            const float length = std::hypot(arrow.end.x - arrow.start.x, arrow.end.y - arrow.start.y, arrow.end.z - arrow.start.z);
+            const float speed = length / arrow.flightTime / 1200.0f;
+            EXPECT_GE(speed, 1.35f - 1e-3f);
+            EXPECT_LE(speed, 1.6485f + 1e-3f);
+        }
+    }
+    // The same draws give the same arrow.
+    flights.Clear();
+    GetBattleRandom().Seed(9);
+    LaunchScatteredShot({0.0f, 0.0f, 0.0f, 1.0f}, {800.0f, 0.0f, 0.0f, 1.0f}, 50.0f, 50.0f);
+    const CBullet first = *std::find_if(flights.flights.begin(), flights.flights.end(), [](const CBullet& b) { return b.InUse(); });
+    flights.Clear();
+    GetBattleRandom().Seed(9);
+    LaunchScatteredShot({0.0f, 0.0f, 0.0f, 1.0f}, {800.0f, 0.0f, 0.0f, 1.0f}, 50.0f, 50.0f);
+    const CBullet again = *std::find_if(flights.flights.begin(), flights.flights.end(), [](const CBullet& b) { return b.InUse(); });
+    EXPECT_EQ(first.start.x, again.start.x);
+    EXPECT_EQ(first.gravity, again.gravity);
+    EXPECT_EQ(first.flightTime, again.flightTime);
 }
 
 // A joined member shows the joined aura once its formation has formed, not while it forms and not
@@ -415,6 +470,26 @@ TEST_F(UnitCuesTest, TheBattlesSoundLevelStepReachesEveryUnitsLoopingSounds) {
     ASSERT_TRUE(GetWarField()->UpdateBattleVolume());
     EXPECT_EQ(a.lineSoundHandle, 0u);
     EXPECT_EQ(b.marchSoundHandle, 0u);
+}
+
+// The battle's sound level falls a tenth a frame while a screen of the strategy side holds the
+// battle, and rises again once it lets go; an ambience that no longer plays is let go.
+TEST_F(UnitCuesTest, TheBattlesSoundLevelFallsWhileTheStrategySideHoldsTheBattle) {
+    CreateWarMode();
+    struct ModeGone {
+        ~ModeGone() { DestroyWarMode(); }
+    } gone;
+    ASSERT_NE(GetWarMode(), nullptr);
+    CWarField& root = *GetWarField();
+    root.volume = 1.0f;
+    root.battleSounds = {21, 0};
+    GetWarMode()->holdFlag = 1;
+    for (int frame = 0; frame < 3; ++frame) ASSERT_TRUE(root.UpdateBattleVolume());
+    EXPECT_NEAR(root.volume, 0.7f, 1e-5f);
+    EXPECT_EQ(root.battleSounds[0], 0);
+    GetWarMode()->holdFlag = 0;
+    ASSERT_TRUE(root.UpdateBattleVolume());
+    EXPECT_NEAR(root.volume, 0.8f, 1e-5f);
 }
 
 TEST_F(UnitCuesTest, AnEncounterSendsTheSeekerAfterHisRivalUnlessAFriendHoldsHimBack) {

@@ -155,6 +155,29 @@ TEST_F(UnitMoraleTest, TheFormationsFormingAndLeavingTimesRunDown) {
     EXPECT_EQ(bbf::GetFormationRelease(*unit.record), 0) << "never below zero";
 }
 
+// Fatigue falls by the elapsed frames' share of the clock's cycle of 10000 (0.54 of a frame,
+// each end truncated), never below 0, and not at all in a call that moved no frame.
+TEST_F(UnitMoraleTest, FatigueFallsByTheElapsedShareOfTheClocksCycle) {
+    CWarUnit& unit = Unit();
+    const struct {
+        int clock;
+        int elapsed;
+        int before;
+        int after;
+    } cases[] = {
+        {1000, 10, 100, 94},   // 540 - 534
+        {9000, 100, 10, 0},    // 4860 - 4806, floored at 0
+        {10003, 10, 100, 96},  // the cycle starts again: 1 - (-3)
+        {2000, 0, 100, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.clock << " " << c.elapsed);
+        bbf::SetFatigue(*unit.record, c.before);
+        (void)unit.UpdateRecordTimers(c.clock, c.elapsed);
+        EXPECT_EQ(bbf::GetFatigue(*unit.record), c.after);
+    }
+}
+
 // The plates show the morale with what the timed statuses withhold, and the AI's countdowns of
 // the joined, split and building states.
 TEST_F(UnitMoraleTest, ThePlatesReadTheMoraleWithItsStatusesAndTheActionTimers) {

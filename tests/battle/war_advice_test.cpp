@@ -110,6 +110,20 @@ TEST_F(WarAdviceTest, OnlyScenario51AndScenario53WithItsGuidanceBitsAreGuided) {
     EXPECT_TRUE(Queued().empty());
 }
 
+// The advice hears of a unit beaten with its cues (officer 57's unit while 153's still stands:
+// advice 9), and of none beaten without them.
+TEST_F(WarAdviceTest, AUnitBeatenWithItsCuesIsHeardByTheAdvice) {
+    for (const bool cues : {false, true}) {
+        SCOPED_TRACE(cues);
+        Advice().Reset();
+        CWarUnit& beaten = *GetWarUnitObject(2);
+        battle_butai_field::SetFieldState(*beaten.record, 0);
+        (void)beaten.record->SubTroops(100000);
+        beaten.Defeat(cues);
+        EXPECT_EQ(Queued(), cues ? std::vector<int>{9} : std::vector<int>{});
+    }
+}
+
 TEST_F(WarAdviceTest, TheTriggersOfAGroupGiveWayOnceOneOfItWasShown) {
     Advice().OnUnitStruck(GetWarUnitObject(2));
     EXPECT_EQ(Queued(), (std::vector<int>{3}));

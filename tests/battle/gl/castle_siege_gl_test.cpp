@@ -86,7 +86,7 @@ constexpr int kCsgHeight = 720;
 // The arrow chosen has flown at least this long (its trail has most of its segments) and lands
 // no sooner than this after.
 constexpr int kCsgFlownMs = 450;
-constexpr int kCsgLeftMs = 150;
+constexpr int kCsgLeftMs = 50;
 // The trails are drawn this far above their flight, 50 ms of flight a segment, fainter segment by
 // segment; the probe walks the newest seven.
 constexpr float kCsgTrailLift = 100.0f;
@@ -95,7 +95,10 @@ constexpr int kCsgTrailProbed = 7;
 // The troop type of the player's archers on the march (the bow), and how far from every unit's
 // place the middle of the probed stretch of an archer's arrow lies.
 constexpr int kCsgBowTroops = 2;
-constexpr float kCsgArcherClearance = 500.0f;
+constexpr float kCsgArcherClearance = 420.0f;
+// An archer's arrow flies 1.35-1.65 times as fast as a weapon's shot: it is taken as soon as its
+// trail has the probed segments.
+constexpr int kCsgArcherFlownMs = kCsgTrailProbed * kCsgTrailStepMs;
 // The camera beside the arrow: the battle camera's nearest distance and field of view, looking
 // down a little.
 constexpr float kCsgCameraDistance = 1200.0f;
@@ -424,7 +427,7 @@ const CBullet* CsgArcherArrow(const CWarProjectileManager& projectiles) {
     for (const CBullet& b : projectiles.flights) {
         if (!b.InUse() || b.effectKind != -1 || b.siege >= 0) continue;
         const int t = static_cast<int>(projectiles.clocks[1]) - b.startTime;
-        if (t < kCsgFlownMs || static_cast<float>(t) > b.flightTime * 1000.0f - kCsgLeftMs) continue;
+        if (t < kCsgArcherFlownMs || static_cast<float>(t) > b.flightTime * 1000.0f - kCsgLeftMs) continue;
         const float probed = static_cast<float>(2 * t - kCsgTrailProbed * kCsgTrailStepMs) / 2000.0f;
         if (!CsgClearOfUnits(b.PointAt(probed))) continue;
         for (int i = 0; i < 20; ++i) {

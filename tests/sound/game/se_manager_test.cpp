@@ -246,6 +246,16 @@ TEST_F(SeManagerTest, APlayAndItsStopInOneFrameReachOneCommit) {
     EXPECT_EQ(Playing(2), 1);
     EXPECT_TRUE(se_->SetSeVolume(handle, 0.5f));
     EXPECT_FALSE(se_->SetSeVolume(0, 0.5f));
+    // A level scales the voice over its own volume, which it keeps: a level set every frame
+    // never compounds.
+    int slot = -1;
+    for (int i = 0; i < CSeManager::kSlots; ++i)
+        if (se_->Slot(i).handle == handle) slot = i;
+    ASSERT_GE(slot, 0);
+    EXPECT_TRUE(se_->SetSeLevel(handle, 0.3f));
+    EXPECT_TRUE(se_->SetSeLevel(handle, 0.3f));
+    EXPECT_FLOAT_EQ(se_->Slot(slot).volume, 0.5f);
+    EXPECT_FALSE(se_->SetSeLevel(0, 0.3f));
 }
 
 TEST_F(SeManagerTest, DelayedRequestsPlayWhenTheirCountRunsOut) {
