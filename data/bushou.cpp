@@ -81,6 +81,13 @@ bool CBushou::IsValid() const {
 void CBushou::Clear() { ClearWithId(id < kCount ? id : -1); }
 
 void CBushou::ClearWithId(int newId) {
+    ClearWithIdKeepingRelations(newId);
+    acquaintance.fill(0);
+    intimacy.fill(0);
+    intimacyMark.fill(0);
+}
+
+void CBushou::ClearWithIdKeepingRelations(int newId) {
     id = newId >= 0 && newId < kCount ? static_cast<std::uint16_t>(newId) : kNoId16;
     kind = 255;
     sex = 255;
@@ -115,9 +122,6 @@ void CBushou::ClearWithId(int newId) {
     profileCodeH = 1;
     reputeCode.fill(255);
     repute.fill(0);
-    acquaintance.fill(0);
-    intimacy.fill(0);
-    intimacyMark.fill(0);
     intimacyTotal = 0;
     rankId = 255;
     state = 255;
@@ -484,7 +488,7 @@ void TransferOfficerRow16(OfficerRowCursor& in, std::array<std::int16_t, N>& val
 
 // The fields of the row, from the archive or from a cursor over it.
 template <typename Source>
-void ReadOfficerRowFields(Source& in, int id, CBushou& record) {
+void ReadOfficerRowFields(Source& in, int id, CBushou& record, OfficerRelations relations) {
     in.Transfer8(record.kind);
     in.Transfer8(record.sex);
     in.Transfer8(record.profileNumber);
@@ -541,12 +545,13 @@ void ReadOfficerRowFields(Source& in, int id, CBushou& record) {
         }
     }
     // His own intimacy toward officers 0-999.
+    const bool intimacy = relations == OfficerRelations::FromRow;
     for (int i = 0; i < 50; ++i) {
         std::int16_t other = -1;
         std::int8_t value = 0;
         in.Transfer16(other);
         in.Transfer8(value);
-        if (other >= 0 && other < CBushou::kRelationCount) record.intimacy[static_cast<std::size_t>(other)] = value;
+        if (intimacy && other >= 0 && other < CBushou::kRelationCount) record.intimacy[static_cast<std::size_t>(other)] = value;
     }
     // The intimacy of other officers toward him, written into their records.
     for (int i = 0; i < 50; ++i) {
@@ -554,7 +559,7 @@ void ReadOfficerRowFields(Source& in, int id, CBushou& record) {
         std::int8_t value = 0;
         in.Transfer16(other);
         in.Transfer8(value);
-        if (other >= 0 && other < CBushou::kCount && id >= 0 && id < CBushou::kRelationCount && value >= -100) {
+        if (intimacy && other >= 0 && other < CBushou::kCount && id >= 0 && id < CBushou::kRelationCount && value >= -100) {
             GetGameData().bushous[static_cast<std::size_t>(other)].intimacy[static_cast<std::size_t>(id)] = value;
         }
     }
@@ -567,18 +572,22 @@ void ReadOfficerRowFields(Source& in, int id, CBushou& record) {
 
 }  // namespace
 
-bool ReadBushouScenarioRecord(CArchive& archive, int id, CBushou& record) {
-    record.ClearWithId(id);
+bool ReadBushouScenarioRecord(CArchive& archive, int id, CBushou& record, OfficerRelations relations) {
+    if (relations == OfficerRelations::FromRow) {
+        record.ClearWithId(id);
+    } else {
+        record.ClearWithIdKeepingRelations(id);
+    }
     if (std::endian::native == std::endian::little && archive.IsReading() && !archive.IsSwapped() &&
         !archive.Failed() && archive.Remaining() >= CBushou::kScenarioRowSize) {
         std::array<std::uint8_t, CBushou::kScenarioRowSize> row;
         (void)archive.TransferRun8(row.data(), static_cast<std::uint32_t>(row.size()));
         OfficerRowCursor cursor(row.data());
-        ReadOfficerRowFields(cursor, id, record);
+        ReadOfficerRowFields(cursor, id, record, relations);
         assert(cursor.Taken() == CBushou::kScenarioRowSize);
     } else {
         // A row cut short: each field the archive still holds, as the archive gives it.
-        ReadOfficerRowFields(archive, id, record);
+        ReadOfficerRowFields(archive, id, record, relations);
     }
     record.ability = record.baseAbility;
     return record.SerializeExtra(archive) && !archive.Failed();

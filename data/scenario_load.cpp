@@ -59,7 +59,7 @@ void ReadMemberRows(CArchive& rows, Array& records) {
     }
 }
 
-void ReadTable(CGame& game, int item, CArchive& rows) {
+void ReadTable(CGame& game, int item, CArchive& rows, OfficerRelations relations) {
     switch (item) {
         case 0:
             game.scenario.id = 0;
@@ -79,7 +79,10 @@ void ReadTable(CGame& game, int item, CArchive& rows) {
             break;
         }
         case 6: ReadMemberRows(rows, game.gundans); break;
-        case 7: ReadRows(rows, CBushou::kCount, [&](CArchive& a, int i) { return ReadBushouScenarioRecord(a, i, game.bushous[i]); }); break;
+        case 7:
+            ReadRows(rows, CBushou::kCount,
+                     [&](CArchive& a, int i) { return ReadBushouScenarioRecord(a, i, game.bushous[i], relations); });
+            break;
         case 8: ReadMemberRows(rows, game.items); break;
         case 9: ReadMemberRows(rows, game.houses); break;
         case 10: ReadMemberRows(rows, game.heikas); break;
@@ -184,13 +187,7 @@ KeptPacks::Bytes ScenarioPack(int entry) {
     return bytes;
 }
 
-}  // namespace
-
-int ScenarioPackEntry(int n) { return IsAdditionalScenarioId(n) ? n + kContentPackEntry : n + kBasePackEntry; }
-
-int ScenarioMessageEntry(int n) { return IsAdditionalScenarioId(n) ? n + kContentMessageEntry : kMessageSetEntry; }
-
-bool ReadScenarioTables(const void* pack, std::size_t size) {
+bool ReadTables(const void* pack, std::size_t size, OfficerRelations relations) {
     CArchivePack view;
     if (pack == nullptr || !view.Adopt(const_cast<void*>(pack), size, nullptr, false) ||
         view.GetCount() < static_cast<std::uint32_t>(kScenarioTableCount)) {
@@ -209,7 +206,7 @@ bool ReadScenarioTables(const void* pack, std::size_t size) {
         if (table.RowBlock() == nullptr || !rows.OpenReadOnly(ArchiveMode::Read, bytes, table.RowBlock())) {
             (void)rows.OpenReadOnly(ArchiveMode::Read, 0, &none);
         }
-        ReadTable(game, item, rows);
+        ReadTable(game, item, rows, relations);
         if (item == 13) {
             ClearWithIds(game.gunzeis, empty);
             ClearWithIds(game.butais, empty);
@@ -228,14 +225,26 @@ bool ReadScenarioTables(const void* pack, std::size_t size) {
     return true;
 }
 
-bool LoadScenarioData(int n) {
+bool LoadTables(int n, OfficerRelations relations) {
     const int packEntry = ScenarioPackEntry(n);
     const int messageEntry = ScenarioMessageEntry(n);
     if (n < 0 || packEntry > kLastEntry || messageEntry > kLastEntry) return false;
     SwitchMessageSet(messageEntry);
     const KeptPacks::Bytes pack = ScenarioPack(packEntry);
-    return pack != nullptr && ReadScenarioTables(pack->data(), pack->size());
+    return pack != nullptr && ReadTables(pack->data(), pack->size(), relations);
 }
+
+}  // namespace
+
+int ScenarioPackEntry(int n) { return IsAdditionalScenarioId(n) ? n + kContentPackEntry : n + kBasePackEntry; }
+
+int ScenarioMessageEntry(int n) { return IsAdditionalScenarioId(n) ? n + kContentMessageEntry : kMessageSetEntry; }
+
+bool ReadScenarioTables(const void* pack, std::size_t size) { return ReadTables(pack, size, OfficerRelations::FromRow); }
+
+bool LoadScenarioData(int n) { return LoadTables(n, OfficerRelations::FromRow); }
+
+bool LoadScenarioDataForSavedGame(int n) { return LoadTables(n, OfficerRelations::LeftAsTheyAre); }
 
 void RebuildRuntimeLists() {
     CGame& game = GetGameData();

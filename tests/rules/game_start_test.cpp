@@ -437,6 +437,44 @@ TEST_F(GameStartDemoTest, ASavedGameResumesOverItsScenario) {
     EXPECT_EQ(Save(), saved) << "saving the resumed game gives the same bytes";
 }
 
+TEST_F(GameStartDemoTest, AResumeKeepsNothingOfTheLastGamesRelations) {
+    ASSERT_TRUE(StartNewGame(0));
+    CGame& game = GetGameData();
+    game.BeginScenario(0, 190, 0);
+    game.state.dayCount = 45;
+    game.bushous[2].intimacy[5] = 33;
+    const std::vector<std::uint8_t> saved = Save();
+    // The relation marks and standing totals, which no save holds.
+    const auto unsaved = [&] {
+        std::vector<int> values;
+        for (const CBushou& officer : game.bushous) {
+            values.insert(values.end(), officer.intimacyMark.begin(), officer.intimacyMark.end());
+            values.push_back(officer.intimacyTotal);
+        }
+        return values;
+    };
+
+    game.Clear();
+    SetPending(saved, 0);
+    ASSERT_TRUE(ResumeGame());
+    const std::vector<std::uint8_t> overCleared = Save();
+    const std::vector<int> marksOverCleared = unsaved();
+    ASSERT_NE(std::count(marksOverCleared.begin(), marksOverCleared.end(), 0), std::ssize(marksOverCleared))
+        << "the officers mark each other";
+
+    // A last game whose officers all know, like and mark everyone.
+    for (CBushou& officer : game.bushous) {
+        officer.acquaintance.fill(0xFF);
+        officer.intimacy.fill(77);
+        officer.intimacyMark.fill(-55);
+        officer.intimacyTotal = 999;
+    }
+    SetPending(saved, 0);
+    ASSERT_TRUE(ResumeGame());
+    EXPECT_TRUE(Save() == overCleared);
+    EXPECT_TRUE(unsaved() == marksOverCleared);
+}
+
 TEST_F(GameStartDemoTest, ADamagedBodyOrAMissingScenarioDoesNotResume) {
     ASSERT_TRUE(StartNewGame(0));
     std::vector<std::uint8_t> saved = Save();
