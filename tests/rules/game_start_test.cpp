@@ -332,6 +332,15 @@ protected:
         EXPECT_TRUE(SaveGameToBuffer(body.data(), kSaveBodySize));
         return body;
     }
+    // The body of a game of scenario 0 on its day 45, one officer's intimacy changed.
+    static std::vector<std::uint8_t> SavedDayFortyFive() {
+        EXPECT_TRUE(StartNewGame(0));
+        CGame& game = GetGameData();
+        game.BeginScenario(0, 190, 0);
+        game.state.dayCount = 45;
+        game.bushous[2].intimacy[5] = 33;
+        return Save();
+    }
     static void SetPending(const std::vector<std::uint8_t>& body, int scenario) {
         ReleasePendingLoad();
         PendingLoadBuffer = GameHeapAlloc(16, body.size());
@@ -438,12 +447,8 @@ TEST_F(GameStartDemoTest, ASavedGameResumesOverItsScenario) {
 }
 
 TEST_F(GameStartDemoTest, AResumeKeepsNothingOfTheLastGamesRelations) {
-    ASSERT_TRUE(StartNewGame(0));
+    const std::vector<std::uint8_t> saved = SavedDayFortyFive();
     CGame& game = GetGameData();
-    game.BeginScenario(0, 190, 0);
-    game.state.dayCount = 45;
-    game.bushous[2].intimacy[5] = 33;
-    const std::vector<std::uint8_t> saved = Save();
     // The relation marks and standing totals, which no save holds.
     const auto unsaved = [&] {
         std::vector<int> values;
@@ -495,12 +500,8 @@ TEST_F(GameStartDemoTest, ADamagedBodyOrAMissingScenarioDoesNotResume) {
 }
 
 TEST_F(GameStartDemoTest, ABodyThatFailsPartWayLeavesNoHalfReadRecords) {
-    ASSERT_TRUE(StartNewGame(0));
+    std::vector<std::uint8_t> damaged = SavedDayFortyFive();
     CGame& game = GetGameData();
-    game.BeginScenario(0, 190, 0);
-    game.state.dayCount = 45;
-    game.bushous[2].intimacy[5] = 33;
-    std::vector<std::uint8_t> damaged = Save();
     // The officers and armies are read before the tag that stops the read.
     const std::string tag = "BushouStr";
     auto at = std::search(damaged.begin(), damaged.end(), tag.begin(), tag.end());
