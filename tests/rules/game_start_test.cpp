@@ -446,16 +446,25 @@ TEST_F(GameStartDemoTest, ASavedGameResumesOverItsScenario) {
     EXPECT_EQ(Save(), saved) << "saving the resumed game gives the same bytes";
 }
 
-TEST_F(GameStartDemoTest, AResumeKeepsNothingOfTheLastGamesRelations) {
+TEST_F(GameStartDemoTest, AResumeKeepsNothingOfTheLastGame) {
     const std::vector<std::uint8_t> saved = SavedDayFortyFive();
     CGame& game = GetGameData();
-    // The relation marks and standing totals, which no save holds.
+    // What no save holds: the relation marks, the standing totals and the records' ids.
     const auto unsaved = [&] {
         std::vector<int> values;
         for (const CBushou& officer : game.bushous) {
             values.insert(values.end(), officer.intimacyMark.begin(), officer.intimacyMark.end());
             values.push_back(officer.intimacyTotal);
         }
+        const auto ids = [&](const auto& records) {
+            for (const auto& record : records) values.push_back(record.id);
+        };
+        ids(game.butais);
+        ids(game.ninmujous);
+        ids(game.battleBases);
+        ids(game.bushouBehaviors);
+        ids(game.jishous);
+        ids(game.bushouStrs);
         return values;
     };
 
@@ -463,21 +472,57 @@ TEST_F(GameStartDemoTest, AResumeKeepsNothingOfTheLastGamesRelations) {
     SetPending(saved, 0);
     ASSERT_TRUE(ResumeGame());
     const std::vector<std::uint8_t> overCleared = Save();
-    const std::vector<int> marksOverCleared = unsaved();
-    ASSERT_NE(std::count(marksOverCleared.begin(), marksOverCleared.end(), 0), std::ssize(marksOverCleared))
+    const std::vector<int> unsavedOverCleared = unsaved();
+    ASSERT_GT(std::count_if(game.bushous.begin(), game.bushous.end(),
+                            [](const CBushou& o) {
+                                return std::any_of(o.intimacyMark.begin(), o.intimacyMark.end(), [](std::int8_t m) { return m != 0; });
+                            }),
+              0)
         << "the officers mark each other";
 
-    // A last game whose officers all know, like and mark everyone.
+    // A last game whose officers all know, like and mark everyone, and whose other records that
+    // the stream writes are all in use, with ids of no meaning.
     for (CBushou& officer : game.bushous) {
         officer.acquaintance.fill(0xFF);
         officer.intimacy.fill(77);
         officer.intimacyMark.fill(-55);
         officer.intimacyTotal = 999;
     }
+    for (CButai& unit : game.butais) {
+        unit.id = 3;
+        unit.gunzeiId = 4;
+        unit.troops = 1234;
+        unit.memberId.fill(7);
+    }
+    for (CNinmujou& letter : game.ninmujous) {
+        letter.id = 3;
+        letter.letterKind = 2;
+        letter.letterValue = 77;
+        letter.bushouId.fill(5);
+    }
+    for (CBattleBase& base : game.battleBases) {
+        base.id = 3;
+        base.value = 99;
+        base.placeId = 3;
+        base.tally[0][0].total = 5;
+    }
+    for (CBushouBehavior& action : game.bushouBehaviors) {
+        action.id = 3;
+        action.kind = 2;
+        action.bushouId.fill(1);
+    }
+    for (CJishou& entry : game.jishous) {
+        entry.day = 9;
+        entry.title.fill('x');
+    }
+    for (CBushouStr& texts : game.bushouStrs) {
+        texts.id = 3;
+        std::memset(texts.familyName, 'y', sizeof texts.familyName);
+    }
     SetPending(saved, 0);
     ASSERT_TRUE(ResumeGame());
     EXPECT_TRUE(Save() == overCleared);
-    EXPECT_TRUE(unsaved() == marksOverCleared);
+    EXPECT_TRUE(unsaved() == unsavedOverCleared);
 }
 
 TEST_F(GameStartDemoTest, ADamagedBodyOrAMissingScenarioDoesNotResume) {
