@@ -460,6 +460,7 @@ public:
         std::memcpy(&value, bytes_ + at_, 2);
         at_ += 2;
     }
+    void Skip(std::size_t bytes) { at_ += bytes; }
     [[nodiscard]] std::size_t Taken() const { return at_; }
 
 private:
@@ -485,6 +486,21 @@ template <std::size_t N>
 void TransferOfficerRow16(OfficerRowCursor& in, std::array<std::int16_t, N>& values) {
     for (std::int16_t& value : values) in.Transfer16(value);
 }
+
+// Each of the row's two groups of intimacy: 50 pairs of an officer (16-bit) and a value (8-bit).
+constexpr int kRowIntimacyPairs = 50;
+
+// Intimacy pairs of the row read and not stored: from the archive pair by pair, as it would give
+// them, from the cursor all at once.
+void PassOverIntimacyPairs(CArchive& in, int pairs) {
+    for (int i = 0; i < pairs; ++i) {
+        std::int16_t other = -1;
+        std::int8_t value = 0;
+        in.Transfer16(other);
+        in.Transfer8(value);
+    }
+}
+void PassOverIntimacyPairs(OfficerRowCursor& in, int pairs) { in.Skip(3 * static_cast<std::size_t>(pairs)); }
 
 // The fields of the row, from the archive or from a cursor over it.
 template <typename Source>
@@ -544,23 +560,26 @@ void ReadOfficerRowFields(Source& in, int id, CBushou& record, OfficerRelations 
             record.skillLevel[static_cast<std::size_t>(skill)] = level;
         }
     }
-    // His own intimacy toward officers 0-999.
-    const bool intimacy = relations == OfficerRelations::FromRow;
-    for (int i = 0; i < 50; ++i) {
-        std::int16_t other = -1;
-        std::int8_t value = 0;
-        in.Transfer16(other);
-        in.Transfer8(value);
-        if (intimacy && other >= 0 && other < CBushou::kRelationCount) record.intimacy[static_cast<std::size_t>(other)] = value;
-    }
-    // The intimacy of other officers toward him, written into their records.
-    for (int i = 0; i < 50; ++i) {
-        std::int16_t other = -1;
-        std::int8_t value = 0;
-        in.Transfer16(other);
-        in.Transfer8(value);
-        if (intimacy && other >= 0 && other < CBushou::kCount && id >= 0 && id < CBushou::kRelationCount && value >= -100) {
-            GetGameData().bushous[static_cast<std::size_t>(other)].intimacy[static_cast<std::size_t>(id)] = value;
+    if (relations == OfficerRelations::LeftAsTheyAre) {
+        PassOverIntimacyPairs(in, 2 * kRowIntimacyPairs);
+    } else {
+        // His own intimacy toward officers 0-999.
+        for (int i = 0; i < kRowIntimacyPairs; ++i) {
+            std::int16_t other = -1;
+            std::int8_t value = 0;
+            in.Transfer16(other);
+            in.Transfer8(value);
+            if (other >= 0 && other < CBushou::kRelationCount) record.intimacy[static_cast<std::size_t>(other)] = value;
+        }
+        // The intimacy of other officers toward him, written into their records.
+        for (int i = 0; i < kRowIntimacyPairs; ++i) {
+            std::int16_t other = -1;
+            std::int8_t value = 0;
+            in.Transfer16(other);
+            in.Transfer8(value);
+            if (other >= 0 && other < CBushou::kCount && id >= 0 && id < CBushou::kRelationCount && value >= -100) {
+                GetGameData().bushous[static_cast<std::size_t>(other)].intimacy[static_cast<std::size_t>(id)] = value;
+            }
         }
     }
     // Bond slots 0-4; slot 5 keeps its default.
