@@ -81,6 +81,13 @@ bool CBushou::IsValid() const {
 void CBushou::Clear() { ClearWithId(id < kCount ? id : -1); }
 
 void CBushou::ClearWithId(int newId) {
+    ClearWithIdKeepingRelations(newId);
+    acquaintance.fill(0);
+    intimacy.fill(0);
+    intimacyMark.fill(0);
+}
+
+void CBushou::ClearWithIdKeepingRelations(int newId) {
     id = newId >= 0 && newId < kCount ? static_cast<std::uint16_t>(newId) : kNoId16;
     kind = 255;
     sex = 255;
@@ -115,9 +122,6 @@ void CBushou::ClearWithId(int newId) {
     profileCodeH = 1;
     reputeCode.fill(255);
     repute.fill(0);
-    acquaintance.fill(0);
-    intimacy.fill(0);
-    intimacyMark.fill(0);
     intimacyTotal = 0;
     rankId = 255;
     state = 255;
@@ -456,6 +460,7 @@ public:
         std::memcpy(&value, bytes_ + at_, 2);
         at_ += 2;
     }
+    void Skip(std::size_t bytes) { at_ += bytes; }
     [[nodiscard]] std::size_t Taken() const { return at_; }
 
 private:
@@ -482,9 +487,24 @@ void TransferOfficerRow16(OfficerRowCursor& in, std::array<std::int16_t, N>& val
     for (std::int16_t& value : values) in.Transfer16(value);
 }
 
+// Each of the row's two groups of intimacy: 50 pairs of an officer (16-bit) and a value (8-bit).
+constexpr int kRowIntimacyPairs = 50;
+
+// Intimacy pairs of the row read and not stored: from the archive pair by pair, as it would give
+// them, from the cursor all at once.
+void PassOverIntimacyPairs(CArchive& in, int pairs) {
+    for (int i = 0; i < pairs; ++i) {
+        std::int16_t other = -1;
+        std::int8_t value = 0;
+        in.Transfer16(other);
+        in.Transfer8(value);
+    }
+}
+void PassOverIntimacyPairs(OfficerRowCursor& in, int pairs) { in.Skip(3 * static_cast<std::size_t>(pairs)); }
+
 // The fields of the row, from the archive or from a cursor over it.
 template <typename Source>
-void ReadOfficerRowFields(Source& in, int id, CBushou& record) {
+void ReadOfficerRowFields(Source& in, int id, CBushou& record, OfficerRelations relations) {
     in.Transfer8(record.kind);
     in.Transfer8(record.sex);
     in.Transfer8(record.profileNumber);
@@ -540,22 +560,26 @@ void ReadOfficerRowFields(Source& in, int id, CBushou& record) {
             record.skillLevel[static_cast<std::size_t>(skill)] = level;
         }
     }
-    // His own intimacy toward officers 0-999.
-    for (int i = 0; i < 50; ++i) {
-        std::int16_t other = -1;
-        std::int8_t value = 0;
-        in.Transfer16(other);
-        in.Transfer8(value);
-        if (other >= 0 && other < CBushou::kRelationCount) record.intimacy[static_cast<std::size_t>(other)] = value;
-    }
-    // The intimacy of other officers toward him, written into their records.
-    for (int i = 0; i < 50; ++i) {
-        std::int16_t other = -1;
-        std::int8_t value = 0;
-        in.Transfer16(other);
-        in.Transfer8(value);
-        if (other >= 0 && other < CBushou::kCount && id >= 0 && id < CBushou::kRelationCount && value >= -100) {
-            GetGameData().bushous[static_cast<std::size_t>(other)].intimacy[static_cast<std::size_t>(id)] = value;
+    if (relations == OfficerRelations::LeftAsTheyAre) {
+        PassOverIntimacyPairs(in, 2 * kRowIntimacyPairs);
+    } else {
+        // His own intimacy toward officers 0-999.
+        for (int i = 0; i < kRowIntimacyPairs; ++i) {
+            std::int16_t other = -1;
+            std::int8_t value = 0;
+            in.Transfer16(other);
+            in.Transfer8(value);
+            if (other >= 0 && other < CBushou::kRelationCount) record.intimacy[static_cast<std::size_t>(other)] = value;
+        }
+        // The intimacy of other officers toward him, written into their records.
+        for (int i = 0; i < kRowIntimacyPairs; ++i) {
+            std::int16_t other = -1;
+            std::int8_t value = 0;
+            in.Transfer16(other);
+            in.Transfer8(value);
+            if (other >= 0 && other < CBushou::kCount && id >= 0 && id < CBushou::kRelationCount && value >= -100) {
+                GetGameData().bushous[static_cast<std::size_t>(other)].intimacy[static_cast<std::size_t>(id)] = value;
+            }
         }
     }
     // Bond slots 0-4; slot 5 keeps its default.
@@ -567,18 +591,22 @@ void ReadOfficerRowFields(Source& in, int id, CBushou& record) {
 
 }  // namespace
 
-bool ReadBushouScenarioRecord(CArchive& archive, int id, CBushou& record) {
-    record.ClearWithId(id);
+bool ReadBushouScenarioRecord(CArchive& archive, int id, CBushou& record, OfficerRelations relations) {
+    if (relations == OfficerRelations::FromRow) {
+        record.ClearWithId(id);
+    } else {
+        record.ClearWithIdKeepingRelations(id);
+    }
     if (std::endian::native == std::endian::little && archive.IsReading() && !archive.IsSwapped() &&
         !archive.Failed() && archive.Remaining() >= CBushou::kScenarioRowSize) {
         std::array<std::uint8_t, CBushou::kScenarioRowSize> row;
         (void)archive.TransferRun8(row.data(), static_cast<std::uint32_t>(row.size()));
         OfficerRowCursor cursor(row.data());
-        ReadOfficerRowFields(cursor, id, record);
+        ReadOfficerRowFields(cursor, id, record, relations);
         assert(cursor.Taken() == CBushou::kScenarioRowSize);
     } else {
         // A row cut short: each field the archive still holds, as the archive gives it.
-        ReadOfficerRowFields(archive, id, record);
+        ReadOfficerRowFields(archive, id, record, relations);
     }
     record.ability = record.baseAbility;
     return record.SerializeExtra(archive) && !archive.Failed();

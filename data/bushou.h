@@ -44,6 +44,8 @@ public:
 
     // Clears to the defaults and gives the record this id.
     void ClearWithId(int newId);
+    // The same but for his acquaintances, intimacy and relation marks, which keep their bytes.
+    void ClearWithIdKeepingRelations(int newId);
 
     [[nodiscard]] int GetId() const;
     [[nodiscard]] int GetBaseAbility(int n) const;  // 1-100; 0 for n out of 0-3
@@ -199,6 +201,13 @@ private:
     [[nodiscard]] int TextId() const;
 };
 
+// What an officer's scenario row sets of his relations to the others: all of them, or none of
+// his acquaintances, intimacy and relation marks (the row's intimacy pairs are passed over), for
+// a saved game, whose stream carries the first two whole and whose resume works out every mark
+// anew.
+enum class OfficerRelations : std::uint8_t { FromRow, LeftAsTheyAre };
+
 // Clears the record with the id and reads its 430-byte scenario image. The third group of
 // intimacy pairs writes into the other officers of the game data. False when the archive fails.
-[[nodiscard]] bool ReadBushouScenarioRecord(CArchive& archive, int id, CBushou& record);
+[[nodiscard]] bool ReadBushouScenarioRecord(CArchive& archive, int id, CBushou& record,
+                                            OfficerRelations relations = OfficerRelations::FromRow);

@@ -50,6 +50,34 @@ void ClearWithIds(Array& records, CArchive& empty) {
     }
 }
 
+// What the tables are read for: a new game, which takes them as they are, or a saved game, whose
+// stream is read over them.
+enum class TablesFor : std::uint8_t { NewGame, SavedGame };
+
+// A saved game's stream carries every officer's acquaintances and intimacy whole, and its resume
+// works out all the relation marks anew.
+OfficerRelations OfficerRelationsFor(TablesFor tables) {
+    return tables == TablesFor::SavedGame ? OfficerRelations::LeftAsTheyAre : OfficerRelations::FromRow;
+}
+
+// The records of a kind that a saved game's stream then writes whole, field by field, each one
+// from index 0: before such a stream they need only their ids.
+template <class Array>
+void GiveIds(Array& records) {
+    for (std::size_t i = 0; i < records.size(); ++i) records[i].id = static_cast<decltype(records[i].id)>(i);
+}
+
+// Clears the records with their ids, or only gives them their ids when a saved game's stream is
+// to write them whole.
+template <class Array>
+void ClearUnlessStreamed(Array& records, CArchive& empty, TablesFor tables) {
+    if (tables == TablesFor::SavedGame) {
+        GiveIds(records);
+    } else {
+        ClearWithIds(records, empty);
+    }
+}
+
 // Member readers: the record keeps the id the loader gives it.
 template <class Array>
 void ReadMemberRows(CArchive& rows, Array& records) {
@@ -59,7 +87,7 @@ void ReadMemberRows(CArchive& rows, Array& records) {
     }
 }
 
-void ReadTable(CGame& game, int item, CArchive& rows) {
+void ReadTable(CGame& game, int item, CArchive& rows, TablesFor tables) {
     switch (item) {
         case 0:
             game.scenario.id = 0;
@@ -79,7 +107,10 @@ void ReadTable(CGame& game, int item, CArchive& rows) {
             break;
         }
         case 6: ReadMemberRows(rows, game.gundans); break;
-        case 7: ReadRows(rows, CBushou::kCount, [&](CArchive& a, int i) { return ReadBushouScenarioRecord(a, i, game.bushous[i]); }); break;
+        case 7:
+            ReadRows(rows, CBushou::kCount,
+                     [&](CArchive& a, int i) { return ReadBushouScenarioRecord(a, i, game.bushous[i], OfficerRelationsFor(tables)); });
+            break;
         case 8: ReadMemberRows(rows, game.items); break;
         case 9: ReadMemberRows(rows, game.houses); break;
         case 10: ReadMemberRows(rows, game.heikas); break;
@@ -184,13 +215,7 @@ KeptPacks::Bytes ScenarioPack(int entry) {
     return bytes;
 }
 
-}  // namespace
-
-int ScenarioPackEntry(int n) { return IsAdditionalScenarioId(n) ? n + kContentPackEntry : n + kBasePackEntry; }
-
-int ScenarioMessageEntry(int n) { return IsAdditionalScenarioId(n) ? n + kContentMessageEntry : kMessageSetEntry; }
-
-bool ReadScenarioTables(const void* pack, std::size_t size) {
+bool ReadTables(const void* pack, std::size_t size, TablesFor tables) {
     CArchivePack view;
     if (pack == nullptr || !view.Adopt(const_cast<void*>(pack), size, nullptr, false) ||
         view.GetCount() < static_cast<std::uint32_t>(kScenarioTableCount)) {
@@ -209,33 +234,47 @@ bool ReadScenarioTables(const void* pack, std::size_t size) {
         if (table.RowBlock() == nullptr || !rows.OpenReadOnly(ArchiveMode::Read, bytes, table.RowBlock())) {
             (void)rows.OpenReadOnly(ArchiveMode::Read, 0, &none);
         }
-        ReadTable(game, item, rows);
+        ReadTable(game, item, rows, tables);
         if (item == 13) {
+            // The armies are cleared before every stream: clearing one gives its path back to the
+            // pool, and the stream's paths take theirs in turn from a pool that holds none.
             ClearWithIds(game.gunzeis, empty);
-            ClearWithIds(game.butais, empty);
-            ClearWithIds(game.ninmujous, empty);
-            ClearWithIds(game.battleBases, empty);
-            ClearWithIds(game.bushouBehaviors, empty);
+            ClearUnlessStreamed(game.butais, empty, tables);
+            ClearUnlessStreamed(game.ninmujous, empty, tables);
+            ClearUnlessStreamed(game.battleBases, empty, tables);
+            ClearUnlessStreamed(game.bushouBehaviors, empty, tables);
         }
     }
     ClearWithIds(game.skills, empty);
     ClearWithIds(game.battleButais, empty);
-    ClearWithIds(game.jishous, empty);
+    ClearUnlessStreamed(game.jishous, empty, tables);
     game.socialRecord.id = 0;
     game.socialRecord.Clear();
     game.scenarioFlow.Clear();
-    ClearWithIds(game.bushouStrs, empty);
+    ClearUnlessStreamed(game.bushouStrs, empty, tables);
     return true;
 }
 
-bool LoadScenarioData(int n) {
+bool LoadTables(int n, TablesFor tables) {
     const int packEntry = ScenarioPackEntry(n);
     const int messageEntry = ScenarioMessageEntry(n);
     if (n < 0 || packEntry > kLastEntry || messageEntry > kLastEntry) return false;
     SwitchMessageSet(messageEntry);
     const KeptPacks::Bytes pack = ScenarioPack(packEntry);
-    return pack != nullptr && ReadScenarioTables(pack->data(), pack->size());
+    return pack != nullptr && ReadTables(pack->data(), pack->size(), tables);
 }
+
+}  // namespace
+
+int ScenarioPackEntry(int n) { return IsAdditionalScenarioId(n) ? n + kContentPackEntry : n + kBasePackEntry; }
+
+int ScenarioMessageEntry(int n) { return IsAdditionalScenarioId(n) ? n + kContentMessageEntry : kMessageSetEntry; }
+
+bool ReadScenarioTables(const void* pack, std::size_t size) { return ReadTables(pack, size, TablesFor::NewGame); }
+
+bool LoadScenarioData(int n) { return LoadTables(n, TablesFor::NewGame); }
+
+bool LoadScenarioDataForSavedGame(int n) { return LoadTables(n, TablesFor::SavedGame); }
 
 void RebuildRuntimeLists() {
     CGame& game = GetGameData();

@@ -15,6 +15,12 @@ inline constexpr int kScenarioTableCount = 29;
 // entry beyond the archive or a pack that cannot be loaded (nothing is read then; the message set
 // may already have been switched).
 [[nodiscard]] bool LoadScenarioData(int n);
+// LoadScenarioData for a saved game's stream to be read over: every officer's acquaintances,
+// intimacy and relation marks are left as they were, as the stream carries the first two of
+// every officer whole and the resume works out all the marks anew; the units, letters, battle
+// bases, scheduled actions, chronicle entries and officers' texts, which the stream writes whole,
+// only take their ids.
+[[nodiscard]] bool LoadScenarioDataForSavedGame(int n);
 // Reads a pack image of the 29 tables into the records and clears the records that no table
 // fills, each with its index as id. False, with nothing read, for an image that is not a pack of
 // at least 29 items. A table shorter than its records, or of another row width, gives wrong

@@ -235,14 +235,30 @@ void SetupNewGame() {
     InitTownForceShares();
 }
 
-void RebuildBushouLists() {
+namespace {
+
+// What RebuildBushouLists finds in the officers' relation marks: what the tables or the game left
+// there, which the relation pass keeps outside the working set's columns, or marks of no meaning
+// (a resume's, whose tables left the last game's), which the pass sets whole.
+enum class MarksBefore : std::uint8_t { Kept, Stale };
+
+void RebuildBushouListsOver(MarksBefore marks) {
     CGame& game = GetGameData();
     const WorkingSet set = BuildWorkingSet(game);
-    UpdateRelationMarksAmong(set);
+    if (marks == MarksBefore::Kept) {
+        UpdateRelationMarksAmong(set);
+    } else {
+        // Every mark as the tables' clearing of them and the pass would leave it.
+        SetRelationMarksAmongOnly(set);
+    }
     for (CBushou& officer : game.bushous) StorePositionAsPost(officer);
     RecalcBushouIntimacySumsOf(set);
     RebuildCityCorpsAndForceLists(game);
 }
+
+}  // namespace
+
+void RebuildBushouLists() { RebuildBushouListsOver(MarksBefore::Kept); }
 
 void SettleUnsavedRelationMarks() {
     CGame& game = GetGameData();
@@ -267,7 +283,9 @@ void SettleUnsavedRelationMarksPairByPair() {
 
 bool ResumeGame() {
     ResetMapState();
-    if (!LoadScenarioData(PendingLoadScenario)) return false;
+    // The officers' acquaintances and intimacy come whole from the stream and their marks from the
+    // relation pass below: the table read leaves them to those.
+    if (!LoadScenarioDataForSavedGame(PendingLoadScenario)) return false;
     if (PendingLoadBuffer == nullptr) return false;
     // The game before the resume is gone with the table read: a body that fails part-way is
     // cleared away, so that no half-read record or army lingers, the map sections rebuilt over
@@ -279,7 +297,7 @@ bool ResumeGame() {
         return false;
     }
     RebuildRuntimeLists();
-    RebuildBushouLists();
+    RebuildBushouListsOver(MarksBefore::Stale);
     JustLoadedFlag = 1;
     return true;
 }

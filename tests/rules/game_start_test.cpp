@@ -332,6 +332,15 @@ protected:
         EXPECT_TRUE(SaveGameToBuffer(body.data(), kSaveBodySize));
         return body;
     }
+    // The body of a game of scenario 0 on its day 45, one officer's intimacy changed.
+    static std::vector<std::uint8_t> SavedDayFortyFive() {
+        EXPECT_TRUE(StartNewGame(0));
+        CGame& game = GetGameData();
+        game.BeginScenario(0, 190, 0);
+        game.state.dayCount = 45;
+        game.bushous[2].intimacy[5] = 33;
+        return Save();
+    }
     static void SetPending(const std::vector<std::uint8_t>& body, int scenario) {
         ReleasePendingLoad();
         PendingLoadBuffer = GameHeapAlloc(16, body.size());
@@ -437,6 +446,85 @@ TEST_F(GameStartDemoTest, ASavedGameResumesOverItsScenario) {
     EXPECT_EQ(Save(), saved) << "saving the resumed game gives the same bytes";
 }
 
+TEST_F(GameStartDemoTest, AResumeKeepsNothingOfTheLastGame) {
+    const std::vector<std::uint8_t> saved = SavedDayFortyFive();
+    CGame& game = GetGameData();
+    // What no save holds: the relation marks, the standing totals and the records' ids.
+    const auto unsaved = [&] {
+        std::vector<int> values;
+        for (const CBushou& officer : game.bushous) {
+            values.insert(values.end(), officer.intimacyMark.begin(), officer.intimacyMark.end());
+            values.push_back(officer.intimacyTotal);
+        }
+        const auto ids = [&](const auto& records) {
+            for (const auto& record : records) values.push_back(record.id);
+        };
+        ids(game.butais);
+        ids(game.ninmujous);
+        ids(game.battleBases);
+        ids(game.bushouBehaviors);
+        ids(game.jishous);
+        ids(game.bushouStrs);
+        return values;
+    };
+
+    game.Clear();
+    SetPending(saved, 0);
+    ASSERT_TRUE(ResumeGame());
+    const std::vector<std::uint8_t> overCleared = Save();
+    const std::vector<int> unsavedOverCleared = unsaved();
+    ASSERT_GT(std::count_if(game.bushous.begin(), game.bushous.end(),
+                            [](const CBushou& o) {
+                                return std::any_of(o.intimacyMark.begin(), o.intimacyMark.end(), [](std::int8_t m) { return m != 0; });
+                            }),
+              0)
+        << "the officers mark each other";
+
+    // A last game whose officers all know, like and mark everyone, and whose other records that
+    // the stream writes are all in use, with ids of no meaning.
+    for (CBushou& officer : game.bushous) {
+        officer.acquaintance.fill(0xFF);
+        officer.intimacy.fill(77);
+        officer.intimacyMark.fill(-55);
+        officer.intimacyTotal = 999;
+    }
+    for (CButai& unit : game.butais) {
+        unit.id = 3;
+        unit.gunzeiId = 4;
+        unit.troops = 1234;
+        unit.memberId.fill(7);
+    }
+    for (CNinmujou& letter : game.ninmujous) {
+        letter.id = 3;
+        letter.letterKind = 2;
+        letter.letterValue = 77;
+        letter.bushouId.fill(5);
+    }
+    for (CBattleBase& base : game.battleBases) {
+        base.id = 3;
+        base.value = 99;
+        base.placeId = 3;
+        base.tally[0][0].total = 5;
+    }
+    for (CBushouBehavior& action : game.bushouBehaviors) {
+        action.id = 3;
+        action.kind = 2;
+        action.bushouId.fill(1);
+    }
+    for (CJishou& entry : game.jishous) {
+        entry.day = 9;
+        entry.title.fill('x');
+    }
+    for (CBushouStr& texts : game.bushouStrs) {
+        texts.id = 3;
+        std::memset(texts.familyName, 'y', sizeof texts.familyName);
+    }
+    SetPending(saved, 0);
+    ASSERT_TRUE(ResumeGame());
+    EXPECT_TRUE(Save() == overCleared);
+    EXPECT_TRUE(unsaved() == unsavedOverCleared);
+}
+
 TEST_F(GameStartDemoTest, ADamagedBodyOrAMissingScenarioDoesNotResume) {
     ASSERT_TRUE(StartNewGame(0));
     std::vector<std::uint8_t> saved = Save();
@@ -457,12 +545,8 @@ TEST_F(GameStartDemoTest, ADamagedBodyOrAMissingScenarioDoesNotResume) {
 }
 
 TEST_F(GameStartDemoTest, ABodyThatFailsPartWayLeavesNoHalfReadRecords) {
-    ASSERT_TRUE(StartNewGame(0));
+    std::vector<std::uint8_t> damaged = SavedDayFortyFive();
     CGame& game = GetGameData();
-    game.BeginScenario(0, 190, 0);
-    game.state.dayCount = 45;
-    game.bushous[2].intimacy[5] = 33;
-    std::vector<std::uint8_t> damaged = Save();
     // The officers and armies are read before the tag that stops the read.
     const std::string tag = "BushouStr";
     auto at = std::search(damaged.begin(), damaged.end(), tag.begin(), tag.end());
