@@ -880,6 +880,16 @@ void ProbeMapHud(SPictureProbe& probe) {
         const SViewRect end{h.x + 70 + 694 - 16, h.y + 26, 12, 36};
         const int white = zorel::probes::ShareOfPixels(probe, end, [](std::uint32_t p) { return zorel::probes::Luminance(p) > 240; });
         if (white > 5) probe.misses += "header's right end (" + std::to_string(white) + "% white) ";
+        // The money's coin at (161, 49) shows, and ends before the money's box (right-aligned at
+        // 242, 60 wide: six digits) under the second-row plate's top edge.
+        const auto gold = [](std::uint32_t p) {
+            return zorel::probes::Greyness(p) >= 60 && static_cast<int>(p >> 16 & 0xFFu) > static_cast<int>(p & 0xFFu) + 60;
+        };
+        const int coin = zorel::probes::ShareOfPixels(probe, SViewRect{h.x + 161, h.y + 49, 20, 20}, gold);
+        const int overMoney = zorel::probes::ShareOfPixels(probe, SViewRect{h.x + 182, h.y + 52, 60, 17}, gold);
+        if (coin < 20 || overMoney > 2)
+            probe.misses += "header's coin (" + std::to_string(coin) + "% gold at its place, " + std::to_string(overMoney) +
+                            "% over the money) ";
         for (int id = 263; id <= 265; ++id) {
             const CImageButton* button = screen.m_HeaderWin.Button(id);
             if (button == nullptr || !button->IsVisible()) continue;
