@@ -11,7 +11,8 @@
 # player's battle, its deployment ended, the field's grass under the battle camera and the field or
 # the armies in the middle of the view, the commerce order after it its caption,
 # the officer list its tabs, header, lines and bar, the help list its tabs, a title and the unread
-# markers, a finished market work's result dialog, the city panel its officer page, the alliance's
+# markers, a finished market work's result dialog, the city panel its officer page (each row's post
+# and status markers with their words), the alliance's
 # dialog its caption, the council's vote in its view, the rumour's dialog its caption, the rank
 # dialog with promotions proposed, the information lists of the player's city and of an army on the
 # map, the new corps' dialog with its caption, the release from a mission with its caption, the duel at its first round's choice, after the game

@@ -219,6 +219,9 @@ constexpr std::uint16_t kTourLeaderMerit = 20000;
 constexpr int kTourReleaseSent = 2;
 constexpr std::uint8_t kTourReleaseLetterKind = 22;
 constexpr int kTourReleaseDays[kTourReleaseSent] = {45, 80};
+// The points of a marker plate's words box (a 15 x 15 grid) that must differ from its face: two
+// squeezed characters' strokes give a few dozen.
+constexpr int kTourMarkerInk = 8;
 constexpr int kSystemMenuSlot = 2;
 constexpr std::size_t kColourCount = 32;
 constexpr int kSaveSlot = 2;  // "slot 3" to the player
@@ -921,6 +924,15 @@ void ProbeMapHud(SPictureProbe& probe) {
             });
             if (covered > 10)
                 probe.misses += "officer row " + std::to_string(row.officerId) + "'s closeness covered (" + std::to_string(covered) + "%) ";
+            // The post and status markers' words on their plates (the words' box from (4, 2), 20
+            // high), against the plate's face just inside its edge.
+            for (const CCmnMarkerString* marker : {&row.postMarker, &row.statusMarker}) {
+                if (!marker->IsVisible()) continue;
+                const SViewRect m = marker->GetAbsoluteRect();
+                probe.ExpectMarks("officer row " + std::to_string(row.officerId) + "'s " +
+                                      (marker == &row.postMarker ? "post" : "status") + " marker's words",
+                                  SViewRect{m.x + 4, m.y + 2, m.width - 8, 20}, m.x + 2, kTourMarkerInk);
+            }
         }
     }
     for (const CNinmujouButton& button : screen.m_NinmujouWin.buttons) {
