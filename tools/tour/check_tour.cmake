@@ -1,6 +1,7 @@
 # The tour on SDL's offscreen video and dummy audio drivers, in a home of its own (a first start):
 # every screen is listed by name with its picture, each picture is there and is not of one colour,
-# and the chart's, each set-up step's, the system menu's and the slot windows' pictures show their
+# and the chart's, each set-up step's (the entry step's first command, held down, with its caption
+# legible on its pressed face), the system menu's and the slot windows' pictures show their
 # elements at their places, the opening scene that a new game plays after its set-up its message
 # with the speaker's face over the map still, the map's (far and close over a city) its land, the city balloon its plate, and the marching
 # armies' picture the figures of the army looked at (its soldiers' coats, its flags' colour), the bar's and the office's

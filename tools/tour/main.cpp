@@ -219,6 +219,11 @@ constexpr std::uint16_t kTourLeaderMerit = 20000;
 constexpr int kTourReleaseSent = 2;
 constexpr std::uint8_t kTourReleaseLetterKind = 22;
 constexpr int kTourReleaseDays[kTourReleaseSent] = {45, 80};
+// A caption legible on its button's face: its ink at least this far from the face in brightness,
+// over at least this many pixels of its box (a six-character caption's strokes cover several
+// hundred).
+constexpr int kTourCaptionContrast = 64;
+constexpr int kTourCaptionInk = 120;
 // The points of a marker plate's words box (a 15 x 15 grid) that must differ from its face: two
 // squeezed characters' strokes give a few dozen.
 constexpr int kTourMarkerInk = 8;
@@ -405,6 +410,8 @@ struct Tour {
     bool orderRunning = false;
     int orderClickFrame = 0;
     bool libraryRun = false;
+    // The entry step's first command held down under the pointer: the next presented frame is read.
+    bool readPressedCommand = false;
 };
 Tour g_tour;
 
@@ -640,6 +647,69 @@ void QueueGateMenuClose() {
     });
 }
 
+// The entry step's first command held down under the pointer, its frame read, and the pointer
+// moved off the button before it lets go, so that nothing is chosen.
+void QueuePressedCommand() {
+    const CEntrySelDlg* dialog = FindShown<CEntrySelDlg>();
+    if (dialog == nullptr) return;
+    const SViewRect r = dialog->commands[0].GetAbsoluteRect();
+    const int x = r.x + r.width / 2;
+    const int y = r.y + r.height / 2;
+    Player().QueueMove(x, y);
+    Player().QueueFrames(2);
+    Player().Queue([x, y] { return platform::sdl::PushMouseButton(0, true, x, y) || true; });
+    Player().QueueFrames(3);
+    Player().Queue([] {
+        g_tour.readPressedCommand = true;
+        Player().DrawNextFrame();
+        return true;
+    });
+    Player().Queue([] { return !g_tour.readPressedCommand; });
+    const int away = std::max(0, r.x - 24);
+    Player().QueueMove(away, y);
+    Player().QueueFrames(2);
+    Player().Queue([away, y] { return platform::sdl::PushMouseButton(0, false, away, y) || true; });
+    Player().QueueFrames(3);
+}
+
+// The frame presented while the entry step's first command is held down: the button shows its
+// pressed look and its caption stands apart from the light pressed face (enough pixels of the
+// caption's box far from the face's brightness in their own row, read left of the caption).
+void ProbePressedCommand() {
+    const CEntrySelDlg* dialog = FindShown<CEntrySelDlg>();
+    vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    if (dialog == nullptr || device == nullptr ||
+        !tools::ReadDeviceBackBuffer(device->GetPlatformDevice(), &pixels, &width, &height)) {
+        std::fprintf(stderr, "zorel_tour: the entry step's pressed command cannot be read\n");
+        g_tour.failed = true;
+        return;
+    }
+    const CSetupCmdButton& command = dialog->commands[0];
+    if (command.GetVisualState() != kButtonPressed) {
+        std::fprintf(stderr, "zorel_tour: the entry step's first command does not show pressed (state %d)\n",
+                     command.GetVisualState());
+        g_tour.failed = true;
+        return;
+    }
+    SPictureProbe probe{pixels, static_cast<int>(width), static_cast<int>(height), {}};
+    const SViewRect r = command.GetAbsoluteRect();
+    const int faceX = r.x + 40;
+    int ink = 0;
+    for (int y = r.y + 12; y < r.y + r.height - 12; ++y) {
+        const int face = zorel::probes::Luminance(probe.At(faceX, y));
+        for (int x = r.x + r.width / 2 - 120; x < r.x + r.width / 2 + 120; ++x)
+            if (std::abs(zorel::probes::Luminance(probe.At(x, y)) - face) >= kTourCaptionContrast) ++ink;
+    }
+    if (ink < kTourCaptionInk) {
+        std::fprintf(stderr, "zorel_tour: the entry step's pressed command's caption is not legible (%d pixels apart "
+                     "from its face)\n", ink);
+        g_tour.failed = true;
+    }
+}
+
 // What the player does once the screen is pictured.
 void LeaveScreen(Screen screen) {
     switch (screen) {
@@ -653,8 +723,11 @@ void LeaveScreen(Screen screen) {
             }
             break;
         case Screen::HeroChart: QueueBack(); break;
-        case Screen::ScenarioList:
         case Screen::Entries:
+            QueuePressedCommand();
+            QueueBack();
+            break;
+        case Screen::ScenarioList:
         case Screen::Officer:
         case Screen::Options:
         case Screen::Confirmation: QueueBack(); break;
@@ -1398,6 +1471,9 @@ void Present() {
             // The next frame is the film's picture: it is the one shaded.
             Player().DrawNextFrame();
         }
+    } else if (g_tour.readPressedCommand) {
+        g_tour.readPressedCommand = false;
+        ProbePressedCommand();
     } else if (g_tour.capture) {
         g_tour.capture = false;
         Picture(g_tour.at);
