@@ -19,7 +19,9 @@
 # map, the new corps' dialog with its caption, the release from a mission with its caption, the duel at its first round's choice, after the game
 # the officer editor's main window and its personal page, the debate hall with its header and the player's commands,
 # over it the extras' officer encyclopaedia with a met officer's line first, once the debate is
-# over the relationship screen with the centre's node, its minimap and its view buttons, and last the rank
+# over the relationship screen with the centre's node, the nodes of the officers tied to it and their
+# lines (in the game played, which the extras' encyclopaedia does not replace), its minimap and its
+# view buttons, and last the rank
 # list with its tabs, header, lines and bar. On no screen do two controls the player can click
 # overlap on one layer, does a text box run past its window's plate or do two controls of one
 # window overlap (tour/layout_check.h names what the screens lay out so on purpose): the tour

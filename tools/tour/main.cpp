@@ -87,6 +87,8 @@
 #include "data/force_color.h"
 #include "data/bushou_behavior.h"
 #include "data/game.h"
+#include "data/save_stream.h"
+#include "data/scenario_load.h"
 #include "data/play_record.h"
 #include "data/system_data.h"
 #include "data/gunzei.h"
@@ -116,9 +118,12 @@
 #include "march/figures/formation_figures.h"
 #include "march/figures/gunzei_formation.h"
 #include "march/gunzei_func.h"
+#include "march/march_save.h"
+#include "march/path_finder.h"
 #include "march/target_func.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
+#include "rules/game_start.h"
 #include "rules/city_lists.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
@@ -1305,6 +1310,38 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
             } else {
                 probe.misses += "centre node ";
             }
+            // The officers the centre is tied to: each one's node that stands on the screen out of
+            // the backdrop, and the line to it half way from the centre's node; at least one.
+            {
+                const auto centreOf = [](const CSocialButton& n, int* x, int* y, int* r) {
+                    float cx = 0.0f;
+                    float cy = 0.0f;
+                    float rx = 0.0f;
+                    float ry = 0.0f;
+                    n.ProjectCircle(&cx, &cy, &rx, &ry);
+                    *x = static_cast<int>(cx);
+                    *y = static_cast<int>(cy);
+                    *r = std::max(4, static_cast<int>(std::fabs(rx)));
+                };
+                const CSocialButton* centre = GetSocialWnd().GetNode(wnd.state.centre);
+                int tied = 0;
+                for (const CSocialButton* node : wnd.state.shown) {
+                    if (centre == nullptr || node == nullptr || node == centre || node->link != wnd.state.centre) continue;
+                    int x = 0, y = 0, r = 0, x0 = 0, y0 = 0, r0 = 0;
+                    centreOf(*node, &x, &y, &r);
+                    centreOf(*centre, &x0, &y0, &r0);
+                    if (x - r < 0 || y - r < 0 || x + r >= probe.width || y + r >= probe.height) continue;
+                    const std::string name = "tied officer " + std::to_string(node->OfficerId());
+                    probe.ExpectAgainst(name + "'s node", SViewRect{x - r / 2, y - r / 2, r, r}, probe.At(x + 3 * r, y + 3 * r), 10);
+                    // The line's middle, between the two nodes' rims.
+                    const int mx = (x + x0) / 2;
+                    const int my = (y + y0) / 2;
+                    if (SPictureProbe::Distance(probe.At(mx, my), probe.At(x + 3 * r, y + 3 * r)) <= 24)
+                        probe.misses += name + "'s line ";
+                    ++tied;
+                }
+                if (tied == 0) probe.misses += "the centre's tied officers (none on the screen) ";
+            }
             // The minimap's marks and the view buttons' labels on their faces.
             const SViewRect map = GetSocialMiniMap().GetAbsoluteRect();
             probe.ExpectMarks("minimap", map, map.x + 4, 2);
@@ -1627,11 +1664,42 @@ void RunTourRanks() {
     (void)RunKanshakuDialog(candidate);
     game.player.bushouId = player;
 }
+// The game the tour leaves on the map for the extras. From the start menu, where a player opens
+// them, no game is held, and the officer encyclopaedia reads the first scenario's tables over the
+// game's records (its march state cleared): the tour keeps the game's body before, and resumes it
+// once the debate is over, so that the relationship screen and the ranks after it show the game
+// played.
+struct SKeptGame {
+    std::vector<std::uint8_t> body;
+    int scenario = -1;
+};
+SKeptGame g_keptGame;
+
+void KeepGameForExtras() {
+    g_keptGame.scenario = GetGameData().state.scenarioNo;
+    g_keptGame.body.assign(kSaveBodySize, 0);
+    if (!SaveGameToBuffer(g_keptGame.body.data(), kSaveBodySize)) g_keptGame.body.clear();
+}
+
+// The kept game back as a resume from a save restores it; true without one.
+bool ResumeKeptGame() {
+    if (g_keptGame.body.empty()) return true;
+    const std::vector<std::uint8_t> body = std::move(g_keptGame.body);
+    g_keptGame.body.clear();
+    RebuildMarchState();
+    ResetNodePathFinder();
+    if (!LoadScenarioData(g_keptGame.scenario) || !ReadGameFromBufferUnkept(body.data(), kSaveBodySize)) return false;
+    RebuildRuntimeLists();
+    RebuildBushouLists();
+    return true;
+}
 // Last, over the debate that waits for him, the start menu's extras on a frame of their own: the
 // officers he has met go into the play record as the game's system data keeps them (the demo's
 // first officers when he has met none), the collection's officer entry opens the encyclopaedia,
-// whose list is pictured; a right click and the collection's close button leave again.
+// whose list is pictured; a right click and the collection's close button leave again. The game is
+// kept before, for the relationship screen after the debate.
 void RunTourLibrary() {
+    KeepGameForExtras();
     (void)SaveSystemData(true);
     if (CountMeikanBushou().unlocked == 0)
         for (const std::size_t id : {0u, 1u, 2u, 4u}) GetPlayRecord().bushouFlag[id] = 1;
@@ -1680,6 +1748,10 @@ void RunTourSocial() {
     }
     if (MessageWindowShown()) {
         (void)FailTour("a message stayed over the map before the relationship screen");
+        return;
+    }
+    if (!ResumeKeptGame()) {
+        (void)FailTour("the game kept over the extras does not resume");
         return;
     }
     // He has read the screen's help before: the picture is the screen's own.
