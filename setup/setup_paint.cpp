@@ -278,8 +278,11 @@ void CSetupCmdButton::Draw() {
     text.text = label;
     text.glyphSize = 18.0f;
     text.anchor = 4;
+    // The colour is the interface's slot itself (light on the plain face, dark on the light
+    // hovered and pressed faces), not a row of the state colour map.
+    text.colourSlot = labelColour;
     // Centred on the button, at most 240 wide.
-    text.Draw(labelColour, kDrawKeyDefault, at.x + kSetupCmdButtonWidth / 2 - 120, at.y, 240, kSetupCmdButtonHeight);
+    text.Draw(0, kDrawKeyDefault, at.x + kSetupCmdButtonWidth / 2 - 120, at.y, 240, kSetupCmdButtonHeight);
 }
 
 void CSetupBgmSelectButton::Update() { pulse = IsHovered() || IsPressed() ? pulse + 2 : 0; }

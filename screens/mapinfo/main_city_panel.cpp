@@ -467,17 +467,13 @@ void CInfoBushouList::Draw() {
         else if (IsPlayerTimerActiveB(officer))
             status = 885;
     }
+    // The markers are the row's layer's to draw (after the row): drawn here as well, each plate
+    // went a second time over its own words.
     statusMarker.SetVisible(status >= 0);
-    if (status >= 0) {
-        statusMarker.SetText(GetSystemText(status));
-        statusMarker.Draw();
-    }
+    if (status >= 0) statusMarker.SetText(GetSystemText(status));
     const int postText = GetOfficerRowPostText(officer != nullptr ? officer->GetPost() : 15);
     postMarker.SetVisible(postText >= 0);
-    if (postText >= 0) {
-        postMarker.SetText(GetSystemText(postText));
-        postMarker.Draw();
-    }
+    if (postText >= 0) postMarker.SetText(GetSystemText(postText));
 }
 
 // ---------------------------------------------------------------------------------------------

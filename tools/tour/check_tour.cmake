@@ -1,6 +1,7 @@
 # The tour on SDL's offscreen video and dummy audio drivers, in a home of its own (a first start):
 # every screen is listed by name with its picture, each picture is there and is not of one colour,
-# and the chart's, each set-up step's, the system menu's and the slot windows' pictures show their
+# and the chart's, each set-up step's (the entry step's first command, held down, with its caption
+# legible on its pressed face), the system menu's and the slot windows' pictures show their
 # elements at their places, the opening scene that a new game plays after its set-up its message
 # with the speaker's face over the map still, the map's (far and close over a city) its land, the city balloon its plate, and the marching
 # armies' picture the figures of the army looked at (its soldiers' coats, its flags' colour), the bar's and the office's
@@ -11,13 +12,16 @@
 # player's battle, its deployment ended, the field's grass under the battle camera and the field or
 # the armies in the middle of the view, the commerce order after it its caption,
 # the officer list its tabs, header, lines and bar, the help list its tabs, a title and the unread
-# markers, a finished market work's result dialog, the city panel its officer page, the alliance's
+# markers, a finished market work's result dialog, the city panel its officer page (each row's post
+# and status markers with their words), the alliance's
 # dialog its caption, the council's vote in its view, the rumour's dialog its caption, the rank
 # dialog with promotions proposed, the information lists of the player's city and of an army on the
 # map, the new corps' dialog with its caption, the release from a mission with its caption, the duel at its first round's choice, after the game
 # the officer editor's main window and its personal page, the debate hall with its header and the player's commands,
 # over it the extras' officer encyclopaedia with a met officer's line first, once the debate is
-# over the relationship screen with the centre's node, its minimap and its view buttons, and last the rank
+# over the relationship screen with the centre's node, the nodes of the officers tied to it and their
+# lines (in the game played, which the extras' encyclopaedia does not replace), its minimap and its
+# view buttons, and last the rank
 # list with its tabs, header, lines and bar. On no screen do two controls the player can click
 # overlap on one layer, does a text box run past its window's plate or do two controls of one
 # window overlap (tour/layout_check.h names what the screens lay out so on purpose): the tour

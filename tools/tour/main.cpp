@@ -87,6 +87,8 @@
 #include "data/force_color.h"
 #include "data/bushou_behavior.h"
 #include "data/game.h"
+#include "data/save_stream.h"
+#include "data/scenario_load.h"
 #include "data/play_record.h"
 #include "data/system_data.h"
 #include "data/gunzei.h"
@@ -116,9 +118,12 @@
 #include "march/figures/formation_figures.h"
 #include "march/figures/gunzei_formation.h"
 #include "march/gunzei_func.h"
+#include "march/march_save.h"
+#include "march/path_finder.h"
 #include "march/target_func.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_identity.h"
+#include "rules/game_start.h"
 #include "rules/city_lists.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
@@ -219,6 +224,14 @@ constexpr std::uint16_t kTourLeaderMerit = 20000;
 constexpr int kTourReleaseSent = 2;
 constexpr std::uint8_t kTourReleaseLetterKind = 22;
 constexpr int kTourReleaseDays[kTourReleaseSent] = {45, 80};
+// A caption legible on its button's face: its ink at least this far from the face in brightness,
+// over at least this many pixels of its box (a six-character caption's strokes cover several
+// hundred).
+constexpr int kTourCaptionContrast = 64;
+constexpr int kTourCaptionInk = 120;
+// The points of a marker plate's words box (a 15 x 15 grid) that must differ from its face: two
+// squeezed characters' strokes give a few dozen.
+constexpr int kTourMarkerInk = 8;
 constexpr int kSystemMenuSlot = 2;
 constexpr std::size_t kColourCount = 32;
 constexpr int kSaveSlot = 2;  // "slot 3" to the player
@@ -402,6 +415,8 @@ struct Tour {
     bool orderRunning = false;
     int orderClickFrame = 0;
     bool libraryRun = false;
+    // The entry step's first command held down under the pointer: the next presented frame is read.
+    bool readPressedCommand = false;
 };
 Tour g_tour;
 
@@ -637,6 +652,69 @@ void QueueGateMenuClose() {
     });
 }
 
+// The entry step's first command held down under the pointer, its frame read, and the pointer
+// moved off the button before it lets go, so that nothing is chosen.
+void QueuePressedCommand() {
+    const CEntrySelDlg* dialog = FindShown<CEntrySelDlg>();
+    if (dialog == nullptr) return;
+    const SViewRect r = dialog->commands[0].GetAbsoluteRect();
+    const int x = r.x + r.width / 2;
+    const int y = r.y + r.height / 2;
+    Player().QueueMove(x, y);
+    Player().QueueFrames(2);
+    Player().Queue([x, y] { return platform::sdl::PushMouseButton(0, true, x, y) || true; });
+    Player().QueueFrames(3);
+    Player().Queue([] {
+        g_tour.readPressedCommand = true;
+        Player().DrawNextFrame();
+        return true;
+    });
+    Player().Queue([] { return !g_tour.readPressedCommand; });
+    const int away = std::max(0, r.x - 24);
+    Player().QueueMove(away, y);
+    Player().QueueFrames(2);
+    Player().Queue([away, y] { return platform::sdl::PushMouseButton(0, false, away, y) || true; });
+    Player().QueueFrames(3);
+}
+
+// The frame presented while the entry step's first command is held down: the button shows its
+// pressed look and its caption stands apart from the light pressed face (enough pixels of the
+// caption's box far from the face's brightness in their own row, read left of the caption).
+void ProbePressedCommand() {
+    const CEntrySelDlg* dialog = FindShown<CEntrySelDlg>();
+    vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    if (dialog == nullptr || device == nullptr ||
+        !tools::ReadDeviceBackBuffer(device->GetPlatformDevice(), &pixels, &width, &height)) {
+        std::fprintf(stderr, "zorel_tour: the entry step's pressed command cannot be read\n");
+        g_tour.failed = true;
+        return;
+    }
+    const CSetupCmdButton& command = dialog->commands[0];
+    if (command.GetVisualState() != kButtonPressed) {
+        std::fprintf(stderr, "zorel_tour: the entry step's first command does not show pressed (state %d)\n",
+                     command.GetVisualState());
+        g_tour.failed = true;
+        return;
+    }
+    SPictureProbe probe{pixels, static_cast<int>(width), static_cast<int>(height), {}};
+    const SViewRect r = command.GetAbsoluteRect();
+    const int faceX = r.x + 40;
+    int ink = 0;
+    for (int y = r.y + 12; y < r.y + r.height - 12; ++y) {
+        const int face = zorel::probes::Luminance(probe.At(faceX, y));
+        for (int x = r.x + r.width / 2 - 120; x < r.x + r.width / 2 + 120; ++x)
+            if (std::abs(zorel::probes::Luminance(probe.At(x, y)) - face) >= kTourCaptionContrast) ++ink;
+    }
+    if (ink < kTourCaptionInk) {
+        std::fprintf(stderr, "zorel_tour: the entry step's pressed command's caption is not legible (%d pixels apart "
+                     "from its face)\n", ink);
+        g_tour.failed = true;
+    }
+}
+
 // What the player does once the screen is pictured.
 void LeaveScreen(Screen screen) {
     switch (screen) {
@@ -650,8 +728,11 @@ void LeaveScreen(Screen screen) {
             }
             break;
         case Screen::HeroChart: QueueBack(); break;
-        case Screen::ScenarioList:
         case Screen::Entries:
+            QueuePressedCommand();
+            QueueBack();
+            break;
+        case Screen::ScenarioList:
         case Screen::Officer:
         case Screen::Options:
         case Screen::Confirmation: QueueBack(); break;
@@ -880,6 +961,16 @@ void ProbeMapHud(SPictureProbe& probe) {
         const SViewRect end{h.x + 70 + 694 - 16, h.y + 26, 12, 36};
         const int white = zorel::probes::ShareOfPixels(probe, end, [](std::uint32_t p) { return zorel::probes::Luminance(p) > 240; });
         if (white > 5) probe.misses += "header's right end (" + std::to_string(white) + "% white) ";
+        // The money's coin at (161, 49) shows, and ends before the money's box (right-aligned at
+        // 242, 60 wide: six digits) under the second-row plate's top edge.
+        const auto gold = [](std::uint32_t p) {
+            return zorel::probes::Greyness(p) >= 60 && static_cast<int>(p >> 16 & 0xFFu) > static_cast<int>(p & 0xFFu) + 60;
+        };
+        const int coin = zorel::probes::ShareOfPixels(probe, SViewRect{h.x + 161, h.y + 49, 20, 20}, gold);
+        const int overMoney = zorel::probes::ShareOfPixels(probe, SViewRect{h.x + 182, h.y + 52, 60, 17}, gold);
+        if (coin < 20 || overMoney > 2)
+            probe.misses += "header's coin (" + std::to_string(coin) + "% gold at its place, " + std::to_string(overMoney) +
+                            "% over the money) ";
         for (int id = 263; id <= 265; ++id) {
             const CImageButton* button = screen.m_HeaderWin.Button(id);
             if (button == nullptr || !button->IsVisible()) continue;
@@ -911,6 +1002,15 @@ void ProbeMapHud(SPictureProbe& probe) {
             });
             if (covered > 10)
                 probe.misses += "officer row " + std::to_string(row.officerId) + "'s closeness covered (" + std::to_string(covered) + "%) ";
+            // The post and status markers' words on their plates (the words' box from (4, 2), 20
+            // high), against the plate's face just inside its edge.
+            for (const CCmnMarkerString* marker : {&row.postMarker, &row.statusMarker}) {
+                if (!marker->IsVisible()) continue;
+                const SViewRect m = marker->GetAbsoluteRect();
+                probe.ExpectMarks("officer row " + std::to_string(row.officerId) + "'s " +
+                                      (marker == &row.postMarker ? "post" : "status") + " marker's words",
+                                  SViewRect{m.x + 4, m.y + 2, m.width - 8, 20}, m.x + 2, kTourMarkerInk);
+            }
         }
     }
     for (const CNinmujouButton& button : screen.m_NinmujouWin.buttons) {
@@ -1210,6 +1310,38 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
             } else {
                 probe.misses += "centre node ";
             }
+            // The officers the centre is tied to: each one's node that stands on the screen out of
+            // the backdrop, and the line to it half way from the centre's node; at least one.
+            {
+                const auto centreOf = [](const CSocialButton& n, int* x, int* y, int* r) {
+                    float cx = 0.0f;
+                    float cy = 0.0f;
+                    float rx = 0.0f;
+                    float ry = 0.0f;
+                    n.ProjectCircle(&cx, &cy, &rx, &ry);
+                    *x = static_cast<int>(cx);
+                    *y = static_cast<int>(cy);
+                    *r = std::max(4, static_cast<int>(std::fabs(rx)));
+                };
+                const CSocialButton* centre = GetSocialWnd().GetNode(wnd.state.centre);
+                int tied = 0;
+                for (const CSocialButton* node : wnd.state.shown) {
+                    if (centre == nullptr || node == nullptr || node == centre || node->link != wnd.state.centre) continue;
+                    int x = 0, y = 0, r = 0, x0 = 0, y0 = 0, r0 = 0;
+                    centreOf(*node, &x, &y, &r);
+                    centreOf(*centre, &x0, &y0, &r0);
+                    if (x - r < 0 || y - r < 0 || x + r >= probe.width || y + r >= probe.height) continue;
+                    const std::string name = "tied officer " + std::to_string(node->OfficerId());
+                    probe.ExpectAgainst(name + "'s node", SViewRect{x - r / 2, y - r / 2, r, r}, probe.At(x + 3 * r, y + 3 * r), 10);
+                    // The line's middle, between the two nodes' rims.
+                    const int mx = (x + x0) / 2;
+                    const int my = (y + y0) / 2;
+                    if (SPictureProbe::Distance(probe.At(mx, my), probe.At(x + 3 * r, y + 3 * r)) <= 24)
+                        probe.misses += name + "'s line ";
+                    ++tied;
+                }
+                if (tied == 0) probe.misses += "the centre's tied officers (none on the screen) ";
+            }
             // The minimap's marks and the view buttons' labels on their faces.
             const SViewRect map = GetSocialMiniMap().GetAbsoluteRect();
             probe.ExpectMarks("minimap", map, map.x + 4, 2);
@@ -1376,6 +1508,9 @@ void Present() {
             // The next frame is the film's picture: it is the one shaded.
             Player().DrawNextFrame();
         }
+    } else if (g_tour.readPressedCommand) {
+        g_tour.readPressedCommand = false;
+        ProbePressedCommand();
     } else if (g_tour.capture) {
         g_tour.capture = false;
         Picture(g_tour.at);
@@ -1529,11 +1664,42 @@ void RunTourRanks() {
     (void)RunKanshakuDialog(candidate);
     game.player.bushouId = player;
 }
+// The game the tour leaves on the map for the extras. From the start menu, where a player opens
+// them, no game is held, and the officer encyclopaedia reads the first scenario's tables over the
+// game's records (its march state cleared): the tour keeps the game's body before, and resumes it
+// once the debate is over, so that the relationship screen and the ranks after it show the game
+// played.
+struct SKeptGame {
+    std::vector<std::uint8_t> body;
+    int scenario = -1;
+};
+SKeptGame g_keptGame;
+
+void KeepGameForExtras() {
+    g_keptGame.scenario = GetGameData().state.scenarioNo;
+    g_keptGame.body.assign(kSaveBodySize, 0);
+    if (!SaveGameToBuffer(g_keptGame.body.data(), kSaveBodySize)) g_keptGame.body.clear();
+}
+
+// The kept game back as a resume from a save restores it; true without one.
+bool ResumeKeptGame() {
+    if (g_keptGame.body.empty()) return true;
+    const std::vector<std::uint8_t> body = std::move(g_keptGame.body);
+    g_keptGame.body.clear();
+    RebuildMarchState();
+    ResetNodePathFinder();
+    if (!LoadScenarioData(g_keptGame.scenario) || !ReadGameFromBufferUnkept(body.data(), kSaveBodySize)) return false;
+    RebuildRuntimeLists();
+    RebuildBushouLists();
+    return true;
+}
 // Last, over the debate that waits for him, the start menu's extras on a frame of their own: the
 // officers he has met go into the play record as the game's system data keeps them (the demo's
 // first officers when he has met none), the collection's officer entry opens the encyclopaedia,
-// whose list is pictured; a right click and the collection's close button leave again.
+// whose list is pictured; a right click and the collection's close button leave again. The game is
+// kept before, for the relationship screen after the debate.
 void RunTourLibrary() {
+    KeepGameForExtras();
     (void)SaveSystemData(true);
     if (CountMeikanBushou().unlocked == 0)
         for (const std::size_t id : {0u, 1u, 2u, 4u}) GetPlayRecord().bushouFlag[id] = 1;
@@ -1582,6 +1748,10 @@ void RunTourSocial() {
     }
     if (MessageWindowShown()) {
         (void)FailTour("a message stayed over the map before the relationship screen");
+        return;
+    }
+    if (!ResumeKeptGame()) {
+        (void)FailTour("the game kept over the extras does not resume");
         return;
     }
     // He has read the screen's help before: the picture is the screen's own.
