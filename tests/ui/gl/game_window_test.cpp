@@ -505,11 +505,14 @@ INSTANTIATE_TEST_SUITE_P(Answers, GameWindowCloseTest, ::testing::Values(Answer:
                              return std::string(info.param == Answer::Yes ? "Yes" : "Terminate");
                          });
 
-// A program run to its end, its output in a file; its exit status, or -1 when it did not exit.
-int RunToEnd(const std::vector<std::string>& command, const std::string& output) {
+// A program run to its end, its output in a file, with the environment's variables set as given;
+// its exit status, or -1 when it did not exit.
+int RunToEnd(const std::vector<std::string>& command, const std::string& output,
+             const std::vector<std::pair<std::string, std::string>>& environment = {}) {
     const pid_t child = ::fork();
     if (child < 0) return -1;
     if (child == 0) {
+        for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
         const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (fd >= 0) {
             (void)::dup2(fd, 1);
@@ -528,7 +531,8 @@ int RunToEnd(const std::vector<std::string>& command, const std::string& output)
 
 // Installed as a player installs it, under a prefix of the test's own: the programs in its bin,
 // the data in its data folder and none beside them, the desktop entry and the icon; the game
-// started from there finds its data, shows its title and ends with 0 when the system asks.
+// started from there finds its data, shows its title and ends with 0 when the system asks; the
+// installed tour plays offscreen from the film to the title, whose presented frames it reads.
 TEST_F(GameWindowTest, TheInstalledGameFindsItsDataAndShowsItsTitle) {
     const std::string prefix = TestPath("prefix");
     const std::string log = TestPath("install.out");
@@ -556,6 +560,13 @@ TEST_F(GameWindowTest, TheInstalledGameFindsItsDataAndShowsItsTitle) {
     WaitForTheGameToEnd();
     ASSERT_TRUE(WIFEXITED(status_)) << "status " << status_ << ":\n" << Output();
     EXPECT_EQ(WEXITSTATUS(status_), 0) << Output();
+
+    const std::string tourLog = TestPath("tour.out");
+    EXPECT_EQ(RunToEnd({prefix + "/bin/zorel_tour", "--out", TestPath("tour"), "--from", "film", "--to", "title"},
+                       tourLog, {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}}),
+              0)
+        << ReadFile(tourLog);
+    EXPECT_NE(ReadFile(tourLog).find("2 of 2 screens pictured"), std::string::npos) << ReadFile(tourLog);
 }
 
 }  // namespace
