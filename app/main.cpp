@@ -5,6 +5,7 @@
 
 #include "app/app_main.h"
 #include "app/data_archive.h"
+#include "app/data_folder.h"
 #include "app/static_init.h"
 #include "platform/backend.h"
 #include "platform/process.h"
@@ -12,9 +13,9 @@
 int main() {
     // A Ctrl-C or SIGTERM ends the game through its shutdown, once it has started.
     platform::InstallEndSignalHandlers();
-    // The data set lies beside the executable, wherever the game is started from.
-    const std::string folder = platform::ExecutableFolder();
-    SetDataArchiveFolder(folder.empty() ? std::string(".") : folder);
+    // The data set lies beside the executable (a build folder) or in the installed data folder,
+    // wherever the game is started from.
+    SetDataArchiveFolder(DefaultDataFolder());
     if (!platform::StartUp()) {
         std::fprintf(stderr, "zorel: the platform layer cannot start\n");
         return 1;

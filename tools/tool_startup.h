@@ -1,6 +1,5 @@
 // What the command-line tools over the game's data do first: the engine's system object and the
-// game heap in blocks of their own (kept for the whole run), and the folder a program lies in
-// (where the demo data set is built).
+// game heap in blocks of their own (kept for the whole run).
 #pragma once
 
 #include <sys/mman.h>
@@ -46,12 +45,5 @@ private:
     void* region_ = nullptr;
     vhgl::CDX9System* system_ = nullptr;
 };
-
-// The folder of a path; "." when it names none.
-[[nodiscard]] inline std::string FolderOf(const char* path) {
-    const std::string p = path;
-    const std::size_t slash = p.rfind('/');
-    return slash == std::string::npos ? std::string(".") : p.substr(0, slash);
-}
 
 }  // namespace tools

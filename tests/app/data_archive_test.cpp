@@ -1,6 +1,7 @@
 // The data archive: the index, stored, compressed and loose entries, the ".zp" decoding with its
 // checks, bounded read retries, and the demo archive that the data builder writes.
 #include "app/data_archive.h"
+#include "app/data_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,42 @@ std::string Image(const std::string& data, databuild::ZpOptions options) {
     std::string image;
     EXPECT_TRUE(databuild::WriteZpImage(data, options, &image));
     return image;
+}
+
+// A program finds the data beside it (a build folder) before the installed data folder relative to
+// it, the installed one when only that exists (with its archive or without: a failed opening then
+// names it), and its own folder when neither does.
+TEST(DataFolderTest, BesideTheProgramThenTheInstalledFolderThenBesideAgain) {
+    struct Case {
+        const char* what;
+        bool beside;
+        bool installed;
+        bool installedArchive;
+        bool expectInstalled;
+    };
+    const Case cases[] = {
+        {"a build folder", true, false, false, false},
+        {"a build folder under an install", true, true, true, false},
+        {"an installed program", false, true, true, true},
+        {"an install without its archive", false, true, false, true},
+        {"no data anywhere", false, false, false, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string bin = "prefix" + std::to_string(n++) + "/bin";
+        const std::string installed = bin + "/" + InstalledDataFolderFromPrograms();
+        ASSERT_TRUE(std::filesystem::create_directories(zorel::test::TestPath(bin))) << c.what;
+        if (c.beside) zorel::test::WriteTestFile(bin + "/DATA0.ZRL", "index");
+        if (c.installed) {
+            ASSERT_TRUE(std::filesystem::create_directories(zorel::test::TestPath(installed))) << c.what;
+        }
+        if (c.installedArchive) zorel::test::WriteTestFile(installed + "/DATA0.ZRL", "index");
+        const std::string expected = c.expectInstalled
+                                         ? std::filesystem::path(zorel::test::TestPath(installed)).lexically_normal().string()
+                                         : zorel::test::TestPath(bin);
+        EXPECT_EQ(DataFolderFor(zorel::test::TestPath(bin)), expected) << c.what;
+    }
+    EXPECT_EQ(DataFolderFor(""), ".");
 }
 
 TEST_F(DataArchiveTest, ChunkedImagesDecodeRawAndZlibChunks) {

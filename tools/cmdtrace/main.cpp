@@ -63,6 +63,7 @@
 #include <vector>
 
 #include "app/data_archive.h"
+#include "app/data_folder.h"
 #include "app/frame_stack.h"
 #include "app/game_heap.h"
 #include "command/command_frame.h"
@@ -648,7 +649,7 @@ bool SaveReloadSave() {
 
 int main(int argc, char** argv) {
     Options o;
-    o.folder = tools::FolderOf(argv[0]);
+    o.folder = DefaultDataFolder();
     EDevelopmentOrder order = EDevelopmentOrder::kFarming;
     if (!ParseOptions(argc, argv, &o)) return Usage();
     const bool trade = o.order == "sell" || o.order == "buy" || o.order == "redistribute";

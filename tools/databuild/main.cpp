@@ -1,7 +1,7 @@
 // zorel_databuild: writes the demo data set (the archive, the "res" folder and the stream files
 // in "sound", the music files in "bgm", and in "demo_save" the officer editor's data file with the
 // demo's registered officers, to be copied into a user's save folder) from the sources kept in
-// the repository's demo/ folder.
+// the repository's demo/ folder; and the game's icon for the desktop, "zorel.png".
 //
 //   zorel_databuild --demo <source folder> --out <folder of the game's executable>
 //                   [--archive-from <folder>]
@@ -20,6 +20,7 @@
 #include "tools/databuild/archive_writer.h"
 #include "tools/databuild/demo_films.h"
 #include "tools/databuild/edit_data_writer.h"
+#include "tools/databuild/game_icon.h"
 #include "tools/databuild/system_data_writer.h"
 #include "tools/databuild/entry_file_writer.h"
 #include "tools/databuild/stream_manifest.h"
@@ -77,7 +78,7 @@ int main(int argc, char** argv) {
     if (!archived || !databuild::BuildDemoStreams(demo, out, &error) ||
         !databuild::BuildDemoMusic(demo, out, &error) || !databuild::BuildDemoFilms(demo, out, &error) ||
         !databuild::BuildDemoEditData(demo, out, &error) || !databuild::BuildDemoEntryFiles(demo, out, &error) ||
-        !databuild::BuildDemoSystemData(demo, out, &error)) {
+        !databuild::BuildDemoSystemData(demo, out, &error) || !databuild::BuildGameIcon(out, &error)) {
         std::fprintf(stderr, "zorel_databuild: %s\n", error.c_str());
         return 1;
     }

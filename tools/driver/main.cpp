@@ -69,7 +69,8 @@
 //             it cannot be given). Exit status 0 when the chart showed the scenario's clearing.
 // --home      a folder that stands for the user's home: the per-user folders (documents,
 //             settings, the single-instance lock) are made under it, never in the real ones
-// --data      the folder with "DATA0.ZRL" and "DATA1.ZRL" (default: the folder of this program)
+// --data      the folder with "DATA0.ZRL" and "DATA1.ZRL" (default: the folder of this program,
+//             else the installed data folder)
 // --edit-data an officer editor's data file ("demo_save/editdata.zrl" beside this program holds the
 //             demo's registered officers) copied into the save folder before the game starts, so
 //             that its registered officers enter the new game; only with --home, so that no
@@ -177,6 +178,7 @@
 #include "app/application.h"
 #include "app/call_log.h"
 #include "app/data_archive.h"
+#include "app/data_folder.h"
 #include "app/frame.h"
 #include "app/frame_stack.h"
 #include "app/field_operate.h"
@@ -1469,8 +1471,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The demo data set lies beside the executable unless another folder is named.
-    const std::string beside = platform::ExecutableFolder();
-    SetDataArchiveFolder(!g_options.data.empty() ? g_options.data : beside.empty() ? std::string(".") : beside);
+    SetDataArchiveFolder(!g_options.data.empty() ? g_options.data : DefaultDataFolder());
 
     // The driver plays a player who reads every message through at once and answers each
     // question with the entry the answer script gives it (yes, the first entry, by default).

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/data_folder.h"
 #include "engine/device/graphics_device.h"
 #include "engine/device/texture_context.h"
 #include "engine/effect/effect_display_list.h"
@@ -127,7 +128,7 @@ bool Lit(std::uint32_t p) { return ((p >> 16 & 0xFF) | (p >> 8 & 0xFF) | (p & 0x
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string folder = tools::FolderOf(argv[0]);
+    std::string folder = DefaultDataFolder();
     int i = 1;
     if (i + 1 < argc && std::strcmp(argv[i], "--data") == 0) {
         folder = argv[i + 1];

@@ -8,8 +8,8 @@
 //
 //   zorel_gallery [--data <folder>] <picture.png>
 //
-// The data folder holds "DATA0.ZRL" and "DATA1.ZRL" (by default the folder of this program). With
-// no SDL_VIDEODRIVER set the offscreen driver is used: the window is never shown.
+// The data folder holds "DATA0.ZRL" and "DATA1.ZRL" (by default the folder of this program, else the
+// installed data folder). With no SDL_VIDEODRIVER set the offscreen driver is used: the window is never shown.
 //
 // Exit status: 0 when the picture was written and the probes hold, 1 when the data, the device,
 // the file or a probe fail, 2 for a command line that cannot be used.
@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "app/data_folder.h"
 #include "app/game_heap.h"
 #include "app/ui_colors.h"
 #include "engine/device/graphics_device.h"
@@ -437,7 +438,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string folder = tools::FolderOf(argv[0]);
+    std::string folder = DefaultDataFolder();
     int i = 1;
     if (i + 1 < argc && std::strcmp(argv[i], "--data") == 0) {
         folder = argv[i + 1];

@@ -6,7 +6,7 @@
 // Kinds: officer, force, corps, army, unit, city, item, troop.
 //
 // The direction defaults to the column's own. The data folder holds "DATA0.ZRL" and "DATA1.ZRL"
-// (by default the folder of this program). Texts are shown as UTF-8.
+// (by default the folder of this program, else the installed data folder). Texts are shown as UTF-8.
 //
 // Exit status: 0 when printed, 1 when the data cannot be read, 2 for a command line that cannot
 // be used.
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/data_archive.h"
+#include "app/data_folder.h"
 #include "app/game_heap.h"
 #include "data/game.h"
 #include "platform/codepage.h"
@@ -191,7 +192,7 @@ const SListKind* FindKind(const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string folder = tools::FolderOf(argv[0]);
+    std::string folder = DefaultDataFolder();
     int player = -1;
     int i = 1;
     while (i + 1 < argc && argv[i][0] == '-' && argv[i][1] == '-') {

@@ -19,6 +19,7 @@
 
 #include "app/app_main.h"
 #include "app/data_archive.h"
+#include "app/data_folder.h"
 #include "app/field_operate.h"
 #include "app/frame.h"
 #include "app/frame_services.h"
@@ -313,8 +314,7 @@ int ObserveFlows(int flowIndex, int next) {
 
 int main() {
     platform::InstallEndSignalHandlers();
-    const std::string folder = platform::ExecutableFolder();
-    SetDataArchiveFolder(folder.empty() ? std::string(".") : folder);
+    SetDataArchiveFolder(DefaultDataFolder());
     // The frames pace themselves on the frame clock, not the wall clock: each moves it by its own
     // length once the game's other threads have done what it handed them, so that the player's
     // frames come as fast as the machine plays them and as many as in real time.

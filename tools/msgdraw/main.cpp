@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/data_archive.h"
+#include "app/data_folder.h"
 #include "app/frame.h"
 #include "app/frame_stack.h"
 #include "data/game.h"
@@ -35,7 +36,7 @@ class CMessageFrame : public CPlainFrame {};
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string folder = tools::FolderOf(argv[0]);
+    std::string folder = DefaultDataFolder();
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) {
             folder = argv[++i];

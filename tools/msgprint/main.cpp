@@ -4,7 +4,8 @@
 //   zorel_msgprint [--data <folder>] <message id> [i<n>=<number>] [s<n>=<text>] [o<n>=<officer>]
 //                  [c<n>=<city>] [f<n>=<force>]
 //
-// The data folder holds "DATA0.ZRL" and "DATA1.ZRL" (by default the folder of this program).
+// The data folder holds "DATA0.ZRL" and "DATA1.ZRL" (by default the folder of this program, else the
+// installed data folder).
 // The program starts as the game does as far as the messages need: the archive, the texts, the
 // message set and a new game of the first scenario, whose records the messages name.
 // Texts given as arguments are UTF-8; the message is shown as UTF-8. Numbers are decimal.
@@ -22,6 +23,7 @@
 
 #include "app/app_main.h"
 #include "app/data_archive.h"
+#include "app/data_folder.h"
 #include "app/game_steps.h"
 #include "app/game_heap.h"
 #include "app/ui_colors.h"
@@ -110,7 +112,7 @@ bool StartUp() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string folder = tools::FolderOf(argv[0]);
+    std::string folder = DefaultDataFolder();
     int i = 1;
     if (i + 1 < argc && std::strcmp(argv[i], "--data") == 0) {
         folder = argv[i + 1];

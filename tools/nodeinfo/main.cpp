@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/data_archive.h"
+#include "app/data_folder.h"
 #include "app/game_heap.h"
 #include "data/game.h"
 #include "engine/system/system.h"
@@ -42,7 +43,7 @@ bool ReadEntry(int entry, bool (*read)(const void*, std::uint32_t)) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string folder = platform::ExecutableFolder();
+    std::string folder = DefaultDataFolder();
     int arg = 1;
     if (arg + 1 < argc && std::string(argv[arg]) == "--data") {
         folder = argv[arg + 1];

@@ -64,6 +64,7 @@
 
 #include "app/app_main.h"
 #include "app/data_archive.h"
+#include "app/data_folder.h"
 #include "app/field_operate.h"
 #include "app/frame.h"
 #include "app/frame_services.h"
@@ -2831,8 +2832,8 @@ int main(int argc, char** argv) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     platform::InstallEndSignalHandlers();
     tour::InstallCrashReport([] { return g_tour.at < Screen::End ? kScreenNames[static_cast<int>(g_tour.at)] : "(the end)"; });
-    const std::string folder = platform::ExecutableFolder();
-    SetDataArchiveFolder(folder.empty() ? std::string(".") : folder);
+    const std::string folder = DefaultDataFolder();
+    SetDataArchiveFolder(folder);
     // The game's frames pace themselves on the frame clock rather than the wall clock: each moves it
     // by its own length, once the game's other threads have done what the frame handed them, so that
     // the tour plays the frames it would play in real time, as fast as the machine draws them.

@@ -4,7 +4,8 @@
 //
 //   zorel_workgain [--data <folder>] <officer id> <city id>
 //
-// The data folder holds "DATA0.ZRL" and "DATA1.ZRL" (by default the folder of this program).
+// The data folder holds "DATA0.ZRL" and "DATA1.ZRL" (by default the folder of this program, else the
+// installed data folder).
 // Names are shown as UTF-8.
 //
 // Exit status: 0 when printed, 1 when the data cannot be read, 2 for a command line that cannot
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "app/data_archive.h"
+#include "app/data_folder.h"
 #include "app/game_heap.h"
 #include "data/game.h"
 #include "platform/codepage.h"
@@ -105,7 +107,7 @@ void PrintGains(int officer, int city) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string folder = tools::FolderOf(argv[0]);
+    std::string folder = DefaultDataFolder();
     int i = 1;
     if (i + 1 < argc && std::strcmp(argv[i], "--data") == 0) {
         folder = argv[i + 1];

@@ -156,7 +156,8 @@ protected:
         XSync(display_, False);
     }
 
-    void StartGame() {
+    // The game from the build folder, or the one at the path given.
+    void StartGame(const std::string& game = ZOREL_GAME) {
         output_ = TestPath("game.out");
         game_ = ::fork();
         ASSERT_GE(game_, 0);
@@ -173,7 +174,7 @@ protected:
                 (void)::dup2(fd, 1);
                 (void)::dup2(fd, 2);
             }
-            ::execl(ZOREL_GAME, ZOREL_GAME, static_cast<char*>(nullptr));
+            ::execl(game.c_str(), game.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
         // Readable once the game has ended.
@@ -308,6 +309,24 @@ protected:
         return false;
     }
 
+    // Until the title over its film shows: the logo, the credit line and the picture around them,
+    // the logo and the credit each in a colour of its own (the film before fills the window with
+    // one). False, with what was missing, when the game ended first.
+    bool WaitForTheTitle(std::string* why) {
+        const int w = width_;
+        const int h = height_;
+        const int logoY = h * 290 / 720;
+        const std::vector<Probe> title = {
+            {"the logo", {{w / 2, logoY}, {w / 2 - 350, logoY - 100}, {w / 2 + 350, logoY + 100}}},
+            {"the credit", {{w / 2, h - 42}, {w / 2 - 380, h - 42}}},
+            {"the picture", {{24, h / 2}, {w - 24, 24}}},
+        };
+        return WaitFor([&](const Shot& shot) {
+            const Rgb logo = shot.At(w / 2, logoY);
+            return Shows(shot, title, why) && !logo.Near(shot.At(24, h / 2)) && !logo.Near(shot.At(w / 2, h - 42));
+        });
+    }
+
     // A left click at a point of the window: the pointer moves there, the button goes down and
     // straight up again (the game queues the button's changes, so a click inside one frame counts).
     void Click(int x, int y) {
@@ -362,7 +381,6 @@ protected:
 struct Places {
     int w;
     int h;
-    [[nodiscard]] int LogoY() const { return h * 290 / 720; }
     // The start menu's buttons: x 128, 512 wide, rows 64 high from y 145 on, 65 apart.
     [[nodiscard]] static std::pair<int, int> Button(int row) { return {128 + 256, 145 + 65 * row + 32}; }
     // The boxes that ask: 448 x 180 in the middle; their buttons 128 below their top.
@@ -390,19 +408,7 @@ TEST_P(GameWindowCloseTest, TheTitleAndTheMenuReachTheWindowAndItsCloseAsksAndEn
     const int h = at.h;
     std::string why;
 
-    // The title over its film: the logo, the credit line and the picture around them, the logo
-    // and the credit each in a colour of its own (the film before fills the window with one).
-    const std::vector<Probe> title = {
-        {"the logo", {{w / 2, at.LogoY()}, {w / 2 - 350, at.LogoY() - 100}, {w / 2 + 350, at.LogoY() + 100}}},
-        {"the credit", {{w / 2, h - 42}, {w / 2 - 380, h - 42}}},
-        {"the picture", {{24, h / 2}, {w - 24, 24}}},
-    };
-    const bool titled = WaitFor(
-        [&](const Shot& shot) {
-            const Rgb logo = shot.At(w / 2, at.LogoY());
-            return Shows(shot, title, &why) && !logo.Near(shot.At(24, h / 2)) && !logo.Near(shot.At(w / 2, h - 42));
-        });
-    ASSERT_TRUE(titled) << "no title: " << why << "\n" << Output();
+    ASSERT_TRUE(WaitForTheTitle(&why)) << "no title: " << why << "\n" << Output();
 
     // A click dismisses the title once its prompt blinks (clicks before it are not taken: one
     // more now and then). The first start then shows its notice over the start menu.
@@ -498,6 +504,70 @@ INSTANTIATE_TEST_SUITE_P(Answers, GameWindowCloseTest, ::testing::Values(Answer:
                          [](const ::testing::TestParamInfo<Answer>& info) {
                              return std::string(info.param == Answer::Yes ? "Yes" : "Terminate");
                          });
+
+// A program run to its end, its output in a file, with the environment's variables set as given;
+// its exit status, or -1 when it did not exit.
+int RunToEnd(const std::vector<std::string>& command, const std::string& output,
+             const std::vector<std::pair<std::string, std::string>>& environment = {}) {
+    const pid_t child = ::fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
+        const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd >= 0) {
+            (void)::dup2(fd, 1);
+            (void)::dup2(fd, 2);
+        }
+        std::vector<char*> argv;
+        for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// Installed as a player installs it, under a prefix of the test's own: the programs in its bin,
+// the data in its data folder and none beside them, the desktop entry and the icon; the game
+// started from there finds its data, shows its title and ends with 0 when the system asks; the
+// installed tour plays offscreen from the film to the title, whose presented frames it reads.
+TEST_F(GameWindowTest, TheInstalledGameFindsItsDataAndShowsItsTitle) {
+    const std::string prefix = TestPath("prefix");
+    const std::string log = TestPath("install.out");
+    ASSERT_EQ(RunToEnd({ZOREL_CMAKE, "--install", ZOREL_BUILD_FOLDER, "--prefix", prefix}, log), 0) << ReadFile(log);
+    const std::string game = prefix + "/bin/zorel";
+    for (const std::string& file : {game, prefix + "/bin/zorel_driver", prefix + "/share/zorel/DATA0.ZRL",
+                                    prefix + "/share/zorel/DATA1.ZRL", prefix + "/share/applications/zorel.desktop",
+                                    prefix + "/share/icons/hicolor/128x128/apps/zorel.png"}) {
+        EXPECT_EQ(::access(file.c_str(), R_OK), 0) << file << " is not installed:\n" << ReadFile(log);
+    }
+    EXPECT_NE(::access((prefix + "/bin/DATA0.ZRL").c_str(), F_OK), 0) << "the data lies beside the programs";
+    const std::string entry = ReadFile(prefix + "/share/applications/zorel.desktop");
+    for (const char* line : {"\nExec=zorel\n", "\nIcon=zorel\n", "\nType=Application\n"}) {
+        EXPECT_NE(entry.find(line), std::string::npos) << line << " is not in the desktop entry:\n" << entry;
+    }
+
+    StartServer();
+    ASSERT_FALSE(HasFatalFailure());
+    StartGame(game);
+    FindWindow();
+    ASSERT_NE(window_, 0u) << "no window shown:\n" << Output();
+    std::string why;
+    ASSERT_TRUE(WaitForTheTitle(&why)) << "no title: " << why << "\n" << Output();
+    ASSERT_EQ(::kill(game_, SIGTERM), 0);
+    WaitForTheGameToEnd();
+    ASSERT_TRUE(WIFEXITED(status_)) << "status " << status_ << ":\n" << Output();
+    EXPECT_EQ(WEXITSTATUS(status_), 0) << Output();
+
+    const std::string tourLog = TestPath("tour.out");
+    EXPECT_EQ(RunToEnd({prefix + "/bin/zorel_tour", "--out", TestPath("tour"), "--from", "film", "--to", "title"},
+                       tourLog, {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}}),
+              0)
+        << ReadFile(tourLog);
+    EXPECT_NE(ReadFile(tourLog).find("2 of 2 screens pictured"), std::string::npos) << ReadFile(tourLog);
+}
 
 }  // namespace
 }  // namespace zorel::test
