@@ -494,6 +494,41 @@ TEST_P(GameWindowCloseTest, TheTitleAndTheMenuReachTheWindowAndItsCloseAsksAndEn
     EXPECT_LE(lines, 1u) << out;
 }
 
+// A close while the opening film plays, which holds closing off, is asked as soon as the film has
+// made way: the question stands within a few frames, and the system's request still ends the game.
+TEST_F(GameWindowTest, ACloseDuringTheOpeningFilmIsAskedAtOnce) {
+    StartServer();
+    ASSERT_FALSE(HasFatalFailure());
+    StartGame();
+    FindWindow();
+    ASSERT_NE(window_, 0u) << "no window shown:\n" << Output();
+    XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
+    XSync(display_, False);
+    const Places at{width_, height_};
+    // The film's first picture: the window no longer black.
+    ASSERT_TRUE(WaitFor([&](const Shot& shot) { return !shot.At(at.w / 4, at.h / 4).Dark(); })) << Output();
+
+    RequestClose();
+    constexpr int kFramesToAsk = 600;
+    bool asked = false;
+    for (int frame = 0; frame < kFramesToAsk && !asked && GameRuns(); ++frame) {
+        const Shot shot(display_, window_, width_, height_);
+        if (shot.Taken()) {
+            const Rgb yes = shot.At(at.BoxButton(86).first, at.BoxButton(86).second);
+            const Rgb no = shot.At(at.BoxButton(218).first, at.BoxButton(218).second);
+            const Rgb inside = shot.At(at.BoxInside().first, at.BoxInside().second);
+            asked = !yes.Dark() && !no.Dark() && !inside.Dark() && !yes.Near(no) && !yes.Near(inside);
+        }
+        if (!asked) (void)WaitForAFrame();
+    }
+    EXPECT_TRUE(asked) << "no quit confirmation within " << kFramesToAsk << " frames of the close:\n" << Output();
+
+    ASSERT_EQ(::kill(game_, SIGTERM), 0);
+    WaitForTheGameToEnd();
+    ASSERT_TRUE(WIFEXITED(status_)) << "status " << status_ << ":\n" << Output();
+    EXPECT_EQ(WEXITSTATUS(status_), 0) << Output();
+}
+
 INSTANTIATE_TEST_SUITE_P(Answers, GameWindowCloseTest, ::testing::Values(Answer::Yes, Answer::Terminate),
                          [](const ::testing::TestParamInfo<Answer>& info) {
                              return std::string(info.param == Answer::Yes ? "Yes" : "Terminate");
