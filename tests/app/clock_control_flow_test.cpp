@@ -169,11 +169,11 @@ void RunSelfPauseStep() {
     }
 }
 
-// Plays to the self-pause and on; the fixture's frame step is replaced by the self-pause's.
-void PlaySelfPause(bool resume) {
-    g_selfPause = SelfPause{};
+// Plays a new game with the step in place of the fixture's frame step, the clock running at speed
+// 1 and the loop told whether to run a clock the game paused again.
+void PlayWithStep(void (*step)(), bool resume) {
     frame_services::FrameServices services = frame_services::GetFrameServices();
-    services.updateSound = &RunSelfPauseStep;
+    services.updateSound = step;
     frame_services::InstallFrameServices(services);
     ScriptStartMenu({kStartChoiceNewGame});
     StrategyLoopSettings& loop = GetStrategyLoopSettings();
@@ -181,6 +181,12 @@ void PlaySelfPause(bool resume) {
     loop.quitAtDay = 60;  // a stop for a script that goes wrong
     loop.resumePausedClock = resume;
     EXPECT_EQ(RunGameFlows(), 0);
+}
+
+// Plays to the self-pause and on.
+void PlaySelfPause(bool resume) {
+    g_selfPause = SelfPause{};
+    PlayWithStep(&RunSelfPauseStep, resume);
 }
 
 TEST_F(ClockControlFlowTest, AClockTheGamePausedRunsOnAtTheLoopsSpeedWhenTheLoopIsToldTo) {
@@ -239,14 +245,7 @@ void RunOneClickStep() {
 
 TEST_F(ClockControlFlowTest, AClockTheGamePausedShowsItStoppedAndOneClickRunsItAgain) {
     g_oneClick = OneClick{};
-    frame_services::FrameServices services = frame_services::GetFrameServices();
-    services.updateSound = &RunOneClickStep;
-    frame_services::InstallFrameServices(services);
-    ScriptStartMenu({kStartChoiceNewGame});
-    StrategyLoopSettings& loop = GetStrategyLoopSettings();
-    loop.runClockAtSpeed = 1;
-    loop.quitAtDay = 60;  // a stop for a script that goes wrong
-    EXPECT_EQ(RunGameFlows(), 0);
+    PlayWithStep(&RunOneClickStep, false);
     ASSERT_TRUE(g_oneClick.paused);
     EXPECT_TRUE(g_oneClick.lookStopped) << "the clock shows a paused game running";
     ASSERT_TRUE(g_oneClick.clicked);

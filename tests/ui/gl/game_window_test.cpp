@@ -181,6 +181,18 @@ protected:
         ASSERT_GE(gameFd_, 0) << "no process descriptor for the game";
     }
 
+    // The server, the game, and its window found and given the focus, as a window manager gives it
+    // to the window it shows.
+    void StartGameInItsWindow() {
+        StartServer();
+        ASSERT_FALSE(HasFatalFailure());
+        StartGame();
+        FindWindow();
+        ASSERT_NE(window_, 0u) << "no window shown:\n" << Output();
+        XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
+        XSync(display_, False);
+    }
+
     // Until the game has ended, however long it takes.
     void WaitForTheGameToEnd() {
         if (game_ <= 0) return;
@@ -377,14 +389,8 @@ enum class Answer { Yes, Terminate };
 class GameWindowCloseTest : public GameWindowTest, public ::testing::WithParamInterface<Answer> {};
 
 TEST_P(GameWindowCloseTest, TheTitleAndTheMenuReachTheWindowAndItsCloseAsksAndEndsTheGame) {
-    StartServer();
+    StartGameInItsWindow();
     ASSERT_FALSE(HasFatalFailure());
-    StartGame();
-    FindWindow();
-    ASSERT_NE(window_, 0u) << "no window shown:\n" << Output();
-    // A window manager gives the window it shows the focus.
-    XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
-    XSync(display_, False);
     const Places at{width_, height_};
     const int w = at.w;
     const int h = at.h;
@@ -497,13 +503,8 @@ TEST_P(GameWindowCloseTest, TheTitleAndTheMenuReachTheWindowAndItsCloseAsksAndEn
 // A close while the opening film plays, which holds closing off, is asked as soon as the film has
 // made way: the question stands within a few frames, and the system's request still ends the game.
 TEST_F(GameWindowTest, ACloseDuringTheOpeningFilmIsAskedAtOnce) {
-    StartServer();
+    StartGameInItsWindow();
     ASSERT_FALSE(HasFatalFailure());
-    StartGame();
-    FindWindow();
-    ASSERT_NE(window_, 0u) << "no window shown:\n" << Output();
-    XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
-    XSync(display_, False);
     const Places at{width_, height_};
     // The film's first picture: the window no longer black.
     ASSERT_TRUE(WaitFor([&](const Shot& shot) { return !shot.At(at.w / 4, at.h / 4).Dark(); })) << Output();
