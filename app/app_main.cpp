@@ -33,6 +33,7 @@ struct EndRequests {
     bool pending = false;          // a close of the window during start-up
     bool signalled = false;        // an end signal
     bool polling = false;
+    bool closeHeld = false;        // a close of the window while closing was held off
 };
 EndRequests g_end;
 
@@ -112,6 +113,16 @@ bool EndedAsSecondInstance() { return g_endedAsSecondInstance; }
 bool IsStartingUp() { return g_end.startingUp; }
 void RememberEndRequest() { g_end.pending = true; }
 bool IsEndRequestPending() { return g_end.pending || g_end.signalled; }
+
+void HoldCloseRequest() { g_end.closeHeld = true; }
+bool IsCloseRequestHeld() { return g_end.closeHeld; }
+void DropHeldCloseRequest() { g_end.closeHeld = false; }
+
+bool TakeHeldCloseRequest(bool askNow) {
+    if (!g_end.closeHeld || !askNow || g_end.startingUp) return false;
+    g_end.closeHeld = false;
+    return true;
+}
 
 void PollEndRequests() {
     // The pump below calls back here.

@@ -20,6 +20,14 @@
 [[nodiscard]] bool IsStartingUp();
 void RememberEndRequest();
 [[nodiscard]] bool IsEndRequestPending();
+// A close of the window that comes after start-up while closing is held off by a film, a save or
+// a load is not lost: it is held, a film ends for it at once, and the quit confirmation asks it
+// as soon as closing is allowed again (the window's message pump takes it, TakeHeldCloseRequest
+// giving it up once askNow holds). A close during the confirmation itself is not held.
+void HoldCloseRequest();
+[[nodiscard]] bool IsCloseRequestHeld();
+void DropHeldCloseRequest();
+[[nodiscard]] bool TakeHeldCloseRequest(bool askNow);
 // Takes in an end signal, ends start-up when its time has come and carries out a remembered
 // request when it may. Called by the window's message pumps (once per frame) and by AppMain.
 void PollEndRequests();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <clocale>
 
+#include "app/app_main.h"
 #include "app/application_services.h"
 #include "app/graphics_services.h"
 #include "app/render_targets.h"
@@ -352,6 +353,7 @@ bool AnotherInstanceRuns() { return g_application != nullptr && g_application->A
 std::string GetApplicationFailure() { return g_application != nullptr ? g_application->StartFailure() : std::string(); }
 
 void DestroyApplication() {
+    DropHeldCloseRequest();
     if (g_application != nullptr) g_application->Shutdown();
     g_application.reset();
     g_applicationStarted = false;

@@ -106,6 +106,8 @@ public:
     [[nodiscard]] int CurrentCursor() const { return cursor_; }
 
 private:
+    // Asks the quit question of a close held while closing was not allowed, once it is.
+    void AskHeldClose();
     void ServeFrontRequests();
     void RememberPlacement();
     void CommonMessagePart(platform::Window& window);

@@ -554,6 +554,13 @@ bool CFieldOperate::AskToFight(int army, CBattlefield& battlefield) {
 
 void CFieldOperate::StrategyPausedTick() {
     while (!IsQuitRequested() && StrategyLoopMode == kLoopPaused) {
+        // A rule, an event or a window that paused the game (a letter for the player, say) leaves
+        // the clock's look as it was: off the battle, the clock shows the game stopped, so that one
+        // click runs it.
+        if (CStrategyWinMgr& screen = GetStrategyWinMgr(); !screen.m_HeaderWin.IsClockPaused()) {
+            const CWarMode* warMode = GetWarMode();
+            if (!battleActive && (warMode == nullptr || warMode->state != kWarStateRun)) screen.SetClockSpeed(kClockCodeHold);
+        }
         PlaySituationBgm();
         GetWindowLayers().UpdateMouse();
         StepMainCommandBar();

@@ -157,6 +157,11 @@ bool PlayMovie(int film, bool subtitles, bool fade) {
                 frame.state = kFrameSkipped;
             }
             if (RunFrame() != 0 || IsQuitRequested()) break;
+            // A close of the window ends the film, so that its question comes at once.
+            if (IsCloseRequestHeld()) {
+                frame.state = kFrameSkipped;
+                break;
+            }
         }
     }
     PopFrame(&frame);

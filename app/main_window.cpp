@@ -11,6 +11,7 @@
 #include "app/screen_settings.h"
 #include "platform/gfx/device.h"
 #include "sound/game_sound.h"
+#include "ui/system/game_end_confirm.h"
 
 namespace gfx = platform::gfx;
 using application_services::GetApplicationServices;
@@ -47,6 +48,12 @@ void CApplication::ServeFrontRequests() {
     }
 }
 
+// A close held while a film, a save or a load ran is asked on the screen the player now sees.
+void CApplication::AskHeldClose() {
+    if (!TakeHeldCloseRequest(IsCloseAllowedNow() && !IsQuitRequestedNow())) return;
+    if (auto confirm = GetApplicationServices().quitConfirm) confirm();
+}
+
 void CApplication::PumpMessages() {
     ServeFrontRequests();
     PollEndRequests();
@@ -55,11 +62,13 @@ void CApplication::PumpMessages() {
         window_->Translate(message);
         window_->Dispatch(message);
     }
+    AskHeldClose();
 }
 
 bool CApplication::HandleOneMessage() {
     ServeFrontRequests();
     PollEndRequests();
+    AskHeldClose();
     Message message;
     if (window_ == nullptr || !window_->Peek(&message, platform::PeekMode::Remove)) return false;
     window_->Translate(message);
@@ -294,6 +303,9 @@ int CApplication::WindowProc(Window& window, const Message& message) {
             } else if (!IsQuitRequestedNow() && closeAllowed) {
                 auto confirm = GetApplicationServices().quitConfirm;
                 if (confirm != nullptr) confirm();
+            } else if (!IsQuitRequestedNow() && !IsQuitConfirmOpen()) {
+                // Held off by a film, a save or a load: asked as soon as that allows it.
+                HoldCloseRequest();
             }
             break;
         default:

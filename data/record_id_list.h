@@ -19,6 +19,19 @@ public:
         ids_[size_++] = id;
         return true;
     }
+    // Puts an id in before the first larger one, so that a list kept this way stays in id order;
+    // false (and nothing stored) when the list is full.
+    [[nodiscard]] bool AddInIdOrder(std::uint16_t id) {
+        if (size_ >= Capacity) return false;
+        std::size_t at = size_;
+        while (at > 0 && ids_[at - 1] > id) {
+            ids_[at] = ids_[at - 1];
+            --at;
+        }
+        ids_[at] = id;
+        ++size_;
+        return true;
+    }
     // Takes every entry of the id out, keeping the order of the others; true when one was there.
     bool Remove(std::uint16_t id) {
         std::size_t kept = 0;

@@ -347,6 +347,11 @@ void SetBushouPost(CBushou* officer, int post, int city, bool notice, bool leave
     } else if (old == kPostGundanLeader || old == kPostTaishu) {
         if (old == kPostGundanLeader) AppointGundanLeader(ReadGundanId(officer->gundanId), -1);
         if (ReadBushouPost(officer) == kPostTaishu) VacateCityTaishu(ReadCityId(officer->cityId), notice);
+    } else if (old == kPostRuler && post != kPostRuler) {
+        // A ruler who takes any other post no longer heads his force: its ruler slot is emptied
+        // for the successor, who then displaces no one.
+        for (CForce& force : GetGameData().forces)
+            if (ReadBushouId(force.rulerId) == ReadOwnBushouId(officer)) force.rulerId = kNoId16;
     }
     if (post > kPostServing) FreeEveryPostSlot(*officer, notice);
     // A governor can also hold a key retainer's place of his own city: an officer who moves to

@@ -55,13 +55,15 @@ public:
     void SetCity() {
         if (city_ >= 0) officer_.cityId = static_cast<std::uint8_t>(city_);
     }
-    // Into the state's list of his (possibly new) home city, once.
+    // Into the state's list of his (possibly new) home city, once, at his id's place: the lists
+    // are not saved and a load builds them in id order, so play keeps that order too and a
+    // loaded game walks its cities' officers as the game before the save did.
     void Into(int state) {
         CCity* home = FindCity(ReadCityId(officer_.cityId));
         if (home == nullptr) return;
         CCity::BushouIdList& list = home->officerLists[static_cast<std::size_t>(ListOfState(state))];
         (void)list.Remove(id_);
-        (void)list.Add(id_);
+        (void)list.AddInIdOrder(id_);
     }
     // Out of the state's list of the home city he had on entry.
     void Out(int state) {

@@ -170,7 +170,7 @@ void MoveBetweenCityLists(const CBushou& officer, std::size_t from, std::size_t 
     if (officer.cityId >= kSetupCities) return;
     CCity& city = GetGameData().cities[officer.cityId];
     (void)city.officerLists[from].Remove(officer.id);
-    if (add) (void)city.officerLists[to].Add(officer.id);
+    if (add) (void)city.officerLists[to].AddInIdOrder(officer.id);
 }
 
 void RestoreRaised(bool keepChosen) {
@@ -402,7 +402,7 @@ void BuildPlayerCandidateLists() {
                 RaisedAbsentOfficers.push_back(&officer);
                 officer.state = kBushouFree;
                 officer.post = kPostFree;
-                if (officer.cityId < kSetupCities) (void)game.cities[officer.cityId].officerLists[CCity::kFreeOfficers].Add(officer.id);
+                if (officer.cityId < kSetupCities) (void)game.cities[officer.cityId].officerLists[CCity::kFreeOfficers].AddInIdOrder(officer.id);
                 break;
             case kBushouFree:
             case kBushouServing: PlayerCandidates.push_back(&officer); break;

@@ -230,8 +230,8 @@ TEST_F(AppMainTest, AnEndRequestDuringStartUpEndsTheGameOnceItHasStarted) {
     platform::RemoveEndSignalHandlers();
 }
 
-// Out of AppMain, a close goes to the quit confirmation at once, and does nothing while closing is
-// held off (a save, a film, the confirmation itself); an end signal ends the game either way.
+// Out of AppMain, a close goes to the quit confirmation at once, and waits while closing is held
+// off (a save, a film); an end signal ends the game either way, asking nothing.
 int g_quitConfirms = 0;
 
 TEST_F(AppMainTest, AfterStartUpAnEndSignalEndsTheGameEvenWhileClosingIsHeldOff) {

@@ -427,9 +427,11 @@ TEST_F(ApplicationTest, CloseAsksTheQuitConfirmationAndNeverDestroys) {
     EXPECT_EQ(g_log.quitConfirms, 1);
     EXPECT_FALSE(window.IsDestroyed());
 
-    // While a close is not allowed (a film plays) nothing happens and the close item is grey.
+    // While a close is not allowed (a film plays) the close item is grey and a close waits: it is
+    // asked once, on the first frame on which closing is allowed again.
     g_log.closeAllowed = false;
     platform::WindowFeed::CloseRequested(window);
+    application.PumpMessages();
     application.PumpMessages();
     EXPECT_EQ(g_log.quitConfirms, 1);
     EXPECT_FALSE(window.IsCloseEnabled());
@@ -439,6 +441,17 @@ TEST_F(ApplicationTest, CloseAsksTheQuitConfirmationAndNeverDestroys) {
     window.Invalidate();
     application.PumpMessages();
     EXPECT_TRUE(window.IsCloseEnabled());
+    EXPECT_EQ(g_log.quitConfirms, 2) << "the held close is asked";
+    application.PumpMessages();
+    EXPECT_EQ(g_log.quitConfirms, 2) << "once";
+    // The frame step's one message a frame asks it as well.
+    g_log.closeAllowed = false;
+    platform::WindowFeed::CloseRequested(window);
+    while (application.HandleOneMessage()) {
+    }
+    g_log.closeAllowed = true;
+    (void)application.HandleOneMessage();
+    EXPECT_EQ(g_log.quitConfirms, 3);
 
     // Once quit has been requested a close asks nothing more.
     ApplicationServices s = application_services::GetApplicationServices();
@@ -446,7 +459,7 @@ TEST_F(ApplicationTest, CloseAsksTheQuitConfirmationAndNeverDestroys) {
     application_services::InstallApplicationServices(s);
     platform::WindowFeed::CloseRequested(window);
     application.PumpMessages();
-    EXPECT_EQ(g_log.quitConfirms, 1);
+    EXPECT_EQ(g_log.quitConfirms, 3);
     EXPECT_FALSE(window.IsDestroyed());
 }
 

@@ -169,11 +169,11 @@ void RunSelfPauseStep() {
     }
 }
 
-// Plays to the self-pause and on; the fixture's frame step is replaced by the self-pause's.
-void PlaySelfPause(bool resume) {
-    g_selfPause = SelfPause{};
+// Plays a new game with the step in place of the fixture's frame step, the clock running at speed
+// 1 and the loop told whether to run a clock the game paused again.
+void PlayWithStep(void (*step)(), bool resume) {
     frame_services::FrameServices services = frame_services::GetFrameServices();
-    services.updateSound = &RunSelfPauseStep;
+    services.updateSound = step;
     frame_services::InstallFrameServices(services);
     ScriptStartMenu({kStartChoiceNewGame});
     StrategyLoopSettings& loop = GetStrategyLoopSettings();
@@ -181,6 +181,12 @@ void PlaySelfPause(bool resume) {
     loop.quitAtDay = 60;  // a stop for a script that goes wrong
     loop.resumePausedClock = resume;
     EXPECT_EQ(RunGameFlows(), 0);
+}
+
+// Plays to the self-pause and on.
+void PlaySelfPause(bool resume) {
+    g_selfPause = SelfPause{};
+    PlayWithStep(&RunSelfPauseStep, resume);
 }
 
 TEST_F(ClockControlFlowTest, AClockTheGamePausedRunsOnAtTheLoopsSpeedWhenTheLoopIsToldTo) {
@@ -196,6 +202,54 @@ TEST_F(ClockControlFlowTest, AClockTheGamePausedStaysPausedForThePlayerByDefault
     ASSERT_TRUE(g_selfPause.paused);
     EXPECT_FALSE(g_selfPause.ranAgain);
     EXPECT_EQ(g_selfPause.pausedFrames, 120);
+}
+
+// The game pauses itself as a letter for the player does; the clock then shows it stopped, and one
+// click on it runs the game again.
+struct OneClick {
+    int runFrames = 0;
+    bool paused = false;
+    int waited = 0;
+    bool lookStopped = false;
+    bool clicked = false;
+    int afterClick = 0;
+    bool ranAgain = false;
+};
+OneClick g_oneClick;
+
+void RunOneClickStep() {
+    OneClick& s = g_oneClick;
+    const CTimeControl& clock = GetStrategyWinMgr().m_HeaderWin.timeControl;
+    if (!s.paused) {
+        if (StrategyLoopMode == kLoopRun && GetStrategyWinMgr().IsVisible() && ++s.runFrames > 20) {
+            StrategyLoopMode = kLoopPaused;
+            s.paused = true;
+        }
+        return;
+    }
+    if (s.waited < 10) {
+        if (++s.waited == 10) s.lookStopped = GetStrategyWinMgr().m_HeaderWin.IsClockPaused();
+        return;
+    }
+    if (!s.clicked) {
+        s.clicked = Click(clock.button);
+        return;
+    }
+    if (StrategyLoopMode == kLoopRun) {
+        s.ranAgain = true;
+        RequestQuit();
+    } else if (++s.afterClick >= 60) {
+        RequestQuit();
+    }
+}
+
+TEST_F(ClockControlFlowTest, AClockTheGamePausedShowsItStoppedAndOneClickRunsItAgain) {
+    g_oneClick = OneClick{};
+    PlayWithStep(&RunOneClickStep, false);
+    ASSERT_TRUE(g_oneClick.paused);
+    EXPECT_TRUE(g_oneClick.lookStopped) << "the clock shows a paused game running";
+    ASSERT_TRUE(g_oneClick.clicked);
+    EXPECT_TRUE(g_oneClick.ranAgain) << "one click did not run the game again";
 }
 
 }  // namespace

@@ -323,6 +323,30 @@ TEST_F(FilmDeviceTest, ALeftClickSkipsTheFilm) {
     EXPECT_GT(pictures, 0);
 }
 
+// A close of the window while the film runs is held for its question, and the film ends at once.
+int g_closeFrame = 0;
+void CloseStep() {
+    if (++g_closeFrame == 5) HoldCloseRequest();
+}
+
+TEST_F(FilmDeviceTest, ACloseOfTheWindowEndsTheFilmForItsQuestion) {
+    MakeDevice(false);
+    frame_services::FrameServices services = frame_services::GetFrameServices();
+    services.updateSound = &CloseStep;
+    frame_services::InstallFrameServices(services);
+    g_closeFrame = 0;
+    platform::NullFilmSettings settings;
+    settings.frames = 1000;
+    platform::SetNullFilmSettings(settings);
+    const bool result = PlayMovie(5, false, false);
+    const int pictures = platform::GetNullFilmLog().pictures;
+    EXPECT_TRUE(result) << "ended before its end";
+    EXPECT_LT(pictures, 100) << "the film stops at the close";
+    EXPECT_TRUE(IsCloseRequestHeld()) << "the question is still to come";
+    EXPECT_TRUE(IsCloseAllowed());
+    DropHeldCloseRequest();
+}
+
 TEST_F(FilmDeviceTest, AFilmThatNeverRunsTimesOutAsFailed) {
     MakeDevice(false);
     platform::NullFilmSettings settings;

@@ -86,6 +86,29 @@ TEST_F(PostTest, ARulerAwayFromHisCityDropsToServing) {
     EXPECT_EQ(world.City(kWancheng).GetTaishuId(), W::kPi);
 }
 
+// A ruler moved off his post no longer heads his force, whatever post he takes: serving, free or
+// dead, no force is left naming him as its ruler.
+TEST_F(PostTest, ARulerMovedOffHisPostLeavesTheForceWithoutHim) {
+    const struct Case {
+        int post;
+        int state;
+    } cases[] = {{12, 3}, {14, 2}, {17, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.post);
+        Rebuild();
+        ASSERT_EQ(world.Force(W::kWei).GetRulerId(), W::kCao);
+        SetBushouPost(Rec(W::kCao), c.post, 60, false, false);
+        EXPECT_EQ(int{Rec(W::kCao)->state}, c.state);
+        EXPECT_EQ(world.Force(W::kWei).GetRulerId(), -1);
+        EXPECT_FALSE(world.Force(W::kWei).HasRuler());
+        // The successor named after him is the force's ruler, with no one left to displace.
+        SetBushouPost(Rec(W::kPi), 0, 60, false, false);
+        EXPECT_EQ(world.Force(W::kWei).GetRulerId(), W::kPi);
+        EXPECT_EQ(int{Rec(W::kPi)->post}, 0);
+        if (c.post != 12) UpdateBushouGundan(W::kCao, -1, false);
+    }
+}
+
 TEST_F(PostTest, ANewCorpsLeaderDisplacesTheOldOne) {
     world.Corps(W::kWeiEast).policyKind = 2;
     SetBushouPost(Rec(W::kDian), 4, 60, false, false);

@@ -17,6 +17,8 @@
 #include "data/save_slot.h"
 #include "data/save_stream.h"
 #include "rules/bushou_getters.h"
+#include "rules/bushou_state.h"
+#include "rules/city_values.h"
 #include "rules/new_game.h"
 #include "setup/setup_flow.h"
 #include "march/army_launch.h"
@@ -523,6 +525,43 @@ TEST_F(GameStartDemoTest, AResumeKeepsNothingOfTheLastGame) {
     ASSERT_TRUE(ResumeGame());
     EXPECT_TRUE(Save() == overCleared);
     EXPECT_TRUE(unsaved() == unsavedOverCleared);
+}
+
+// A city's officer lists are not saved but built again by the resume: an officer who moved into a
+// city in play is listed where the resumed game lists him, so both walk the city's officers alike.
+TEST_F(GameStartDemoTest, AResumedGameListsACitysOfficersAsPlayDid) {
+    ASSERT_TRUE(StartNewGame(0));
+    CGame& game = GetGameData();
+    // A serving officer of a city's force, from another of its cities, with a lower id than the
+    // first one the city lists.
+    CBushou* mover = nullptr;
+    int target = -1;
+    for (const CCity& city : game.cities) {
+        const auto& serving = city.officerLists[CCity::kServingOfficers];
+        if (serving.Empty() || GetCityForceId(&city) < 0) continue;
+        for (CBushou& o : game.bushous)
+            if (o.IsValid() && o.state == 3 && o.cityId != city.id && o.id < serving.At(0) &&
+                GetBushouForceId(&o) == GetCityForceId(&city) && mover == nullptr) {
+                mover = &o;
+                target = city.id;
+            }
+        if (mover != nullptr) break;
+    }
+    ASSERT_NE(mover, nullptr);
+    SetBushouState(mover, 3, target, false, false);
+    ASSERT_EQ(mover->cityId, target);
+    const auto lists = [&game] {
+        std::vector<std::vector<std::uint16_t>> out;
+        for (const CCity& city : game.cities)
+            for (std::size_t n = CCity::kServingOfficers; n <= CCity::kWaitingOfficers; ++n)
+                out.emplace_back(city.officerLists[n].begin(), city.officerLists[n].end());
+        return out;
+    };
+    const auto played = lists();
+
+    SetPending(Save(), 0);
+    ASSERT_TRUE(ResumeGame());
+    EXPECT_EQ(lists(), played) << "officer " << mover->id << " moved into city " << target;
 }
 
 TEST_F(GameStartDemoTest, ADamagedBodyOrAMissingScenarioDoesNotResume) {

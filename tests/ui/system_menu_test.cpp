@@ -29,6 +29,7 @@
 #include "tests/ui/settings_harness.h"
 #include "text/message_manager.h"
 #include "tools/databuild/message_writer.h"
+#include "ui/computer_control.h"
 #include "ui/sprites/layout_anchors.h"
 #include "ui/system/filter_win_mgr.h"
 #include "ui/system/message_win.h"
@@ -361,6 +362,7 @@ TEST_F(SystemMenuMapTest, DecliningTheReturnToTheTitleKeepsEventsHeldBack) {
     EXPECT_FALSE(heldDuringQuestion);
     EXPECT_EQ(EventsSuppressed, 1);
     EXPECT_EQ(StrategyLoopMode, kLoopPaused);
+    EXPECT_FALSE(IsComputerControlOn()) << "the answer to the question hands the player's commands to no one";
 }
 
 TEST_F(SystemMenuMapTest, ALoadEndsTheFrameForTheResumeFlow) {
@@ -399,6 +401,7 @@ TEST_F(SystemMenuMapTest, QuitAndTheReturnToTheTitleEndTheFrame) {
         EXPECT_EQ(GetCurrentFrame()->state, c.frameState);
         EXPECT_TRUE(GetStrategyWinMgr().m_Leaving);
         EXPECT_EQ(ArmyMarkersShown, 1);
+        EXPECT_FALSE(IsComputerControlOn());
     }
 }
 

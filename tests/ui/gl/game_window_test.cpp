@@ -182,6 +182,18 @@ protected:
         ASSERT_GE(gameFd_, 0) << "no process descriptor for the game";
     }
 
+    // The server, the game, and its window found and given the focus, as a window manager gives it
+    // to the window it shows.
+    void StartGameInItsWindow() {
+        StartServer();
+        ASSERT_FALSE(HasFatalFailure());
+        StartGame();
+        FindWindow();
+        ASSERT_NE(window_, 0u) << "no window shown:\n" << Output();
+        XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
+        XSync(display_, False);
+    }
+
     // Until the game has ended, however long it takes.
     void WaitForTheGameToEnd() {
         if (game_ <= 0) return;
@@ -395,14 +407,8 @@ enum class Answer { Yes, Terminate };
 class GameWindowCloseTest : public GameWindowTest, public ::testing::WithParamInterface<Answer> {};
 
 TEST_P(GameWindowCloseTest, TheTitleAndTheMenuReachTheWindowAndItsCloseAsksAndEndsTheGame) {
-    StartServer();
+    StartGameInItsWindow();
     ASSERT_FALSE(HasFatalFailure());
-    StartGame();
-    FindWindow();
-    ASSERT_NE(window_, 0u) << "no window shown:\n" << Output();
-    // A window manager gives the window it shows the focus.
-    XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
-    XSync(display_, False);
     const Places at{width_, height_};
     const int w = at.w;
     const int h = at.h;
@@ -498,6 +504,36 @@ TEST_P(GameWindowCloseTest, TheTitleAndTheMenuReachTheWindowAndItsCloseAsksAndEn
     std::size_t lines = 0;
     for (const char c : out) lines += c == '\n' ? 1 : 0;
     EXPECT_LE(lines, 1u) << out;
+}
+
+// A close while the opening film plays, which holds closing off, is asked as soon as the film has
+// made way: the question stands within a few frames, and the system's request still ends the game.
+TEST_F(GameWindowTest, ACloseDuringTheOpeningFilmIsAskedAtOnce) {
+    StartGameInItsWindow();
+    ASSERT_FALSE(HasFatalFailure());
+    const Places at{width_, height_};
+    // The film's first picture: the window no longer black.
+    ASSERT_TRUE(WaitFor([&](const Shot& shot) { return !shot.At(at.w / 4, at.h / 4).Dark(); })) << Output();
+
+    RequestClose();
+    constexpr int kFramesToAsk = 600;
+    bool asked = false;
+    for (int frame = 0; frame < kFramesToAsk && !asked && GameRuns(); ++frame) {
+        const Shot shot(display_, window_, width_, height_);
+        if (shot.Taken()) {
+            const Rgb yes = shot.At(at.BoxButton(86).first, at.BoxButton(86).second);
+            const Rgb no = shot.At(at.BoxButton(218).first, at.BoxButton(218).second);
+            const Rgb inside = shot.At(at.BoxInside().first, at.BoxInside().second);
+            asked = !yes.Dark() && !no.Dark() && !inside.Dark() && !yes.Near(no) && !yes.Near(inside);
+        }
+        if (!asked) (void)WaitForAFrame();
+    }
+    EXPECT_TRUE(asked) << "no quit confirmation within " << kFramesToAsk << " frames of the close:\n" << Output();
+
+    ASSERT_EQ(::kill(game_, SIGTERM), 0);
+    WaitForTheGameToEnd();
+    ASSERT_TRUE(WIFEXITED(status_)) << "status " << status_ << ":\n" << Output();
+    EXPECT_EQ(WEXITSTATUS(status_), 0) << Output();
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, GameWindowCloseTest, ::testing::Values(Answer::Yes, Answer::Terminate),
