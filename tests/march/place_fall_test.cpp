@@ -257,14 +257,15 @@ TEST_F(PlaceFallTest, AtTheLastCityEveryOfficerThereIsCapturedAndTheRulerHandedO
     (void)Besieger(1, 1, 0, 500);
     FallOfPlace(GetPlaceFunc(0), true);
     EXPECT_EQ(Captives(), (std::vector<int>{0, 41, 42}));
-    // Known as ruler only until his city changes hands, he is held like his officers, and after
-    // them: the city's captive list is in the order of the hand-over.
+    // Known as ruler only until his city changes hands, he is held like his officers, handed over
+    // after them; the city's captive list, as every list of a city, is in id order, as a load
+    // lists it.
     for (const int id : {0, 41, 42}) {
         EXPECT_EQ(game.bushous[static_cast<std::size_t>(id)].GetState(), 4) << id << " held in the city";
         EXPECT_EQ(game.bushous[static_cast<std::size_t>(id)].post, 13) << id;
     }
     const auto& held = game.cities[0].officerLists[CCity::kCaptiveOfficers];
-    EXPECT_EQ(std::vector<int>(held.begin(), held.end()), (std::vector<int>{41, 42, 0}));
+    EXPECT_EQ(std::vector<int>(held.begin(), held.end()), (std::vector<int>{0, 41, 42}));
     EXPECT_EQ(game.bushous[41].GetLocationKind(), 0);
     EXPECT_EQ(game.bushous[41].GetPresentCityId(), 0);
     EXPECT_EQ(game.cities[0].gundanId, 1);
