@@ -106,15 +106,11 @@ set(ZOREL_UNITY_BATCH 8 CACHE STRING "The most sources of one folder compiled as
 # The test programs batch more files: their sources share the test framework's and the game's
 # largest headers, and each batch compiles again every inline function and template its files use,
 # so that at -O0 a batch of 16 costs about two thirds of two batches of 8, and a batch of 32 four
-# fifths of two of 16. The sanitizer build's instrumented batches gain little from 32 (a twentieth)
-# for half as much memory again, near two gigabytes a compile: it keeps 16. tests/CMakeLists.txt
-# sets ZOREL_UNITY_BATCH to it for the folders below it.
-if(ZOREL_SANITIZE)
-  set(zorel_test_unity_batch 16)
-else()
-  set(zorel_test_unity_batch 32)
-endif()
-set(ZOREL_TEST_UNITY_BATCH ${zorel_test_unity_batch} CACHE STRING
+# fifths of two of 16. The sanitizer build batches them as the optimised one does: its instrumented
+# batches of 32 take 0.76-0.99 of the time of two of 16 (0.87 on average), for a sixteenth more memory
+# (some 870 MB a compile).
+# tests/CMakeLists.txt sets ZOREL_UNITY_BATCH to it for the folders below it.
+set(ZOREL_TEST_UNITY_BATCH 32 CACHE STRING
     "The most sources of one folder of a test program compiled as one object")
 
 # Batches the sources of a target by folder once all of them are added, at the end of the top

@@ -1,6 +1,8 @@
 #include "platform/sdl/gl_blocks.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace platform::gfx::sdl {
 namespace {
@@ -68,14 +70,15 @@ void InterpolatedAlpha(const std::uint8_t* block, std::array<Texel, 16>* texels)
 }  // namespace
 
 bool ExpandBlocks(Format format, const std::uint8_t* blocks, std::uint32_t pitch, std::uint32_t width,
-                  std::uint32_t height, std::vector<std::uint8_t>* rgba) {
+                  std::uint32_t height, std::uint8_t* rgba) {
     if (!IsBlockCompressed(format)) return false;
     const std::uint32_t blockBytes = format == Format::BlockRgb1 ? 8 : 16;
-    rgba->assign(static_cast<std::size_t>(width) * height * 4, 0);
+    const std::size_t rowBytes = std::size_t{width} * 4;
     std::array<Texel, 16> texels{};
     for (std::uint32_t by = 0; by < (height + 3) / 4; ++by) {
-        for (std::uint32_t bx = 0; bx < (width + 3) / 4; ++bx) {
-            const std::uint8_t* block = blocks + static_cast<std::size_t>(by) * pitch + std::size_t{bx} * blockBytes;
+        const std::uint8_t* block = blocks + static_cast<std::size_t>(by) * pitch;
+        const std::uint32_t rows = std::min(4u, height - by * 4);
+        for (std::uint32_t bx = 0; bx < (width + 3) / 4; ++bx, block += blockBytes) {
             if (format == Format::BlockRgb1) {
                 ColourBlock(block, false, &texels);
             } else {
@@ -86,13 +89,10 @@ bool ExpandBlocks(Format format, const std::uint8_t* blocks, std::uint32_t pitch
                     InterpolatedAlpha(block, &texels);
                 }
             }
-            for (std::uint32_t i = 0; i < 16; ++i) {
-                const std::uint32_t x = bx * 4 + i % 4;
-                const std::uint32_t y = by * 4 + i / 4;
-                if (x >= width || y >= height) continue;
-                std::uint8_t* out = rgba->data() + (static_cast<std::size_t>(y) * width + x) * 4;
-                for (int c = 0; c < 4; ++c) out[c] = texels[i][c];
-            }
+            // A block's row of four texels goes in whole, cut at the level's right edge.
+            const std::size_t across = std::size_t{std::min(4u, width - bx * 4)} * 4;
+            std::uint8_t* out = rgba + static_cast<std::size_t>(by) * 4 * rowBytes + std::size_t{bx} * 16;
+            for (std::uint32_t y = 0; y < rows; ++y, out += rowBytes) std::memcpy(out, texels.data() + y * 4, across);
         }
     }
     return true;

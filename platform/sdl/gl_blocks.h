@@ -3,16 +3,16 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "platform/gfx/types.h"
 
 namespace platform::gfx::sdl {
 
 // Expands a level of a block format (blocks left to right, top to bottom, rows of blocks pitch
-// bytes apart) into width x height texels of red, green, blue and alpha bytes. False for a format
-// that is not a block format.
+// bytes apart) into width x height texels of red, green, blue and alpha bytes, row after row, at rgba
+// (room for width x height x 4 bytes, every one of them written). False, writing nothing, for a
+// format that is not a block format.
 [[nodiscard]] bool ExpandBlocks(Format format, const std::uint8_t* blocks, std::uint32_t pitch, std::uint32_t width,
-                                std::uint32_t height, std::vector<std::uint8_t>* rgba);
+                                std::uint32_t height, std::uint8_t* rgba);
 
 }  // namespace platform::gfx::sdl

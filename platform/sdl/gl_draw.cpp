@@ -2,6 +2,7 @@
 // textures of the fixed path and the draw itself.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <span>
 
 #include "platform/sdl/gl_blocks.h"
@@ -350,7 +351,7 @@ void GlDevice::UploadLocked(hl::ObjectBase* texture, GlImage* image) {
     }
     const GlFormat f = GlFormatOf(format);
     const std::uint32_t texelBytes = FormatBitsPerTexel(format) / 8;
-    std::vector<std::uint8_t> expanded;
+    std::unique_ptr<std::uint8_t[]> expanded;
     for (std::size_t i = 0; i < levels.size(); ++i) {
         hl::Level& level = levels[i];
         if (level.revision == image->revisions[i] || level.locked || f.internal == 0) continue;
@@ -361,18 +362,18 @@ void GlDevice::UploadLocked(hl::ObjectBase* texture, GlImage* image) {
         const void* texels = level.bytes.data();
         GLint rowLength = f.decodeOnUpload ? 0 : static_cast<GLint>(level.pitch / texelBytes);
         if (f.decodeOnUpload) {
-            // Block formats go up expanded, slice by slice for volumes.
-            expanded.clear();
-            std::vector<std::uint8_t> slice;
-            bool ok = true;
+            // Block formats go up expanded, slice after slice for volumes; the expansion writes
+            // every byte of its room.
             const std::uint32_t slices = image->target == GL_TEXTURE_3D ? level.depth : 1;
+            const std::size_t sliceBytes = std::size_t{level.width} * level.height * 4;
+            expanded = std::make_unique_for_overwrite<std::uint8_t[]>(sliceBytes * slices);
+            bool ok = true;
             for (std::uint32_t z = 0; z < slices && ok; ++z) {
                 ok = ExpandBlocks(format, level.bytes.data() + static_cast<std::size_t>(z) * level.slicePitch,
-                                  level.pitch, level.width, level.height, &slice);
-                expanded.insert(expanded.end(), slice.begin(), slice.end());
+                                  level.pitch, level.width, level.height, expanded.get() + z * sliceBytes);
             }
             if (!ok) continue;
-            texels = expanded.data();
+            texels = expanded.get();
         }
         glActiveTexture(GL_TEXTURE0 + kUploadUnit);
         glBindTexture(image->target, image->name);
