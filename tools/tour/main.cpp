@@ -876,6 +876,8 @@ void ProbeCaptionTitle(SPictureProbe& probe) {
     int under = 0;
     for (int k = 0; k < 8; ++k) under += SPictureProbe::Distance(probe.At(at.x + 134, at.y + 80 + 4 * k), border) < 10 ? 1 : 0;
     if (under > 2) probe.misses += "caption title below its bar (" + std::to_string(under) + " of 8 points) ";
+    // The plate names its screen: words on its face, against the face above them.
+    probe.ExpectAgainst("caption title's words", SViewRect{at.x + 145, at.y + 32, 70, 30}, probe.At(at.x + 141, at.y + 27), 4, 15);
 }
 
 // Shown on the screen: the view and every view it stands in.
