@@ -43,7 +43,8 @@ constexpr std::uint32_t kDuelScreenLayersInOrder[] = {0x100, 0x200, 0x400};
 constexpr float kDuelEffectStep = 0.032f;
 constexpr float kDuelSceneLayerStepPerUnit = 0.016f;
 
-// The view from above the arena's centre the duel opens with, before its camera motions play.
+// The view from above the arena's centre the duel opens with, before its camera motions play;
+// the frame's own view keeps it for the screen effects.
 void DuelFrameLookAtArena(CView& view) {
     const vhgl::S_VECTOR4 eye{kMatchSceneOrigin[0], 2000.0f, kMatchSceneOrigin[2] + 1.0f, 1.0f};
     const vhgl::S_VECTOR4 target{kMatchSceneOrigin[0], 0.0f, kMatchSceneOrigin[2], 1.0f};
@@ -81,6 +82,7 @@ void CFrame::Enter() {
     // from above until the duel's camera motions play.
     EnterSceneViewModule(kViewModuleDuel);
     DuelFrameLookAtArena(GetMainView());
+    DuelFrameLookAtArena(view);
     // The riders cast their shadows as far as the arena reaches.
     g_DuelSceneActive = true;
     // With the background reader the scene loads there while the introduction speaks.
@@ -125,8 +127,8 @@ void CFrame::Update() {
     CRenderManager* effects = GetRenderManager();
     if (IsBackgroundJobRegistered(&LoadDuelScene)) {
         if (!manager.loading.opened) manager.loading.Open();
-        PlaceMatchScreenEffects(GetMainView(), GetScreenHeight());
-        if (effects != nullptr) effects->UpdateEffectLayers(&GetMainView(), kDuelScreenLayers, kDuelEffectStep);
+        PlaceMatchScreenEffects(view, GetScreenHeight());
+        if (effects != nullptr) effects->UpdateEffectLayers(&view, kDuelScreenLayers, kDuelEffectStep);
         return;
     }
     if (manager.phase == DUEL_DONE) {
@@ -137,12 +139,13 @@ void CFrame::Update() {
     manager.Update();
     // The arena's look, once the scene stands.
     if (manager.sceneReady) event_match::ApplyMatchSceneLook(event_match::GetDuelSceneLook());
-    // The screen effects stand before the camera the screen layers are given.
-    PlaceMatchScreenEffects(GetMainView(), GetScreenHeight());
+    // The screen effects stand before the frame's own view, which the screen layers are given: the
+    // arena's camera moves, and an effect's particles stay where they were born.
+    PlaceMatchScreenEffects(view, GetScreenHeight());
     if (effects != nullptr) {
         effects->UpdateEffectLayers(&GetMainView(), kDuelSceneLayer, kDuelSceneLayerStepPerUnit * GetMatchStep());
         effects->UpdateEffectLayers(&GetMainView(), kDuelGroundLayer, kDuelEffectStep);
-        effects->UpdateEffectLayers(&GetMainView(), kDuelScreenLayers, kDuelEffectStep);
+        effects->UpdateEffectLayers(&view, kDuelScreenLayers, kDuelEffectStep);
     }
     SwitchViewModule();
     StepViewModule();
@@ -157,11 +160,14 @@ void CFrame::UpdateLate() {
     if (frame_services::IsQuitRequested()) return;
     CRenderManager* effects = GetRenderManager();
     if (IsBackgroundJobRegistered(&LoadDuelScene)) {
-        if (effects != nullptr) effects->BuildEffectLayers(&GetMainView(), kDuelScreenLayers);
+        if (effects != nullptr) effects->BuildEffectLayers(&view, kDuelScreenLayers);
         return;
     }
     if (GetDuelManager().phase == DUEL_DONE) return;
-    if (effects != nullptr) effects->BuildEffectLayers(&GetMainView(), kDuelSceneLayer | kDuelGroundLayer | kDuelScreenLayers);
+    if (effects != nullptr) {
+        effects->BuildEffectLayers(&GetMainView(), kDuelSceneLayer | kDuelGroundLayer);
+        effects->BuildEffectLayers(&view, kDuelScreenLayers);
+    }
     if (!GetDuelManager().sceneReady) return;
     CDisplayListMgr* lists = GetDisplayListMgr();
     if (lists == nullptr || !lists->BeginWrite()) return;

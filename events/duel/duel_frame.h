@@ -44,6 +44,9 @@ public:
 
     float frameUpdateRate = kFrameUpdateRate;
     int savedMusic = -1;
+    // The frame's own view: the screen effects stand before it, still while the arena's camera
+    // moves.
+    CView view;
     // The map's view, put back as the duel is left.
     CView savedView;
     // The map's camera and close-up, put back as the duel is left.

@@ -126,6 +126,8 @@ void CMatchCamera::Update() {
         view.SetFieldOfView(k.fieldOfView);
         view.fovDegrees = k.fieldOfView * kMatchCameraDegreesPerRadian;
         view.roll = k.roll;
+        // The view's own matrices follow, its screen points among them.
+        view.UpdateMatrices();
         if (t.state != kPlaying) continue;
         t.time += GetMatchStep() / kMatchCameraFrameUnits;
         const float length = motion.GetLength();

@@ -1,6 +1,7 @@
 // The match camera: the duel's motions loaded from the demo archive, tracks played around the
-// scene's origin, turned and moved, paused and looped, each into its own view; an index without a
-// motion leaves the view as it was, and the release gives the view its field of view back.
+// scene's origin, turned and moved, paused and looped, each into its own view, whose screen points
+// follow it; an index without a motion leaves the view as it was, and the release gives the view
+// its field of view back.
 #include "events/match/match_camera.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,8 @@ constexpr int kDuelCameraEntry = 865;
 constexpr int kOrbit = 0;
 constexpr int kPushIn = 1;
 constexpr int kSide = 2;
+// The demo's motions: the three above and the duel's own (3-9).
+constexpr int kDemoMotions = 10;
 
 class MatchCameraTest : public zorel::test::ArchiveFixture {
 protected:
@@ -33,7 +36,7 @@ protected:
         g_MatchFrameRate = 1.0f;
         StartMatchTimeScaleRamp(0.0f, 0);
         camera.Init();
-        ASSERT_EQ(camera.LoadMotions(kDuelCameraEntry), 3);
+        ASSERT_EQ(camera.LoadMotions(kDuelCameraEntry), kDemoMotions);
     }
     void TearDown() override {
         camera.Release();
@@ -51,7 +54,7 @@ protected:
 TEST_F(MatchCameraTest, AnIndexWithoutAMotionLeavesTheView) {
     const vhgl::S_VECTOR4 eye = GetMainView().eye;
     const float fov = GetMainView().fovDegrees;
-    for (const int motion : {-1, 3, 10, 11}) {
+    for (const int motion : {-1, kDemoMotions, 11}) {
         SCOPED_TRACE(motion);
         camera.PlayMotion(0, motion, 0.0f, false);
         camera.Update();
@@ -73,6 +76,11 @@ TEST_F(MatchCameraTest, APlayingTrackMovesItsViewAroundTheSceneOrigin) {
     ExpectAt(GetMainView().eye, ox, 240.0f, oz + 1100.0f);
     ExpectAt(GetMainView().target, ox, 160.0f, oz);
     EXPECT_NEAR(GetMainView().fovDegrees, 45.0f, 1e-3f);
+    // The view's own screen points follow the camera: its target lies at the screen's centre.
+    const CView& view = GetMainView();
+    const vhgl::S_VECTOR4 centre = view.WorldToScreen(view.target);
+    EXPECT_NEAR(centre.x, view.width * 0.5f, 0.5f);
+    EXPECT_NEAR(centre.y, view.height * 0.5f, 0.5f);
     // At full speed a frame is 2/60 s: after 45 frames the motion stands at 1.5 s.
     for (int f = 0; f < 45; ++f) camera.Update();
     EXPECT_NEAR(camera.Track(0).time, 1.5f + 1.0f / 30.0f, 1e-4f);

@@ -151,6 +151,7 @@
 #include "screens/mission_letter_bar.h"
 #include "screens/mission_letter_button.h"
 #include "screens/strategy_screen.h"
+#include "screens/system_button_win.h"
 #include "setup/confirm_sel_dlg.h"
 #include "setup/entry_sel_dlg.h"
 #include "setup/hero_chart_win.h"
@@ -184,6 +185,7 @@
 #include "ui/system/config_dlg.h"
 #include "ui/system/fade_filter.h"
 #include "ui/system/help_dlg.h"
+#include "ui/system/info_menu.h"
 #include "ui/system/message_faces.h"
 #include "ui/system/message_win.h"
 #include "ui/system/filter_win_mgr.h"
@@ -430,6 +432,25 @@ void QueueBack() { Player().QueueBack(); }
 
 // The screen at rest and no fade running over it.
 bool StandsSettled() { return ScreenStandsStill() && GetCurrentFade().counter == 0; }
+
+bool FailTour(const char* why);
+
+// Once the information menu has stood settled for kStillFrames running with its entry shown, the
+// entry handed to `then` (the tour fails when the menu does not come).
+void QueueOnInfoMenu(int entry, const char* failure, std::function<void(const CCmnControl&)> then) {
+    auto counts = std::make_shared<std::pair<int, int>>(0, 0);
+    Player().Queue([entry, failure, then, counts] {
+        auto& [frames, still] = *counts;
+        const CCmnControl* button = FindControl(kInfoMenuFirstId + entry);
+        still = button != nullptr && !GetWindowLayers().IsAnyControlBusy() && StandsSettled() ? still + 1 : 0;
+        if (still < kStillFrames) {
+            if (++frames > kSettleFrames) (void)FailTour(failure);
+            return frames > kSettleFrames;
+        }
+        then(*button);
+        return true;
+    });
+}
 
 // Frames until the screen has stood settled for kStillFrames running, at most kSettleFrames.
 void RunUntilSettled() {
@@ -863,7 +884,10 @@ void LeaveScreen(Screen screen) {
         case Screen::Duel:  // the computer chooses his commands from here: the duel ends, the editor follows
             ikkiuchi::GetDuelManager().computerChoices = true;
             break;
-        case Screen::RankList: QueueBack(); break;  // a right click closes the list: the tour ends
+        case Screen::RankList:  // a right click closes the list, one more the menu: the tour ends
+            QueueBack();
+            QueueOnInfoMenu(kTourRankEntry, "the information menu did not come back", [](const CCmnControl&) { QueueBack(); });
+            break;
         case Screen::Film:
         case Screen::End: break;
     }
@@ -934,6 +958,8 @@ void ProbeCaptionTitle(SPictureProbe& probe) {
     int under = 0;
     for (int k = 0; k < 8; ++k) under += SPictureProbe::Distance(probe.At(at.x + 134, at.y + 80 + 4 * k), border) < 10 ? 1 : 0;
     if (under > 2) probe.misses += "caption title below its bar (" + std::to_string(under) + " of 8 points) ";
+    // The plate names its screen: words on its face, against the face above them.
+    probe.ExpectAgainst("caption title's words", SViewRect{at.x + 145, at.y + 32, 70, 30}, probe.At(at.x + 141, at.y + 27), 4, 15);
 }
 
 // Shown on the screen: the view and every view it stands in.
@@ -1273,6 +1299,16 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
             // The list stands over the pale land by the first city: its lines, header, tabs and bar.
             if (const CIchiranRankList* list = FindShown<CIchiranRankList>())
                 zorel::probes::ProbeIchiranList(*list, probe, false);
+            // The menu it was chosen from has the map's head-up windows off: no header and clock
+            // under the caption bar, no minimap and no city panel beside the list.
+            {
+                const CStrategyWinMgr& screen = GetStrategyWinMgr();
+                const std::pair<const char*, const CCmnView*> heads[] = {
+                    {"header", &screen.m_HeaderWin}, {"minimap", &screen.m_MinimapWin}, {"city panel", &screen.m_CityInfoWin}};
+                for (const auto& [name, view] : heads)
+                    if (view->IsVisible() && GetWindowLayers().DisableCounter(view->layer) <= 0)
+                        probe.misses += std::string("the map's ") + name + " over the list ";
+            }
             break;
         case Screen::HelpList:
             if (const CHelpIchiranList* list = FindShown<CHelpIchiranList>()) zorel::probes::ProbeHelpList(*list, probe);
@@ -1379,6 +1415,22 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
             for (const CSocialViewButtonWin& button : GetSocialControls().view) {
                 const SViewRect r = button.control.GetAbsoluteRect();
                 probe.ExpectMarks("view button", r, r.x + 3, 2);
+            }
+            break;
+        }
+        case Screen::Duel: {
+            // Both riders in sight on the arena's sand, one either side of the middle (between the
+            // command columns, under the header): their figures' dark coats and horses in each half.
+            const auto darkIn = [&probe](int x0, int x1) {
+                return zorel::probes::ShareOfPixels(probe, SViewRect{x0, 150, x1 - x0, 450},
+                                                    [](std::uint32_t p) { return zorel::probes::Luminance(p) < 130; });
+            };
+            const int left = darkIn(150, probe.width * 43 / 100);
+            const int right = darkIn(probe.width * 57 / 100, probe.width - 154);
+            // A rider some 80 pixels tall on his horse darkens about 2% of his half.
+            if (left < 1 || right < 1) {
+                probe.misses += "both riders (" + std::to_string(left) + "% and " + std::to_string(right) +
+                                "% of the halves dark) ";
             }
             break;
         }
@@ -2079,12 +2131,14 @@ void StepPlayer() {
         if (g_tour.at == Screen::DebateHall) RunTourDebate();
         g_tour.debateRunning = false;
         if (g_tour.at == Screen::Social) RunTourSocial();
-        // Then the land's ranks, as the information menu's rank entry lists them, over the map
-        // brought back.
+        // Then the land's ranks, over the map brought back: he opens the information menu with
+        // the map's list-views button and picks its rank entry; the menu takes the map's windows
+        // off while its lists show.
         if (g_tour.at == Screen::RankList && !g_tour.failed) {
             if (frame_services::IsQuitRequested()) frame_services::ClearQuitRequest();
             if (GetCurrentFade().Alpha() != 0) FadeInScreenAndWait(kTourFadeFrames);
-            ShowRankList(kTourRankEntry);
+            QueueOnInfoMenu(kTourRankEntry, "the information menu did not come", [](const CCmnControl& entry) { QueueClick(entry); });
+            GetStrategyWinMgr().m_SystemButtonWin.Call(kSystemHandlerLists);
         }
         RequestQuit();
     } else if (g_tour.at == Screen::MapOffice && !ScreenUp(Screen::MapOffice) && !GetWindowLayers().IsAnyControlBusy() &&

@@ -12,11 +12,15 @@
 // again with the riders hidden differs about each of them. At picture quality 0 the riders' shadows
 // fall on the arena's ground, at quality 2 none: the frame of the first round's choice read with
 // the figures casting and again with them casting nothing, the ground the shadows leave is lit
-// again only at quality 0.
+// again only at quality 0, and there along each rider's shadow line, the ground from under his
+// horse away from the sun. The duel's camera moves over the arena while the player chooses: the
+// banner stands over the header's emblem all the same, and the riders are looked for where the
+// camera sees them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +28,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/app_main.h"
 #include "app/frame_stack.h"
@@ -40,6 +45,7 @@
 #include "rules/player.h"
 #include "app/screen_settings.h"
 #include "render/shadow_scene.h"
+#include "render/stage_render_set.h"
 #include "render/view_set.h"
 #include "rules/record_ids.h"
 #include "tests/screens/gl/map_game_fixture.h"
@@ -82,6 +88,15 @@ constexpr double kDsShadowSpread = 0.03;
 constexpr int kDsGroundTolerance = 8;
 // So many such pixels (of every second one) make the riders' shadows seen.
 constexpr int kDsShadowPixels = 100;
+// A rider's shadow line: the ground from under his horse away from the sun, out to this far,
+// looked at every so many units; a point of it is in the shadow when a shadowed pixel lies this
+// near its screen point, and so many such points make his shadow seen where it must fall.
+constexpr float kDsShadowLineLength = 6000.0f;
+constexpr float kDsShadowLineStep = 25.0f;
+constexpr int kDsShadowLineNear = 3;
+constexpr int kDsShadowLinePoints = 8;
+// The light the figures' pass gets from the sun, which casts the shadows.
+constexpr std::size_t kDsSunPassLight = 2;
 // The demo's duel event (demo/events/scenario_0.txt), its opponent, its challenge and the
 // messages after a win, a loss and an even duel, by the duel's result.
 constexpr int kDsScript = 539;
@@ -144,6 +159,13 @@ struct DsScene {
     int shadowQuality = -1;
     int shadowPixels = -1;
     mapgl::MapFrame withShadows;
+    // Of each rider's shadow line, the points seen on the screen and those in the shadow.
+    std::array<int, 2> shadowLineShown{};
+    std::array<int, 2> shadowLineShadowed{};
+    // The ground point under each rider's horse and the sun's way over the ground, as the frame
+    // with the shadows was read.
+    std::array<vhgl::S_VECTOR4, 2> horseAt{};
+    std::array<float, 2> sunWay{};
     // The frame of the introduction, once the versus window has come up.
     bool versusRead = false;
     mapgl::MapFrame versus;
@@ -349,8 +371,12 @@ void DsCastShadows(bool cast) {
 // The pixels below the header (every second one) that show the bare ground in the lit frame and
 // that the frame with the shadows shows darkened evenly: a rider moving over the ground changes its
 // colour, a shadow only its light (the dust's puffs over the ground are not bare ground).
-int DsShadowedPixels(const mapgl::MapFrame& shadowed, const mapgl::MapFrame& lit) {
-    if (shadowed.width != lit.width || shadowed.height != lit.height) return -1;
+// Every second pixel of the frame: shadowed (bare ground in the lit frame, darkened evenly in the
+// frame with the shadows), or not; empty when the frames do not match.
+std::vector<bool> DsShadowMask(const mapgl::MapFrame& shadowed, const mapgl::MapFrame& lit) {
+    std::vector<bool> mask;
+    if (shadowed.width != lit.width || shadowed.height != lit.height) return mask;
+    mask.assign(static_cast<std::size_t>(lit.width) * lit.height, false);
     const auto at = [&lit](std::uint32_t x, std::uint32_t y) { return static_cast<std::size_t>(y) * lit.width + x; };
     // The ground's colour: the commonest of the lit frame's lower half.
     std::map<std::uint32_t, int> colours;
@@ -363,7 +389,6 @@ int DsShadowedPixels(const mapgl::MapFrame& shadowed, const mapgl::MapFrame& lit
             ground = colour;
             seen = n;
         }
-    int count = 0;
     for (std::uint32_t y = event_match::ui::kHeaderHeight; y < lit.height; y += 2)
         for (std::uint32_t x = 0; x < lit.width; x += 2) {
             const std::size_t i = at(x, y);
@@ -381,9 +406,48 @@ int DsShadowedPixels(const mapgl::MapFrame& shadowed, const mapgl::MapFrame& lit
                 least = std::min(least, share);
                 most = std::max(most, share);
             }
-            if (most <= kDsShadowMost && least >= kDsShadowLeast && most - least <= kDsShadowSpread) ++count;
+            if (most <= kDsShadowMost && least >= kDsShadowLeast && most - least <= kDsShadowSpread) mask[i] = true;
         }
-    return count;
+    return mask;
+}
+
+// Each rider's shadow line: the points of the ground from under his horse away from the sun that
+// the camera shows below the header, and those with a shadowed pixel near them.
+void DsFollowShadowLines(const std::vector<bool>& mask, std::uint32_t width, std::uint32_t height) {
+    const CView& view = GetMainView();
+    for (std::size_t side = 0; side < 2; ++side) {
+        const vhgl::S_VECTOR4 from = g_ds.horseAt[side];
+        for (float t = 0.0f; t <= kDsShadowLineLength; t += kDsShadowLineStep) {
+            const vhgl::S_VECTOR4 ground{from.x + t * std::cos(g_ds.sunWay[side]), 0.0f,
+                                         from.z + t * std::sin(g_ds.sunWay[side]), 1.0f};
+            const vhgl::S_VECTOR4 at = view.WorldToScreen(ground);
+            const int cx = static_cast<int>(at.x);
+            const int cy = static_cast<int>(at.y);
+            if (at.z < 0.0f || at.z > 1.0f || cx < kDsShadowLineNear || cy < event_match::ui::kHeaderHeight ||
+                cx >= static_cast<int>(width) - kDsShadowLineNear || cy >= static_cast<int>(height) - kDsShadowLineNear)
+                continue;
+            ++g_ds.shadowLineShown[side];
+            bool near = false;
+            for (int y = cy - kDsShadowLineNear; y <= cy + kDsShadowLineNear && !near; ++y)
+                for (int x = cx - kDsShadowLineNear; x <= cx + kDsShadowLineNear && !near; ++x)
+                    near = mask[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)];
+            g_ds.shadowLineShadowed[side] += near ? 1 : 0;
+        }
+    }
+}
+
+// The ground under each rider's horse and the sun's way over the ground (the angle of its light's
+// direction in the ground plane), for his shadow line.
+void DsPlaceShadowLines() {
+    const figures::CUnitModelManager* figures = figures::GetUnitModelManager();
+    const StageRenderSet* set = GetStageRenderSet();
+    const float* sun = set != nullptr ? set->passLights.lights[0][kDsSunPassLight].direction : nullptr;
+    for (int side = 0; side < 2; ++side) {
+        const std::size_t s = static_cast<std::size_t>(side);
+        CUnitDataBase* horse = figures != nullptr ? figures->GetFigure(ikkiuchi::GetDuelManager().Side(side).horseFigure) : nullptr;
+        if (horse != nullptr) g_ds.horseAt[s] = horse->GetPositionComponent()->position;
+        g_ds.sunWay[s] = sun != nullptr ? std::atan2(sun[2], sun[0]) : 0.0f;
+    }
 }
 
 // The frame of the first choice with the figures casting their shadows, then with none; the
@@ -391,12 +455,15 @@ int DsShadowedPixels(const mapgl::MapFrame& shadowed, const mapgl::MapFrame& lit
 void DsShootShadows() {
     DsReadFrame([](const mapgl::MapFrame& frame) {
         g_ds.withShadows = frame;
+        DsPlaceShadowLines();
         g_ds.picture = mapgl::KeepFrame(frame, "duel_scene_shadows_q" + std::to_string(g_ds.shadowQuality));
         DsCastShadows(false);
     });
     tour::GetScriptedPlayer().QueueFrames(kDsHideFrames);
     DsReadFrame([](const mapgl::MapFrame& frame) {
-        g_ds.shadowPixels = DsShadowedPixels(g_ds.withShadows, frame);
+        const std::vector<bool> mask = DsShadowMask(g_ds.withShadows, frame);
+        g_ds.shadowPixels = mask.empty() ? -1 : static_cast<int>(std::count(mask.begin(), mask.end(), true));
+        if (!mask.empty()) DsFollowShadowLines(mask, frame.width, frame.height);
         (void)mapgl::KeepFrame(frame, "duel_scene_no_shadows_q" + std::to_string(g_ds.shadowQuality));
         g_ds.shot = true;
         g_ds.done = true;
@@ -564,13 +631,20 @@ protected:
         ASSERT_TRUE(g_ds.onMap) << "the new game never reached the map";
         ASSERT_TRUE(g_ds.failure.empty()) << g_ds.failure;
         ASSERT_TRUE(g_ds.shot) << "no frame of the first round's choice";
-        std::printf("duel shadows at quality %d: %d shadowed pixels\n", quality, g_ds.shadowPixels);
+        std::printf("duel shadows at quality %d: %d shadowed pixels, shadow lines %d of %d and %d of %d points\n",
+                    quality, g_ds.shadowPixels, g_ds.shadowLineShadowed[0], g_ds.shadowLineShown[0],
+                    g_ds.shadowLineShadowed[1], g_ds.shadowLineShown[1]);
     }
 };
 
 TEST_F(DuelShadowGlTest, AtQualityZeroTheRidersShadowsDarkenTheArenasGround) {
     Run(0);
     EXPECT_GE(g_ds.shadowPixels, kDsShadowPixels) << "no shadow on the ground: " << g_ds.picture;
+    // Each rider's shadow falls from under his horse away from the sun, not anywhere else.
+    for (std::size_t side = 0; side < 2; ++side)
+        EXPECT_GE(g_ds.shadowLineShadowed[side], kDsShadowLinePoints)
+            << "the shadow of the rider of side " << side << " is not on his shadow line (" << g_ds.shadowLineShown[side]
+            << " points of it seen): " << g_ds.picture;
 }
 
 TEST_F(DuelShadowGlTest, AtQualityTwoTheRidersCastNoShadow) {
