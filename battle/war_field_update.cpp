@@ -5,7 +5,6 @@
 #include <cstddef>
 
 #include "app/application.h"
-#include "app/call_log.h"
 #include "app/field_operate.h"
 #include "app/frame_stack.h"
 #include "app/frame.h"
@@ -13,6 +12,7 @@
 #include "battle/war_rout_banners.h"
 #include "battle/ai/war_path_search.h"
 #include "battle/battle_camps.h"
+#include "battle/battle_records.h"
 #include "battle/screen/battle_scene_win.h"
 #include "battle/battle_random.h"
 #include "battle/siege_queries.h"
@@ -461,7 +461,9 @@ void CWarField::ApplyPendingDamage() {
     }
     // 3. The music cues of a field stage.
     const int kind = StageKind();
-    if (kind >= kWarFieldStageFirst && kind <= kWarFieldStageLast) RecordCall("ClearBattleMusicCues");
+    if (kind >= kWarFieldStageFirst && kind <= kWarFieldStageLast) {
+        if (CBattleBase* base = GetCurrentBattleBase()) battle_base_field::ClearMusicCues(*base);
+    }
     // 4. Siege weapons.
     if (CWarHeikiManager* weapons = GetWarHeikiManager()) {
         for (int k = 0; k < kWarSiegeWeapons; ++k) {

@@ -107,6 +107,38 @@ TEST_F(BattleSpineTest, ANewBattleOnTheSameBaseKeepsTheSlotsOfItsUnits) {
     field->Release();
 }
 
+// A battle that has gone on on the map for days starts joined; one the player left in battle mode
+// before (a last-fought day) starts again where it stood, placing only the units come since.
+TEST_F(BattleSpineTest, ABattleLeftInBattleModeBeforeStartsReEnteredElseJoined) {
+    PlaceCamp(0, 2000.0f, 2000.0f);
+    PlaceCamp(1, 40000.0f, 40000.0f);
+    world_.SetPlayer(W::kCao);
+    SetCommander(0, W::kCao);
+    SetCommander(1, W::kLiu);
+    Join(6, W::kCao, 0, 0.0f, 0.0f, 5000);
+    Join(2, W::kLiu, 1, 0.0f, 0.0f, 8000);
+    CBattlefield* field = OpenField(106, 102);
+    ASSERT_NE(field, nullptr);
+    world_.Game().state.dayCount = 40;
+    battle_base_field::SetStartDay(Base(), 30);
+    const struct {
+        int lastFought;
+        int joined;
+        int reentered;
+    } cases[] = {{0, 1, 0}, {35, 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lastFought);
+        battle_base_field::SetLastFought(Base(), c.lastFought, 0);
+        SetWarFieldPresent(false);
+        SetWarFieldPresent(true);
+        SWarStartState start;
+        SetupStage(start, BattleStages::kField, false);
+        EXPECT_EQ(start.joined, c.joined);
+        EXPECT_EQ(start.reentered, c.reentered);
+    }
+    field->Release();
+}
+
 TEST_F(BattleSpineTest, ANewBattleOnAnotherBaseClearsTheUnitRecords) {
     Join(3, W::kCao, 0, 100.0f, 100.0f);
     CGame& game = world_.Game();
