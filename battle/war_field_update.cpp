@@ -175,11 +175,11 @@ bool RunWarFieldUpdate(CWarField& root, std::uint32_t elapsed) {
     GetMainView().UpdateMatrices();
     // 3. A held frame.
     Step(3);
-    // A pending presentation plays here, in its own frames.
+    // The beaten units' notices, then a pending presentation, play here, each in its own frames.
     CBattleSceneWin* scene = GetBattleSceneWin();
     const CFrame* frame = GetCurrentFrame();
+    PlayDefeatNotices();
     if (scene != nullptr && scene->IsPending()) scene->PlayPending();
-    PlayRoutedBanners();
     if (IsBattlePresentationActive() || (frame != nullptr && frame->message.IsVisible())) {
         (void)root.UpdateBattleVolume();
         // The guide line keeps out of the presentation's or the message's way.

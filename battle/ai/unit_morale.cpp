@@ -173,7 +173,6 @@ int BreakWarUnit(CWarUnit* unit, bool cues) {
     if (cues) {
         unit->SayMessage(kMoraleRoutMessage, kWarRoutFrames);
         unit->routedOnce = 1;
-        NoteWarUnitRouted(unit);
         float p[3];
         GetWarUnitRecordPosition(unit, p);
         (void)PlaySe3D(kMoraleRoutSound, p[0], p[1], p[2]);
@@ -310,6 +309,8 @@ void CWarUnit::Defeat(bool cues) {
     defeated = 1;
     if (CWarEffectSlots* slots = GetWarEffectSlots()) slots->StopUnitEffects(this);
     ReleaseFigures();
+    // The battle screen tells of the beaten unit: its leader's banner where it stood.
+    if (cues) NoteWarUnitDefeated(this);
     const int leader = GetBattleButaiLeader(record);
     if (leader >= 0 && leader < kMoraleLeaderLimit) {
         CButai* killer = lastAttacker != nullptr ? lastAttacker->GetButai() : nullptr;
