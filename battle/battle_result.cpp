@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "app/field_operate.h"
 #include "app/run_frame.h"
 #include "battle/battle_layout_setup.h"
 #include "battle/battle_records.h"
@@ -222,8 +223,10 @@ void CBattleResult::Start() {
         for (int k = 0; k < 2; ++k) captionFramesLeft[k] = captionAnimates[k] ? kResultCaptionFrames : 0;
         endNextState = kResultStart;
     } else {
-        // No ranking: the screen goes dark for the strategy loop to fade the map in.
+        // No ranking: the strategy loop takes its paused pass and the screen goes dark for it to
+        // fade the map in.
         endNextState = kResultDone;
+        StrategyLoopMode = kLoopPaused;
         const SResultBusy busy;
         FadeOutScreenAndWait(kResultFade);
     }

@@ -593,7 +593,6 @@ bool HasMarkedBattlefieldMember() {
 }
 
 int GetBattleBaseLastFoughtDay() {
-    // The battle base keeps no day of its last fight in battle mode yet: every battle counts as
-    // never fought there.
-    return 0;
+    const CBattleBase* base = GetCurrentBattleBase();
+    return base != nullptr ? battle_base_field::GetLastFoughtDay(*base) : 0;
 }

@@ -139,7 +139,7 @@ bool CWarField::Prepare(bool resume) {
     }
     // 9. The scene window.
     if (CBattleSceneWin* scene = CreateBattleSceneWin()) scene->ClearRequest();
-    ClearRoutedBanners();
+    ClearDefeatNotices();
     // 10. Missions.
     if (CWarMissionState* missions = GetWarMissionState()) (void)missions->Reset();
     // 11. Sound, the start bytes, the command targets, the game end.
@@ -180,7 +180,7 @@ int CWarField::Clear() {
     freeCameraEffect = nullptr;
     unitMarkerVariant = 0;
     DestroyBattleSceneWin();
-    ClearRoutedBanners();
+    ClearDefeatNotices();
     if (CWarEffectChains* chains = GetWarEffectChains()) {
         for (int c = 0; c < CWarEffectChains::kChains; ++c) {
             chains->ClearChain(c);

@@ -5,7 +5,6 @@
 #include <cstddef>
 
 #include "app/application.h"
-#include "app/call_log.h"
 #include "app/field_operate.h"
 #include "app/frame_stack.h"
 #include "app/frame.h"
@@ -13,6 +12,7 @@
 #include "battle/war_rout_banners.h"
 #include "battle/ai/war_path_search.h"
 #include "battle/battle_camps.h"
+#include "battle/battle_records.h"
 #include "battle/screen/battle_scene_win.h"
 #include "battle/battle_random.h"
 #include "battle/siege_queries.h"
@@ -179,11 +179,11 @@ bool RunWarFieldUpdate(CWarField& root, std::uint32_t elapsed) {
     GetMainView().UpdateMatrices();
     // 3. A held frame.
     Step(3);
-    // A pending presentation plays here, in its own frames.
+    // The beaten units' notices, then a pending presentation, play here, each in its own frames.
     CBattleSceneWin* scene = GetBattleSceneWin();
     const CFrame* frame = GetCurrentFrame();
+    PlayDefeatNotices();
     if (scene != nullptr && scene->IsPending()) scene->PlayPending();
-    PlayRoutedBanners();
     if (IsBattlePresentationActive() || (frame != nullptr && frame->message.IsVisible())) {
         (void)root.UpdateBattleVolume();
         // The guide line keeps out of the presentation's or the message's way.
@@ -465,7 +465,9 @@ void CWarField::ApplyPendingDamage() {
     }
     // 3. The music cues of a field stage.
     const int kind = StageKind();
-    if (kind >= kWarFieldStageFirst && kind <= kWarFieldStageLast) RecordCall("ClearBattleMusicCues");
+    if (kind >= kWarFieldStageFirst && kind <= kWarFieldStageLast) {
+        if (CBattleBase* base = GetCurrentBattleBase()) battle_base_field::ClearMusicCues(*base);
+    }
     // 4. Siege weapons.
     if (CWarHeikiManager* weapons = GetWarHeikiManager()) {
         for (int k = 0; k < kWarSiegeWeapons; ++k) {

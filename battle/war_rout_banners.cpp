@@ -1,6 +1,7 @@
 #include "battle/war_rout_banners.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -14,42 +15,59 @@
 
 namespace {
 
-constexpr int kRoutBannerOfficers = 1300;
+constexpr int kDefeatNoticeOfficers = 1300;
 
-// The noted units by their battle unit index, in the order they broke.
-std::vector<int> gRoutBannerUnits;
+// What a notice shows, taken when the unit is beaten: the unit itself leaves the table at the end
+// of the frame.
+struct SDefeatNotice {
+    int index = -1;
+    int leader = -1;
+    std::uint8_t side = 0;
+    std::uint8_t commander = 0;
+    std::array<float, 3> at{};
+};
+
+// The noted units, in the order they were beaten.
+std::vector<SDefeatNotice> gDefeatNotices;
 
 }  // namespace
 
-void NoteWarUnitRouted(const CWarUnit* unit) {
-    if (unit == nullptr || unit->record == nullptr) return;
+void NoteWarUnitDefeated(const CWarUnit* unit) {
+    if (unit == nullptr || unit->record == nullptr || GetBattleSceneWin() == nullptr) return;
     const int index = battle_butai_field::GetIndex(*unit->record);
     if (index < 0 || index >= kWarUnitCount) return;
-    if (std::find(gRoutBannerUnits.begin(), gRoutBannerUnits.end(), index) != gRoutBannerUnits.end()) return;
-    gRoutBannerUnits.push_back(index);
+    if (std::any_of(gDefeatNotices.begin(), gDefeatNotices.end(), [&](const SDefeatNotice& n) { return n.index == index; })) return;
+    const int leader = GetBattleButaiLeader(unit->record);
+    if (leader < 0 || leader >= kDefeatNoticeOfficers) return;
+    SDefeatNotice notice;
+    notice.index = index;
+    notice.leader = leader;
+    notice.side = static_cast<std::uint8_t>(IsPlayerSideUnit(unit) ? 1 : 0);
+    notice.commander = static_cast<std::uint8_t>(leader == GetBattleSideCommander(unit->side) ? 1 : 0);
+    float p[3];
+    GetWarUnitRecordPosition(unit, p);
+    notice.at = {p[0], p[1], p[2]};
+    gDefeatNotices.push_back(notice);
 }
 
-void PlayRoutedBanners() {
-    if (gRoutBannerUnits.empty()) return;
-    // The banners play at once, each in its own frames; a unit noted meanwhile waits for the next step.
-    const std::vector<int> units = std::move(gRoutBannerUnits);
-    gRoutBannerUnits.clear();
-    for (const int index : units) {
-        CBattleSceneWin* scene = GetBattleSceneWin();
-        if (scene == nullptr) return;
-        const CWarUnit* unit = FindWarUnitByIndex(index);
-        if (unit == nullptr || unit->record == nullptr || unit->record->GetTroops() <= 0) continue;
-        const int leader = GetBattleButaiLeader(unit->record);
-        if (leader < 0 || leader >= kRoutBannerOfficers) continue;
-        float p[3];
-        GetWarUnitRecordPosition(unit, p);
-        scene->worldPosition = {p[0], p[1], p[2], 0.0f};
-        scene->commanderUnit = leader == GetBattleSideCommander(unit->side) ? 1 : 0;
-        const auto side = static_cast<std::uint8_t>(IsPlayerSideUnit(unit) ? 1 : 0);
-        (void)scene->RequestPresentation({leader, kSceneUnitRouted, side, -1});
+void PlayDefeatNotices() {
+    if (gDefeatNotices.empty()) return;
+    // The notices play at once, each in its own frames; a unit beaten meanwhile waits for the next step.
+    const std::vector<SDefeatNotice> notices = std::move(gDefeatNotices);
+    gDefeatNotices.clear();
+    CBattleSceneWin* scene = GetBattleSceneWin();
+    if (scene == nullptr) return;
+    // The notices tell of what came before the presentation the same step asked for (the end of the
+    // battle that the last beaten unit decided): it waits for them.
+    const SPresentationRequest waiting = scene->request;
+    for (const SDefeatNotice& notice : notices) {
+        scene->worldPosition = {notice.at[0], notice.at[1], notice.at[2], 0.0f};
+        scene->commanderUnit = notice.commander;
+        (void)scene->RequestPresentation({notice.leader, kSceneUnitRouted, notice.side, -1});
     }
+    if (waiting.kind != -1) scene->request = waiting;
 }
 
-void ClearRoutedBanners() { gRoutBannerUnits.clear(); }
+void ClearDefeatNotices() { gDefeatNotices.clear(); }
 
-int CountRoutedBanners() { return static_cast<int>(gRoutBannerUnits.size()); }
+int CountDefeatNotices() { return static_cast<int>(gDefeatNotices.size()); }

@@ -9,6 +9,7 @@
 
 #include "app/app_main.h"
 #include "battle/battle_camps.h"
+#include "battle/battle_records.h"
 #include "battle/order_queue.h"
 #include "battle/tactic_fields.h"
 #include "battle/unit_commands.h"
@@ -478,6 +479,10 @@ void CWarField::Withdraw() {
         unitCmdWin.Close();
         cmdPending = 0;
     }
+    // The battle base remembers the day and the moment it was left, so that battle mode taken
+    // up again goes on from there.
+    if (CBattleBase* base = GetCurrentBattleBase())
+        battle_base_field::SetLastFought(*base, GetGameData().GetDayCount(), battle_field::GetBattleTime(GetGameData().battle));
     if (CBushou* player = FindBushou(GetPlayerBushouId())) {
         for (int id = 0; id < kSelectionOfficers; ++id) {
             const CBushou* other = FindBushou(id);

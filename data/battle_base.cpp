@@ -70,6 +70,15 @@ void CBattleBase::SetDefaults() {
     wordC = 0;
     byteC = kNoId8;
     for (auto& slots : tally) slots.fill(BattleTally{});
+    ClearUnsaved();
+}
+
+void CBattleBase::ClearUnsaved() {
+    lastFoughtDay = 0;
+    lastFoughtTime = 0;
+    musicCue.fill(0);
+    for (auto& slots : tally)
+        for (BattleTally& t : slots) t.musicCue = 0;
 }
 
 void CBattleBase::Clear() {
@@ -102,6 +111,7 @@ bool CBattleBase::Serialize(CArchive& archive) {
     for (auto& slots : tally) {
         for (BattleTally& t : slots) TransferTally(archive, t);
     }
+    if (archive.IsReading()) ClearUnsaved();
     return SerializeExtra(archive);
 }
 

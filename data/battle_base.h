@@ -16,6 +16,8 @@ struct BattleTally {
     std::uint16_t countC = 0;
     std::uint8_t mark = 0;
     std::uint16_t amount = 0;
+    // Kept while the game runs, never saved: the slot's music cue.
+    std::uint8_t musicCue = 0;
 };
 
 class CBattleBase : public CDataObject {
@@ -128,6 +130,14 @@ public:
     std::uint8_t byteC = 0xFF;
     std::array<std::array<BattleTally, kUnitSlots>, kSides> tally{};
 
+    // Kept while the game runs and never saved (the saved record has no place for them; a loaded
+    // battle reads 0): the day and the low byte of the battle time of its last fight in battle
+    // mode (day 0: never fought there), and the battle's two music cues.
+    std::uint16_t lastFoughtDay = 0;
+    std::uint8_t lastFoughtTime = 0;
+    std::array<std::uint8_t, 2> musicCue{};
+
 private:
     void SetDefaults();
+    void ClearUnsaved();
 };

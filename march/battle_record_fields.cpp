@@ -72,6 +72,21 @@ void SetStageId(CBattleBase& base, int stage) { base.byteA = IndexByte(stage, kF
 int GetPlaceIndex(const CBattleBase& base) { return IndexOrNone(base.placeId, kFieldPlaceCount); }
 int GetStartDay(const CBattleBase& base) { return base.value; }
 void SetStartDay(CBattleBase& base, int day) { base.value = static_cast<std::uint16_t>(day); }
+int GetLastFoughtDay(const CBattleBase& base) { return base.lastFoughtDay; }
+int GetLastFoughtTime(const CBattleBase& base) { return base.lastFoughtTime; }
+void SetLastFought(CBattleBase& base, int day, int battleTime) {
+    base.lastFoughtDay = static_cast<std::uint16_t>(day);
+    base.lastFoughtTime = static_cast<std::uint8_t>(battleTime & 0xFF);
+}
+int GetMusicCue(const CBattleBase& base, unsigned n) { return n < base.musicCue.size() ? base.musicCue[n] : 0; }
+int GetSlotMusicCue(const CBattleBase& base, int side, unsigned n) {
+    return IsFieldSide(side) && n < CBattleBase::kUnitSlots ? base.tally[static_cast<std::size_t>(side)][n].musicCue : 0;
+}
+void ClearMusicCues(CBattleBase& base) {
+    base.musicCue.fill(0);
+    for (auto& slots : base.tally)
+        for (BattleTally& t : slots) t.musicCue = 0;
+}
 int GetCampState(const CBattleBase& base, unsigned n) { return n < base.code.size() && base.code[n] < 4 ? base.code[n] : -1; }
 void SetCampState(CBattleBase& base, unsigned n, int state) {
     if (n < base.code.size()) base.code[n] = state >= 0 && state < 4 ? static_cast<std::uint8_t>(state) : kFieldNone8;

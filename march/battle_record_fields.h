@@ -26,6 +26,15 @@ void SetStageId(CBattleBase& base, int stage);
 // The start day (the game's day counter).
 [[nodiscard]] int GetStartDay(const CBattleBase& base);
 void SetStartDay(CBattleBase& base, int day);
+// The day (the game's day counter, 0 never) and the low byte of the battle time of the battle's
+// last fight in battle mode, kept while the game runs.
+[[nodiscard]] int GetLastFoughtDay(const CBattleBase& base);
+[[nodiscard]] int GetLastFoughtTime(const CBattleBase& base);
+void SetLastFought(CBattleBase& base, int day, int battleTime);
+// The battle's two music cues and that of unit slot n (0-9) of the side, and their clearing.
+[[nodiscard]] int GetMusicCue(const CBattleBase& base, unsigned n);
+[[nodiscard]] int GetSlotMusicCue(const CBattleBase& base, int side, unsigned n);
+void ClearMusicCues(CBattleBase& base);
 // Camp n (0-11: camps 0-7, gate parts 8-11): its state, 0 neither, 1 side 0, 2 side 1, 3
 // destroyed; 4 or more read as -1, and a state of 4 or more is stored as 255.
 [[nodiscard]] int GetCampState(const CBattleBase& base, unsigned n);

@@ -176,7 +176,6 @@ int BreakWarUnit(CWarUnit* unit, bool cues) {
     if (cues) {
         unit->SayMessage(kMoraleRoutMessage, kWarRoutFrames);
         unit->routedOnce = 1;
-        NoteWarUnitRouted(unit);
         float p[3];
         GetWarUnitRecordPosition(unit, p);
         (void)PlaySe3D(kMoraleRoutSound, p[0], p[1], p[2]);
@@ -318,8 +317,11 @@ void CWarUnit::Defeat(bool cues) {
     battle_butai_field::SetFieldState(*record, kMoraleBeatenState);
     defeated = 1;
     if (CWarEffectSlots* slots = GetWarEffectSlots()) slots->StopUnitEffects(this);
+    // With its cues the advice hears of the beaten unit, and the battle screen tells of it: its
+    // leader's banner where it stood.
     if (cues) {
         if (CWarAdvice* advice = GetWarAdvice()) advice->OnUnitBeaten(this);
+        NoteWarUnitDefeated(this);
     }
     const int leader = GetBattleButaiLeader(record);
     if (leader >= 0 && leader < kMoraleLeaderLimit) {

@@ -543,9 +543,11 @@ TEST_F(BattleResultTest, AWinnersResultStandsOnItsStillBackgroundWithItsMusicAnd
 TEST_F(BattleResultTest, OnlyAPlayerWhoseSideWonSeesTheRanking) {
     PlaceThePlayersUnit();
     ASSERT_FALSE(HasFatalFailure());
+    const int loop = StrategyLoopMode;
     for (const int winner : {0, 1}) {
         SCOPED_TRACE(winner);
         battle_field::SetWinnerSide(world_.Game().battle, winner);
+        StrategyLoopMode = kLoopRun;
         CBattleResult result;
         result.Init();
         result.Arm();
@@ -556,9 +558,13 @@ TEST_F(BattleResultTest, OnlyAPlayerWhoseSideWonSeesTheRanking) {
         EXPECT_EQ(result.rankingOpen, winner == 0);
         if (winner == 1) {
             EXPECT_TRUE(IsScreenFadedOut()) << "dark for the map to come back";
+            EXPECT_EQ(StrategyLoopMode, kLoopPaused) << "the beaten player's map takes its paused pass";
+        } else {
+            EXPECT_EQ(StrategyLoopMode, kLoopRun) << "the ranking leaves the loop as it was";
         }
         result.Close();
     }
+    StrategyLoopMode = loop;
 }
 
 TEST_F(BattleResultTest, TheSequenceShowsItsMessagesAndClosesBounded) {

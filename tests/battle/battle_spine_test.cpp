@@ -55,6 +55,18 @@ protected:
         GetBattlefieldManager().SetWarBattlefield(field);
         return field;
     }
+    // The player's Cao (unit 106, 5000 men, side 0) against Liu (unit 102, 8000 men), each his
+    // side's commander, on a battlefield between the two main camps.
+    CBattlefield* OpenCaoAgainstLiu() {
+        PlaceCamp(0, 2000.0f, 2000.0f);
+        PlaceCamp(1, 40000.0f, 40000.0f);
+        world_.SetPlayer(W::kCao);
+        SetCommander(0, W::kCao);
+        SetCommander(1, W::kLiu);
+        Join(6, W::kCao, 0, 0.0f, 0.0f, 5000);
+        Join(2, W::kLiu, 1, 0.0f, 0.0f, 8000);
+        return OpenField(106, 102);
+    }
     void TearDown() override {
         GetBattlefieldManager().SetWarBattlefield(nullptr);
         BattleStageTest::TearDown();
@@ -71,14 +83,7 @@ protected:
 // ---- the layout ----
 
 TEST_F(BattleSpineTest, ANewBattleOnTheSameBaseKeepsTheSlotsOfItsUnits) {
-    PlaceCamp(0, 2000.0f, 2000.0f);
-    PlaceCamp(1, 40000.0f, 40000.0f);
-    world_.SetPlayer(W::kCao);
-    SetCommander(0, W::kCao);
-    SetCommander(1, W::kLiu);
-    Join(6, W::kCao, 0, 0.0f, 0.0f, 5000);
-    Join(2, W::kLiu, 1, 0.0f, 0.0f, 8000);
-    CBattlefield* field = OpenField(106, 102);
+    CBattlefield* field = OpenCaoAgainstLiu();
     ASSERT_NE(field, nullptr);
     // The battle units leave the table; their records keep naming their units.
     SetWarFieldPresent(false);
@@ -104,6 +109,31 @@ TEST_F(BattleSpineTest, ANewBattleOnTheSameBaseKeepsTheSlotsOfItsUnits) {
     // The units stand at their main camps, moved off the camp's square (no deployment: the
     // player commands side 0 on a field stage, so he deploys).
     EXPECT_EQ(start.deployPhase, 1);
+    field->Release();
+}
+
+// A battle that has gone on on the map for days starts joined; one the player left in battle mode
+// before (a last-fought day) starts again where it stood, placing only the units come since.
+TEST_F(BattleSpineTest, ABattleLeftInBattleModeBeforeStartsReEnteredElseJoined) {
+    CBattlefield* field = OpenCaoAgainstLiu();
+    ASSERT_NE(field, nullptr);
+    world_.Game().state.dayCount = 40;
+    battle_base_field::SetStartDay(Base(), 30);
+    const struct {
+        int lastFought;
+        int joined;
+        int reentered;
+    } cases[] = {{0, 1, 0}, {35, 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lastFought);
+        battle_base_field::SetLastFought(Base(), c.lastFought, 0);
+        SetWarFieldPresent(false);
+        SetWarFieldPresent(true);
+        SWarStartState start;
+        SetupStage(start, BattleStages::kField, false);
+        EXPECT_EQ(start.joined, c.joined);
+        EXPECT_EQ(start.reentered, c.reentered);
+    }
     field->Release();
 }
 

@@ -245,7 +245,7 @@ int RoutBannerFrame() {
     return 4;
 }
 
-TEST_F(UnitCombatTest, AUnitThatBreaksWithItsCuesGetsOneBannerOfItsLeaderWhereItStands) {
+TEST_F(UnitCombatTest, AUnitBeatenWithItsCuesGetsOneNoticeOfItsLeaderWhereItStood) {
     CWarUnit& cao = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 1000);
     CWarUnit& liu = Unit(1, W::kLiu, 1, 14000.0f, 12000.0f, 1000);
     CWarUnit& guan = Unit(2, W::kGuan, 1, 16000.0f, 12000.0f, 1000);
@@ -258,22 +258,30 @@ TEST_F(UnitCombatTest, AUnitThatBreaksWithItsCuesGetsOneBannerOfItsLeaderWhereIt
     GetBattleSceneWin()->routedEffects.clear();
     InstallBattleSceneHooks({&RoutBannerFrame, nullptr});
     g_routBanners.clear();
-    ClearRoutedBanners();
+    ClearDefeatNotices();
 
-    (void)SubWarUnitMorale(&cao, cao.record->GetThirdCount() + 50);
-    (void)SubWarUnitMorale(&cao, 50);
+    // A break is no defeat: no notice.
     (void)SubWarUnitMorale(&liu, liu.record->GetThirdCount());
-    // A unit without morale before its loss breaks without cues, and without a banner.
-    (void)guan.record->SubThirdCount(guan.record->GetThirdCount());
-    (void)SubWarUnitMorale(&guan, 10);
-    ASSERT_NE(battle_butai_field::GetRoutTimer(*guan.record), 0);
-    EXPECT_EQ(CountRoutedBanners(), 2) << "one banner a broken unit, none for a silent break";
+    ASSERT_NE(battle_butai_field::GetRoutTimer(*liu.record), 0);
+    EXPECT_EQ(CountDefeatNotices(), 0) << "a broken unit is not beaten";
 
-    PlayRoutedBanners();
-    EXPECT_EQ(CountRoutedBanners(), 0);
-    ASSERT_EQ(g_routBanners.size(), 2u);
     float p[3];
     GetWarUnitRecordPosition(&cao, p);
+    cao.Defeat(true);
+    cao.Defeat(true);
+    liu.Defeat(true);
+    // A unit beaten without its cues has no notice.
+    guan.Defeat(false);
+    EXPECT_EQ(CountDefeatNotices(), 2) << "one notice a beaten unit, none for a silent defeat";
+    // The beaten units leave the table before the step that shows their notices.
+    (void)cao.record->SubTroops(cao.record->GetTroops());
+    (void)liu.record->SubTroops(liu.record->GetTroops());
+
+    // The victory the last of them decided waits for their notices.
+    GetBattleSceneWin()->request = {W::kCao, kSceneVictory, 1, 0};
+    PlayDefeatNotices();
+    EXPECT_EQ(CountDefeatNotices(), 0);
+    ASSERT_EQ(g_routBanners.size(), 2u);
     EXPECT_EQ(g_routBanners[0].request.kind, kSceneUnitRouted);
     EXPECT_EQ(g_routBanners[0].request.officer, W::kCao);
     EXPECT_EQ(g_routBanners[0].request.side, 0) << "no player's unit: the banner stands on the right";
@@ -284,20 +292,15 @@ TEST_F(UnitCombatTest, AUnitThatBreaksWithItsCuesGetsOneBannerOfItsLeaderWhereIt
     EXPECT_EQ(g_routBanners[1].commander, 0);
     const CBattleSceneWin* w = GetBattleSceneWin();
     EXPECT_EQ(w->routedEffects, (std::vector<int>{7, 130, 7, 80})) << "the effects stand at each unit after its banner";
-    EXPECT_FALSE(w->IsPending());
+    EXPECT_EQ(w->request.kind, kSceneVictory) << "the victory still to play";
     EXPECT_FALSE(IsBattlePresentationActive());
 
-    // A unit that has left the field by the next step gets no banner.
-    battle_butai_field::SetRoutTimer(*guan.record, 0);
-    (void)guan.record->RaiseThirdCount(100, 100);
-    (void)SubWarUnitMorale(&guan, 100);
-    ASSERT_EQ(CountRoutedBanners(), 1);
-    (void)guan.record->SubTroops(guan.record->GetTroops());
-    PlayRoutedBanners();
-    EXPECT_EQ(g_routBanners.size(), 2u);
-
+    // Without the battle screen a beaten unit has no notice.
     InstallBattleSceneHooks({});
     DestroyBattleSceneWin();
+    CWarUnit& zhang = Unit(3, W::kZhang, 1, 18000.0f, 12000.0f, 1000);
+    zhang.Defeat(true);
+    EXPECT_EQ(CountDefeatNotices(), 0);
 }
 
 TEST_F(UnitCombatTest, ASpecialStrikeOfAMoraleBlowKindTakes500AndASharedStrikeSplitsThePower) {

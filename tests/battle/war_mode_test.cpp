@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "app/field_operate.h"
 #include "app/game_heap.h"
 #include "battle/battle_random.h"
+#include "battle/battle_setup.h"
 #include "battle/war_advice.h"
 #include "battle/war_field.h"
 #include "battle/screen/battle_scene_win.h"
@@ -42,6 +44,10 @@ void PumpUpdate() {
 bool PumpAndSayNo(const char*) {
     PumpUpdate();
     return false;
+}
+bool PumpAndSayYes(const char*) {
+    PumpUpdate();
+    return true;
 }
 
 // A battle on the fixture's field stage with the battle mode's controller and every object of
@@ -313,6 +319,43 @@ TEST_F(WarModeTest, TheWithdrawalQuestionHoldsTheBattleWhileItShows) {
     EXPECT_EQ(root.selection[0], nullptr);
     EXPECT_FALSE(root.unitCmdWin.IsOpen());
     EXPECT_EQ(root.overFlag, 0) << "no: the battle goes on";
+}
+
+// Leaving the battle: the battle base remembers the day and the moment, which a later start of
+// the same battle takes for a battle fought before.
+TEST_F(WarModeTest, AWithdrawalRecordsTheDayAndTheMomentTheBattleWasLeft) {
+    StartBattle();
+    CGame& game = world_.Game();
+    game.state.dayCount = 300;
+    battle_field::SetBattleTime(game.battle, 0x1234);
+    EXPECT_EQ(GetBattleBaseLastFoughtDay(), 0) << "never left before";
+    InstallYesNoBoxDouble(&PumpAndSayYes);
+    ResetBattleRecords(true);
+    EXPECT_EQ(GetWarField()->overFlag, 1) << "yes: the battle ends";
+    const CBattleBase& base = game.battleBases[kBase];
+    EXPECT_EQ(battle_base_field::GetLastFoughtDay(base), 300);
+    EXPECT_EQ(battle_base_field::GetLastFoughtTime(base), 0x34);
+    EXPECT_EQ(GetBattleBaseLastFoughtDay(), 300);
+}
+
+// The blows of a frame clear the battle's music cues on a field stage; a city's battle keeps them.
+TEST_F(WarModeTest, TheFramesBlowsClearTheMusicCuesOnAFieldStageOnly) {
+    StartBattle();
+    CWarMode& mode = *GetWarMode();
+    CBattleBase& base = world_.Game().battleBases[kBase];
+    for (const auto& [stage, cleared] : {std::pair{BattleStages::kField, true}, std::pair{BattleStages::kCity, false}}) {
+        SCOPED_TRACE(stage);
+        mode.stageIndex = stage;
+        base.musicCue = {4, 5};
+        base.tally[0][0].musicCue = 6;
+        base.tally[1][9].musicCue = 7;
+        GetWarField()->ApplyPendingDamage();
+        EXPECT_EQ(battle_base_field::GetMusicCue(base, 0), cleared ? 0 : 4);
+        EXPECT_EQ(battle_base_field::GetMusicCue(base, 1), cleared ? 0 : 5);
+        EXPECT_EQ(battle_base_field::GetSlotMusicCue(base, 0, 0), cleared ? 0 : 6);
+        EXPECT_EQ(battle_base_field::GetSlotMusicCue(base, 1, 9), cleared ? 0 : 7);
+    }
+    mode.stageIndex = BattleStages::kField;
 }
 
 TEST_F(WarModeTest, TheBattleGeneratorDrawsAlikeForTheSameFrameOfTheSameBattle) {

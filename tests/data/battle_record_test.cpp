@@ -191,6 +191,26 @@ TEST(BattleBaseRecordTest, BodyPlacesTheTalliesAtTheEnd) {
     EXPECT_EQ(U16(b, 278 + 13 * 19 + 11), 5u) << "the last tally's amount";
 }
 
+// The last fight in battle mode and the music cues live only while the game runs: the saved body
+// is the same without them, and a battle read from a save (over a record that held them) has none.
+TEST(BattleBaseRecordTest, TheLastFightAndTheMusicCuesAreNeverSaved) {
+    auto filled = FilledBattleBase();
+    CBattleBase& b = static_cast<CBattleBase&>(*filled);
+    const std::vector<std::uint8_t> plain = Write(b);
+    battle_base_field::SetLastFought(b, 300, 0x1234);
+    EXPECT_EQ(battle_base_field::GetLastFoughtDay(b), 300);
+    EXPECT_EQ(battle_base_field::GetLastFoughtTime(b), 0x34) << "the battle time's low byte";
+    b.musicCue = {1, 2};
+    b.tally[1][9].musicCue = 3;
+    EXPECT_EQ(Write(b), plain);
+    ASSERT_TRUE(Read(b, plain));
+    EXPECT_EQ(battle_base_field::GetLastFoughtDay(b), 0);
+    EXPECT_EQ(battle_base_field::GetLastFoughtTime(b), 0);
+    EXPECT_EQ(battle_base_field::GetMusicCue(b, 1), 0);
+    EXPECT_EQ(battle_base_field::GetSlotMusicCue(b, 1, 9), 0);
+    EXPECT_EQ(b.tally[1][9].amount, 5) << "the saved tally comes back";
+}
+
 TEST(BattleBaseRecordTest, ClearSetsTheDefaults) {
     auto filled = FilledBattleBase();
     CBattleBase& b = static_cast<CBattleBase&>(*filled);

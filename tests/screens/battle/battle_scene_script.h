@@ -2,9 +2,9 @@
 // (tests/screens/gl/battle_scene_gl_test.cpp) and headless
 // (tests/screens/battle/battle_scene_twin_test.cpp): the battle of the road is reached and runs a
 // while. Without the victory the player withdraws and the land map comes back. With it the
-// player leaves the deployment at once and the start banner plays; an enemy unit breaks and its
-// routed banner plays; the player's unit shows a tactic's cut-in; the enemy's main camp falls, the
-// victory plays and the merit ranking opens and waits until the player closes it; the land map
+// player leaves the deployment at once and the start banner plays; the player's unit shows a
+// tactic's cut-in; the enemy's unit falls and its leader's banner plays, and with its last unit gone
+// the enemy's side has lost: the victory plays and the merit ranking opens and waits until the player closes it; the land map
 // comes back. Every frame, the presentations' own loops included, is watched: each stands whole
 // at a known clock, where the scene's probe asks to look. Both note what they met, and both must
 // note the same lines (tests/screens/battle/golden/battle_scene_presentations.txt, and
@@ -62,6 +62,12 @@ public:
 
     void AfterPass() {
         const CWarMode* mode = GetWarMode();
+        if (step == Step::Routing) {
+            // The beaten unit was the enemy's last: the battle ends of itself once its banner has played.
+            if (routAsked) step = Step::Leaving;
+            else if (++routPasses >= kRoutPasses) run.Fail("the beaten unit's banner was not seen");
+            return;
+        }
         if (step == Step::Leaving) {
             if (mode == nullptr || mode->state != kWarStateIdle) return;
             if (++landPasses < kLandPasses) return;
@@ -86,16 +92,13 @@ public:
                 step = Step::Leaving;
                 return;
             }
-            BreakAnEnemy();
-            return;
-        case Step::Routing:
-            if (!routAsked && ++routPasses < kRoutPasses) return;
-            if (!routAsked) return run.Fail("the routed banner was not seen");
             step = Step::CutIn;
             return;
         case Step::CutIn:
             ShowTheCutIn();
+            if (run.failure.empty()) BeatAnEnemy();
             return;
+        case Step::Routing:
         case Step::Leaving:
         case Step::Done:
             return;
@@ -130,7 +133,7 @@ public:
             // The routed banner and its portrait stand whole from clock 68 to 162.
             if (kind == kSceneUnitRouted && !routAsked && scene->request.officer == routedLeader && scene->clock >= 100) {
                 routAsked = true;
-                seen += "the broken unit's routed banner stands with its leader\n";
+                seen += "the beaten unit's banner stands with its leader\n";
                 Ask(Moment::RoutedBanner);
             }
             if (kind == kSceneVictory && !victoryPlayed) {
@@ -170,8 +173,9 @@ private:
     void Ask(Moment moment) {
         if (probes_.ask) probes_.ask(moment);
     }
-    // An enemy unit loses its morale and breaks: its banner plays at the battle's next step.
-    void BreakAnEnemy() {
+    // An enemy unit loses its morale and its last soldiers: the battle's next step beats it and its
+    // leader's banner plays.
+    void BeatAnEnemy() {
         const CWarUnit* player = FindPlayerWarUnit();
         if (player == nullptr || (player->side != 0 && player->side != 1)) return run.Fail("the player has no unit on the field");
         CWarUnit* enemy = nullptr;
@@ -187,11 +191,12 @@ private:
         }
         if (enemy == nullptr) return run.Fail("no enemy unit can break");
         routedLeader = GetBattleButaiLeader(enemy->record);
+        // It breaks and loses its last soldiers: the next step beats it.
         (void)SubWarUnitMorale(enemy, enemy->record->GetThirdCount());
+        (void)enemy->record->SubTroops(enemy->record->GetTroops());
         step = Step::Routing;
     }
-    // The player's unit shows the cut-in of its first tactic, as the tactic use runs it; then the
-    // enemy's main camp is taken and the player's side wins the battle.
+    // The player's unit shows the cut-in of its first tactic, as the tactic use runs it.
     void ShowTheCutIn() {
         const CWarUnit* player = FindPlayerWarUnit();
         if (player == nullptr || player->record == nullptr) return run.Fail("the player's unit left the field");
@@ -209,11 +214,6 @@ private:
         cutIn.Run(index, GetBattleButaiLeader(player->record), cutInTactic, -1);
         cutIn_ = nullptr;
         if (!cutInAsked) return run.Fail("the tactic cut-in was not seen");
-        CBattleBase* base = GetCurrentBattleBase();
-        if (base == nullptr) return run.Fail("the battle has no base");
-        base->SetTaikyuu(static_cast<unsigned>(1 - player->side), 0);
-        battle_field::SetWinnerSide(GetBattleRecord(), player->side);
-        step = Step::Leaving;
     }
 
     bool victory_ = false;

@@ -9,7 +9,7 @@
 // land map is shown again (a quarter of the grid's colours changed at least).
 //
 // The second case plays the same road to the battle's other end: the battle opens with its start
-// banner, whose picture is read while it stands; an enemy unit breaks and its routed banner plays
+// banner, whose picture is read while it stands; an enemy unit falls and its leader's banner plays
 // (its banner and its leader's portrait read); the player's unit shows a tactic's cut-in (the
 // officer's portrait and the tactic's name plate read); then the player's side is given the field,
 // the victory plays and the merit ranking opens, its first row read while the window waits; the
