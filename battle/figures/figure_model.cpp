@@ -292,6 +292,9 @@ const vhgl::CMotionData2* FigurePlayingMotion(const CUnitMdMotionBase* motion, f
     return *motion->GetHandle();
 }
 
+// A body with a parameter block (its blending palette) has it refreshed after its hierarchy.
+bool DrawsWithBlendingPalette(const CUnitMainModelObject& body) { return body.attachments != nullptr; }
+
 // The records of a channel's work area hold this many nodes.
 constexpr std::uint32_t kFigureChannelNodes = 128;
 
@@ -333,6 +336,7 @@ void CUnitMdModelBase::EnqueueHierarchy(CUnitModelOpQueue& queue) {
     if (bodyObject == nullptr || bodyObject->attach.first.nodeMatrices == nullptr) return;
     queue.SetTarget(bodyObject->RecordHead());
     (void)queue.Append(UnitOpCalcHierarchy(bodyObject->updatePath, FigureRoot(*this), nullptr));
+    EnqueueClothAndPalette(queue);
     queue.Flush();
     CUnitMainModelObject* weapon = FigureWeapon(status);
     if (weapon == nullptr || weapon->attach.first.nodeMatrices == nullptr) return;
@@ -340,6 +344,20 @@ void CUnitMdModelBase::EnqueueHierarchy(CUnitModelOpQueue& queue) {
     queue.SetTarget(weapon->RecordHead());
     (void)queue.Append(UnitOpCalcHierarchy(weapon->updatePath, hand != nullptr ? hand : FigureRoot(*this), nullptr));
     queue.Flush();
+}
+
+void CUnitMdModelBase::EnqueueClothAndPalette(CUnitModelOpQueue& queue) const {
+    if (bodyObject == nullptr) return;
+    // The figures' bodies carry no cloth of their own: a body skinned through a palette has its
+    // palette drawn from the nodes just computed, and a body with a parameter block has it
+    // refreshed.
+    AppendDrawPalette(queue, *bodyObject);
+    if (DrawsWithBlendingPalette(*bodyObject)) (void)queue.Append(UnitOpBlendingPalette(bodyObject->attachments));
+}
+
+void CUnitMdModelBase::ClothAndPaletteNow() const {
+    if (bodyObject == nullptr) return;
+    (void)bodyObject->BuildMatrixPalette();
 }
 
 void FollowFigureLink(CUnitMdModelBase& model, int figure, bool horse) {
@@ -376,6 +394,7 @@ void CUnitMdModelBase::ComputeHierarchyNow(const CUnitMdPositionBase& position) 
     nodeMatrices = bodyObject->attach.first.nodeMatrices;
     nodeCount = bodyObject->PosedNodeCount();
     modelFlags |= kModelNodesValid;
+    ClothAndPaletteNow();
     if (status == nullptr || status->weaponObject == nullptr) return;
     const vhgl::S_MATRIX* hand = bodyObject->PosedNode(status->weaponNode);
     (void)static_cast<CUnitMainModelObject*>(status->weaponObject)->PoseInMotion(hand != nullptr ? *hand : *root, playing, seconds);

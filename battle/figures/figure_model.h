@@ -128,6 +128,11 @@ public:
     // The body's hierarchy under the world matrix (or its parent's node when it is attached), the
     // weapon's under its node of the body, on the current channel.
     void EnqueueHierarchy(CUnitModelOpQueue& queue);
+    // After the body's hierarchy, on the same record: its skinning palette drawn from the nodes
+    // when it draws through a matrix palette, its parameter block refreshed when it has one.
+    void EnqueueClothAndPalette(CUnitModelOpQueue& queue) const;
+    // The same at once (the palette only: the parameter block is the worker's).
+    void ClothAndPaletteNow() const;
     // The nodes the channels computed are the frame's: bit 0 set.
     void MarkNodesValid();
     // The figure's size against its model's (1 at creation); kept within 0-1, a NaN as 0.

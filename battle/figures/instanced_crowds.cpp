@@ -232,6 +232,7 @@ void CInstancedSection::SubmitInstancedModels(CUnitModelOpQueue& queue, int buff
         queue.SetChannel(g->channel);
         queue.SetTarget(object->RecordHead());
         (void)queue.Append(UnitOpCalcHierarchy(object->updatePath, &CrowdRoot(), nullptr));
+        AppendDrawPalette(queue, *object);
         queue.Flush();
         queue.SetChannel(kUnitModelChannels);
     }
@@ -245,6 +246,6 @@ void CInstancedSection::PoseGroupsNow(int buffer) {
         CUnitMainModelObject* object = CrowdObject(*g, buffer);
         if (object == nullptr || g->parent != nullptr) continue;
         const vhgl::CMotionData2* motion = GroupMotion(*g);
-        (void)object->PoseInMotion(CrowdRoot(), motion, InstancedMotionSeconds(motion, 0.0f));
+        if (object->PoseInMotion(CrowdRoot(), motion, InstancedMotionSeconds(motion, 0.0f))) (void)object->BuildMatrixPalette();
     }
 }

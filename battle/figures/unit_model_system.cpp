@@ -457,7 +457,7 @@ void DrawUnitModelPasses() {
         return any;
     };
     // A frame without figures opens no pass; one without far figures no sprite pass.
-    const bool models = hasEntries({kUnitSolidList, kUnitFadingList});
+    const bool models = hasEntries({kUnitSolidList, kUnitOtherModelList, kUnitFadingList});
     const bool sprites = hasEntries({kUnitSpriteListSide0, kUnitSpriteListSide1});
     if (!models && !sprites) return;
     CClothDrawSection& cloth = g_unitModelSystem->cloth;
