@@ -342,7 +342,7 @@ void CBillboardSpriteSet::UpdateSpriteCounts(int buffer) {
             const std::uint32_t first = b.drawn > 0 ? static_cast<std::uint32_t>(batch.starts[b.entry]) : 0u;
             const std::uint32_t room = context != nullptr ? context->instanceCount : 0u;
             const std::uint32_t drawn = first >= room ? 0u : std::min<std::uint32_t>(static_cast<std::uint32_t>(b.drawn), room - first);
-            b.quad->spriteCopies[static_cast<std::size_t>(buffer)] = {first, drawn};
+            b.quad->copies[static_cast<std::size_t>(buffer)] = {first, drawn};
         }
     }
     if (!write) return;
