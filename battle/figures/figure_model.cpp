@@ -412,7 +412,11 @@ vhgl::S_VECTOR4 BoundsAxis(const vhgl::S_MATRIX& m, int row) {
 }  // namespace
 
 const vhgl::S_MATRIX& CUnitMdModelBase::GetWorldMatrix() const {
-    return parent != nullptr ? parent->worldMatrix : worldMatrix;
+    // An attached figure is placed where the top of its chain stands (a duel's weapon on a rider
+    // on a horse takes the horse's); a chain that runs in a ring stops after the table's length.
+    const CUnitMdModelBase* top = this;
+    for (int depth = 0; top->parent != nullptr && depth < figures::kFigureSlots; ++depth) top = top->parent;
+    return top->worldMatrix;
 }
 
 void CUnitMdModelBase::UpdateBounds() {
