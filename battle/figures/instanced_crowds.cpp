@@ -18,16 +18,9 @@
 
 namespace {
 
-// The copies' records (their matrix columns in texture coordinates 3-5, their colour as colour 1)
-// come on this stream, a set of buffers per display buffer.
-constexpr std::uint16_t kCrowdInstanceStream = 12;
-constexpr std::uint32_t kCrowdInstanceSets = 3;
-
-template <class T>
-void CrowdRelease(T*& resource) {
-    if (resource != nullptr) (void)resource->Release();
-    resource = nullptr;
-}
+// The copies' records: their matrix columns in texture coordinates 3-5, their colour as colour 1.
+constexpr std::uint16_t kCrowdInstanceStream = kFigureInstanceStream;
+constexpr std::uint32_t kCrowdInstanceSets = kFigureInstanceSets;
 
 // The model's copy set up to draw up to n copies at once; null, nothing kept, when the device
 // cannot make it.
@@ -39,7 +32,7 @@ vhgl::CModelData* MakeCrowdCopy(vhgl::CModelData* model, std::uint32_t n) {
                                                             vhgl::kUsageTexCoord, 5, vhgl::kUsageColor, 1);
     vhgl::CModelData* copy = vhgl::CloneModelData(model);
     if (copy != nullptr && vhgl::SetupInstancing(copy, device, elements, count, n)) return copy;
-    CrowdRelease(copy);
+    ReleaseFigureRef(copy);
     return nullptr;
 }
 
@@ -74,11 +67,11 @@ void CInstancedSection::ReleaseInstancedSection() {
 void CInstancedSection::ReleaseResourceObjects(SCrowdResource& resource) {
     for (SCrowdBatch& b : batches_) {
         if (b.resource < 0 || &resources_[static_cast<std::size_t>(b.resource)] != &resource) continue;
-        CrowdRelease(b.instances);
+        ReleaseFigureRef(b.instances);
         b.copies.clear();
         b.copies.shrink_to_fit();
     }
-    CrowdRelease(resource.instanced);
+    ReleaseFigureRef(resource.instanced);
 }
 
 int CInstancedSection::ResourceOf(int modelId) const {
@@ -97,7 +90,7 @@ bool CInstancedSection::LoadInstanceResource(int modelId) {
     if (resourceCount_ >= kCrowdResources || batchCount_ >= kCrowdBatches || limit == 0) return false;
     vhgl::CModelData* copy = MakeCrowdCopy(set->GetModel(modelId), limit);
     if (AddInstanceResource(modelId, static_cast<int>(limit), copy)) return true;
-    CrowdRelease(copy);
+    ReleaseFigureRef(copy);
     return false;
 }
 
