@@ -256,7 +256,9 @@ void CClothDrawSection::DrawUnitModelsOpaque(vhgl::CScene& scene, bool stencil) 
     const ClothSavedStates saved(scene);
     SetUnitRenderStates(scene, stencil);
     std::uint32_t b = 0;
-    if (const CDisplayListMgr::SDisplayListBase* list = ClothReadList(kUnitSolidList, &b)) list->DrawSolid(scene, b);
+    for (const std::uint32_t index : {kUnitSolidList, kUnitOtherModelList}) {
+        if (const CDisplayListMgr::SDisplayListBase* list = ClothReadList(index, &b)) list->DrawSolid(scene, b);
+    }
     passId_ = kUnitPassNone;
 }
 
@@ -265,7 +267,9 @@ void CClothDrawSection::DrawUnitModelsBlended(vhgl::CScene& scene, bool stencil)
     const ClothSavedStates saved(scene);
     SetUnitRenderStates(scene, stencil);
     std::uint32_t b = 0;
-    if (const CDisplayListMgr::SDisplayListBase* list = ClothReadList(kUnitSolidList, &b)) list->DrawBlended(scene, b);
+    for (const std::uint32_t index : {kUnitSolidList, kUnitOtherModelList}) {
+        if (const CDisplayListMgr::SDisplayListBase* list = ClothReadList(index, &b)) list->DrawBlended(scene, b);
+    }
     passId_ = kUnitPassNone;
 }
 

@@ -37,6 +37,8 @@ inline constexpr std::uint32_t kUnitSolidList = 5;
 inline constexpr std::uint32_t kUnitFadingList = 6;
 inline constexpr std::uint32_t kUnitSpriteListSide0 = 3;
 inline constexpr std::uint32_t kUnitSpriteListSide1 = 4;
+// The view's other model list, drawn in the figures' model passes beside their solid models.
+inline constexpr std::uint32_t kUnitOtherModelList = 10;
 
 // The figures' shaders: the pack of entry 251 (items 0-17, registered under techniques 0-17,
 // item 16 the replace-colour shader of the far figures' sprites) and the one-on-one scenes'

@@ -244,9 +244,6 @@ void CUnitMdModelBase::UpdateHighlight(CClothDrawSection& section, int buffer) {
 
 void CUnitMdModelBase::Draw(CClothDrawSection& section, CSceneCoordinatorCloth& coordinator, int buffer) {
     if (!IsFigureTintDrawn(modelTint) || bodyObject == nullptr) return;
-    // A crowd's shared object is drawn once for all its figures from the group's instance
-    // buffers, which the crowds' section does not make yet: a sharer queues nothing.
-    if ((modelFlags & kModelSharesInstance) != 0) return;
     EnsureTextures();
     const bool translucent = IsTranslucent();
     const float* colour = FigureTintNeedsColour(modelTint) ? section.KeepColour(buffer, modelTint) : nullptr;
@@ -292,6 +289,9 @@ const vhgl::CMotionData2* FigurePlayingMotion(const CUnitMdMotionBase* motion, f
     return *motion->GetHandle();
 }
 
+// A body with a parameter block (its blending palette) has it refreshed after its hierarchy.
+bool DrawsWithBlendingPalette(const CUnitMainModelObject& body) { return body.attachments != nullptr; }
+
 // The records of a channel's work area hold this many nodes.
 constexpr std::uint32_t kFigureChannelNodes = 128;
 
@@ -333,6 +333,7 @@ void CUnitMdModelBase::EnqueueHierarchy(CUnitModelOpQueue& queue) {
     if (bodyObject == nullptr || bodyObject->attach.first.nodeMatrices == nullptr) return;
     queue.SetTarget(bodyObject->RecordHead());
     (void)queue.Append(UnitOpCalcHierarchy(bodyObject->updatePath, FigureRoot(*this), nullptr));
+    EnqueueClothAndPalette(queue);
     queue.Flush();
     CUnitMainModelObject* weapon = FigureWeapon(status);
     if (weapon == nullptr || weapon->attach.first.nodeMatrices == nullptr) return;
@@ -340,6 +341,20 @@ void CUnitMdModelBase::EnqueueHierarchy(CUnitModelOpQueue& queue) {
     queue.SetTarget(weapon->RecordHead());
     (void)queue.Append(UnitOpCalcHierarchy(weapon->updatePath, hand != nullptr ? hand : FigureRoot(*this), nullptr));
     queue.Flush();
+}
+
+void CUnitMdModelBase::EnqueueClothAndPalette(CUnitModelOpQueue& queue) const {
+    if (bodyObject == nullptr) return;
+    // The figures' bodies carry no cloth of their own: a body skinned through a palette has its
+    // palette drawn from the nodes just computed, and a body with a parameter block has it
+    // refreshed.
+    AppendDrawPalette(queue, *bodyObject);
+    if (DrawsWithBlendingPalette(*bodyObject)) (void)queue.Append(UnitOpBlendingPalette(bodyObject->attachments));
+}
+
+void CUnitMdModelBase::ClothAndPaletteNow() const {
+    if (bodyObject == nullptr) return;
+    (void)bodyObject->BuildMatrixPalette();
 }
 
 void FollowFigureLink(CUnitMdModelBase& model, int figure, bool horse) {
@@ -365,8 +380,10 @@ void CUnitMdModelBase::MarkNodesValid() {
 
 void CUnitMdModelBase::ComputeHierarchyNow(const CUnitMdPositionBase& position) {
     modelFlags &= ~kModelNodesValid;
-    if (bodyObject == nullptr || (modelFlags & kModelSharesInstance) != 0) return;
+    if (bodyObject == nullptr) return;
+    // A crowd sharing its group's object takes its place only: the group poses the skeleton.
     TakePose(position);
+    if ((modelFlags & kModelSharesInstance) != 0) return;
     const vhgl::S_MATRIX* root = FigureRoot(*this);
     // The pose the worker channels give: the motion played at its time, as EnqueueSkeleton
     // queues it, then the hierarchy under the root.
@@ -376,6 +393,7 @@ void CUnitMdModelBase::ComputeHierarchyNow(const CUnitMdPositionBase& position) 
     nodeMatrices = bodyObject->attach.first.nodeMatrices;
     nodeCount = bodyObject->PosedNodeCount();
     modelFlags |= kModelNodesValid;
+    ClothAndPaletteNow();
     if (status == nullptr || status->weaponObject == nullptr) return;
     const vhgl::S_MATRIX* hand = bodyObject->PosedNode(status->weaponNode);
     (void)static_cast<CUnitMainModelObject*>(status->weaponObject)->PoseInMotion(hand != nullptr ? *hand : *root, playing, seconds);
@@ -394,7 +412,11 @@ vhgl::S_VECTOR4 BoundsAxis(const vhgl::S_MATRIX& m, int row) {
 }  // namespace
 
 const vhgl::S_MATRIX& CUnitMdModelBase::GetWorldMatrix() const {
-    return parent != nullptr ? parent->worldMatrix : worldMatrix;
+    // An attached figure is placed where the top of its chain stands (a duel's weapon on a rider
+    // on a horse takes the horse's); a chain that runs in a ring stops after the table's length.
+    const CUnitMdModelBase* top = this;
+    for (int depth = 0; top->parent != nullptr && depth < figures::kFigureSlots; ++depth) top = top->parent;
+    return top->worldMatrix;
 }
 
 void CUnitMdModelBase::UpdateBounds() {
@@ -489,6 +511,18 @@ void CUnitMdModelInstance::AcquireBody() {
         return;
     }
     modelFlags |= kModelHasBody | kModelTexturesBound | kModelSharesInstance;
+}
+
+void CUnitMdModelInstance::Draw(CClothDrawSection& section, CSceneCoordinatorCloth& coordinator, int buffer) {
+    if (!SharesGroup()) {
+        CUnitMdModel::Draw(section, coordinator, buffer);
+        return;
+    }
+    CInstancedSection* crowds = GetInstancedSection();
+    if (!IsFigureTintDrawn(modelTint) || bodyObject == nullptr || instanceGroup == nullptr || crowds == nullptr) return;
+    const vhgl::S_VECTOR4* colour = FigureTintNeedsColour(modelTint) ? &modelTint : nullptr;
+    if (crowds->PlaceCopy(*instanceGroup, buffer, *bodyObject, *FigureRoot(*this), colour))
+        (void)coordinator.AddRecord(bodyObject, distanceByte, IsTranslucent(), nullptr);
 }
 
 void CUnitMdModelInstance::ReleaseObjects() {

@@ -7,6 +7,7 @@
 #include "battle/figures/figure_components.h"
 #include "engine/channel/cloth_channel.h"
 #include "engine/channel/model_object_channel.h"
+#include "engine/scene/model_object.h"
 
 namespace {
 
@@ -77,6 +78,12 @@ SUnitModelOp UnitOpSimulateCloth(void* clothSet, float step) {
     return UnitOp(kUnitOpSimulateCloth, {vhgl::WordFromPointer(clothSet), vhgl::WordFromFloat(step)});
 }
 
+void AppendDrawPalette(CUnitModelOpQueue& queue, const vhgl::CModelObject& object) {
+    if (object.paletteTarget == nullptr) return;
+    // The node-set bytes go in reverse order, as the worker reads them back.
+    (void)queue.Append(UnitOpDrawMatrixPalette(object.paletteTarget, object.paletteBytes[1], object.paletteBytes[0]));
+}
+
 CUnitModelOpQueue::CUnitModelOpQueue() = default;
 
 CUnitModelOpQueue::~CUnitModelOpQueue() { ReleaseChannels(); }
@@ -95,6 +102,8 @@ bool CUnitModelOpQueue::CreateChannels() {
     desc.priority = kUnitChannelPriority;
     desc.processor = 1;
     desc.workAreaEntries = kUnitChannelEntries;
+    // A figure skinned through a palette has it drawn from the nodes its record just computed.
+    desc.prepareDrawPalette = [](vhgl::CModelObject& model) { (void)model.BuildMatrixPalette(); };
     bool all = true;
     for (int i = 0; i < kUnitModelChannels; ++i) {
         const auto n = static_cast<std::size_t>(i);

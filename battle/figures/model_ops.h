@@ -58,6 +58,11 @@ struct SUnitModelOp {
 [[nodiscard]] SUnitModelOp UnitOpSkeletonSave(void* buffer);
 [[nodiscard]] SUnitModelOp UnitOpSimulateCloth(void* clothSet, float step);
 
+// After an object's hierarchy, on its record: its skinning palette drawn from the nodes when it
+// draws through a matrix palette (somewhere to draw it); nothing otherwise.
+class CUnitModelOpQueue;
+void AppendDrawPalette(CUnitModelOpQueue& queue, const vhgl::CModelObject& object);
+
 // Where a channel's records go: the worker channel itself, or a test's recorder.
 class IUnitModelCommandSink {
 public:

@@ -405,11 +405,16 @@ void BuildUnitModelDrawLists(const CView& view) {
     CClothDrawSection& cloth = g_unitModelSystem->cloth;
     const int buffer = UnitModelDisplayBuffer();
     cloth.BeginBuffer(buffer);
+    // The crowds' objects take their batches' buffers; their figures place their copies while
+    // the lists are built, and the copies are written once the lists end.
+    g_unitModelSystem->crowds.BindInstanceBuffers(buffer);
     cloth.BeginLists();
     if (figures::CUnitModelManager* manager = figures::GetUnitModelManager(); manager != nullptr)
         cloth.AddFigureModels(manager->ModelDrawList(), buffer, IsUnitModelOneOnOneMode());
     BuildFrameBillboards(sector);
     cloth.EndLists();
+    g_unitModelSystem->crowds.WriteInstanceBuffers(buffer);
+    g_unitModelSystem->crowds.ResetInstanceBuffers(buffer);
     cloth.SubmitCoordinators();
 }
 
@@ -457,7 +462,7 @@ void DrawUnitModelPasses() {
         return any;
     };
     // A frame without figures opens no pass; one without far figures no sprite pass.
-    const bool models = hasEntries({kUnitSolidList, kUnitFadingList});
+    const bool models = hasEntries({kUnitSolidList, kUnitOtherModelList, kUnitFadingList});
     const bool sprites = hasEntries({kUnitSpriteListSide0, kUnitSpriteListSide1});
     if (!models && !sprites) return;
     CClothDrawSection& cloth = g_unitModelSystem->cloth;

@@ -90,6 +90,29 @@ TEST_F(FigureModelTest, ALargeFlagsZoomRecordLeavesTheSharedRowAndOtherBuffersAl
 // The box lies along the figure however it is turned, from the nodes it has this frame (none
 // below its feet), widened by its class's value (at most 1) x 1.75, twice upwards; its middle is
 // placed by the figure's matrix.
+// An attached figure is placed where the top of its chain stands, however deep it hangs: the
+// rider on the horse and the weapon on the rider both take the horse's world matrix.
+TEST_F(FigureModelTest, AnAttachedFigureTakesTheWorldMatrixOfTheTopOfItsChain) {
+    CUnitDataBase* horse = Make(0, 0);
+    CUnitDataBase* rider = Make(0, 1);
+    CUnitDataBase* weapon = Make(0, 2);
+    ASSERT_NE(horse, nullptr);
+    ASSERT_NE(rider, nullptr);
+    ASSERT_NE(weapon, nullptr);
+    CUnitMdModelBase& top = *horse->GetModelComponent();
+    CUnitMdModelBase& middle = *rider->GetModelComponent();
+    CUnitMdModelBase& bottom = *weapon->GetModelComponent();
+    top.worldMatrix = AnglesToMatrix(vhgl::S_VECTOR4{0.0f, 0.4f, 0.0f, 0.0f}, vhgl::S_VECTOR4{100.0f, 0.0f, 200.0f, 1.0f});
+    middle.worldMatrix = AnglesToMatrix(vhgl::S_VECTOR4{0.0f, 1.0f, 0.0f, 0.0f}, vhgl::S_VECTOR4{300.0f, 0.0f, 0.0f, 1.0f});
+    bottom.worldMatrix = vhgl::MatrixIdentity();
+    middle.parent = &top;
+    bottom.parent = &middle;
+    for (const CUnitMdModelBase* model : {&top, &middle, &bottom}) EXPECT_EQ(&model->GetWorldMatrix(), &top.worldMatrix);
+    bottom.parent = nullptr;
+    EXPECT_EQ(&bottom.GetWorldMatrix(), &bottom.worldMatrix) << "a free figure stands where it is";
+    middle.parent = nullptr;
+}
+
 TEST_F(FigureModelTest, TheBoundingBoxFollowsTheNodesAlongTheFigureAndIsWidenedByItsClass) {
     struct Case {
         int paramIndex;

@@ -21,6 +21,9 @@
 #include "battle/figures/unit_model_manager.h"
 #include "battle/figures/unit_model_system.h"
 #include "engine/channel/model_operations.h"
+#include "engine/device/stream.h"
+#include "engine/scene/model_instance.h"
+#include "render/display_list_mgr.h"
 #include "render/view.h"
 #include "battle/figures/flag_textures.h"
 #include "data/force.h"
@@ -215,6 +218,21 @@ protected:
         TearDownUnitModelSystem();
         FigureDemoFixture::TearDown();
     }
+    // A spearman (model 38, weapon 11) in slot 0, 500 before the main view's camera at the origin;
+    // the worker channels let go, so that the frames compute every node at once.
+    static CUnitDataBase* MakeNearSpearman() {
+        ReleaseUnitModelOpQueue();
+        ResetMainView();
+        GetMainView().SetLookAt({0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, -1.0f, 1.0f}, {0.0f, 1.0f, 0.0f, 0.0f}, 0.0f, 0.7f,
+                                10.0f, 80000.0f, 1.5f, 1.0f);
+        SUnitFigureDesc desc;
+        desc.slot = 0;
+        desc.modelId = 38;
+        desc.textureId = 38;
+        desc.weapon = 11;
+        desc.position = {0.0f, 0.0f, -500.0f, 1.0f};
+        return figures::GetUnitModelManager()->CreateFigure(desc);
+    }
 };
 
 TEST_F(FigureResourcesDemoTest, TheFiguresShadersLoadWithTheSetUpAndTheOneOnOneShadersWhenAsked) {
@@ -369,18 +387,7 @@ TEST_F(FigureResourcesDemoTest, TheWorkerChannelsPoseTheBodiesAndWeaponsAsTheFra
 // poses, and the worker channels give the pose of the main thread byte for byte.
 TEST_F(FigureResourcesDemoTest, ASoldierIsPosedInItsMotionAtItsTimeOnTheChannelsAsAtOnce) {
     ASSERT_TRUE(SetUpUnitModelSystem());
-    ReleaseUnitModelOpQueue();
-    ResetMainView();
-    GetMainView().SetLookAt({0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, -1.0f, 1.0f}, {0.0f, 1.0f, 0.0f, 0.0f}, 0.0f, 0.7f, 10.0f,
-                            80000.0f, 1.5f, 1.0f);
-    figures::CUnitModelManager& manager = *figures::GetUnitModelManager();
-    SUnitFigureDesc desc;
-    desc.slot = 0;
-    desc.modelId = 38;
-    desc.textureId = 38;
-    desc.weapon = 11;
-    desc.position = {0.0f, 0.0f, -500.0f, 1.0f};
-    CUnitDataBase* soldier = manager.CreateFigure(desc);
+    CUnitDataBase* soldier = MakeNearSpearman();
     ASSERT_NE(soldier, nullptr);
     CUnitMdActionBase* action = soldier->GetActionComponent();
     // The walk, played from the frame's time on.
@@ -493,8 +500,9 @@ struct CrowdRecordingSink final : IUnitModelCommandSink {
     std::vector<std::vector<std::uint8_t>> records;
 };
 
-// Each crowd group's one skeleton: its rest pose and its figures' motion, then its hierarchy, on
-// the channels in turn, and posed byte for byte as the main thread poses it.
+// Each crowd group's one skeleton: its rest pose and its figures' motion, then its hierarchy (and its
+// palette, for an object that draws through one), on the channels in turn, and posed byte for byte
+// as the main thread poses it.
 TEST_F(FigureResourcesDemoTest, EachCrowdGroupPosesOneSkeletonOnTheChannelsInTurnAsAtOnce) {
     ASSERT_TRUE(SetUpUnitModelSystem());
     ReleaseUnitModelOpQueue();
@@ -521,6 +529,9 @@ TEST_F(FigureResourcesDemoTest, EachCrowdGroupPosesOneSkeletonOnTheChannelsInTur
     const std::vector<vhgl::S_MATRIX> posedB = b->nodes;
     ASSERT_TRUE(a->PoseAtRest(vhgl::MatrixIdentity()));
     EXPECT_NE(std::memcmp(a->nodes.data(), posedA.data(), posedA.size() * sizeof(vhgl::S_MATRIX)), 0) << "the blade swung";
+    // The still group's object draws through a palette: it is drawn after the group's hierarchy.
+    std::vector<vhgl::S_VECTOR4> palette(3 * 256);
+    b->paletteTarget = palette.data();
 
     {
         std::array<CrowdRecordingSink, kUnitModelChannels> sinks;
@@ -531,7 +542,7 @@ TEST_F(FigureResourcesDemoTest, EachCrowdGroupPosesOneSkeletonOnTheChannelsInTur
         crowds.SubmitInstancedModels(queue, buffer);
         using Ops = std::vector<std::uint8_t>;
         EXPECT_EQ(sinks[0].records, (std::vector<Ops>{{kUnitOpDefaultMotion, kUnitOpApplyMotion, kUnitOpApplySkeleton}, {kUnitOpHierarchy}}));
-        EXPECT_EQ(sinks[1].records, (std::vector<Ops>{{kUnitOpDefaultMotion, kUnitOpApplySkeleton}, {kUnitOpHierarchy}}));
+        EXPECT_EQ(sinks[1].records, (std::vector<Ops>{{kUnitOpDefaultMotion, kUnitOpApplySkeleton}, {kUnitOpHierarchy, kUnitOpDrawPalette}}));
         EXPECT_TRUE(sinks[2].records.empty());
         queue.UseSinks(nullptr);
     }
@@ -549,6 +560,152 @@ TEST_F(FigureResourcesDemoTest, EachCrowdGroupPosesOneSkeletonOnTheChannelsInTur
     EXPECT_EQ(std::memcmp(a->nodes.data(), posedA.data(), posedA.size() * sizeof(vhgl::S_MATRIX)), 0);
     EXPECT_EQ(std::memcmp(b->nodes.data(), posedB.data(), posedB.size() * sizeof(vhgl::S_MATRIX)), 0);
     queue.ReleaseChannels();
+    const std::vector<vhgl::S_VECTOR4> onChannels = palette;
+    std::fill(palette.begin(), palette.end(), vhgl::S_VECTOR4{});
+    ASSERT_GT(b->BuildMatrixPalette(), 0u);
+    EXPECT_EQ(std::memcmp(palette.data(), onChannels.data(), palette.size() * sizeof(vhgl::S_VECTOR4)), 0)
+        << "the channels drew the palette the group's nodes give";
+
+    // A group hung on another follows its root's channel after the roots, its object hanging
+    // under its parent's nodes of the buffer, which it lets go once the frame's lists are built.
+    still->parent = moving;
+    {
+        std::array<CrowdRecordingSink, kUnitModelChannels> sinks;
+        std::array<IUnitModelCommandSink*, kUnitModelChannels> sinkArray = {&sinks[0], &sinks[1], &sinks[2]};
+        CUnitModelOpQueue recording;
+        recording.UseSinks(&sinkArray);
+        crowds.SubmitInstancedModels(recording, buffer);
+        using Ops = std::vector<std::uint8_t>;
+        EXPECT_EQ(sinks[0].records, (std::vector<Ops>{{kUnitOpHierarchy}, {kUnitOpDrawPalette}}));
+        EXPECT_TRUE(sinks[1].records.empty());
+        EXPECT_EQ(still->channel, moving->channel);
+        EXPECT_EQ(b->attach.second.nodeMatrices, a->attach.first.nodeMatrices);
+        EXPECT_EQ(b->RecordHead().secondNodeMatrices, a->attach.first.nodeMatrices);
+        recording.UseSinks(nullptr);
+    }
+    crowds.ResetInstanceBuffers(buffer);
+    EXPECT_EQ(b->attach.second.nodeMatrices, nullptr);
+    still->parent = nullptr;
+    b->paletteTarget = nullptr;
+}
+
+// Crowd figures of one model, texture and motion share one group: the group's object goes into the
+// solid models once, drawn from the model's instanced copy, and each figure's copy, at its own
+// place and turn, into the group's run of the batch's instance buffer of the frame. A figure whose
+// group cannot be had (new groups blocked, none of its texture) draws a body of its own.
+TEST_F(FigureResourcesDemoTest, CrowdFiguresOfOneGroupPlaceTheirCopiesInTheBatchsBufferAndTheGroupIsListedOnce) {
+    ASSERT_TRUE(SetUpUnitModelSystem());
+    (void)MakeNearSpearman();
+    figures::CUnitModelManager& manager = *figures::GetUnitModelManager();
+    CInstancedSection& crowds = *GetInstancedSection();
+    const auto Make = [&](int slot, float x, float turn, int texture) {
+        SUnitFigureDesc desc = figures::FigureDescAt(5, slot, {x, 0.0f, -600.0f, 1.0f}, turn);
+        desc.modelId = 42;
+        desc.textureId = texture;
+        return manager.CreateFigure(desc);
+    };
+    std::vector<CUnitDataBase*> crowd;
+    for (const auto& [x, turn] : {std::pair{-150.0f, 0.0f}, std::pair{0.0f, 0.7f}, std::pair{160.0f, 2.0f}})
+        crowd.push_back(Make(static_cast<int>(crowd.size()) + 1, x, turn, 38));
+    for (const CUnitDataBase* f : crowd) ASSERT_NE(f, nullptr);
+    const auto Frame = [] {
+        UpdateUnitModels();
+        BuildUnitModelDrawLists(GetMainView());
+    };
+    Frame();
+    const auto Crowd = [](CUnitDataBase* f) { return static_cast<CUnitMdModelInstance*>(f->GetModelComponent()); };
+    SCrowdGroup* group = Crowd(crowd[0])->instanceGroup;
+    ASSERT_NE(group, nullptr);
+    for (CUnitDataBase* f : crowd) {
+        EXPECT_TRUE(Crowd(f)->SharesGroup());
+        EXPECT_EQ(Crowd(f)->instanceGroup, group);
+    }
+    CClothDrawSection& cloth = *GetClothDrawSection();
+    EXPECT_EQ(cloth.Solid().OpaqueCount(), 3u) << "the spearman's body and weapon, the group's object once";
+    const int buffer = UnitModelDisplayBuffer();
+    ASSERT_EQ(crowds.PlacedCopies(*group, buffer), 3);
+    CUnitMainModelObject* object = Crowd(crowd[0])->GetBodyObject();
+    ASSERT_NE(object, nullptr);
+    EXPECT_TRUE(object->crowdCopies);
+    EXPECT_NE(object->attach.first.modelData, GetFigureResourceSet()->GetModel(42)) << "the instanced copy";
+    ASSERT_NE(object->instanceContext, nullptr);
+    vhgl::CDX9VertexStream* stream = object->instanceContext->streams[buffer][0];
+    ASSERT_NE(stream, nullptr);
+    ASSERT_EQ(stream->stride, vhgl::kInstanceMatrixColorBytes);
+    const auto* written = static_cast<const std::uint8_t*>(stream->Lock(0, 3 * stream->stride, 0));
+    ASSERT_NE(written, nullptr);
+    std::vector<std::uint8_t> records(written, written + 3 * stream->stride);
+    (void)stream->Unlock();
+    for (CUnitDataBase* f : crowd) {
+        std::array<std::uint8_t, vhgl::kInstanceMatrixColorBytes> expected{};
+        vhgl::WriteInstanceMatrixColor(expected.data(), Crowd(f)->worldMatrix, nullptr);
+        int found = 0;
+        for (std::size_t k = 0; k < 3; ++k) found += std::memcmp(records.data() + k * stream->stride, expected.data(), expected.size()) == 0;
+        EXPECT_EQ(found, 1) << "its own copy, where it stands and as it is turned";
+    }
+
+    crowds.BlockNewGroups(true);
+    CUnitDataBase* alone = Make(4, 300.0f, 0.0f, 39);
+    ASSERT_NE(alone, nullptr);
+    Frame();
+    EXPECT_FALSE(Crowd(alone)->SharesGroup());
+    EXPECT_TRUE(Crowd(alone)->HasBodyObject());
+    EXPECT_EQ(cloth.Solid().OpaqueCount(), 4u) << "its own body beside the group's object";
+    EXPECT_EQ(crowds.PlacedCopies(*group, UnitModelDisplayBuffer()), 3);
+}
+
+// A body skinned through a palette has it drawn from the frame's nodes right after its hierarchy,
+// in the same record, and one with a parameter block has the block refreshed there; the worker
+// channels draw the palette the main thread draws, byte for byte. The weapon's record keeps its
+// hierarchy alone.
+TEST_F(FigureResourcesDemoTest, ASoldierSkinnedThroughAPaletteHasItDrawnAfterItsHierarchyOnTheChannelsAsAtOnce) {
+    ASSERT_TRUE(SetUpUnitModelSystem());
+    CUnitDataBase* soldier = MakeNearSpearman();
+    ASSERT_NE(soldier, nullptr);
+    soldier->GetPositionComponent()->angles = {0.0f, 0.6f, 0.0f, 0.0f};
+    const auto Frame = [] {
+        UpdateUnitModels();
+        BuildUnitModelDrawLists(GetMainView());
+    };
+    Frame();
+    CUnitMdModelBase* model = soldier->GetModelComponent();
+    CUnitMainModelObject* body = model->GetBodyObject();
+    ASSERT_NE(body, nullptr);
+    std::vector<vhgl::S_VECTOR4> palette(3 * 256);
+    int parameters = 0;
+    body->paletteTarget = palette.data();
+    body->attachments = &parameters;
+    Frame();
+    ASSERT_TRUE(model->NodesReady());
+    const std::vector<vhgl::S_VECTOR4> atOnce = palette;
+    const auto drawn = [](const std::vector<vhgl::S_VECTOR4>& p) {
+        return std::any_of(p.begin(), p.end(), [](const vhgl::S_VECTOR4& v) { return v.x != 0.0f || v.w != 0.0f; });
+    };
+    ASSERT_TRUE(drawn(atOnce)) << "the palette is drawn at once from the nodes";
+
+    {
+        std::array<CrowdRecordingSink, kUnitModelChannels> sinks;
+        std::array<IUnitModelCommandSink*, kUnitModelChannels> sinkArray = {&sinks[0], &sinks[1], &sinks[2]};
+        CUnitModelOpQueue queue;
+        queue.UseSinks(&sinkArray);
+        queue.SetChannel(1);
+        model->EnqueueHierarchy(queue);
+        using Ops = std::vector<std::uint8_t>;
+        EXPECT_EQ(sinks[1].records, (std::vector<Ops>{{kUnitOpHierarchy, kUnitOpDrawPalette, kUnitOpBlendingPalette}, {kUnitOpHierarchy}}));
+        body->attachments = nullptr;
+        sinks[1].records.clear();
+        model->EnqueueHierarchy(queue);
+        EXPECT_EQ(sinks[1].records, (std::vector<Ops>{{kUnitOpHierarchy, kUnitOpDrawPalette}, {kUnitOpHierarchy}}));
+        queue.UseSinks(nullptr);
+    }
+
+    ASSERT_TRUE(SetupUnitModelOpQueue());
+    std::fill(palette.begin(), palette.end(), vhgl::S_VECTOR4{});
+    vhgl::ResetModelOperationCounts();
+    Frame();
+    EXPECT_EQ(vhgl::GetModelOperationCount(vhgl::EModelOperation::PrepareDrawPalette), 1u) << "the body's, not the weapon's";
+    EXPECT_EQ(std::memcmp(palette.data(), atOnce.data(), palette.size() * sizeof(vhgl::S_VECTOR4)), 0);
+    body->paletteTarget = nullptr;
 }
 
 // Each of the figures' passes sets the figures' render states and gives the device back the
@@ -592,6 +749,64 @@ TEST_F(FigureResourcesDemoTest, EveryFigurePassGivesBackTheRenderStatesItFound) 
         EXPECT_EQ(cloth->PassId(), kUnitPassNone);
     }
     (void)made->Release();
+}
+
+// The view's other model list is drawn with the figures' solid models: its opaque run in the
+// opaque pass, its blended run in the blended pass, and in neither the fading nor the sprites'.
+TEST_F(FigureResourcesDemoTest, TheModelPassesDrawTheViewsOtherModelListBesideTheFiguresSolidOnes) {
+    ASSERT_TRUE(SetUpUnitModelSystem());
+    CClothDrawSection* cloth = GetClothDrawSection();
+    ASSERT_NE(cloth, nullptr);
+    const bool made = GetDisplayListMgr() == nullptr;
+    if (made) {
+        ASSERT_TRUE(CreateDisplayListMgr());
+        ASSERT_TRUE(GetDisplayListMgr()->Init());
+    }
+    CDisplayListMgr& lists = *GetDisplayListMgr();
+    ASSERT_TRUE(lists.BeginWrite());
+    lists.EndWrite();
+    ASSERT_TRUE(lists.BeginRead());
+    struct CountingList final : CDisplayListMgr::SDisplayListBase {
+        void Clear(std::uint32_t) override {}
+        void ClearAll() override {}
+        void DrawSolid(vhgl::CScene&, std::uint32_t b) const override { solid.push_back(b); }
+        void DrawSolidAlphaCut(vhgl::CScene&, std::uint32_t) const override {}
+        void DrawBlended(vhgl::CScene&, std::uint32_t b) const override { blended.push_back(b); }
+        void DrawBlendedUnblended(vhgl::CScene&, std::uint32_t) const override {}
+        void DrawSolidAlt(vhgl::CScene&, std::uint32_t) const override {}
+        void DrawExtraAlt(vhgl::CScene&, std::uint32_t) const override {}
+        void DrawSolidAndBlended(vhgl::CScene&, std::uint32_t b) const override { both.push_back(b); }
+        [[nodiscard]] bool HasEntries(std::uint32_t) const override { return true; }
+        mutable std::vector<std::uint32_t> solid, blended, both;
+    };
+    CountingList other;
+    CDisplayListMgr::SDisplayListBase* kept = lists.lists[0][kUnitOtherModelList];
+    lists.lists[0][kUnitOtherModelList] = &other;
+    vhgl::CScene* scene = vhgl::CreateScene(device_, nullptr);
+    ASSERT_NE(scene, nullptr);
+    const struct {
+        const char* what;
+        void (*pass)(CClothDrawSection&, vhgl::CScene&);
+        std::size_t solid, blended;
+    } passes[] = {
+        {"opaque", [](CClothDrawSection& c, vhgl::CScene& s) { c.DrawUnitModelsOpaque(s, false); }, 1, 0},
+        {"blended", [](CClothDrawSection& c, vhgl::CScene& s) { c.DrawUnitModelsBlended(s, true); }, 0, 1},
+        {"fading", [](CClothDrawSection& c, vhgl::CScene& s) { c.DrawUnitModelsFading(s, false); }, 0, 0},
+        {"sprites", [](CClothDrawSection& c, vhgl::CScene& s) { c.DrawBillboardSides(s); }, 0, 0},
+    };
+    for (const auto& p : passes) {
+        SCOPED_TRACE(p.what);
+        other.solid.clear();
+        other.blended.clear();
+        p.pass(*cloth, *scene);
+        EXPECT_EQ(other.solid, std::vector<std::uint32_t>(p.solid, lists.ReadBuffer()));
+        EXPECT_EQ(other.blended, std::vector<std::uint32_t>(p.blended, lists.ReadBuffer()));
+        EXPECT_TRUE(other.both.empty());
+    }
+    (void)scene->Release();
+    lists.lists[0][kUnitOtherModelList] = kept;
+    lists.EndRead();
+    if (made) ReleaseDisplayListMgr();
 }
 
 TEST_F(FigureResourcesDemoTest, TheDemosCommonFiguresLoadThroughTheSetUp) {
