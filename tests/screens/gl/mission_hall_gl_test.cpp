@@ -6,7 +6,10 @@
 // envoy's figures where they sit, the speeches in the message window and the negotiation's header
 // with both negotiators' names and faces; the negotiation runs to its end (the player's side
 // choosing as the automatic commands would) and the map comes back, drawn as it was, with the
-// same city in focus. An envoy of the player's who looks at the strategic map from the hall
+// same city in focus. Then the bar is back over the capital with its layers on: after an alliance
+// with the city buttons it showed before; after an agreed goodwill, while the envoy stays at the
+// host's court, with the stay's gauge in their place, and the buttons again once the stay ends.
+// An envoy of the player's who looks at the strategic map from the hall
 // before he answers sees the map drawn in place of the hall with the back button over it, and the
 // back button brings the hall back at the same choice; one who carries a letter about an officer
 // sees that officer's information over the hall.
