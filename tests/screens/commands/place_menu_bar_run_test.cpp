@@ -13,6 +13,7 @@
 #include "screens/commands/player_dispatch.h"
 #include "stage/core/stage.h"
 #include "stage/objects/city_object.h"
+#include "tests/screens/commands/city_buildings_in_area.h"
 #include "tests/screens/map_input_harness.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -57,22 +58,10 @@ TEST_F(PlaceMenuBarRun, TheGateButtonOpensTheGateMenuAndItsSortieRunsForTheFocus
     Screen().m_FocusTarget = GetPlaceFunc(W::kChenliu);
     ASSERT_TRUE(IsCityButtonHighlighted(cmdid::kCityGate));
 
-    // The city's model stands for its place, its gate node (23) put inside the command area:
-    // the bar floats its gate button there.
-    auto* object = static_cast<CCityObject*>(map_.PlaceObject(W::kChenliu));
-    ASSERT_NE(object, nullptr);
-    CPlaceFunc* place = GetPlaceFunc(W::kChenliu);
-    const std::int32_t savedIndex = place->mapObjectIndex;
-    const auto savedMatrices = object->matrices;
-    place->mapObjectIndex = static_cast<std::int32_t>(object - GetStage().cityObjects.pool.data());
-    const SViewRect area = GetCommandArea();
-    for (int node : kMainBarCityNodes) {
-        const vhgl::S_VECTOR4 w = MapFixture::WorldAt({float(area.x + 300), float(area.y + 200)});
-        vhgl::S_MATRIX& m = object->matrices[static_cast<std::size_t>(node)];
-        m.m[3][0] = w.x;
-        m.m[3][1] = w.y;
-        m.m[3][2] = w.z;
-    }
+    // The city's model stands for its place, its buildings put inside the command area: the bar
+    // floats its gate button there.
+    const CityBuildingsInArea buildings(map_, W::kChenliu);
+    ASSERT_TRUE(buildings.Placed());
     CBtnMainCmdBase& bar = Screen().m_MainCmdWin;
     bar.Open();
     bar.Show(true);
@@ -118,8 +107,6 @@ TEST_F(PlaceMenuBarRun, TheGateButtonOpensTheGateMenuAndItsSortieRunsForTheFocus
     EXPECT_EQ(Layers().DisableCounter(7), before[0]);
     EXPECT_EQ(Layers().DisableCounter(8), before[1]);
     bar.Close();
-    object->matrices = savedMatrices;
-    place->mapObjectIndex = savedIndex;
 }
 
 }  // namespace

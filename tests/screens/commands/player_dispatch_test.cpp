@@ -1,7 +1,7 @@
 // The player officer's command dispatch: its table (the layers round each command and what the
 // menu gets back), the layer counters after every row, the sortie from the gate with the focused
-// city, which place-menu entries are shown for whom, the mission marks, the city buttons, and the
-// command area.
+// city, which place-menu entries are shown for whom, the mission marks, the city buttons, the
+// bar and its city buttons back after the commands that hide them, and the command area.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +15,9 @@
 #include "screens/commands/command_state.h"
 #include "screens/commands/command_ids.h"
 #include "screens/commands/gov_office_win.h"
+#include "screens/commands/main_command_bar.h"
 #include "screens/commands/player_dispatch.h"
+#include "tests/screens/commands/city_buildings_in_area.h"
 #include "tests/support/social_wnd_script.h"
 #include "tests/screens/map_input_harness.h"
 #include "dialogs/facility_work_dlg.h"
@@ -511,6 +513,51 @@ TEST_F(PlayerDispatchTest, EachIdBuildsItsCommandBetweenTheLayersAndGivesItsResu
     }
     InstallCityWorkDialogDouble(nullptr);
     InstallItemKounyuuDialogDouble(nullptr);
+}
+
+TEST_F(PlayerDispatchTest, TheBarComesBackWithItsCityButtonsAfterTheCommandsThatHideIt) {
+    // The ruler at home in Xuchang, his city's buildings standing inside the command area: the
+    // bar floats its city buttons over them.
+    Player(W::kCao, 0, 3, W::kXuchang, W::kXuchang);
+    World().Officer(W::kCao).locationKind = 0;
+    Focus(W::kXuchang);
+    const CityBuildingsInArea buildings(map_, W::kXuchang);
+    ASSERT_TRUE(buildings.Placed());
+    CBtnMainCmdBase& bar = Screen().m_MainCmdWin;
+    bar.Open();
+    bar.Show(true);
+    bar.Update();
+    const int buttonsBefore = bar.CountVisibleCityButtons();
+    ASSERT_GT(buttonsBefore, 0);
+    ASSERT_TRUE(Screen().IsMainCmdWinShown());
+    const std::array<int, 2> before = Counters();
+    InstallItemKounyuuDialogDouble([](SItemKounyuuDlgParam&) { return false; });
+
+    // Each command run to its end as the player leaves it: the office (where the council sits)
+    // left at once, the visit with no officer picked, the shop's dialog cancelled.
+    struct Case {
+        const char* what;
+        int id;
+        bool leaves;  // the player asks to leave in the command's first pass
+    };
+    for (const Case& c : {
+             Case{"office", cmdid::kOfficeEnter, true},
+             Case{"visit", cmdid::kStreetVisit, false},
+             Case{"shop", cmdid::kStreetItemPurchase, false},
+         }) {
+        if (c.leaves) Script({{{5, 5, 0}, false, [] { g_OfficeLeaveRequest = 1; }}});
+        (void)RunPlayerCommand(c.id);
+        bar.Update();
+        EXPECT_TRUE(Screen().IsMainCmdWinShown()) << "the bar is shown after the " << c.what;
+        EXPECT_EQ(Counters(), before) << "the bar's and the menus' layers are on after the " << c.what;
+        EXPECT_EQ(bar.CountVisibleCityButtons(), buttonsBefore) << "the city buttons after the " << c.what;
+        // The next case starts where the player stands again.
+        World().Officer(W::kCao).presentCityId = static_cast<std::uint8_t>(W::kXuchang);
+        World().Officer(W::kCao).locationKind = 0;
+        Focus(W::kXuchang);
+    }
+    InstallItemKounyuuDialogDouble(nullptr);
+    bar.Close();
 }
 
 TEST_F(PlayerDispatchTest, TheOfficeLayersSwitchThroughTheCountersAndMarkACommandRun) {

@@ -6,7 +6,10 @@
 // envoy's figures where they sit, the speeches in the message window and the negotiation's header
 // with both negotiators' names and faces; the negotiation runs to its end (the player's side
 // choosing as the automatic commands would) and the map comes back, drawn as it was, with the
-// same city in focus. An envoy of the player's who looks at the strategic map from the hall
+// same city in focus. Then the bar is back over the capital with its layers on: after an alliance
+// with the city buttons it showed before; after an agreed goodwill, while the envoy stays at the
+// host's court, with the stay's gauge in their place, and the buttons again once the stay ends.
+// An envoy of the player's who looks at the strategic map from the hall
 // before he answers sees the map drawn in place of the hall with the back button over it, and the
 // back button brings the hall back at the same choice; one who carries a letter about an officer
 // sees that officer's information over the hall.
@@ -46,7 +49,9 @@
 #include "stage/camera/map_focus.h"
 #include "tests/screens/gl/map_game_fixture.h"
 #include "tools/tour/scripted_player.h"
+#include "turn/bushou_behavior.h"
 #include "ui/system/message_win.h"
+#include "ui/toolkit/window_layers.h"
 
 namespace zorel::test::mission_hall {
 namespace {
@@ -86,6 +91,22 @@ struct MhSpeeches {
     }
 };
 
+// What the bar shows over the focused city: its city buttons and the action gauge, and the
+// switch counters of the bar's and the menus' layers.
+struct MhBar {
+    bool shown = false;
+    int cityButtons = -1;
+    bool gauge = false;
+    int barLayerOff = -1;
+    int menuLayerOff = -1;
+};
+MhBar MhReadBar() {
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    CBtnMainCmdBase& bar = screen.m_MainCmdWin;
+    return MhBar{screen.IsMainCmdWinShown(), bar.CountVisibleCityButtons(), bar.gauge.IsVisible(),
+                 GetWindowLayers().DisableCounter(7), GetWindowLayers().DisableCounter(8)};
+}
+
 struct MhScene {
     bool onMap = false;
     bool started = false;
@@ -119,6 +140,14 @@ struct MhScene {
     mapgl::MapFrame mapBefore;
     int offTheMap = -1;
     int offTheHall = -1;
+    // The letter he carries; the bar over the capital before the command, once the map is back
+    // and once the action the negotiation gave him has ended.
+    int kind = -1;
+    MhBar barBefore;
+    MhBar barAfter;
+    MhBar barAfterAction;
+    int actionKind = -1;
+    bool actionRunning = false;
     MhSpeeches speeches;
     mapgl::MapFrame keptFrame;
     bool listShown = false;
@@ -401,6 +430,35 @@ void MhReadSettled(std::function<void(const mapgl::MapFrame&)> read) {
     });
 }
 
+// The action the negotiation gave the player's officer comes to its due day: its due handler
+// runs as the day's dispatch runs it, and the bar is read once the map has settled again.
+void MhQueueTheActionsEnd(int action) {
+    tour::GetScriptedPlayer().Queue([action] {
+        // The handler's speeches run frames of their own, which come back to this step.
+        if (g_mh.actionRunning) return false;
+        g_mh.actionRunning = true;
+        CBushouBehavior& record = GetGameData().bushouBehaviors[static_cast<std::size_t>(action)];
+        g_mh.actionKind = record.kind;
+        const BushouBehaviorHandler due = record.kind < g_BushouBehaviorDueHandlers.size() ? g_BushouBehaviorDueHandlers[record.kind] : nullptr;
+        if (due == nullptr) {
+            MhFail("the negotiation's action has no due handler");
+            return true;
+        }
+        SBushouBehaviorContext& context = GetBushouBehaviorDueContext();
+        context.record = &record;
+        // Its words and its question go to the test's message window, which answers for him.
+        due(context);
+        context.record = nullptr;
+        g_mh.actionRunning = false;
+        return true;
+    });
+    MhReadSettled([](const mapgl::MapFrame&) {
+        g_mh.barAfterAction = MhReadBar();
+        g_mh.done = true;
+        frame_services::RequestQuit();
+    });
+}
+
 // The hall put away: the map's frame current again, its frame read once it has settled, and
 // compared with the map before the command and with the hall.
 void MhQueueTheReturn() {
@@ -425,8 +483,15 @@ void MhQueueTheReturn() {
         if (mapgl::WritingReferences()) (void)mapgl::KeepFrame(shown, "mission_hall_map_again");
         g_mh.offTheMap = mapgl::ChangedPoints(g_mh.mapBefore, shown, kMhHallArea);
         g_mh.offTheHall = mapgl::ChangedPoints(g_mh.keptFrame, shown, kMhHallArea);
-        g_mh.done = true;
-        frame_services::RequestQuit();
+        g_mh.barAfter = MhReadBar();
+        const CBushou* envoy = GetPlayerBushou();
+        const int action = envoy != nullptr ? envoy->behaviorId : -1;
+        if (action < 0 || action >= CBushouBehavior::kCount) {
+            g_mh.done = true;
+            frame_services::RequestQuit();
+            return;
+        }
+        MhQueueTheActionsEnd(action);
     });
 }
 
@@ -452,6 +517,7 @@ void MhPhaseOfficeButton() {
         if (mapgl::WritingReferences()) (void)mapgl::KeepFrame(shown, "mission_hall_map_before");
         g_mh.cityBefore = GetMapFocus().closeUpCity;
         g_mh.commandCityBefore = GetFocusedCommandCity();
+        g_mh.barBefore = MhReadBar();
         CCityCmdButton& office = GetStrategyWinMgr().m_MainCmdWin.CityButton(cmdid::kCityOffice);
         if (!office.IsVisible() || !office.IsEnabled()) {
             MhFail("the bar offers no office at the host's capital");
@@ -481,7 +547,7 @@ void MhPhaseOfficeButton() {
 void MhAfterPass() {
     if (!MhOnTheMap()) return;
     g_mh.started = true;
-    (void)MhLetter(kMhGoodwill);
+    (void)MhLetter(g_mh.kind);
     const CBushou* host = FindBushou(g_mh.host);
     g_mh.hostCity = host != nullptr ? host->GetCityId() : -1;
     // He has travelled there: the office's commands are for the city he stands in.
@@ -555,14 +621,22 @@ void MhCheckFrameLimit() {
     MhFail("the negotiation did not come to its end");
 }
 
+// The bar shown again over the capital, its layers switched on as before the command.
+void ExpectBarBack(const MhBar& bar) {
+    EXPECT_TRUE(bar.shown) << "the command bar is shown";
+    EXPECT_EQ(bar.barLayerOff, g_mh.barBefore.barLayerOff) << "the bar's layer is on again";
+    EXPECT_EQ(bar.menuLayerOff, g_mh.barBefore.menuLayerOff) << "the menus' layer is on again";
+}
+
 class MissionHallGlTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_mh = MhScene{};
+        g_mh.kind = Named("Alliance") ? kMhAlliance : kMhGoodwill;
         mapgl::MapGameOptions options;
         options.home = "mission_hall_home";
         options.clockSpeed = 0;
-        options.afterPass = MapLook() ? &MhAfterPassMapLook : LetterLook() ? &MhAfterPassLetter : &MhAfterPass;
+        options.afterPass = Named("Map") ? &MhAfterPassMapLook : Named("Letter") ? &MhAfterPassLetter : &MhAfterPass;
         options.everyFrame = &MhCheckFrameLimit;
         ASSERT_TRUE(run_.Start(options));
     }
@@ -570,11 +644,9 @@ protected:
         g_mh.speeches.Restore();
         run_.Stop();
     }
-    [[nodiscard]] static bool MapLook() {
-        return std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).find("Map") == 0;
-    }
-    [[nodiscard]] static bool LetterLook() {
-        return std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).find("Letter") == 0;
+    // The case's name begins with the word.
+    [[nodiscard]] static bool Named(const char* word) {
+        return std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).find(word) == 0;
     }
     mapgl::MapGameRun run_;
 };
@@ -600,6 +672,29 @@ TEST_F(MissionHallGlTest, TheNegotiationFromTheOfficesMenuShowsItsHeaderOverTheS
     EXPECT_EQ(g_mh.commandCityAfter, g_mh.commandCityBefore) << "the bar's commands are for the same city";
     EXPECT_GE(g_mh.offTheHall, 40) << "the hall is gone from the screen";
     EXPECT_LT(g_mh.offTheMap * 10, g_mh.offTheHall) << "the map is drawn as it was before the command";
+    // The goodwill agreed, the envoy stays at the host's court: the bar is back with the stay's
+    // gauge in place of the city buttons, and the buttons come back when the stay ends.
+    ExpectBarBack(g_mh.barAfter);
+    EXPECT_EQ(g_mh.actionKind, 31) << "the goodwill's stay";
+    EXPECT_TRUE(g_mh.barAfter.gauge) << "the stay's gauge stands over the capital";
+    EXPECT_EQ(g_mh.barAfter.cityButtons, 0) << "a busy officer is offered no city work";
+    ExpectBarBack(g_mh.barAfterAction);
+    EXPECT_FALSE(g_mh.barAfterAction.gauge) << "the stay has ended";
+    EXPECT_GT(g_mh.barAfterAction.cityButtons, 0) << "the bar's city buttons are shown again";
+    EXPECT_TRUE(g_mh.failure.empty()) << g_mh.failure;
+}
+
+TEST_F(MissionHallGlTest, AllianceNegotiatedFromTheOfficesMenuGivesTheBarItsCityButtonsBack) {
+    mapgl::MapGameRun::Play();
+    ASSERT_TRUE(g_mh.onMap) << "the new game never reached the map";
+    ASSERT_TRUE(g_mh.started) << g_mh.failure;
+    ASSERT_TRUE(g_mh.ran) << "the office's negotiation held the mission debate";
+    EXPECT_TRUE(g_mh.back) << "the map's frame is current again";
+    ASSERT_GT(g_mh.barBefore.cityButtons, 0);
+    ExpectBarBack(g_mh.barAfter);
+    EXPECT_EQ(g_mh.actionKind, -1) << "an alliance leaves the envoy free";
+    EXPECT_FALSE(g_mh.barAfter.gauge);
+    EXPECT_EQ(g_mh.barAfter.cityButtons, g_mh.barBefore.cityButtons) << "the bar's city buttons are shown again";
     EXPECT_TRUE(g_mh.failure.empty()) << g_mh.failure;
 }
 
