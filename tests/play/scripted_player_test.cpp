@@ -134,34 +134,67 @@ const Look kOffice{"the government office with its command bar",
                    {Near(68, 125, kBarButton), Near(68, 521, kBarButton), Far(400, 135, kHelpPanel),
                     Far(1095, 400, kHelpPanel), Dim(640, 533), Dim(1107, 600)}};
 constexpr int kBarX = 68;
-constexpr int kDomestic = 163;
-// The domestic orders beside the bar.
-const Look kDomesticOrders{"the domestic orders: commerce, farming, culture",
-                           {Near(198, 165, {163, 148, 121}), Near(198, 230, {154, 138, 112}), Near(kBarX, 521, kBarButton)}};
+constexpr Rgb kOrderButton{154, 140, 108};
+constexpr Rgb kOrdersFrame{212, 200, 169};
+constexpr Rgb kGoalButton{80, 94, 106};
+constexpr Rgb kChosen{206, 182, 123};
+// The orders a bar button opens, in a column beside the bar: x 198, 32 apart, in a frame whose
+// right edge is at x 254.
 constexpr int kOrderX = 198;
-constexpr int kCommerceY = 165;
+constexpr int kOrdersFrameX = 254;
+
+// A city order given through the command bar: its bar button, its row among the bar button's
+// orders, the dialog's rows (a kind of troops first for some), and the officer's card.
+struct Order {
+    const char* name;
+    int barY;
+    int firstRowY;
+    int rowY;
+    int kindY;
+    int goalY;
+    int cardX;
+};
+constexpr Order kCommerce{"commerce", 163, 165, 165, 0, 265, 515};
+constexpr Order kTraining{"training", 201, 203, 235, 222, 308, 415};
+
+[[nodiscard]] inline Look Orders(const Order& o) {
+    return {std::string("the orders beside the command bar's button, ") + o.name + " among them",
+            {Near(kOrdersFrameX, o.firstRowY + 35, kOrdersFrame), Near(kOrdersFrameX - 2, o.firstRowY + 35, kOrderButton),
+             Near(kBarX, 521, kBarButton)}};
+}
 // Choosing the city: the order's name top left, the back button below.
-const Look kChooseCity{"the map to choose the city for commerce",
-                       {Near(178, 47, {111, 95, 75}), Near(597, 680, kBack), Far(kBarX, 125, kBarButton),
-                        Far(830, 106, kHeader)}};
+[[nodiscard]] inline Look ChooseCity(const Order& o) {
+    return {std::string("the map to choose the city for ") + o.name,
+            {Near(178, 47, {111, 95, 75}), Near(597, 680, kBack), Far(kBarX, 125, kBarButton), Far(830, 106, kHeader)}};
+}
 // The home city's plate on the map, in the middle.
 constexpr int kHomePlateX = 590;
 constexpr int kHomePlateY = 317;
-// The order's dialog: target city, the work's goal (five buttons from x 416, 90 apart), the
-// officers who would do it (cards from x 415, 100 apart), decide and cancel.
-const Look kOrderGoal{"the commerce order: the goal to choose",
-                      {Near(304, 136, {89, 74, 54}), Near(416, 265, {87, 100, 108}), Near(415, 470, kPanel),
-                       Near(703, 664, kBack)}};
-constexpr int kGoalY = 265;
+// The order's dialog: the target city, a kind of troops (three buttons from x 446, 150 apart) for
+// some orders, the work's goal (five buttons from x 416, 90 apart), the officers who would do it
+// (cards from x 415, 100 apart), decide and cancel.
+constexpr int kFirstKindX = 446;
 constexpr int kFirstGoalX = 416;
-const Look kOrderOfficer{"the commerce order: the goal chosen, the officers to choose from",
-                         {Near(kFirstGoalX, kGoalY, {206, 182, 123}), Near(415, 470, kFace), Near(515, 470, kFace),
-                          Near(kDecideX, kButtonsY, kDecideDim)}};
-constexpr int kFirstCardX = 415;
 constexpr int kCardY = 480;
-const Look kOrderReady{"the commerce order ready to give",
-                       {Near(kFirstGoalX, kGoalY, {206, 182, 123}), Near(kDecideX, kButtonsY, kDecide),
-                        Near(515, 470, kFace)}};
+[[nodiscard]] inline Look OrderKind(const Order& o) {
+    return {std::string("the ") + o.name + " order: the kind of troops to choose",
+            {Near(304, 136, {89, 74, 54}), Near(kFirstKindX, o.kindY, kGoalButton), Near(kFirstGoalX, o.goalY, kPanel),
+             Near(703, 664, kBack)}};
+}
+[[nodiscard]] inline Look OrderGoal(const Order& o) {
+    return {std::string("the ") + o.name + " order: the goal to choose",
+            {Near(304, 136, {89, 74, 54}), Near(kFirstGoalX, o.goalY, kGoalButton), Near(415, 470, kPanel),
+             Near(703, 664, kBack)}};
+}
+[[nodiscard]] inline Look OrderOfficer(const Order& o) {
+    return {std::string("the ") + o.name + " order: the goal chosen, the officers to choose from",
+            {Near(kFirstGoalX, o.goalY, kChosen), Near(415, 470, kFace), Near(515, 470, kFace),
+             Near(kDecideX, kButtonsY, kDecideDim)}};
+}
+[[nodiscard]] inline Look OrderReady(const Order& o) {
+    return {std::string("the ") + o.name + " order ready to give",
+            {Near(kFirstGoalX, o.goalY, kChosen), Near(kDecideX, kButtonsY, kDecide), Near(515, 470, kFace)}};
+}
 
 }  // namespace screen
 
@@ -245,9 +278,8 @@ protected:
     }
 
     // Reads on through messages and help pages, each read once it shows and closed by a click,
-    // until the screen wanted shows; the first message is written down as what came.
+    // until the screen wanted shows; the first help page is written down as what came.
     bool ReadThrough(const std::string& what, const Look& to) {
-        bool messageSeen = false;
         bool helpSeen = false;
         int shown = 0;
         for (int frames = 0; frames < kFramesAStep * 2 && GameRuns(); ++frames) {
@@ -262,10 +294,6 @@ protected:
             }
             const bool message = screen::kMessage.Holds(shot);
             const bool help = screen::kHelp.Holds(shot);
-            if (message && !messageSeen) {
-                messageSeen = true;
-                Record(what, screen::kMessage.name, shot);
-            }
             if (help && !helpSeen) {
                 helpSeen = true;
                 Record(what, screen::kHelp.name, shot);
@@ -296,30 +324,47 @@ protected:
         return titled;
     }
 
+    // The input of a step: a click at a place of the window.
+    [[nodiscard]] std::function<void()> ClickAt(int x, int y) {
+        return [this, x, y] { Click(x, y); };
+    }
+
+    // A city order through the command bar and its dialog, the officer's answer read.
+    bool GiveOrder(const screen::Order& o) {
+        using namespace screen;
+        const std::string name = o.name;
+        if (!Step("the command bar's button for " + name, kOffice, ClickAt(kBarX, o.barY), Orders(o))) return false;
+        if (!Step(name, Orders(o), ClickAt(kOrderX, o.rowY), ChooseCity(o))) return false;
+        const Look dialog = o.kindY != 0 ? OrderKind(o) : OrderGoal(o);
+        if (!Step("the home city", ChooseCity(o), ClickAt(kHomePlateX, kHomePlateY), dialog)) return false;
+        if (o.kindY != 0 &&
+            !Step("the first kind of troops", dialog, ClickAt(kFirstKindX, o.kindY), OrderGoal(o)))
+            return false;
+        if (!Step("the smallest goal", OrderGoal(o), ClickAt(kFirstGoalX, o.goalY), OrderOfficer(o))) return false;
+        if (!Step("an officer", OrderOfficer(o), ClickAt(o.cardX, kCardY), OrderReady(o))) return false;
+        if (!Step("decide on the order", OrderReady(o), ClickAt(kDecideX, kButtonsY), kMessage)) return false;
+        return ReadThrough("the officer's answer read", kOffice);
+    }
+
     // The whole script; stops at the first step whose screen never comes.
     void Play() {
         using namespace screen;
-        const auto click = [this](int x, int y) { return [this, x, y] { Click(x, y); }; };
         // The start menu and a new game through every set-up step to the opening.
         if (!WaitForTheTitle()) return;
-        if (!Step("a click on the title", kTitle, click(kWidth * 3 / 4, kHeight / 2), kNotice)) return;
-        if (!Step("OK on the notice", kNotice, click(kOkX, 415), kMenu)) return;
-        if (!Step("new game", kMenu, click(kMenuX, MenuRowY(kNewGame)), kScenarios)) return;
-        if (!Step("the first scenario", kScenarios, click(kScenarioX, kFirstScenarioY), kEntry)) return;
-        if (!Step("decide on the entry step", kEntry, click(kDecideX, kButtonsY), kKinds)) return;
-        if (!Step("the main officers", kKinds, click(kKindsX, kMainKindY), kOfficers)) return;
-        if (!Step("the first ruler", kOfficers, click(kFirstRowX, kFirstRowY), kOptions)) return;
-        if (!Step("decide on the options", kOptions, click(kDecideX, kButtonsY), kConfirmation)) return;
-        if (!Step("decide on the confirmation", kConfirmation, click(kDecideX, kButtonsY), kMessage)) return;
+        if (!Step("a click on the title", kTitle, ClickAt(kWidth * 3 / 4, kHeight / 2), kNotice)) return;
+        if (!Step("OK on the notice", kNotice, ClickAt(kOkX, 415), kMenu)) return;
+        if (!Step("new game", kMenu, ClickAt(kMenuX, MenuRowY(kNewGame)), kScenarios)) return;
+        if (!Step("the first scenario", kScenarios, ClickAt(kScenarioX, kFirstScenarioY), kEntry)) return;
+        if (!Step("decide on the entry step", kEntry, ClickAt(kDecideX, kButtonsY), kKinds)) return;
+        if (!Step("the main officers", kKinds, ClickAt(kKindsX, kMainKindY), kOfficers)) return;
+        if (!Step("the first ruler", kOfficers, ClickAt(kFirstRowX, kFirstRowY), kOptions)) return;
+        if (!Step("decide on the options", kOptions, ClickAt(kDecideX, kButtonsY), kConfirmation)) return;
+        if (!Step("decide on the confirmation", kConfirmation, ClickAt(kDecideX, kButtonsY), kMessage)) return;
         if (!ReadThrough("the opening read through", kOffice)) return;
         // A season of city work through the command bar and its dialogs.
-        if (!Step("domestic on the command bar", kOffice, click(kBarX, kDomestic), kDomesticOrders)) return;
-        if (!Step("commerce", kDomesticOrders, click(kOrderX, kCommerceY), kChooseCity)) return;
-        if (!Step("the home city", kChooseCity, click(kHomePlateX, kHomePlateY), kOrderGoal)) return;
-        if (!Step("the smallest goal", kOrderGoal, click(kFirstGoalX, kGoalY), kOrderOfficer)) return;
-        if (!Step("the first officer", kOrderOfficer, click(kFirstCardX, kCardY), kOrderReady)) return;
-        if (!Step("decide on the order", kOrderReady, click(kDecideX, kButtonsY), kMessage)) return;
-        if (!ReadThrough("the officer's answer read", kOffice)) return;
+        for (const Order& order : {kTraining, kCommerce}) {
+            if (!GiveOrder(order)) return;
+        }
     }
 
     int run_ = 0;
