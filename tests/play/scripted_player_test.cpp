@@ -129,9 +129,10 @@ const Look kMessage{"a message", {Bright(640, 533), Bright(1107, 600), Bright(64
 const Look kHelp{"a help page", {Near(400, 135, kHelpPanel), Near(250, 550, kHelpPanel), Near(1095, 400, kHelpPanel)}};
 constexpr int kHelpOkY = 653;
 // The government office: the command bar's buttons, 38 apart from y 125 (a gap before the
-// eighth and the last), no message over it.
+// eighth and the last), no message over it. The buttons the script never clicks show it (one
+// under the pointer is lit).
 const Look kOffice{"the government office with its command bar",
-                   {Near(68, 125, kBarButton), Near(68, 521, kBarButton), Far(400, 135, kHelpPanel),
+                   {Near(68, 125, kBarButton), Near(68, 239, kBarButton), Far(400, 135, kHelpPanel),
                     Far(1095, 400, kHelpPanel), Dim(640, 533), Dim(1107, 600)}};
 constexpr int kBarX = 68;
 constexpr Rgb kOrderButton{154, 140, 108};
@@ -160,7 +161,7 @@ constexpr Order kTraining{"training", 201, 203, 235, 222, 308, 415};
 [[nodiscard]] inline Look Orders(const Order& o) {
     return {std::string("the orders beside the command bar's button, ") + o.name + " among them",
             {Near(kOrdersFrameX, o.firstRowY + 35, kOrdersFrame), Near(kOrdersFrameX - 2, o.firstRowY + 35, kOrderButton),
-             Near(kBarX, 521, kBarButton)}};
+             Near(kBarX, 239, kBarButton)}};
 }
 // Choosing the city: the order's name top left, the back button below.
 [[nodiscard]] inline Look ChooseCity(const Order& o) {
@@ -195,6 +196,37 @@ constexpr int kCardY = 480;
     return {std::string("the ") + o.name + " order ready to give",
             {Near(kFirstGoalX, o.goalY, kChosen), Near(kDecideX, kButtonsY, kDecide), Near(515, 470, kFace)}};
 }
+
+// The city around the office, the office left: the city's panel on the right, the system menu's
+// button top right, no command bar.
+constexpr int kLeaveY = 521;
+constexpr int kSystemX = 1247;
+constexpr int kSystemY = 32;
+const Look kCity{"the city, its panel on the right",
+                 {Near(1170, 330, kPanel), Near(kSystemX, kSystemY, {139, 115, 86}), Far(kBarX, 125, kBarButton)}};
+// The system menu: its buttons 40 apart from y 224 in a column at x 640, its OK below.
+constexpr Rgb kSystemButton{177, 156, 118};
+constexpr int kSystemMenuX = 640;
+constexpr int kSaveY = 224;
+const Look kSystemMenu{"the system menu, its load dim",
+                       {Near(kSystemMenuX, kSaveY, kSystemButton), Near(kSystemMenuX, 476, kSystemButton),
+                        Near(490, 400, kPanel), Near(kSystemMenuX, 588, kDecide),
+                        Near(kSystemMenuX, kSaveY + 40, {147, 149, 147})}};
+// The save slots, four a page from y 105, 125 apart; the first's box.
+constexpr Rgb kSlot{89, 74, 54};
+constexpr int kSlotX = 400;
+constexpr int kFirstSlotY = 160;
+const Look kSaveSlots{"the save slots, all empty",
+                      {Near(kSlotX, 125, kSlot), Near(kSlotX, kFirstSlotY, kSlot), Far(572, 460, kDecide)}};
+// The box that asks for the save's comment, its decide and cancel below it.
+constexpr int kCommentDecideX = 572;
+constexpr int kCommentButtonsY = 460;
+const Look kComment{"the box for the save's comment",
+                    {Near(640, 390, {161, 122, 75}), Near(kCommentDecideX, kCommentButtonsY, kDecide),
+                     Near(703, kCommentButtonsY, kBack)}};
+// The first slot holds the save: the ruler's portrait in it and beside the slots.
+const Look kSaved{"the first slot holding the save, the ruler's portrait in it",
+                  {Near(310, 165, kFace), Near(720, 250, kFace), Far(640, 390, {161, 122, 75})}};
 
 }  // namespace screen
 
@@ -365,6 +397,14 @@ protected:
         for (const Order& order : {kTraining, kCommerce}) {
             if (!GiveOrder(order)) return;
         }
+        // The system menu: a save to the first slot with a typed comment.
+        if (!Step("leave the office", kOffice, ClickAt(kBarX, kLeaveY), kCity)) return;
+        if (!Step("the system menu's button", kCity, ClickAt(kSystemX, kSystemY), kSystemMenu)) return;
+        if (!Step("save", kSystemMenu, ClickAt(kSystemMenuX, kSaveY), kSaveSlots)) return;
+        if (!Step("the first slot", kSaveSlots, ClickAt(kSlotX, kFirstSlotY), kComment)) return;
+        for (const KeySym key : {XK_p, XK_l, XK_a, XK_y}) PressKey(key);
+        if (!Step("the comment typed and decided", kComment, ClickAt(kCommentDecideX, kCommentButtonsY), kSaved))
+            return;
     }
 
     int run_ = 0;

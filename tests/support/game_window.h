@@ -343,11 +343,16 @@ protected:
         XSync(display_, False);
     }
 
-    // A left click at a point of the window: the pointer moves there, the button goes down and
-    // straight up again (the game queues the button's changes, so a click inside one frame counts).
+    // A left click at a point of the window: the pointer moves there and rests a frame, and the
+    // button goes down and up again a frame later, as a hand's click spans frames (a press in the
+    // frame the pointer arrives, or a press and release inside one frame, is not taken by every
+    // control: the office's leave button misses it).
     void Click(int x, int y) {
         MoveTo(x, y);
+        (void)WaitForAFrame();
         XTestFakeButtonEvent(display_, Button1, True, CurrentTime);
+        XSync(display_, False);
+        (void)WaitForAFrame();
         XTestFakeButtonEvent(display_, Button1, False, CurrentTime);
         XSync(display_, False);
     }
