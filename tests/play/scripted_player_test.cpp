@@ -25,8 +25,11 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
 // Frames an input may go unanswered before the player gives it again (its screen still shows: the
-// input was not taken), and frames a step may take at most before the player gives up.
+// input was not taken), frames a screen shows unchanged before it is taken as come (a box fading
+// in matches its colours before it takes clicks), and frames a step may take at most before the
+// player gives up.
 constexpr int kFramesBeforeAgain = 45;
+constexpr int kFramesSteady = 6;
 constexpr int kFramesAStep = 2400;
 
 // A point of the screen and what it shows there: near a colour, far from it, or bright (a frame
@@ -228,6 +231,30 @@ const Look kComment{"the box for the save's comment",
 const Look kSaved{"the first slot holding the save, the ruler's portrait in it",
                   {Near(310, 165, kFace), Near(720, 250, kFace), Far(640, 390, {161, 122, 75})}};
 
+// Back from the slots: the system menu again, its load lit now that a slot holds a save.
+constexpr int kSlotsBackX = 597;
+constexpr int kSlotsBackY = 665;
+constexpr int kTitleY = 476;
+const Look kSystemMenuWithSave{"the system menu, its load lit",
+                               {Near(kSystemMenuX, kSaveY, kSystemButton), Near(kSystemMenuX, kSaveY + 40, kSystemButton),
+                                Near(490, 400, kPanel), Near(kSystemMenuX, 588, kDecide)}};
+// The common box that asks, its yes and no (the box 448 x 180 in the middle); the yes is lit
+// under the pointer.
+constexpr int kAskYesX = 564;
+constexpr int kAskButtonsY = 416;
+const Look kAskTitle{"the question whether to go back to the title",
+                     {Near(640, 330, {55, 40, 9}), Near(696, kAskButtonsY, {116, 83, 67})}};
+const Look kMenuWithSave{"the start menu, its load lit",
+                         {Near(kMenuX, MenuRowY(0), kMenuButton), Near(kMenuX, MenuRowY(3), kMenuButton),
+                          Near(kMenuX, MenuRowY(kLoad), kMenuButton)}};
+const Look kLoadSlots{"the slots to load from, the first holding the save",
+                      {Near(310, 165, kFace), Near(kSlotX, 300, {68, 56, 39}), Near(720, 250, {90, 75, 54})}};
+// The question under the slots, its yes and no.
+constexpr int kLoadYesX = 574;
+constexpr int kLoadButtonsY = 630;
+const Look kAskLoad{"the question whether to load the first slot, its save shown beside it",
+                    {Near(720, 250, kFace), Near(706, kLoadButtonsY, {121, 86, 71})}};
+
 }  // namespace screen
 
 class ScriptedPlayerTest : public GameWindowTest {
@@ -276,27 +303,28 @@ protected:
 
     // Gives the input, then reads each frame until the screen it should bring shows. While the
     // screen it was given on still shows after a while, the input was not taken and goes again;
-    // a screen between the two (a fade) waits. False, with a picture of the last frame, when the
+    // a screen between the two (a fade) waits longer before it does. False, with a picture of the last frame, when the
     // screen never comes.
     bool Step(const std::string& what, const Look& from, const std::function<void()>& input, const Look& to) {
         input();
         int stale = 0;
+        int steady = 0;
         for (int frames = 0; frames < kFramesAStep && GameRuns(); ++frames) {
             const Shot shot(display_, window_, width_, height_);
             if (!shot.Taken()) {
                 FindWindow();
                 continue;
             }
-            if (to.Holds(shot)) {
+            steady = to.Holds(shot) ? steady + 1 : 0;
+            if (steady >= kFramesSteady) {
                 Record(what, to.name, shot);
                 return true;
             }
-            if (from.Holds(shot)) {
-                if (++stale >= kFramesBeforeAgain) {
-                    input();
-                    stale = 0;
-                }
-            } else {
+            // The screen the input was given on, or (the control under the pointer lit) neither
+            // screen for long: the input was not taken.
+            const int patience = from.Holds(shot) ? kFramesBeforeAgain : kFramesBeforeAgain * 4;
+            if (++stale >= patience) {
+                input();
                 stale = 0;
             }
             (void)WaitForAFrame();
@@ -405,6 +433,13 @@ protected:
         for (const KeySym key : {XK_p, XK_l, XK_a, XK_y}) PressKey(key);
         if (!Step("the comment typed and decided", kComment, ClickAt(kCommentDecideX, kCommentButtonsY), kSaved))
             return;
+        // The title, and a load of that slot: the game goes on in the city.
+        if (!Step("back from the slots", kSaved, ClickAt(kSlotsBackX, kSlotsBackY), kSystemMenuWithSave)) return;
+        if (!Step("return to the title", kSystemMenuWithSave, ClickAt(kSystemMenuX, kTitleY), kAskTitle)) return;
+        if (!Step("yes", kAskTitle, ClickAt(kAskYesX, kAskButtonsY), kMenuWithSave)) return;
+        if (!Step("load", kMenuWithSave, ClickAt(kMenuX, MenuRowY(kLoad)), kLoadSlots)) return;
+        if (!Step("the first slot", kLoadSlots, ClickAt(kSlotX, kFirstSlotY), kAskLoad)) return;
+        if (!Step("yes", kAskLoad, ClickAt(kLoadYesX, kLoadButtonsY), kCity)) return;
     }
 
     int run_ = 0;
