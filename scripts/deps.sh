@@ -9,7 +9,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libvorbis-dev libogg-dev
   libsdl2-dev libgl-dev libgl1-mesa-dri
-  libx11-dev libxdamage-dev xvfb xauth
+  libx11-dev libxdamage-dev libxtst-dev xvfb xauth
   libavcodec-dev libavutil-dev libavformat-dev libswscale-dev libswresample-dev
   libfreetype-dev fonts-arphic-uming
   glslang-tools
