@@ -17,6 +17,7 @@
 #include "data/save_slot.h"
 #include "data/save_stream.h"
 #include "rules/bushou_getters.h"
+#include "rules/bushou_post.h"
 #include "rules/new_game.h"
 #include "setup/setup_flow.h"
 #include "march/army_launch.h"
@@ -435,6 +436,33 @@ TEST_F(GameStartDemoTest, ASavedGameResumesOverItsScenario) {
     EXPECT_GT(game.officerList.Size(), 0u) << "the runtime lists are rebuilt";
     EXPECT_TRUE(WorldIsConsistent(game));
     EXPECT_EQ(Save(), saved) << "saving the resumed game gives the same bytes";
+}
+
+// The post bytes are not saved: a load reads them from the places the officers hold. An officer
+// of the demo who is one of his force's key retainers and leads a corps as well, sent to plain
+// service, keeps the corps; the resumed game must read the post that play left him.
+TEST_F(GameStartDemoTest, AResumedGameReadsThePostsPlayLeft) {
+    ASSERT_TRUE(StartNewGame(0));
+    CGame& game = GetGameData();
+    game.BeginScenario(0, 190, 0);
+    constexpr int kBoth = 4;
+    ASSERT_EQ(game.forces[0].juushinId[1], kBoth) << "the demo's officer 4 is a key retainer of force 0";
+    ASSERT_EQ(game.gundans[1].GetLeaderId(), kBoth) << "and leads corps 1";
+    SetBushouPostById(kBoth, 12, -1, false);
+    EXPECT_EQ(game.gundans[1].GetLeaderId(), kBoth);
+    const auto posts = [&game] {
+        std::vector<int> out;
+        for (const CBushou& o : game.bushous) out.push_back(o.post);
+        return out;
+    };
+    const std::vector<int> played = posts();
+    EXPECT_EQ(played[kBoth], 4);
+    const std::vector<std::uint8_t> saved = Save();
+
+    ASSERT_TRUE(StartNewGame(0));
+    SetPending(saved, 0);
+    ASSERT_TRUE(ResumeGame());
+    EXPECT_EQ(posts(), played);
 }
 
 TEST_F(GameStartDemoTest, ADamagedBodyOrAMissingScenarioDoesNotResume) {
