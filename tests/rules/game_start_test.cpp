@@ -17,6 +17,7 @@
 #include "data/save_slot.h"
 #include "data/save_stream.h"
 #include "rules/bushou_getters.h"
+#include "rules/bushou_lookups.h"
 #include "rules/bushou_post.h"
 #include "rules/new_game.h"
 #include "setup/setup_flow.h"
@@ -463,6 +464,21 @@ TEST_F(GameStartDemoTest, AResumedGameReadsThePostsPlayLeft) {
     SetPending(saved, 0);
     ASSERT_TRUE(ResumeGame());
     EXPECT_EQ(posts(), played);
+}
+
+// A town that the demo's sources give no state waits to be discovered by a search of its city;
+// the only other state the rules know is an open town.
+TEST_F(GameStartDemoTest, TheDemosTownsStartUndiscoveredOrOpen) {
+    ASSERT_TRUE(StartNewGame(0));
+    const CGame& game = GetGameData();
+    std::vector<int> undiscovered;
+    for (const CTown& t : game.towns) {
+        if (!t.IsValid()) continue;
+        EXPECT_LE(int{t.townCode}, 1) << "town " << t.id;
+        if (t.townCode == 0 && t.cityId < CCity::kCount) undiscovered.push_back(t.id);
+    }
+    EXPECT_EQ(undiscovered, (std::vector<int>{0, 1, 2, 4, 5}));
+    EXPECT_GT(GetChousaTownValue(game.cities[0].GetTaishuId(), 0), 0) << "a search of city 0 can find its town";
 }
 
 TEST_F(GameStartDemoTest, ADamagedBodyOrAMissingScenarioDoesNotResume) {
