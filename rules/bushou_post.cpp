@@ -407,12 +407,14 @@ void AssignBushouPost(int post, CBushou* officer, int city, bool notice, bool le
         JoinSuperior(*officer, post, notice);
 
     if (isPlayer && IsHeadPost(post) && IsHeadPost(oldPost)) TakeWorkValues(city);
-    // A key retainer who also governs his home city keeps the governorship when he leaves the
-    // retainer's place: his post byte names it, as a new game or a loaded one reads it.
+    // An officer who leaves a key retainer's place for plain service keeps the head's place he
+    // still holds: the lead of a corps, else the governorship of his home city. His post byte names
+    // it, as a new game or a loaded one reads it from the places, so that a resumed game goes on as
+    // this one. (The key retainers' places a caller empties after the call are not kept.)
     int stored = post;
     if (post == kPostServing) {
-        const CCity* home = FindBushouHomeCity(officer);
-        if (home != nullptr && ReadBushouId(home->taishuId) == id) stored = kPostTaishu;
+        const int held = GetBushouPositionIndex(officer);
+        if (held == kPostGundanLeader || held == kPostTaishu) stored = held;
     }
     officer->post = static_cast<std::uint8_t>(stored >= 0 && stored < kPostCount ? stored : 255);
     a.Displaced(id);

@@ -9,6 +9,7 @@
 #include "data/play_record.h"
 #include "data/system_data.h"
 #include "rules/bushou_gundan.h"
+#include "rules/bushou_identity.h"
 #include "rules/achievement.h"
 #include "rules/army_command.h"
 #include "rules/butai_destroy.h"
@@ -190,6 +191,18 @@ TEST_F(PostTest, AKeyRetainerWhoGovernsHisCityStaysItsGovernorWhenHeLeavesThePla
     EXPECT_EQ(world.Corps(W::kWeiMain).juushinId[1], 0xFFFF);
     EXPECT_EQ(world.City(W::kChenliu).GetTaishuId(), W::kCaoRen);
     EXPECT_EQ(int{Rec(W::kCaoRen)->post}, 8) << "his post byte names the governorship he keeps";
+}
+
+// A force's key retainer who also leads a corps keeps the corps when he leaves the retainer's
+// place, and his post byte says so, as a loaded game reads it from the places.
+TEST_F(PostTest, AKeyRetainerWhoLeadsACorpsStaysItsLeaderWhenHeLeavesThePlace) {
+    world.Force(W::kWei).juushinId[1] = static_cast<std::uint16_t>(W::kXiahou);
+    world.Officer(W::kXiahou).post = 2;
+    SetBushouPost(Rec(W::kXiahou), 12, -1, false, false);
+    EXPECT_EQ(world.Force(W::kWei).juushinId[1], 0xFFFF);
+    EXPECT_EQ(world.Corps(W::kWeiEast).GetLeaderId(), W::kXiahou);
+    EXPECT_EQ(int{Rec(W::kXiahou)->post}, 4) << "his post byte names the corps he still leads";
+    EXPECT_EQ(int{Rec(W::kXiahou)->post}, GetBushouPositionIndex(Rec(W::kXiahou)));
 }
 
 TEST_F(PostTest, TheCodesOutsideServiceAreStates) {

@@ -17,6 +17,8 @@
 #include "data/save_slot.h"
 #include "data/save_stream.h"
 #include "rules/bushou_getters.h"
+#include "rules/bushou_lookups.h"
+#include "rules/bushou_post.h"
 #include "rules/bushou_state.h"
 #include "rules/city_values.h"
 #include "rules/new_game.h"
@@ -562,6 +564,48 @@ TEST_F(GameStartDemoTest, AResumedGameListsACitysOfficersAsPlayDid) {
     SetPending(Save(), 0);
     ASSERT_TRUE(ResumeGame());
     EXPECT_EQ(lists(), played) << "officer " << mover->id << " moved into city " << target;
+}
+
+// The post bytes are not saved: a load reads them from the places the officers hold. An officer
+// of the demo who is one of his force's key retainers and leads a corps as well, sent to plain
+// service, keeps the corps; the resumed game must read the post that play left him.
+TEST_F(GameStartDemoTest, AResumedGameReadsThePostsPlayLeft) {
+    ASSERT_TRUE(StartNewGame(0));
+    CGame& game = GetGameData();
+    game.BeginScenario(0, 190, 0);
+    constexpr int kBoth = 4;
+    ASSERT_EQ(game.forces[0].juushinId[1], kBoth) << "the demo's officer 4 is a key retainer of force 0";
+    ASSERT_EQ(game.gundans[1].GetLeaderId(), kBoth) << "and leads corps 1";
+    SetBushouPostById(kBoth, 12, -1, false);
+    EXPECT_EQ(game.gundans[1].GetLeaderId(), kBoth);
+    const auto posts = [&game] {
+        std::vector<int> out;
+        for (const CBushou& o : game.bushous) out.push_back(o.post);
+        return out;
+    };
+    const std::vector<int> played = posts();
+    EXPECT_EQ(played[kBoth], 4);
+    const std::vector<std::uint8_t> saved = Save();
+
+    ASSERT_TRUE(StartNewGame(0));
+    SetPending(saved, 0);
+    ASSERT_TRUE(ResumeGame());
+    EXPECT_EQ(posts(), played);
+}
+
+// A town that the demo's sources give no state waits to be discovered by a search of its city;
+// the only other state the rules know is an open town.
+TEST_F(GameStartDemoTest, TheDemosTownsStartUndiscoveredOrOpen) {
+    ASSERT_TRUE(StartNewGame(0));
+    const CGame& game = GetGameData();
+    std::vector<int> undiscovered;
+    for (const CTown& t : game.towns) {
+        if (!t.IsValid()) continue;
+        EXPECT_LE(int{t.townCode}, 1) << "town " << t.id;
+        if (t.townCode == 0 && t.cityId < CCity::kCount) undiscovered.push_back(t.id);
+    }
+    EXPECT_EQ(undiscovered, (std::vector<int>{0, 1, 2, 4, 5}));
+    EXPECT_GT(GetChousaTownValue(game.cities[0].GetTaishuId(), 0), 0) << "a search of city 0 can find its town";
 }
 
 TEST_F(GameStartDemoTest, ADamagedBodyOrAMissingScenarioDoesNotResume) {

@@ -70,7 +70,7 @@ struct TownRow {
     std::uint8_t scenarioCode = 0xFF;
     std::uint16_t scenarioWord = 0xFFFF;
     std::array<std::uint8_t, 4> scenarioCityId{0xFF, 0xFF, 0xFF, 0xFF};
-    std::uint8_t townCode = 0xFF;
+    std::uint8_t townCode = 0;  // a row that names no state is a town still to be discovered
     std::uint8_t cityId = 0xFF;
     std::array<std::uint8_t, 4> share{};
 };
