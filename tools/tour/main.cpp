@@ -149,6 +149,7 @@
 #include "setup/confirm_sel_dlg.h"
 #include "setup/entry_sel_dlg.h"
 #include "setup/hero_chart_win.h"
+#include "setup/hero_story.h"
 #include "setup/new_game_setup.h"
 #include "setup/player_sel_dlg.h"
 #include "tools/tour/crash_report.h"
@@ -966,6 +967,17 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
                     probe.ExpectAgainst(
                         "card of " + std::to_string(card.scenario) + " in row " + std::to_string(card.chartRow),
                         SViewRect{r.x + 52, r.y + 2, 116, 116}, probe.At(r.x + 40, r.y + 10), 15, 7, 12);
+                    // An opened card's caption (its date and title) in light ink on its grey bar,
+                    // with no dark ink: an outline drawn round 20-pixel glyphs buries them.
+                    if (IsHeroScenarioOpened(card.scenario, true)) {
+                        const SViewRect caption{r.x + 20, r.y + 122, 180, 20};
+                        using zorel::probes::Luminance;
+                        const int ink = zorel::probes::ShareOfPixels(probe, caption, [](std::uint32_t p) { return Luminance(p) > 170; });
+                        const int dark = zorel::probes::ShareOfPixels(probe, caption, [](std::uint32_t p) { return Luminance(p) < 60; });
+                        if (ink < 2 || dark > 2)
+                            probe.misses += "caption of " + std::to_string(card.scenario) + " not legible (" + std::to_string(ink) +
+                                            "% light ink, " + std::to_string(dark) + "% dark) ";
+                    }
                 }
             }
             break;
@@ -1164,6 +1176,20 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
                 probe.Expect("last row", page->rows.back());
                 probe.Expect("OK button", page->ok);
                 probe.Expect("cancel button", page->cancel);
+                // Every row names its own value: no two rows' labels (20 high left of the row's bar,
+                // 83 wide) are the same picture.
+                for (std::size_t a = 0; a < page->rows.size(); ++a) {
+                    for (std::size_t b = a + 1; b < page->rows.size(); ++b) {
+                        const SViewRect ra = page->rows[a].GetAbsoluteRect();
+                        const SViewRect rb = page->rows[b].GetAbsoluteRect();
+                        int unlike = 0;
+                        for (int y = 4; y < 24; ++y)
+                            for (int x = 0; x < 83; ++x)
+                                unlike += SPictureProbe::Distance(probe.At(ra.x + x, ra.y + y), probe.At(rb.x + x, rb.y + y)) > 40 ? 1 : 0;
+                        if (unlike < 20)
+                            probe.misses += "rows " + std::to_string(a) + " and " + std::to_string(b) + " under one label ";
+                    }
+                }
             } else {
                 probe.misses += "personal page ";
             }
