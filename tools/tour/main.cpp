@@ -173,6 +173,9 @@
 #include "events/story/event_scene.h"
 #include "events/match/match_entry.h"
 #include "events/match/result_cut_ins.h"
+#include "events/match/match_effects.h"
+#include "events/match/match_windows.h"
+#include "render/effect_slot.h"
 #include "tools/driver/march_script.h"
 #include "tools/tour/scripted_player.h"
 #include "tools/tour/window_probes.h"
@@ -881,6 +884,35 @@ void ProbeCaptionTitle(SPictureProbe& probe) {
     probe.ExpectAgainst("caption title's words", SViewRect{at.x + 145, at.y + 32, 70, 30}, probe.At(at.x + 141, at.y + 27), 4, 15);
 }
 
+// A banner of the one-on-one scenes, centred at (cx, cy), whose plate shows at both ends (halfPlate
+// either side of the centre, light: gold or white), reads its words in dark ink across its middle
+// (halfW by halfH about the centre): a plate without words says nothing to the player. A banner
+// that must be there (its effect runs) and is not seen is a miss as well.
+void ExpectBannerWords(const std::string& name, int cx, int cy, int halfPlate, int halfW, int halfH, SPictureProbe& probe,
+                       bool running = false) {
+    int plate = 0;
+    for (int dy = -halfH / 2; dy <= halfH / 2; dy += std::max(1, halfH / 4)) {
+        plate += zorel::probes::Luminance(probe.At(cx - halfPlate, cy + dy)) > 150 ? 1 : 0;
+        plate += zorel::probes::Luminance(probe.At(cx + halfPlate, cy + dy)) > 150 ? 1 : 0;
+    }
+    if (plate < 8) {
+        if (running) probe.misses += name + " (its plate " + std::to_string(plate) + " of 10 points at its ends) ";
+        return;
+    }
+    const int ink = zorel::probes::ShareOfPixels(probe, SViewRect{cx - halfW, cy - halfH, 2 * halfW, 2 * halfH}, [](std::uint32_t p) {
+        return (p >> 16 & 0xFFu) < 80 && (p >> 8 & 0xFFu) < 80 && (p & 0xFFu) < 80;
+    });
+    if (ink < 3) probe.misses += name + "'s words (" + std::to_string(ink) + "% dark ink on its plate) ";
+}
+
+// The round's banner over the header's emblem (8 by 2 units, at the round's height) names its round.
+void ExpectRoundBanner(SPictureProbe& probe, bool running) {
+    const float unitPixels = 1.0f / kMatchEffectUnit;
+    const int cy = probe.height / 2 - static_cast<int>(MatchRoundEffectHeight(probe.height) * unitPixels);
+    ExpectBannerWords("the round's banner", probe.width / 2, cy, static_cast<int>(3.6f * unitPixels),
+                      static_cast<int>(2.8f * unitPixels), static_cast<int>(0.6f * unitPixels), probe, running);
+}
+
 // Shown on the screen: the view and every view it stands in.
 bool ShownThroughParents(const CCmnView& view) {
     for (const CCmnView* v = &view; v != nullptr; v = v->parent)
@@ -1325,6 +1357,7 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
                 probe.misses += "both riders (" + std::to_string(left) + "% and " + std::to_string(right) +
                                 "% of the halves dark) ";
             }
+            ExpectRoundBanner(probe, false);
             break;
         }
         case Screen::DebateHall:
@@ -1336,6 +1369,16 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
                                         0xFF000000u, 10);
             } else {
                 probe.misses += "hall ";
+            }
+            // The banner that opens the debate across the middle (14 by 3 units at its own size)
+            // names it.
+            ExpectBannerWords("the debate's banner", probe.width / 2, probe.height / 2,
+                              static_cast<int>(6.0f / kMatchEffectUnit), static_cast<int>(4.0f / kMatchEffectUnit),
+                              static_cast<int>(0.8f / kMatchEffectUnit), probe);
+            // While the round's banner plays it stands over the header, not behind it.
+            {
+                const SEffectAttachment& round = zessen::GetDebateManager().sceneEffects[zessen::kDebateRoundEffectHolder];
+                ExpectRoundBanner(probe, round.slot != nullptr && round.slot->IsOwnedBy(&round.slot));
             }
             break;
         case Screen::EventScene: {
