@@ -144,6 +144,8 @@ constexpr int kDsHintGreen = 190;
 constexpr int kDsHintBlue = 170;
 constexpr int kDsHintBeside = 24;
 constexpr int kDsHintSeen = 20;
+// The comparison mark's green: above red and blue by this figure.
+constexpr int kDsMarkGreenOver = 60;
 // A pip the pointed command would gain (demo/effects/match/pip_green.txt): a green dot 0.7 screen
 // units (19 pixels) across over the pip, its middle green above red and blue by these figures (the
 // pip's own light blue under it reads green below blue).
@@ -185,6 +187,9 @@ struct DsScene {
     int hints = 0;
     int hintOnLabel = 0;
     int hintBeside = 0;
+    // The buttons with the comparison mark, and its green on their labels.
+    int marks = 0;
+    int markOnLabel = 0;
     // The second round's choice with the spirit-gaining command pointed at: the pips its preview
     // marks, and how many of them read green in the presented frame.
     bool secondRead = false;
@@ -426,8 +431,22 @@ void DsReadHints(const mapgl::MapFrame& frame, const ikkiuchi::CFrame& scene) {
         const std::uint32_t c = frame.pixels[static_cast<std::size_t>(y) * frame.width + static_cast<std::size_t>(x)];
         return ((c >> 16) & 0xFFu) > kDsHintRed && ((c >> 8) & 0xFFu) > kDsHintGreen && (c & 0xFFu) < kDsHintBlue;
     };
+    // The comparison mark (demo/effects/match/ring_green.txt): a green ring round the button.
+    const auto green = [&](int x, int y) {
+        const std::uint32_t c = frame.pixels[static_cast<std::size_t>(y) * frame.width + static_cast<std::size_t>(x)];
+        const int r = static_cast<int>((c >> 16) & 0xFFu);
+        const int g = static_cast<int>((c >> 8) & 0xFFu);
+        const int b = static_cast<int>(c & 0xFFu);
+        return g > r + kDsMarkGreenOver && g > b + kDsMarkGreenOver;
+    };
     for (const auto& holder : scene.ui.enemy.buttons) {
         const event_match::ui::CEnemyButton& button = holder.button;
+        if (button.mark.slot != nullptr && button.IsVisible()) {
+            ++g_ds.marks;
+            const SViewRect r = button.GetAbsoluteRect();
+            for (int y = r.y + 6; y < r.y + 26; ++y)
+                for (int x = r.x + 54; x < r.x + 94; ++x) g_ds.markOnLabel += green(x, y) ? 1 : 0;
+        }
         if (button.hint.slot == nullptr || !button.IsVisible()) continue;
         ++g_ds.hints;
         const SViewRect r = button.GetAbsoluteRect();
@@ -790,6 +809,9 @@ TEST_F(DuelSceneGlTest, TheDemosDuelEventOpensTheDuelThePlayerChoosesEveryRoundA
     EXPECT_GT(g_ds.hints, 0) << "no hint on the opponent's commands: " << g_ds.secondPicture;
     EXPECT_EQ(g_ds.hintOnLabel, 0) << "the hint covers the hinted command's label: " << g_ds.secondPicture;
     EXPECT_GE(g_ds.hintBeside, kDsHintSeen * g_ds.hints) << "the hint is not seen beside the command: " << g_ds.secondPicture;
+    // The comparison mark rings the marked command and leaves its label readable.
+    EXPECT_GT(g_ds.marks, 0) << "no comparison mark on the opponent's commands: " << g_ds.secondPicture;
+    EXPECT_EQ(g_ds.markOnLabel, 0) << "the comparison mark covers the command's label: " << g_ds.secondPicture;
     EXPECT_GT(g_ds.gainPips, 0) << "no pip marked for the pointed command: " << g_ds.secondPicture;
     EXPECT_EQ(g_ds.gainPipsSeen, g_ds.gainPips)
         << "the pips to gain are not marked in green: " << g_ds.gainPixels << g_ds.secondPicture;
