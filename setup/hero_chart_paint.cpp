@@ -31,7 +31,6 @@ constexpr int kOpeningSound = 11;
 constexpr int kCaptionColour = 7;
 constexpr int kPanelColour = 9;
 constexpr int kOutlineColour = 18;
-constexpr std::uint32_t kOutlineEffect = 2;
 constexpr unsigned kNoForceColour = 69;
 constexpr int kPortraitFrame = 20;
 constexpr int kSeal = 21;
@@ -117,8 +116,9 @@ void PutText(CPrimFont& prim, const char* text, float x, float y, const STextSty
     CTextLayout* layout = GetTextLayout();
     HideFont(prim);
     if (layout == nullptr || text == nullptr || text[0] == '\0') return;
+    // The outline colour is the layout's edge colour only: the chart's texts draw no outline,
+    // which at these sizes would bury the light ink under the edge's dark copies.
     layout->Init(x, y, style.glyph, style.glyph, style.colour, kOutlineColour);
-    layout->modeBits = kOutlineEffect;
     if (style.wrapWidth > 0.0f) {
         layout->wrap = 1;
         layout->boxWidth = style.wrapWidth;

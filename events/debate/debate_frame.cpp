@@ -31,6 +31,7 @@
 #include "render/stage_render_set.h"
 #include "render/view_module.h"
 #include "render/view_set.h"
+#include "ui/prims/prim_modifiers.h"
 #include "sound/sound_entry.h"
 #include "stage/core/stage_position.h"
 #include "stage/scenery/stage_environment.h"
@@ -55,8 +56,11 @@ constexpr float kDebateFieldOfView = 0.6109f;
 constexpr float kDebateNear = 100.0f;
 constexpr float kDebateFar = 10000000.0f;
 constexpr float kDebateCameraScale = 0.475f;
-// Layers 1, 5 and 8-10 of the hall; the map view adds layer 2.
+// Layers 1, 5 and 8-10 of the hall; the map view adds layer 2. Layers 1 and 5 are the hall's own
+// and draw with its views; 8-10 are the screen's, drawn over its windows.
 constexpr std::uint32_t kDebateEffectLayers = 0x722;
+constexpr std::uint32_t kDebateHallEffectLayers = 0x22;
+constexpr std::uint32_t kDebateScreenLayersInOrder[] = {0x100, 0x200, 0x400};
 constexpr std::uint32_t kDebateMapViewLayers = 0x4;
 constexpr std::uint32_t kDebateLoadingLayers = 0x700;
 constexpr float kDebateEffectStep = 0.032f;
@@ -437,10 +441,19 @@ void CFrame::Draw() {
     CRenderManager* effects = GetRenderManager();
     if (effects != nullptr) {
         view.ApplyViewport();
-        if (IsBackgroundJobRegistered(&LoadDebateScene)) effects->DrawEffectLayers(kDebateLoadingLayers, false);
-        else DrawHallViews();
+        if (IsBackgroundJobRegistered(&LoadDebateScene)) {
+            effects->DrawEffectLayers(kDebateLoadingLayers, false);
+            effects = nullptr;
+        } else {
+            DrawHallViews();
+        }
     }
+    // The 2-D list with the screen's effect layers its prims place, then those none placed: the
+    // rounds' banners and the hints stand over the header and the command columns.
+    g_EffectLayersDrawn = 0;
     FlushFrameDrawList();
+    for (const std::uint32_t layer : kDebateScreenLayersInOrder)
+        if ((g_EffectLayersDrawn & layer) == 0 && effects != nullptr) effects->DrawEffectLayers(layer, false);
 }
 
 void CFrame::FollowMapView(bool shown) {
@@ -515,7 +528,7 @@ void CFrame::DrawHallViews() {
     const bool scene = GetDebateManager().sceneReady && lists != nullptr && lists->BeginRead();
     if (scene) DrawHallScene(0);
     view.ApplyViewport();
-    effects->DrawEffectLayers(kDebateEffectLayers, masked);
+    effects->DrawEffectLayers(kDebateHallEffectLayers, masked);
     if (masked) {
         device->SetStencilEnable(1);
         device->SetStencilOps(kDebateStencilKeep, kDebateStencilKeep, kDebateStencilKeep);

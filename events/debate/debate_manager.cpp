@@ -86,7 +86,7 @@ constexpr int kDebateRoundEffect = 273;
 constexpr int kDebateLastRoundEffect = 278;
 constexpr std::size_t kCourtyardHolder = 0;
 constexpr std::size_t kIntroductionHolder = 1;
-constexpr std::size_t kRoundHolder = 2;
+constexpr std::size_t kRoundHolder = kDebateRoundEffectHolder;
 constexpr std::size_t kLastRoundHolder = 3;
 // The commands' names (system texts).
 constexpr int kGuardName = 42;

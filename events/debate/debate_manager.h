@@ -27,6 +27,8 @@ namespace zessen {
 
 inline constexpr unsigned kDebateSceneFadeIn = 120;
 inline constexpr unsigned kDebateSceneFadeOut = 30;
+// The scene effect the round's banner plays in.
+inline constexpr std::size_t kDebateRoundEffectHolder = 2;
 
 enum DEBATE_PHASE : int {
     DP_MISSION_SETUP = 0,

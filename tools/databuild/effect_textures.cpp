@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <string_view>
 
 #include "tools/databuild/g1t_writer.h"
 #include "tools/databuild/glyph_raster.h"
@@ -110,6 +112,51 @@ Picture BannerPlate() {
     return p;
 }
 
+// The one-on-one scenes' worded banners: sixteen rows of 256 x 64, each the banner plate (white,
+// tinted by its banner's colour, in a dark frame) with its words in dark ink across its middle;
+// the banner effects pick their row. Rows past the words are plain plates.
+constexpr const char32_t* kBannerWords[] = {U"第一回合", U"第二回合", U"第三回合", U"第四回合", U"第五回合",
+                                            U"最終回合", U"單挑",     U"舌戰",     U"對決",     U"勝利",
+                                            U"敗北"};
+
+bool BannerWords(GlyphRasteriser& raster, Picture* out, std::string* error) {
+    constexpr std::uint32_t kW = 256;
+    constexpr std::uint32_t kRow = 64;
+    constexpr std::uint32_t kGlyph = 44;
+    Picture p = Blank(kW, 16 * kRow);
+    for (std::uint32_t row = 0; row < 16; ++row) {
+        const std::uint32_t oy = row * kRow;
+        for (std::uint32_t y = 0; y < kRow; ++y) {
+            for (std::uint32_t x = 0; x < kW; ++x) {
+                const bool frame = x < 5 || x >= kW - 5 || y < 5 || y >= kRow - 5;
+                p.pixels[(oy + y) * kW + x] = frame ? Argb(1.0f, 0x202020) : Argb(1.0f, 0xE8E8E8);
+            }
+        }
+        if (row >= std::size(kBannerWords)) continue;
+        const std::u32string_view words = kBannerWords[row];
+        const std::uint32_t step = kGlyph + 6;
+        const std::uint32_t startX = (kW - step * static_cast<std::uint32_t>(words.size()) + 6) / 2;
+        for (std::size_t k = 0; k < words.size(); ++k) {
+            Coverage glyph;
+            if (!raster.Render(static_cast<std::uint32_t>(words[k]), kGlyph, true, &glyph)) {
+                *error = "the font has no glyph for a banner's words";
+                return false;
+            }
+            const std::uint32_t gx = startX + static_cast<std::uint32_t>(k) * step;
+            const std::uint32_t gy = oy + (kRow - kGlyph) / 2;
+            for (std::uint32_t y = 0; y < glyph.height && y < kGlyph; ++y) {
+                for (std::uint32_t x = 0; x < glyph.width && x < kGlyph && gx + x < kW - 5; ++x) {
+                    const std::uint32_t a = glyph.alpha[y * glyph.width + x];
+                    if (a < 96) continue;
+                    p.pixels[(gy + y) * kW + gx + x] = Argb(1.0f, 0x201810);
+                }
+            }
+        }
+    }
+    *out = std::move(p);
+    return true;
+}
+
 // The map markers' arrow head: a white triangle pointing down, with a dark outline.
 Picture MarkerArrowHead() {
     Picture p = Blank(64, 64);
@@ -122,6 +169,25 @@ Picture MarkerArrowHead() {
             if (fy < 8.0f || fy > 56.0f || off > half) continue;
             const bool edge = fy < 11.0f || off > half - 3.0f;
             p.pixels[y * 64 + x] = edge ? 0xFF202020u : 0xFFFFFFFFu;
+        }
+    }
+    return p;
+}
+
+// The opponent's hint beside a command: a strip of nothing with, at its right end, a white arrow
+// head pointing left (a dark outline round it), so that the billboard centred on the command's
+// label shows only the arrow past the button's right end.
+Picture HintArrow() {
+    Picture p = Blank(128, 32);
+    for (std::uint32_t y = 0; y < 32; ++y) {
+        for (std::uint32_t x = 108; x < 128; ++x) {
+            // The tip at column 109, the back at 126: the half height grows from 0 to 14.
+            const float fx = static_cast<float>(x) + 0.5f;
+            const float half = (fx - 109.0f) / 17.0f * 14.0f;
+            const float off = std::fabs(static_cast<float>(y) + 0.5f - 16.0f);
+            if (fx < 109.0f || fx > 126.0f || off > half) continue;
+            const bool edge = fx > 124.0f || off > half - 2.0f;
+            p.pixels[y * 128 + x] = edge ? 0xFF202020u : 0xFFFFFFFFu;
         }
     }
     return p;
@@ -206,10 +272,19 @@ bool BuildEffectTexturesEntry(const std::string&, const std::vector<std::string>
     }
     Picture atlas{};
     if (!Atlas(&atlas, error)) return false;
+    GlyphRasteriser raster;
+    const std::string font = FindCjkFont();
+    if (font.empty()) {
+        *error = "no CJK font found for the banners' words: install the fonts-arphic-uming package (scripts/deps.sh)";
+        return false;
+    }
+    if (!raster.Open(font, error)) return false;
+    Picture words{};
+    if (!BannerWords(raster, &words, error)) return false;
     G1tPack pack;
     pack.textures = {Texture(SoftDot()),  Texture(SparkStreak()), Texture(SmokePuff()),
                      Texture(atlas),      Texture(MarkerRing()),  Texture(MarkerArrowHead()),
-                     Texture(BannerPlate())};
+                     Texture(BannerPlate()), Texture(words), Texture(HintArrow())};
     if (!WriteG1t(pack, bytes)) {
         *error = "the pack cannot be written";
         return false;

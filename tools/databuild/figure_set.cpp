@@ -244,15 +244,30 @@ G1tTexture FigureSetTextureOf(std::uint32_t colour, std::uint32_t emblem) {
     return t;
 }
 
-// The six source motions on the figures' skeleton (bone numbers of the humanoid).
-std::string FigureSetMotion(int kind) {
+// The six source motions on the figures' skeleton (bone numbers of the humanoid). A seated
+// figure (a rider astride) holds his thighs forward and his shins down through every motion, where
+// a figure on foot swings his legs as he walks and runs.
+constexpr std::uint16_t kFigureSetThighL = 4;
+constexpr std::uint16_t kFigureSetShinL = 5;
+constexpr std::uint16_t kFigureSetThighR = 6;
+constexpr std::uint16_t kFigureSetShinR = 7;
+constexpr float kFigureSetSeatedBend = 1.5708f;
+
+std::string FigureSetMotion(int kind, bool seated) {
     G2aMotion motion;
     motion.framesPerSecond = 30.0f;
     const auto swing = [&](std::uint16_t node, std::uint16_t frames, float a) {
+        if (seated && node >= kFigureSetThighL && node <= kFigureSetShinR) return;
         G2aChannel c;
         c.node = node;
         const auto half = static_cast<std::uint16_t>(frames / 2);
         c.curves = {LinearG2aCurve(0, {0, half, frames}, {{a, 0, 0}, {-a, 0, 0}, {a, 0, 0}})};
+        motion.channels.push_back(c);
+    };
+    const auto hold = [&](std::uint16_t node, float a) {
+        G2aChannel c;
+        c.node = node;
+        c.curves = {LinearG2aCurve(0, {0, static_cast<std::uint16_t>(motion.frameCount)}, {{a, 0, 0}, {a, 0, 0}})};
         motion.channels.push_back(c);
     };
     switch (kind) {
@@ -262,13 +277,13 @@ std::string FigureSetMotion(int kind) {
             break;
         case 1:
             motion.frameCount = 30;
-            swing(4, 30, 0.45f);
-            swing(6, 30, -0.45f);
+            swing(kFigureSetThighL, 30, 0.45f);
+            swing(kFigureSetThighR, 30, -0.45f);
             break;
         case 2:
             motion.frameCount = 20;
-            swing(4, 20, 0.8f);
-            swing(6, 20, -0.8f);
+            swing(kFigureSetThighL, 20, 0.8f);
+            swing(kFigureSetThighR, 20, -0.8f);
             break;
         case 3:
             motion.frameCount = 30;
@@ -286,6 +301,10 @@ std::string FigureSetMotion(int kind) {
             motion.channels.push_back(c);
             break;
         }
+    }
+    if (seated) {
+        for (const std::uint16_t thigh : {kFigureSetThighL, kFigureSetThighR}) hold(thigh, -kFigureSetSeatedBend);
+        for (const std::uint16_t shin : {kFigureSetShinL, kFigureSetShinR}) hold(shin, kFigureSetSeatedBend);
     }
     return WriteG2a(motion);
 }
@@ -319,6 +338,8 @@ constexpr int kDuelFigureSaddleNode = 13;
 constexpr int kDuelFigureHandNode = 22;
 constexpr int kDuelFigureHorseBones = 7;
 constexpr int kDuelFigureHumanoidBones = 10;
+// The duel motion in which the rider fights on foot (motion code 11).
+constexpr int kDuelFigureOnFootMotion = 11;
 
 void DuelFigurePad(FigureSetBones& b, int from, int to, const char* parent, std::uint32_t colour) {
     for (int n = from; n < to; ++n) b.Bone(("mark_" + std::to_string(n)).c_str(), parent, 0, 0, 0, 2, 2, 2, colour);
@@ -333,11 +354,16 @@ std::string DuelFigureRiderG1m(const FigureSetModel& m) {
     return FigureSetBuild(b.text.str());
 }
 
+// The rider's hips (his figure's box from 108 to 130 over his node) rest on the saddle, which
+// lies on the horse's back (the top of the body, 150 over the ground).
+constexpr float kDuelFigureSeatBelowBack = -100.0f;
+
 std::string DuelFigureHorseG1m(std::uint32_t coat) {
     FigureSetBones b;
     FigureSetHorse(b, coat);
     DuelFigurePad(b, kDuelFigureHorseBones, kDuelFigureSaddleNode, "body", coat);
-    b.Bone("saddle", "body", 0, 50, 0, 40, 8, 50, FigureSetShade(coat, 0.5f));
+    b.Bone("seat", "body", 0, kDuelFigureSeatBelowBack, 0, 0, 0, 0, coat);
+    b.Bone("saddle", "body", 0, 8, 0, 40, 8, 50, FigureSetShade(coat, 0.5f));
     return FigureSetBuild(b.text.str());
 }
 
@@ -428,8 +454,10 @@ std::string DuelFigurePack(const DuelFigurePart part, const std::string& sourceT
                 items.push_back(FigureSetTexture(FigureSetColour(w, 0, 0xc0c0c8), FigureSetColour(w, 1, 0x7a5a3a)));
             break;
         case DuelFigurePart::Motions: {
+            // The rider sits astride in every motion but the one he fights on foot in.
             for (int n = 0; n < part.count; ++n)
-                items.push_back(FigureSetMotion(source.motions[static_cast<std::size_t>(n) % source.motions.size()]));
+                items.push_back(FigureSetMotion(source.motions[static_cast<std::size_t>(n) % source.motions.size()],
+                                                n % kDuelFigureMotions != kDuelFigureOnFootMotion));
             break;
         }
         case DuelFigurePart::Gestures: {
@@ -438,12 +466,12 @@ std::string DuelFigurePack(const DuelFigurePart part, const std::string& sourceT
                 return {};
             }
             for (int n = 0; n < part.count; ++n)
-                items.push_back(FigureSetMotion(source.gestures[static_cast<std::size_t>(n) % source.gestures.size()]));
+                items.push_back(FigureSetMotion(source.gestures[static_cast<std::size_t>(n) % source.gestures.size()], false));
             break;
         }
         case DuelFigurePart::HorseMotions:
             // Walk, stand, gallop, rear and fall.
-            for (const int k : {1, 0, 2, 4, 5}) items.push_back(FigureSetMotion(k));
+            for (const int k : {1, 0, 2, 4, 5}) items.push_back(FigureSetMotion(k, false));
             break;
     }
     for (const std::string& item : items)
@@ -766,7 +794,7 @@ std::string FigureSetSiegeMotion(int slot) {
 
 std::string FigureSetMotionPack() {
     std::vector<std::string> sources;
-    for (int k = 0; k < 6; ++k) sources.push_back(FigureSetMotion(k));
+    for (int k = 0; k < 6; ++k) sources.push_back(FigureSetMotion(k, false));
     std::vector<std::string> items;
     for (int s = 0; s < kFigureSetMotionSlots; ++s)
         items.push_back(FigureSetIsSiegeMotion(s) ? FigureSetSiegeMotion(s) : sources[static_cast<std::size_t>(FigureSetMotionOfSlot(s))]);

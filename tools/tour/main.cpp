@@ -155,6 +155,7 @@
 #include "setup/confirm_sel_dlg.h"
 #include "setup/entry_sel_dlg.h"
 #include "setup/hero_chart_win.h"
+#include "setup/hero_story.h"
 #include "setup/new_game_setup.h"
 #include "setup/player_sel_dlg.h"
 #include "tools/tour/crash_report.h"
@@ -178,6 +179,9 @@
 #include "events/story/event_scene.h"
 #include "events/match/match_entry.h"
 #include "events/match/result_cut_ins.h"
+#include "events/match/match_effects.h"
+#include "events/match/match_windows.h"
+#include "render/effect_slot.h"
 #include "tools/driver/march_script.h"
 #include "tools/tour/scripted_player.h"
 #include "tools/tour/window_probes.h"
@@ -962,6 +966,35 @@ void ProbeCaptionTitle(SPictureProbe& probe) {
     probe.ExpectAgainst("caption title's words", SViewRect{at.x + 145, at.y + 32, 70, 30}, probe.At(at.x + 141, at.y + 27), 4, 15);
 }
 
+// A banner of the one-on-one scenes, centred at (cx, cy), whose plate shows at both ends (halfPlate
+// either side of the centre, light: gold or white), reads its words in dark ink across its middle
+// (halfW by halfH about the centre): a plate without words says nothing to the player. A banner
+// that must be there (its effect runs) and is not seen is a miss as well.
+void ExpectBannerWords(const std::string& name, int cx, int cy, int halfPlate, int halfW, int halfH, SPictureProbe& probe,
+                       bool running = false) {
+    int plate = 0;
+    for (int dy = -halfH / 2; dy <= halfH / 2; dy += std::max(1, halfH / 4)) {
+        plate += zorel::probes::Luminance(probe.At(cx - halfPlate, cy + dy)) > 150 ? 1 : 0;
+        plate += zorel::probes::Luminance(probe.At(cx + halfPlate, cy + dy)) > 150 ? 1 : 0;
+    }
+    if (plate < 8) {
+        if (running) probe.misses += name + " (its plate " + std::to_string(plate) + " of 10 points at its ends) ";
+        return;
+    }
+    const int ink = zorel::probes::ShareOfPixels(probe, SViewRect{cx - halfW, cy - halfH, 2 * halfW, 2 * halfH}, [](std::uint32_t p) {
+        return (p >> 16 & 0xFFu) < 80 && (p >> 8 & 0xFFu) < 80 && (p & 0xFFu) < 80;
+    });
+    if (ink < 3) probe.misses += name + "'s words (" + std::to_string(ink) + "% dark ink on its plate) ";
+}
+
+// The round's banner over the header's emblem (8 by 2 units, at the round's height) names its round.
+void ExpectRoundBanner(SPictureProbe& probe, bool running) {
+    const float unitPixels = 1.0f / kMatchEffectUnit;
+    const int cy = probe.height / 2 - static_cast<int>(MatchRoundEffectHeight(probe.height) * unitPixels);
+    ExpectBannerWords("the round's banner", probe.width / 2, cy, static_cast<int>(3.6f * unitPixels),
+                      static_cast<int>(2.8f * unitPixels), static_cast<int>(0.6f * unitPixels), probe, running);
+}
+
 // Shown on the screen: the view and every view it stands in.
 bool ShownThroughParents(const CCmnView& view) {
     for (const CCmnView* v = &view; v != nullptr; v = v->parent)
@@ -1067,6 +1100,17 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
                     probe.ExpectAgainst(
                         "card of " + std::to_string(card.scenario) + " in row " + std::to_string(card.chartRow),
                         SViewRect{r.x + 52, r.y + 2, 116, 116}, probe.At(r.x + 40, r.y + 10), 15, 7, 12);
+                    // An opened card's caption (its date and title) in light ink on its grey bar,
+                    // with no dark ink: an outline drawn round 20-pixel glyphs buries them.
+                    if (IsHeroScenarioOpened(card.scenario, true)) {
+                        const SViewRect caption{r.x + 20, r.y + 122, 180, 20};
+                        using zorel::probes::Luminance;
+                        const int ink = zorel::probes::ShareOfPixels(probe, caption, [](std::uint32_t p) { return Luminance(p) > 170; });
+                        const int dark = zorel::probes::ShareOfPixels(probe, caption, [](std::uint32_t p) { return Luminance(p) < 60; });
+                        if (ink < 2 || dark > 2)
+                            probe.misses += "caption of " + std::to_string(card.scenario) + " not legible (" + std::to_string(ink) +
+                                            "% light ink, " + std::to_string(dark) + "% dark) ";
+                    }
                 }
             }
             break;
@@ -1265,6 +1309,20 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
                 probe.Expect("last row", page->rows.back());
                 probe.Expect("OK button", page->ok);
                 probe.Expect("cancel button", page->cancel);
+                // Every row names its own value: no two rows' labels (20 high left of the row's bar,
+                // 83 wide) are the same picture.
+                for (std::size_t a = 0; a < page->rows.size(); ++a) {
+                    for (std::size_t b = a + 1; b < page->rows.size(); ++b) {
+                        const SViewRect ra = page->rows[a].GetAbsoluteRect();
+                        const SViewRect rb = page->rows[b].GetAbsoluteRect();
+                        int unlike = 0;
+                        for (int y = 4; y < 24; ++y)
+                            for (int x = 0; x < 83; ++x)
+                                unlike += SPictureProbe::Distance(probe.At(ra.x + x, ra.y + y), probe.At(rb.x + x, rb.y + y)) > 40 ? 1 : 0;
+                        if (unlike < 20)
+                            probe.misses += "rows " + std::to_string(a) + " and " + std::to_string(b) + " under one label ";
+                    }
+                }
             } else {
                 probe.misses += "personal page ";
             }
@@ -1432,6 +1490,7 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
                 probe.misses += "both riders (" + std::to_string(left) + "% and " + std::to_string(right) +
                                 "% of the halves dark) ";
             }
+            ExpectRoundBanner(probe, false);
             break;
         }
         case Screen::DebateHall:
@@ -1443,6 +1502,16 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
                                         0xFF000000u, 10);
             } else {
                 probe.misses += "hall ";
+            }
+            // The banner that opens the debate across the middle (14 by 3 units at its own size)
+            // names it.
+            ExpectBannerWords("the debate's banner", probe.width / 2, probe.height / 2,
+                              static_cast<int>(6.0f / kMatchEffectUnit), static_cast<int>(4.0f / kMatchEffectUnit),
+                              static_cast<int>(0.8f / kMatchEffectUnit), probe);
+            // While the round's banner plays it stands over the header, not behind it.
+            {
+                const SEffectAttachment& round = zessen::GetDebateManager().sceneEffects[zessen::kDebateRoundEffectHolder];
+                ExpectRoundBanner(probe, round.slot != nullptr && round.slot->IsOwnedBy(&round.slot));
             }
             break;
         case Screen::EventScene: {

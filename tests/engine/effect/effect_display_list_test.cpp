@@ -548,17 +548,18 @@ TEST_F(EffectSystemTest, TheEffectTexturePackLoads) {
     ASSERT_TRUE(stream.Open(pack.data(), 0, static_cast<std::uint32_t>(pack.size())));
     vhgl::CDX9TexContext* textures = device_->LoadTexture(&stream, 0, 12);
     ASSERT_NE(textures, nullptr);
-    ASSERT_EQ(textures->GetCount(), 7u);
-    const std::uint16_t sizes[7][2] = {{64, 64}, {64, 16}, {64, 64}, {256, 256}, {64, 64}, {64, 64}, {128, 32}};
-    for (std::uint32_t i = 0; i < 7; ++i) {
+    ASSERT_EQ(textures->GetCount(), 9u);
+    const std::uint16_t sizes[9][2] = {{64, 64}, {64, 16}, {64, 64}, {256, 256}, {64, 64},
+                                       {64, 64}, {128, 32}, {256, 1024}, {128, 32}};
+    for (std::uint32_t i = 0; i < 9; ++i) {
         EXPECT_EQ(textures->GetEntry(i)->width, sizes[i][0]) << i;
         EXPECT_EQ(textures->GetEntry(i)->height, sizes[i][1]) << i;
     }
     textures->Release();
     // The atlas is stored before the markers' ring and arrow head (each a texture header of 8
-    // bytes and 64 x 64 pixels) and the banner plate (128 x 32): every cell carries white number
-    // strokes inside its frame.
-    const std::size_t banner = pack.size() - 128 * 32 * 4;
+    // bytes and 64 x 64 pixels), the banner plate (128 x 32), the worded banners (256 x 1024) and
+    // the hint's strip (128 x 32): every cell carries white number strokes inside its frame.
+    const std::size_t banner = pack.size() - 128 * 32 * 4 - 8 - 256 * 1024 * 4 - 8 - 128 * 32 * 4;
     const std::size_t atlas = banner - 8 - 2 * (8 + 64 * 64 * 4) - 256 * 256 * 4;
     for (std::uint32_t cell : {0u, 5u, 15u}) {
         int white = 0;
@@ -591,6 +592,17 @@ TEST_F(EffectSystemTest, TheEffectTexturePackLoads) {
     EXPECT_EQ(static_cast<std::uint8_t>(pack[banner + (16 * 128 + 1) * 4]), 0x20) << "the banner's frame";
     EXPECT_EQ(static_cast<std::uint8_t>(pack[banner + (16 * 128 + 64) * 4]), 0xD8) << "the banner's plate";
     EXPECT_EQ(static_cast<std::uint8_t>(pack[banner + (16 * 128 + 64) * 4 + 3]), 0xFF);
+    // The worded banners after it: the first row's words in dark ink across its middle; the hint's
+    // strip (stored last) clear where the command's label lies and its arrow at the right end.
+    const std::size_t words = banner + 128 * 32 * 4 + 8;
+    int ink = 0;
+    for (std::uint32_t y = 12; y < 52; ++y)
+        for (std::uint32_t x = 30; x < 226; ++x) ink += static_cast<std::uint8_t>(pack[words + (y * 256 + x) * 4]) < 0x40 ? 1 : 0;
+    EXPECT_GT(ink, 200) << "the first round's words";
+    const std::size_t hint = pack.size() - 128 * 32 * 4;
+    EXPECT_EQ(static_cast<std::uint8_t>(pack[hint + (16 * 128 + 64) * 4 + 3]), 0) << "clear over the label";
+    EXPECT_EQ(static_cast<std::uint8_t>(pack[hint + (16 * 128 + 118) * 4]), 0xFF) << "the arrow, white inside";
+    EXPECT_EQ(static_cast<std::uint8_t>(pack[hint + (16 * 128 + 118) * 4 + 3]), 0xFF);
 }
 
 }  // namespace

@@ -77,6 +77,14 @@ constexpr int kDsRiderBox = 70;
 // make a rider seen.
 constexpr int kDsRiderGap = 24;
 constexpr int kDsRiderPixels = 200;
+// A rider sits astride: nothing of him or his weapon stands higher than this over the ground under
+// his figure (a rider standing on his horse's back reaches some 150 higher), looked for up to three
+// boxes above that point.
+constexpr float kDsRiderTopAboveGround = 420.0f;
+// The arena's dust drifts between two frames: pixels lighter than the sand (luminance above the
+// second figure, the sand's about 186) whose channels lie this close.
+constexpr int kDsDustSpread = 56;
+constexpr int kDsDustLight = 190;
 // The frames a hidden figure takes to leave the presented frame (the display lists' buffers).
 constexpr int kDsHideFrames = 6;
 // A pixel of the ground in a shadow: each channel down to this share of the lit frame's or less
@@ -103,12 +111,14 @@ constexpr int kDsScript = 539;
 constexpr int kDsEventOpponent = 1;
 constexpr int kDsChallenge = 16862;
 constexpr std::array<int, 3> kDsOutcomeMessages{16863, 16864, 16865};
-// The first round's banner (demo/effects/match/banner_gold.txt): a gold plate 8 by 2 screen units
-// (0.0365 a pixel: 219 by 55 pixels) over the header's round emblem, 11.5 units above the screen's
-// centre, in a dark frame about 5 pixels thick. The middles of the frame's four sides, sampled
-// along each side, read dark (every channel below the first figure); the plate inside it reads
-// gold: red above the second figure, green at least the third above blue and red at least green
-// (a pink or a blue-green plate is a colour gone wrong).
+// The first round's banner (demo/effects/match/banner_round1.txt): a gold plate 8 by 2 screen
+// units (0.0365 a pixel: 219 by 55 pixels) over the header's round emblem, 11.5 units above the
+// screen's centre, in a dark frame about 5 pixels thick, its words across the middle. The middles
+// of the frame's four sides, sampled along each side, read dark (every channel below the first
+// figure); the plate at both ends of the words reads gold: red above the second figure, green at
+// least the third above blue and red at least green (a pink or a blue-green plate is a colour gone
+// wrong). The words (four characters, 38 high, from 82 left of the centre to 83 right of it) are
+// dark ink; the second of them, from 40 to 2 left of the centre, is the round's number.
 constexpr int kDsBannerAboveCentre = 315;
 constexpr int kDsBannerHalfW = 109;
 constexpr int kDsBannerHalfH = 27;
@@ -116,6 +126,26 @@ constexpr int kDsBannerFrameMiddle = 2;
 constexpr int kDsBannerDark = 80;
 constexpr int kDsBannerRed = 150;
 constexpr int kDsBannerGoldGreenOverBlue = 40;
+constexpr int kDsBannerPlateEnd = 96;
+constexpr int kDsBannerWordsHalfW = 82;
+constexpr int kDsBannerWordsHalfH = 18;
+constexpr int kDsBannerNumberLeft = 40;
+constexpr int kDsBannerNumberRight = 2;
+// Of the words' pixels, the dark ink that a worded banner shows at least, and the pixels of the
+// number that two rounds' banners differ by at least.
+constexpr int kDsBannerInk = 120;
+constexpr int kDsBannerNumberChange = 15;
+// The opponent's hint (demo/effects/match/arrow_gold.txt): a gold arrow head past his button's
+// right end, pointing at it: red and green above these figures and blue below the last (the
+// label's light grey ink and the button's rose face are neither), seen in the 24 pixels beside the
+// button, none of it on the label.
+constexpr int kDsHintRed = 220;
+constexpr int kDsHintGreen = 190;
+constexpr int kDsHintBlue = 170;
+constexpr int kDsHintBeside = 24;
+constexpr int kDsHintSeen = 20;
+// The comparison mark's green: above red and blue by this figure.
+constexpr int kDsMarkGreenOver = 60;
 // A pip the pointed command would gain (demo/effects/match/pip_green.txt): a green dot 0.7 screen
 // units (19 pixels) across over the pip, its middle green above red and blue by these figures (the
 // pip's own light blue under it reads green below blue).
@@ -138,10 +168,28 @@ struct DsScene {
     // Each rider's screen point and the pixels about it that change when he is hidden.
     std::array<std::pair<int, int>, 2> riderAt{};
     std::array<int, 2> riderPixels{};
+    // The screen row of the point the riders reach at most, and the highest row that changes when
+    // they are hidden.
+    std::array<int, 2> riderTopLimit{};
+    std::array<int, 2> riderTop{};
     // Of the banner's frame and plate points in the first choice's frame: how many, and how many
     // read as the banner's.
     int bannerPoints = 0;
     int bannerSeen = 0;
+    // The dark ink of the words on the first and second rounds' banners, and the round's number
+    // as each showed it.
+    int bannerInk = 0;
+    int secondBannerInk = 0;
+    std::vector<std::uint32_t> firstNumber;
+    std::vector<std::uint32_t> secondNumber;
+    // In the second round's frame: the opponent's buttons with a hint, the hint's gold pixels on
+    // their labels and beside them.
+    int hints = 0;
+    int hintOnLabel = 0;
+    int hintBeside = 0;
+    // The buttons with the comparison mark, and its green on their labels.
+    int marks = 0;
+    int markOnLabel = 0;
     // The second round's choice with the spirit-gaining command pointed at: the pips its preview
     // marks, and how many of them read green in the presented frame.
     bool secondRead = false;
@@ -232,12 +280,29 @@ void DsPlaceRiders() {
             g_ds.riderAt[static_cast<std::size_t>(side)] = {-1, -1};
             continue;
         }
-        const vhgl::S_VECTOR4 at = GetMainView().WorldToScreen(figure->GetPositionComponent()->position);
+        const vhgl::S_VECTOR4 ground = figure->GetPositionComponent()->position;
+        const vhgl::S_VECTOR4 at = GetMainView().WorldToScreen(ground);
         g_ds.riderAt[static_cast<std::size_t>(side)] = {static_cast<int>(at.x), static_cast<int>(at.y)};
+        const vhgl::S_VECTOR4 top{ground.x, ground.y + kDsRiderTopAboveGround, ground.z, 1.0f};
+        g_ds.riderTopLimit[static_cast<std::size_t>(side)] = static_cast<int>(GetMainView().WorldToScreen(top).y);
     }
 }
 
-// The pixels about each rider's point that differ from the frame without the riders.
+// Drifting dust: a light, greyish pixel, lighter than the sand and the other frame's at its place.
+bool DsDustOver(std::uint32_t p, std::uint32_t other) {
+    const int r = static_cast<int>((p >> 16) & 0xFFu);
+    const int g = static_cast<int>((p >> 8) & 0xFFu);
+    const int b = static_cast<int>(p & 0xFFu);
+    const int spread = std::max({r, g, b}) - std::min({r, g, b});
+    const int ro = static_cast<int>((other >> 16) & 0xFFu);
+    const int go = static_cast<int>((other >> 8) & 0xFFu);
+    const int bo = static_cast<int>(other & 0xFFu);
+    return spread < kDsDustSpread && (3 * r + 6 * g + b) / 10 > kDsDustLight && r + g + b > ro + go + bo;
+}
+
+// The pixels about each rider's point that differ from the frame without the riders, and the
+// highest row the rider reaches (looked for up to three boxes above his point) where neither
+// frame shows the arena's dust.
 void DsCountRiderPixels(const mapgl::MapFrame& without) {
     const mapgl::MapFrame& with = g_ds.withRiders;
     if (with.width != without.width || with.height != without.height) return;
@@ -245,12 +310,15 @@ void DsCountRiderPixels(const mapgl::MapFrame& without) {
     for (std::size_t side = 0; side < 2; ++side) {
         const auto [cx, cy] = g_ds.riderAt[side];
         if (cx < 0) continue;
-        for (int y = std::max(0, cy - kDsRiderBox); y < std::min(static_cast<int>(with.height), cy + kDsRiderBox); ++y)
+        g_ds.riderTop[side] = cy;
+        for (int y = std::max(0, cy - 3 * kDsRiderBox); y < std::min(static_cast<int>(with.height), cy + kDsRiderBox); ++y)
             for (int x = std::max(0, cx - kDsRiderBox); x < std::min(static_cast<int>(with.width), cx + kDsRiderBox); ++x) {
                 const std::size_t i = static_cast<std::size_t>(y) * with.width + static_cast<std::size_t>(x);
                 for (const int shift : {0, 8, 16})
                     if (std::abs(channel(with.pixels[i], shift) - channel(without.pixels[i], shift)) >= kDsRiderGap) {
-                        ++g_ds.riderPixels[side];
+                        if (y >= cy - kDsRiderBox) ++g_ds.riderPixels[side];
+                        if (!DsDustOver(with.pixels[i], without.pixels[i]) && !DsDustOver(without.pixels[i], with.pixels[i]))
+                            g_ds.riderTop[side] = std::min(g_ds.riderTop[side], y);
                         break;
                     }
             }
@@ -277,18 +345,26 @@ void DsReadFrame(const std::function<void(const mapgl::MapFrame&)>& then) {
     });
 }
 
+// A pixel of a banner's frame or words: every channel dark.
+bool DsBannerDark(std::uint32_t c) {
+    return ((c >> 16) & 0xFFu) < kDsBannerDark && ((c >> 8) & 0xFFu) < kDsBannerDark && (c & 0xFFu) < kDsBannerDark;
+}
+
 // The round's banner over the header's round emblem: its frame's points dark, its plate's gold;
-// counted into *points and *seen.
-void DsReadBanner(const mapgl::MapFrame& frame, int* points, int* seenPoints) {
+// counted into *points and *seen; the dark ink of its words into *ink, and its number's pixels
+// into *number.
+void DsReadBanner(const mapgl::MapFrame& frame, int* points, int* seenPoints, int* ink, std::vector<std::uint32_t>* number) {
     const int cx = static_cast<int>(frame.width) / 2;
     const int cy = static_cast<int>(frame.height) / 2 - kDsBannerAboveCentre;
+    const auto at = [&](int x, int y) {
+        return frame.pixels[static_cast<std::size_t>(y) * frame.width + static_cast<std::size_t>(x)];
+    };
     auto read = [&](int x, int y, bool dark) {
-        const std::uint32_t c = frame.pixels[static_cast<std::size_t>(y) * frame.width + static_cast<std::size_t>(x)];
+        const std::uint32_t c = at(x, y);
         const int r = static_cast<int>((c >> 16) & 0xFFu);
         const int g = static_cast<int>((c >> 8) & 0xFFu);
         const int b = static_cast<int>(c & 0xFFu);
-        const bool seen = dark ? r < kDsBannerDark && g < kDsBannerDark && b < kDsBannerDark
-                               : r > kDsBannerRed && g >= b + kDsBannerGoldGreenOverBlue && r >= g;
+        const bool seen = dark ? DsBannerDark(c) : r > kDsBannerRed && g >= b + kDsBannerGoldGreenOverBlue && r >= g;
         ++*points;
         *seenPoints += seen ? 1 : 0;
     };
@@ -303,8 +379,24 @@ void DsReadBanner(const mapgl::MapFrame& frame, int* points, int* seenPoints) {
     for (int x = cx - 100; x <= cx + 100; x += 20) {
         read(x, top, true);
         read(x, bottom, true);
-        read(x, cy, false);
     }
+    for (int y = cy - 16; y <= cy + 16; y += 8) {
+        read(cx - kDsBannerPlateEnd, y, false);
+        read(cx + kDsBannerPlateEnd, y, false);
+    }
+    for (int y = cy - kDsBannerWordsHalfH; y <= cy + kDsBannerWordsHalfH; ++y) {
+        for (int x = cx - kDsBannerWordsHalfW; x <= cx + kDsBannerWordsHalfW; ++x) {
+            *ink += DsBannerDark(at(x, y)) ? 1 : 0;
+            if (x >= cx - kDsBannerNumberLeft && x < cx - kDsBannerNumberRight) number->push_back(at(x, y));
+        }
+    }
+}
+
+// The pixels of two rounds' numbers that differ: one dark and the other not.
+int DsNumberChange(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+    int change = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) change += DsBannerDark(a[i]) != DsBannerDark(b[i]) ? 1 : 0;
+    return change;
 }
 
 // The frame of the first round's choice is read: the header, the player's buttons, the round's
@@ -316,7 +408,7 @@ void DsShoot() {
         g_ds.buttonColours = DsColours(frame, 0, event_match::ui::kHeaderHeight, 245, 216);
         g_ds.arenaPixel = frame.pixels[static_cast<std::size_t>(frame.height * 3 / 4) * frame.width + frame.width / 2] & 0xFFFFFFu;
         g_ds.picture = mapgl::KeepFrame(frame, "duel_scene_choice");
-        DsReadBanner(frame, &g_ds.bannerPoints, &g_ds.bannerSeen);
+        DsReadBanner(frame, &g_ds.bannerPoints, &g_ds.bannerSeen, &g_ds.bannerInk, &g_ds.firstNumber);
         g_ds.withRiders = frame;
         DsPlaceRiders();
         DsShowRiders(false);
@@ -330,6 +422,41 @@ void DsShoot() {
     });
 }
 
+// The opponent's hints in the frame: for each of his buttons that a hint stands on, the hint's
+// gold on the command's label (two characters of 20 pixels centred 74 into the button) and just
+// past the button's right end.
+void DsReadHints(const mapgl::MapFrame& frame, const ikkiuchi::CFrame& scene) {
+    const auto gold = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= static_cast<int>(frame.width) || y >= static_cast<int>(frame.height)) return false;
+        const std::uint32_t c = frame.pixels[static_cast<std::size_t>(y) * frame.width + static_cast<std::size_t>(x)];
+        return ((c >> 16) & 0xFFu) > kDsHintRed && ((c >> 8) & 0xFFu) > kDsHintGreen && (c & 0xFFu) < kDsHintBlue;
+    };
+    // The comparison mark (demo/effects/match/ring_green.txt): a green ring round the button.
+    const auto green = [&](int x, int y) {
+        const std::uint32_t c = frame.pixels[static_cast<std::size_t>(y) * frame.width + static_cast<std::size_t>(x)];
+        const int r = static_cast<int>((c >> 16) & 0xFFu);
+        const int g = static_cast<int>((c >> 8) & 0xFFu);
+        const int b = static_cast<int>(c & 0xFFu);
+        return g > r + kDsMarkGreenOver && g > b + kDsMarkGreenOver;
+    };
+    for (const auto& holder : scene.ui.enemy.buttons) {
+        const event_match::ui::CEnemyButton& button = holder.button;
+        if (button.mark.slot != nullptr && button.IsVisible()) {
+            ++g_ds.marks;
+            const SViewRect r = button.GetAbsoluteRect();
+            for (int y = r.y + 6; y < r.y + 26; ++y)
+                for (int x = r.x + 54; x < r.x + 94; ++x) g_ds.markOnLabel += green(x, y) ? 1 : 0;
+        }
+        if (button.hint.slot == nullptr || !button.IsVisible()) continue;
+        ++g_ds.hints;
+        const SViewRect r = button.GetAbsoluteRect();
+        for (int y = r.y + 6; y < r.y + 26; ++y) {
+            for (int x = r.x + 54; x < r.x + 94; ++x) g_ds.hintOnLabel += gold(x, y) ? 1 : 0;
+            for (int x = r.x + r.width; x < r.x + r.width + kDsHintBeside; ++x) g_ds.hintBeside += gold(x, y) ? 1 : 0;
+        }
+    }
+}
+
 // The second round's choice: the player points at the command that gains spirit and the frame is
 // read for the round's banner and at each pip the preview marks (the screen point of the mark's
 // place in screen units).
@@ -339,9 +466,10 @@ void DsShootSecondRound(const CCmnControl& gainCommand) {
     tour::GetScriptedPlayer().QueueFrames(kDsPointFrames);
     DsReadFrame([](const mapgl::MapFrame& frame) {
         g_ds.secondPicture = mapgl::KeepFrame(frame, "duel_scene_second_round");
-        DsReadBanner(frame, &g_ds.secondBannerPoints, &g_ds.secondBannerSeen);
+        DsReadBanner(frame, &g_ds.secondBannerPoints, &g_ds.secondBannerSeen, &g_ds.secondBannerInk, &g_ds.secondNumber);
         ikkiuchi::CFrame* scene = DsFrame();
         if (scene == nullptr) return DsNext();
+        DsReadHints(frame, *scene);
         for (const SEffectAttachment& a : scene->ui.header.previews) {
             if (a.kind != kDsPipGainEffect || a.slot == nullptr) continue;
             const int x = static_cast<int>(frame.width) / 2 + static_cast<int>(a.offset.x / kMatchEffectUnit);
@@ -671,6 +799,19 @@ TEST_F(DuelSceneGlTest, TheDemosDuelEventOpensTheDuelThePlayerChoosesEveryRoundA
     EXPECT_GT(g_ds.secondBannerPoints, 0);
     EXPECT_EQ(g_ds.secondBannerSeen, g_ds.secondBannerPoints)
         << "the second round's banner is not seen in gold over the header's emblem: " << g_ds.secondPicture;
+    // Each round's banner reads its round: words in dark ink, the number another from one round
+    // to the next.
+    EXPECT_GE(g_ds.bannerInk, kDsBannerInk) << "the first round's banner has no words: " << g_ds.picture;
+    EXPECT_GE(g_ds.secondBannerInk, kDsBannerInk) << "the second round's banner has no words: " << g_ds.secondPicture;
+    EXPECT_GE(DsNumberChange(g_ds.firstNumber, g_ds.secondNumber), kDsBannerNumberChange)
+        << "the first and second rounds' banners read the same: " << g_ds.picture << " " << g_ds.secondPicture;
+    // The opponent's hint points at his command from beside it and leaves its label readable.
+    EXPECT_GT(g_ds.hints, 0) << "no hint on the opponent's commands: " << g_ds.secondPicture;
+    EXPECT_EQ(g_ds.hintOnLabel, 0) << "the hint covers the hinted command's label: " << g_ds.secondPicture;
+    EXPECT_GE(g_ds.hintBeside, kDsHintSeen * g_ds.hints) << "the hint is not seen beside the command: " << g_ds.secondPicture;
+    // The comparison mark rings the marked command and leaves its label readable.
+    EXPECT_GT(g_ds.marks, 0) << "no comparison mark on the opponent's commands: " << g_ds.secondPicture;
+    EXPECT_EQ(g_ds.markOnLabel, 0) << "the comparison mark covers the command's label: " << g_ds.secondPicture;
     EXPECT_GT(g_ds.gainPips, 0) << "no pip marked for the pointed command: " << g_ds.secondPicture;
     EXPECT_EQ(g_ds.gainPipsSeen, g_ds.gainPips)
         << "the pips to gain are not marked in green: " << g_ds.gainPixels << g_ds.secondPicture;
@@ -679,6 +820,14 @@ TEST_F(DuelSceneGlTest, TheDemosDuelEventOpensTheDuelThePlayerChoosesEveryRoundA
         EXPECT_GE(g_ds.riderPixels[side], kDsRiderPixels)
             << "the rider of side " << side << " about (" << g_ds.riderAt[side].first << ", " << g_ds.riderAt[side].second
             << ") is not drawn: " << g_ds.picture;
+    // Each rider sits on his horse: his head and weapon stay under the height a seated rider
+    // reaches.
+    for (std::size_t side = 0; side < 2; ++side) {
+        std::printf("duel scene: rider %zu reaches row %d, a seated rider's top row %d\n", side, g_ds.riderTop[side],
+                    g_ds.riderTopLimit[side]);
+        EXPECT_GE(g_ds.riderTop[side], g_ds.riderTopLimit[side])
+            << "the rider of side " << side << " stands on his horse: " << g_ds.picture;
+    }
     // The versus window stood over the arena in the introduction: the left portrait's place
     // differs from the frame of the first choice, where nothing but the arena lies.
     ASSERT_TRUE(g_ds.versusRead) << "no frame of the introduction's versus window";
