@@ -4,8 +4,7 @@
 #include "battle/figures/unit_main_model.h"
 
 const vhgl::S_SG_PRIM_GROUP* vhgl::SSceneModelPrimitives<CUnitMainModelObject>::Of(CUnitMainModelObject& model) {
-    // A sprite quad and a crowd's object draw their copies whole, not item by item.
-    return model.spriteQuad || model.crowdCopies ? nullptr : model.PrimitiveGroup();
+    return model.spriteQuad ? nullptr : model.PrimitiveGroup();
 }
 
 void vhgl::SSceneModelPrimitives<CUnitMainModelObject>::Draw(CUnitMainModelObject& model, CScene& scene,

@@ -405,16 +405,11 @@ void BuildUnitModelDrawLists(const CView& view) {
     CClothDrawSection& cloth = g_unitModelSystem->cloth;
     const int buffer = UnitModelDisplayBuffer();
     cloth.BeginBuffer(buffer);
-    // The crowds' objects take their batches' buffers; their figures place their copies while
-    // the lists are built, and the copies are written once the lists end.
-    g_unitModelSystem->crowds.BindInstanceBuffers(buffer);
     cloth.BeginLists();
     if (figures::CUnitModelManager* manager = figures::GetUnitModelManager(); manager != nullptr)
         cloth.AddFigureModels(manager->ModelDrawList(), buffer, IsUnitModelOneOnOneMode());
     BuildFrameBillboards(sector);
     cloth.EndLists();
-    g_unitModelSystem->crowds.WriteInstanceBuffers(buffer);
-    g_unitModelSystem->crowds.ResetInstanceBuffers(buffer);
     cloth.SubmitCoordinators();
 }
 
