@@ -205,9 +205,11 @@ TEST_F(GameWindowTest, TheInstalledGameFindsItsDataAndShowsItsTitle) {
     ASSERT_TRUE(WIFEXITED(status_)) << "status " << status_ << ":\n" << Output();
     EXPECT_EQ(WEXITSTATUS(status_), 0) << Output();
 
+    // The system's video and sound libraries keep what they allocate to the process's end: the
+    // leak check is off for the tour, as it is for the game the harness starts.
     const std::string tourLog = TestPath("tour.out");
-    EXPECT_EQ(RunToEnd({prefix + "/bin/zorel_tour", "--out", TestPath("tour"), "--from", "film", "--to", "title"},
-                       tourLog, {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}}),
+    EXPECT_EQ(RunToEnd({prefix + "/bin/zorel_tour", "--out", TestPath("tour"), "--from", "film", "--to", "title"}, tourLog,
+                       {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}, {"LSAN_OPTIONS", "detect_leaks=0"}}),
               0)
         << ReadFile(tourLog);
     EXPECT_NE(ReadFile(tourLog).find("2 of 2 screens pictured"), std::string::npos) << ReadFile(tourLog);
