@@ -513,12 +513,6 @@ int GetEncounterMark(const CBattleButai& record) { return record.areaBytes[kFiel
 void SetEncounterMark(CBattleButai& record, int v) { record.areaBytes[kFieldEncounterMarkAt] = static_cast<std::uint8_t>(v); }
 int GetFollowFlag(const CBattleButai& record) { return record.areaBytes[kFieldFollowFlagAt]; }
 void SetFollowFlag(CBattleButai& record, int v) { record.areaBytes[kFieldFollowFlagAt] = static_cast<std::uint8_t>(v != 0 ? 1 : 0); }
-int GetFatigue(const CBattleButai& record) { return record.areaBytes[kFieldFatigueAt] | record.areaBytes[kFieldFatigueAt + 1] << 8; }
-void SetFatigue(CBattleButai& record, int v) {
-    const int w = std::clamp(v, 0, 0xFFFF);
-    record.areaBytes[kFieldFatigueAt] = static_cast<std::uint8_t>(w & 0xFF);
-    record.areaBytes[kFieldFatigueAt + 1] = static_cast<std::uint8_t>(w >> 8);
-}
 
 // The fighting timers lie just before the soldiers' marks, two bytes each (low first) but for the
 // recovery and the marked unit (its index + 1, 0 none), so that a record that never held them reads
@@ -542,6 +536,8 @@ void SetTimerWord(CBattleButai& record, std::size_t at, int v) {
 }
 }  // namespace
 
+int GetFatigue(const CBattleButai& record) { return TimerWord(record, kFieldFatigueAt); }
+void SetFatigue(CBattleButai& record, int v) { SetTimerWord(record, kFieldFatigueAt, v); }
 int GetRoutTimer(const CBattleButai& record) { return TimerWord(record, kFieldRoutTimerAt); }
 void SetRoutTimer(CBattleButai& record, int frames) { SetTimerWord(record, kFieldRoutTimerAt, frames); }
 int GetFightTimer(const CBattleButai& record) { return TimerWord(record, kFieldFightTimerAt); }
