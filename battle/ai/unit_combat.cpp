@@ -51,6 +51,8 @@ constexpr int kCombatGateWhole = 5000;
 // whatever lies in its reach.
 constexpr float kCombatTouch = 0.01f;
 constexpr int kCombatPointState = 18;
+// How far about the unit a melee burst strikes.
+constexpr float kCombatBurstReach = 840.0f;
 constexpr int kCombatStatusConcealed = 1;
 constexpr int kCombatBlockSkill = 19;
 constexpr int kCombatStrikeSkill = 18;
@@ -301,6 +303,8 @@ int CWarUnit::GetAttackPower(const CWarUnit* target, bool close, int kind) const
     if (const int k = CombatSkill(this, kCombatPowerSkill); k > 0) p = static_cast<int>(static_cast<long long>(p) * (k + 23) * 5 / 100);
     if (CombatFavoured(this, target)) p = p * 120 / 100;
     if (const CHeika* h = CombatHeika(this); kind != 0 && h != nullptr && heika_field::GetStrikeEffect(*h) == 0) p = p * 120 / 100;
+    // A unit striking every tick strikes weaker.
+    if (HasFastStrikeStatus(this)) p = p * 70 / 100;
     return p;
 }
 
@@ -445,16 +449,33 @@ void CWarUnit::ResolveAttacks(std::array<int, 8>& campDamage, std::array<int, 4>
     bool unitStance = CombatUnitStance(state);
     bool placeStance = CombatPlaceStance(state);
     const float reach = GetWarUnitReach(this);
-    // The attack points of the unit's statuses: a charge strikes whatever it touches, a unit in
-    // state 18 whatever lies within its reach; either fights units and places alike.
+    // The attack points of the unit's statuses, slot by slot: a charge strikes whatever it touches
+    // (its first moving status only); a ranged volley, for a shooting unit that no enemy touches,
+    // whatever lies within its reach, in place of the melee burst of the same status, which
+    // strikes whatever stands within 840 about it. A unit in state 18 strikes whatever lies within
+    // its reach. Every point fights units and places alike.
     struct SAttackPoint {
         float reach;
         bool close;
     };
-    std::array<SAttackPoint, 2> points{};
+    std::array<SAttackPoint, combat_field::kTactics + 2> points{};
     int pointCount = 0;
-    if (IsUnderMovingTactic(this)) points[static_cast<std::size_t>(pointCount++)] = {radius + kCombatTouch, true};
-    if (state == kCombatPointState) points[static_cast<std::size_t>(pointCount++)] = {reach, false};
+    const auto addPoint = [&](float pointReach, bool close) { points[static_cast<std::size_t>(pointCount++)] = {pointReach, close}; };
+    bool charged = false;
+    const bool shoots = CombatShoots(this);
+    for (unsigned n = 0; n < combat_field::kTactics; ++n) {
+        const CTactics* t = GetRunningStatusTactic(*record, n);
+        if (t == nullptr) continue;
+        if (!charged && tactic_field::GetFlag(*t, tactic_field::kFacingFlag)) {
+            addPoint(radius + kCombatTouch, true);
+            charged = true;
+        }
+        if (t->statusFlags.rangedVolley && shoots && FindWeakestTouchingEnemy(this) == nullptr)
+            addPoint(reach, false);
+        else if (t->statusFlags.meleeBurst)
+            addPoint(kCombatBurstReach, true);
+    }
+    if (state == kCombatPointState) addPoint(reach, false);
     if (pointCount > 0) unitStance = placeStance = true;
     // The camp whose holders the unit fights.
     int camp = -1;
