@@ -332,6 +332,12 @@ bool HasFastStrikeStatus(const CWarUnit* unit) {
 bool IsUnderEncircleGuardTactic(const CWarUnit* unit) {
     return unit != nullptr && unit->record != nullptr && UseAnyStatusThat(*unit->record, [](const CTactics& t) { return t.statusFlags.encircleGuard; });
 }
+bool HasNoMoraleReliefStatus(const CWarUnit* unit) {
+    return unit != nullptr && unit->record != nullptr && UseAnyStatusThat(*unit->record, [](const CTactics& t) { return t.statusFlags.noMoraleRelief; });
+}
+bool HasNoMoraleDamageStatus(const CWarUnit* unit) {
+    return unit != nullptr && unit->record != nullptr && UseAnyStatusThat(*unit->record, [](const CTactics& t) { return t.statusFlags.noMoraleDamage; });
+}
 bool IsUnderMovingTactic(const CWarUnit* unit) {
     return unit != nullptr && unit->record != nullptr && UseAnyStatus(*unit->record, tf::kFacingFlag);
 }

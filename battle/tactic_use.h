@@ -60,6 +60,11 @@ void SpendTacticPoints(const CWarUnit* unit, int cost);
 // The record carries a status of a tactic with the encirclement-guard status flag: attackers from
 // opposite sides do not encircle the unit.
 [[nodiscard]] bool IsUnderEncircleGuardTactic(const CWarUnit* unit);
+// The record carries a status of a tactic with the no-morale-relief status flag (the unit's
+// strikes take no account of the struck unit's low morale, and book their loss as a special
+// strike's), or the no-morale-damage flag (strikes take none of its morale).
+[[nodiscard]] bool HasNoMoraleReliefStatus(const CWarUnit* unit);
+[[nodiscard]] bool HasNoMoraleDamageStatus(const CWarUnit* unit);
 // The unit is under a moving tactic: its record carries a status of a tactic with the moving flag,
 // which sends it charging straight along its forced heading and striking what it touches.
 [[nodiscard]] bool IsUnderMovingTactic(const CWarUnit* unit);

@@ -55,6 +55,8 @@ public:
         bool encircleGuard = false;  // attackers from opposite sides do not encircle the unit
         bool meleeBurst = false;     // the unit strikes everything close about it
         bool rangedVolley = false;   // a shooting unit looses on everything within its reach
+        bool noMoraleRelief = false; // the unit's blows shake the struck unit's morale in full
+        bool noMoraleDamage = false; // blows take none of the unit's morale
     };
     StatusFlags statusFlags;
 };

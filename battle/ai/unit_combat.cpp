@@ -393,9 +393,15 @@ void CWarUnit::StrikeUnit(CWarUnit* target, int shares, int kind) {
     target->wasStruck = 1;
     const int loss = static_cast<int>(static_cast<float>(g) * base * 0.01f * 84.0f * 0.01f + 0.999988f);
     const int troops = target->GetButai() != nullptr ? std::max(target->record->GetTroops(), kWarMoraleTroopFloor) : kWarMoraleTroopFloor;
+    // The struck unit's low morale softens the blow, unless the striker's status lets nothing
+    // soften it; a status of the struck unit may keep all its morale.
+    const bool unrelieved = HasNoMoraleReliefStatus(this);
     float morale = base * 100.0f * 0.01f * 5000.0f / static_cast<float>(troops);
-    morale = (100.0f - GetWarUnitMoralePenalty(target)) * morale * 0.01f;
-    if (kind == 0) {
+    morale = (100.0f - (unrelieved ? 0.0f : GetWarUnitMoralePenalty(target))) * morale * 0.01f;
+    if (HasNoMoraleDamageStatus(target)) morale = 0.0f;
+    // An ordinary strike's loss is a melee loss, a blocked one books none; a special strike's,
+    // and any strike of an unrelieved striker, is a strike loss.
+    if (kind == 0 && !unrelieved) {
         if (blocked) {
             target->strikeBlocked = 1;
             CombatBlockedCue(target);
@@ -404,7 +410,7 @@ void CWarUnit::StrikeUnit(CWarUnit* target, int shares, int kind) {
         }
     } else {
         target->strikeLoss += loss;
-        CombatBlockedCue(target);
+        if (kind != 0 || blocked) CombatBlockedCue(target);
     }
     if (IsBattleStageKind27() && close) target->struckOnStage27 = 1;
     if (morale > 0.0f) {
@@ -416,7 +422,7 @@ void CWarUnit::StrikeUnit(CWarUnit* target, int shares, int kind) {
         else
             target->largestFarMoraleHit = std::max(target->largestFarMoraleHit, hit);
     }
-    const int booked = blocked && kind == 0 ? 0 : loss;
+    const int booked = blocked && kind == 0 && !unrelieved ? 0 : loss;
     (void)target->AddAttacker(this, close, booked);
     if (target->meleeLoss + target->strikeLoss >= std::min(target->record->GetTroops(), kCombatTroopCap) && target->lastAttacker == nullptr)
         target->lastAttacker = this;

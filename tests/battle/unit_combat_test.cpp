@@ -48,7 +48,17 @@
 namespace zorel::test {
 namespace {
 
-using UnitCombatTest = WarGridTest;
+class UnitCombatTest : public WarGridTest {
+protected:
+    // The unit fights as troop kind `kind`, which is in use.
+    CHeika& GiveKind(const CWarUnit& unit, int kind) {
+        CGame& game = world_.Game();
+        game.butais[static_cast<std::size_t>(battle_butai_field::GetButaiId(*unit.record))].heikaId = static_cast<std::uint8_t>(kind);
+        CHeika& heika = game.heikas[static_cast<std::size_t>(kind)];
+        heika.id = static_cast<std::uint8_t>(kind);
+        return heika;
+    }
+};
 
 // The siege power that breaks camps, gates and engines is the unit's second strength value (value
 // type 4) times a hundred, not its attack, raised by (k + 23) x 5 / 100 for the best siege skill
@@ -148,6 +158,57 @@ TEST_F(UnitCombatTest, AStrikeBooksItsLossAtThirtyPercentOnAUnitWithMoraleAndInF
     a.StrikeUnit(&t, 1, 0);
     EXPECT_EQ(t.meleeLoss, static_cast<int>(100.0f * base * 0.01f * 0.84f + 0.999988f));
     EXPECT_EQ(t.moraleHeld, 0);
+}
+
+// A striker under a no-morale-relief status shakes a unit of low morale in full and books its
+// loss as a special strike's; a struck unit under a no-morale-damage status loses no morale.
+TEST_F(UnitCombatTest, NoMoraleReliefStrikesInFullAndNoMoraleDamageTakesNone) {
+    ScopedNamedTactics tactics(world_.Game());
+    constexpr int kUnrelieved = 45;
+    constexpr int kUnshaken = 46;
+    world_.Game().tactics[kUnrelieved].statusFlags.noMoraleRelief = true;
+    world_.Game().tactics[kUnshaken].statusFlags.noMoraleDamage = true;
+    CWarUnit& a = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
+    CWarUnit& t = Unit(1, W::kLiu, 1, 10200.0f, 10000.0f, 3000);
+    // A strong striker, whose morale blows count.
+    GiveKind(a, 5).attr[1] = 200;
+    (void)t.record->SubThirdCount(t.record->GetThirdCount() - 1000);
+    const float relief = GetWarUnitMoralePenalty(&t);
+    ASSERT_GT(relief, 0.0f) << "a unit of low morale is struck softer";
+    const float base = static_cast<float>(a.GetAttackPower(&t, true, 0)) / static_cast<float>(t.GetDefence());
+    const int loss = static_cast<int>(30.0f * base * 0.01f * 84.0f * 0.01f + 0.999988f);
+    const float full = base * 100.0f * 0.01f * 5000.0f / 3000.0f;
+    ASSERT_GE((100.0f - relief) * full * 0.01f, 1.0f);
+    const struct {
+        const char* name;
+        bool unrelieved;
+        bool unshaken;
+        int morale;
+        bool strikeLoss;
+    } cases[] = {
+        {"a plain strike", false, false, static_cast<int>((100.0f - relief) * full * 0.01f), false},
+        {"an unrelieved striker", true, false, static_cast<int>(100.0f * full * 0.01f), true},
+        {"an unshaken target", false, true, 0, false},
+        {"both", true, true, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        battle_butai_field::SetTactic(*a.record, 0, c.unrelieved ? kUnrelieved : -1, 0);
+        battle_butai_field::SetTacticRemaining(*a.record, 0, c.unrelieved ? 50 : 0);
+        battle_butai_field::SetTactic(*t.record, 0, c.unshaken ? kUnshaken : -1, 0);
+        battle_butai_field::SetTacticRemaining(*t.record, 0, c.unshaken ? 50 : 0);
+        a.ClearStrikeLists();
+        t.ClearStrikeLists();
+        t.meleeLoss = t.strikeLoss = 0;
+        t.moraleHitSum = 0;
+        t.moraleHitFlags = 0;
+        a.StrikeUnit(&t, 1, 0);
+        EXPECT_EQ(t.moraleHitSum, c.morale);
+        EXPECT_EQ(t.moraleHitFlags & 1, c.morale > 0 ? 1 : 0);
+        EXPECT_EQ(t.meleeLoss, c.strikeLoss ? 0 : loss);
+        EXPECT_EQ(t.strikeLoss, c.strikeLoss ? loss : 0);
+        EXPECT_EQ(t.attackers[0].value, loss);
+    }
 }
 
 TEST_F(UnitCombatTest, MoraleBlowsWeighAUnitOfFewTroopsAsIfItHadThreeThousand) {
@@ -428,10 +489,8 @@ TEST_F(UnitCombatTest, AMeleeBurstStrikesEveryEnemyTouchingAndARangedVolleyEvery
     CWarUnit& unit = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 1000);
     CWarUnit& near = Unit(1, W::kLiu, 1, 10000.0f, 10850.0f, 1000);
     CWarUnit& far = Unit(2, W::kGuan, 1, 12000.0f, 10000.0f, 1000);
-    CHeika& kind = game.heikas[5];
-    kind.id = 5;
+    CHeika& kind = GiveKind(unit, 5);
     kind.attr[6] = 25;  // a reach of 2500
-    game.butais[static_cast<std::size_t>(battle_butai_field::GetButaiId(*unit.record))].heikaId = 5;
     const struct {
         const char* name;
         bool burst;
@@ -953,11 +1012,8 @@ TEST_F(UnitCombatTest, AFavouringTacticAndAPlainSpecialStrikeEachGiveAFifthMoreA
     CGame& game = world_.Game();
     CWarUnit& a = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
     CWarUnit& t = Unit(1, W::kLiu, 1, 10200.0f, 10000.0f, 2000);
-    game.butais[static_cast<std::size_t>(battle_butai_field::GetButaiId(*a.record))].heikaId = 5;
-    game.butais[static_cast<std::size_t>(battle_butai_field::GetButaiId(*t.record))].heikaId = 6;
-    game.heikas[5].id = 5;
-    game.heikas[6].id = 6;
-    game.heikas[6].attr[0] = 1;
+    (void)GiveKind(a, 5);
+    GiveKind(t, 6).attr[0] = 1;
     const int plain = a.GetAttackPower(&t, true, 0);
     ASSERT_GT(plain, 0);
     const struct {

@@ -313,6 +313,8 @@ TEST_F(UnitCuesTest, StrengtheningAndWeakeningStatusesShowTheirAuras) {
         {"the encirclement guard", 0, 0, 0, {false, true, false, false}, false, true, false},
         {"the melee burst", 0, 0, 0, {false, false, true, false}, false, true, false},
         {"the ranged volley", 0, 0, 0, {false, false, false, true}, false, true, false},
+        {"no morale relief", 0, 0, 0, {false, false, false, false, true, false}, false, true, false},
+        {"no morale damage", 0, 0, 0, {false, false, false, false, false, true}, false, true, false},
         {"a lowered defence with a fast strike: the strength only", 0, 0, -10, {true, false, false, false}, false, true, false},
     };
     CWarUnit& u = Join(0, W::kCao, 0, 1000.0f, 1000.0f, 5000);

@@ -228,10 +228,11 @@ TEST(MasterRowTest, EveryTableReadsItsRow) {
     tacticsRow.codeD = 4;
     CTactics tactic;
     // The status flags have no place in the row: a row read afresh clears them.
-    tactic.statusFlags = {true, true, true, true};
+    tactic.statusFlags = {true, true, true, true, true, true};
     ReadRow(tactic, databuild::TacticsRowImage(tacticsRow), CTactics::kRowSize);
-    EXPECT_FALSE(tactic.statusFlags.fastStrike || tactic.statusFlags.encircleGuard || tactic.statusFlags.meleeBurst ||
-                 tactic.statusFlags.rangedVolley);
+    const CTactics::StatusFlags& flags = tactic.statusFlags;
+    EXPECT_FALSE(flags.fastStrike || flags.encircleGuard || flags.meleeBurst || flags.rangedVolley || flags.noMoraleRelief ||
+                 flags.noMoraleDamage);
     EXPECT_EQ(tactic.GetCost(), 200);
     EXPECT_EQ(tactic.codeC, 1);
     EXPECT_EQ(tactic.valueD, 77);
