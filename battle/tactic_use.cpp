@@ -126,13 +126,16 @@ bool HasRoomForTacticStatus(const CWarUnit* unit, const CTactics& t, int tactic)
     return FindTacticStatusSlot(*unit->record, tactic) >= 0;
 }
 
-// A status counts while its time runs: one whose time is 0 is never run down and never ends.
-bool UseAnyStatus(const CBattleButai& record, tf::Byte flag) {
+template <typename Test>
+bool UseAnyStatusThat(const CBattleButai& record, Test&& test) {
     for (unsigned n = 0; n < tbf::kTactics; ++n) {
-        const CTactics* t = GetUsableTacticRecord(tbf::GetTacticId(record, n));
-        if (t != nullptr && tf::GetFlag(*t, flag) && tbf::GetTacticRemaining(record, n) > 0) return true;
+        if (const CTactics* t = GetRunningStatusTactic(record, n); t != nullptr && test(*t)) return true;
     }
     return false;
+}
+
+bool UseAnyStatus(const CBattleButai& record, tf::Byte flag) {
+    return UseAnyStatusThat(record, [flag](const CTactics& t) { return tf::GetFlag(t, flag); });
 }
 
 // Orders reset (a follow order kept) and the path forgotten.
@@ -315,8 +318,26 @@ int FindTacticStatusSlot(const CBattleButai& record, int tactic) {
     return -1;
 }
 
+// A status counts while its time runs: one whose time is 0 is never run down and never ends.
+const CTactics* GetRunningStatusTactic(const CBattleButai& record, unsigned n) {
+    if (n >= tbf::kTactics || tbf::GetTacticRemaining(record, n) <= 0) return nullptr;
+    return GetUsableTacticRecord(tbf::GetTacticId(record, n));
+}
+
 bool HasProvokeStatus(const CWarUnit* unit) { return unit != nullptr && unit->record != nullptr && UseAnyStatus(*unit->record, tf::kProvokeFlag); }
 bool HasRoutStatus(const CWarUnit* unit) { return unit != nullptr && unit->record != nullptr && UseAnyStatus(*unit->record, tf::kRoutFlag); }
+bool HasFastStrikeStatus(const CWarUnit* unit) {
+    return unit != nullptr && unit->record != nullptr && UseAnyStatusThat(*unit->record, [](const CTactics& t) { return t.statusFlags.fastStrike; });
+}
+bool IsUnderEncircleGuardTactic(const CWarUnit* unit) {
+    return unit != nullptr && unit->record != nullptr && UseAnyStatusThat(*unit->record, [](const CTactics& t) { return t.statusFlags.encircleGuard; });
+}
+bool HasNoMoraleReliefStatus(const CWarUnit* unit) {
+    return unit != nullptr && unit->record != nullptr && UseAnyStatusThat(*unit->record, [](const CTactics& t) { return t.statusFlags.noMoraleRelief; });
+}
+bool HasNoMoraleDamageStatus(const CWarUnit* unit) {
+    return unit != nullptr && unit->record != nullptr && UseAnyStatusThat(*unit->record, [](const CTactics& t) { return t.statusFlags.noMoraleDamage; });
+}
 bool IsUnderMovingTactic(const CWarUnit* unit) {
     return unit != nullptr && unit->record != nullptr && UseAnyStatus(*unit->record, tf::kFacingFlag);
 }

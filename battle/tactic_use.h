@@ -49,9 +49,22 @@ void SpendTacticPoints(const CWarUnit* unit, int cost);
 // ---- the statuses a tactic leaves on a record ----
 // The slot that holds the tactic, else the first free slot, else -1.
 [[nodiscard]] int FindTacticStatusSlot(const CBattleButai& record, int tactic);
+// The tactic of status slot n (0-7) while its time runs; null for a free or spent slot.
+[[nodiscard]] const CTactics* GetRunningStatusTactic(const CBattleButai& record, unsigned n);
 // The record carries a status of a tactic with the provoke (the rout) flag.
 [[nodiscard]] bool HasProvokeStatus(const CWarUnit* unit);
 [[nodiscard]] bool HasRoutStatus(const CWarUnit* unit);
+// The record carries a status of a tactic with the fast-strike status flag: the unit may strike
+// in every battle tick, each strike at 70 percent of its power.
+[[nodiscard]] bool HasFastStrikeStatus(const CWarUnit* unit);
+// The record carries a status of a tactic with the encirclement-guard status flag: attackers from
+// opposite sides do not encircle the unit.
+[[nodiscard]] bool IsUnderEncircleGuardTactic(const CWarUnit* unit);
+// The record carries a status of a tactic with the no-morale-relief status flag (the unit's
+// strikes take no account of the struck unit's low morale, and book their loss as a special
+// strike's), or the no-morale-damage flag (strikes take none of its morale).
+[[nodiscard]] bool HasNoMoraleReliefStatus(const CWarUnit* unit);
+[[nodiscard]] bool HasNoMoraleDamageStatus(const CWarUnit* unit);
 // The unit is under a moving tactic: its record carries a status of a tactic with the moving flag,
 // which sends it charging straight along its forced heading and striking what it touches.
 [[nodiscard]] bool IsUnderMovingTactic(const CWarUnit* unit);

@@ -100,6 +100,7 @@ bool CWarField::Prepare(bool resume) {
     encounterTalksPending = 0;
     pauseByte = 0;
     overFlag = 0;
+    watchingMode = 0;
     waypointMarker = 0;
     aimMarker = 0;
     cmdPending = 0;

@@ -306,6 +306,10 @@ public:
     std::uint8_t pauseByte = 0;
     // Over without a winning side (withdrawal, or the battle base vanished).
     std::uint8_t overFlag = 0;
+    // The battle is watched rather than fought by the player: the beaten units' notices then tell
+    // side 0 of the battle base from side 1 in place of the player's side from the other. Cleared
+    // at every battle's set-up.
+    std::uint8_t watchingMode = 0;
     std::uint8_t waypointMarker = 0;
     std::uint8_t aimMarker = 0;
     std::uint8_t cmdPending = 0;

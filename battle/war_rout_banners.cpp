@@ -9,7 +9,9 @@
 #include "battle/battle_camps.h"
 #include "battle/battle_records.h"
 #include "battle/screen/battle_scene_win.h"
+#include "battle/war_field.h"
 #include "battle/war_unit.h"
+#include "data/battle_base.h"
 #include "data/battle_butai.h"
 #include "march/battle_record_fields.h"
 
@@ -39,10 +41,19 @@ void NoteWarUnitDefeated(const CWarUnit* unit) {
     if (std::any_of(gDefeatNotices.begin(), gDefeatNotices.end(), [&](const SDefeatNotice& n) { return n.index == index; })) return;
     const int leader = GetBattleButaiLeader(unit->record);
     if (leader < 0 || leader >= kDefeatNoticeOfficers) return;
+    // The notice's side: the player's side or the other; in a watched battle side 0 of the battle
+    // base or side 1, and none for a unit standing in neither.
+    bool left = IsPlayerSideUnit(unit);
+    if (const CWarField* root = GetWarField(); root != nullptr && root->watchingMode != 0) {
+        const CBattleBase* base = GetCurrentBattleBase();
+        const int side = base != nullptr ? base->FindButaiSide(battle_butai_field::GetButaiId(*unit->record)) : 2;
+        if (side != 0 && side != 1) return;
+        left = side == 0;
+    }
     SDefeatNotice notice;
     notice.index = index;
     notice.leader = leader;
-    notice.side = static_cast<std::uint8_t>(IsPlayerSideUnit(unit) ? 1 : 0);
+    notice.side = static_cast<std::uint8_t>(left ? 1 : 0);
     notice.commander = static_cast<std::uint8_t>(leader == GetBattleSideCommander(unit->side) ? 1 : 0);
     float p[3];
     GetWarUnitRecordPosition(unit, p);

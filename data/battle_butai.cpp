@@ -72,6 +72,7 @@ void CBattleButai::SetDefaults() {
     tailWords.fill(0);
     areaBytes.fill(0);
     runtimeValue.fill(-1);
+    missionHighlight = 0;
     writing = 0;
 }
 
@@ -109,6 +110,7 @@ bool CBattleButai::Serialize(CArchive& archive) {
     TransferEach(archive, tailBytes);
     TransferEach(archive, tailWords);
     TransferEach(archive, areaBytes);
+    if (archive.IsReading()) missionHighlight = 0;
 
     writing = IsArchiveWriting(archive) ? 1 : 0;
     const bool result = SerializeExtra(archive);

@@ -94,6 +94,9 @@ public:
     std::array<std::uint8_t, 325> areaBytes{};
     // Never saved.
     std::array<std::int32_t, 2> runtimeValue{};
+    // The unit is marked for the battle's missions (1 marked). Kept while the game runs and never
+    // saved (the saved record has no place for it): a record read from a save has it clear.
+    std::uint8_t missionHighlight = 0;
     std::uint8_t writing = 0;              // set only while the record is written to a save
 
 private:

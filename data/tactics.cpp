@@ -27,6 +27,7 @@ void CTactics::Clear() {
     for (std::size_t i = 42; i <= 45; ++i) param[i] = kNoId8;
     valueE = kNoId16;
     codeD = kNoId8;
+    statusFlags = StatusFlags{};
 }
 
 bool CTactics::Serialize(CArchive& archive) { return SerializeExtra(archive); }

@@ -46,4 +46,17 @@ public:
     std::array<std::uint8_t, 47> param{};
     std::uint16_t valueE = kNoId16;
     std::uint8_t codeD = kNoId8;
+
+    // What a status of the tactic does in a fight beyond what its row says. Kept while the game
+    // runs and never read from the scenario row nor saved (the row has no place for them): a
+    // table read afresh, or a cleared record, has them all clear.
+    struct StatusFlags {
+        bool fastStrike = false;     // the unit strikes every battle tick, each strike weaker
+        bool encircleGuard = false;  // attackers from opposite sides do not encircle the unit
+        bool meleeBurst = false;     // the unit strikes everything close about it
+        bool rangedVolley = false;   // a shooting unit looses on everything within its reach
+        bool noMoraleRelief = false; // the unit's blows shake the struck unit's morale in full
+        bool noMoraleDamage = false; // blows take none of the unit's morale
+    };
+    StatusFlags statusFlags;
 };

@@ -513,6 +513,8 @@ int GetEncounterMark(const CBattleButai& record) { return record.areaBytes[kFiel
 void SetEncounterMark(CBattleButai& record, int v) { record.areaBytes[kFieldEncounterMarkAt] = static_cast<std::uint8_t>(v); }
 int GetFollowFlag(const CBattleButai& record) { return record.areaBytes[kFieldFollowFlagAt]; }
 void SetFollowFlag(CBattleButai& record, int v) { record.areaBytes[kFieldFollowFlagAt] = static_cast<std::uint8_t>(v != 0 ? 1 : 0); }
+int GetMissionHighlight(const CBattleButai& record) { return record.missionHighlight; }
+void SetMissionHighlight(CBattleButai& record, int v) { record.missionHighlight = static_cast<std::uint8_t>(v != 0 ? 1 : 0); }
 
 // The fighting timers lie just before the soldiers' marks, two bytes each (low first) but for the
 // recovery and the marked unit (its index + 1, 0 none), so that a record that never held them reads

@@ -321,6 +321,10 @@ void SetEncounterOfficer(CBattleButai& record, int officer);
 void SetEncounterMark(CBattleButai& record, int v);
 [[nodiscard]] int GetFollowFlag(const CBattleButai& record);
 void SetFollowFlag(CBattleButai& record, int v);
+// The unit's mark for the battle's missions, 0 or 1; kept only while the game runs (a record
+// read from a save has it clear).
+[[nodiscard]] int GetMissionHighlight(const CBattleButai& record);
+void SetMissionHighlight(CBattleButai& record, int v);
 // The unit's fatigue (0-65535), which falls as the battle's time goes by; 0 in a cleared record.
 [[nodiscard]] int GetFatigue(const CBattleButai& record);
 void SetFatigue(CBattleButai& record, int v);

@@ -51,6 +51,8 @@ constexpr int kCombatGateWhole = 5000;
 // whatever lies in its reach.
 constexpr float kCombatTouch = 0.01f;
 constexpr int kCombatPointState = 18;
+// How far about the unit a melee burst strikes.
+constexpr float kCombatBurstReach = 840.0f;
 constexpr int kCombatStatusConcealed = 1;
 constexpr int kCombatBlockSkill = 19;
 constexpr int kCombatStrikeSkill = 18;
@@ -301,6 +303,8 @@ int CWarUnit::GetAttackPower(const CWarUnit* target, bool close, int kind) const
     if (const int k = CombatSkill(this, kCombatPowerSkill); k > 0) p = static_cast<int>(static_cast<long long>(p) * (k + 23) * 5 / 100);
     if (CombatFavoured(this, target)) p = p * 120 / 100;
     if (const CHeika* h = CombatHeika(this); kind != 0 && h != nullptr && heika_field::GetStrikeEffect(*h) == 0) p = p * 120 / 100;
+    // A unit striking every tick strikes weaker.
+    if (HasFastStrikeStatus(this)) p = p * 70 / 100;
     return p;
 }
 
@@ -389,9 +393,15 @@ void CWarUnit::StrikeUnit(CWarUnit* target, int shares, int kind) {
     target->wasStruck = 1;
     const int loss = static_cast<int>(static_cast<float>(g) * base * 0.01f * 84.0f * 0.01f + 0.999988f);
     const int troops = target->GetButai() != nullptr ? std::max(target->record->GetTroops(), kWarMoraleTroopFloor) : kWarMoraleTroopFloor;
+    // The struck unit's low morale softens the blow, unless the striker's status lets nothing
+    // soften it; a status of the struck unit may keep all its morale.
+    const bool unrelieved = HasNoMoraleReliefStatus(this);
     float morale = base * 100.0f * 0.01f * 5000.0f / static_cast<float>(troops);
-    morale = (100.0f - GetWarUnitMoralePenalty(target)) * morale * 0.01f;
-    if (kind == 0) {
+    morale = (100.0f - (unrelieved ? 0.0f : GetWarUnitMoralePenalty(target))) * morale * 0.01f;
+    if (HasNoMoraleDamageStatus(target)) morale = 0.0f;
+    // An ordinary strike's loss is a melee loss, a blocked one books none; a special strike's,
+    // and any strike of an unrelieved striker, is a strike loss.
+    if (kind == 0 && !unrelieved) {
         if (blocked) {
             target->strikeBlocked = 1;
             CombatBlockedCue(target);
@@ -400,7 +410,7 @@ void CWarUnit::StrikeUnit(CWarUnit* target, int shares, int kind) {
         }
     } else {
         target->strikeLoss += loss;
-        CombatBlockedCue(target);
+        if (kind != 0 || blocked) CombatBlockedCue(target);
     }
     if (IsBattleStageKind27() && close) target->struckOnStage27 = 1;
     if (morale > 0.0f) {
@@ -412,7 +422,7 @@ void CWarUnit::StrikeUnit(CWarUnit* target, int shares, int kind) {
         else
             target->largestFarMoraleHit = std::max(target->largestFarMoraleHit, hit);
     }
-    const int booked = blocked && kind == 0 ? 0 : loss;
+    const int booked = blocked && kind == 0 && !unrelieved ? 0 : loss;
     (void)target->AddAttacker(this, close, booked);
     if (target->meleeLoss + target->strikeLoss >= std::min(target->record->GetTroops(), kCombatTroopCap) && target->lastAttacker == nullptr)
         target->lastAttacker = this;
@@ -445,16 +455,33 @@ void CWarUnit::ResolveAttacks(std::array<int, 8>& campDamage, std::array<int, 4>
     bool unitStance = CombatUnitStance(state);
     bool placeStance = CombatPlaceStance(state);
     const float reach = GetWarUnitReach(this);
-    // The attack points of the unit's statuses: a charge strikes whatever it touches, a unit in
-    // state 18 whatever lies within its reach; either fights units and places alike.
+    // The attack points of the unit's statuses, slot by slot: a charge strikes whatever it touches
+    // (its first moving status only); a ranged volley, for a shooting unit that no enemy touches,
+    // whatever lies within its reach, in place of the melee burst of the same status, which
+    // strikes whatever stands within 840 about it. A unit in state 18 strikes whatever lies within
+    // its reach. Every point fights units and places alike.
     struct SAttackPoint {
         float reach;
         bool close;
     };
-    std::array<SAttackPoint, 2> points{};
+    std::array<SAttackPoint, combat_field::kTactics + 2> points{};
     int pointCount = 0;
-    if (IsUnderMovingTactic(this)) points[static_cast<std::size_t>(pointCount++)] = {radius + kCombatTouch, true};
-    if (state == kCombatPointState) points[static_cast<std::size_t>(pointCount++)] = {reach, false};
+    const auto addPoint = [&](float pointReach, bool close) { points[static_cast<std::size_t>(pointCount++)] = {pointReach, close}; };
+    bool charged = false;
+    const bool shoots = CombatShoots(this);
+    for (unsigned n = 0; n < combat_field::kTactics; ++n) {
+        const CTactics* t = GetRunningStatusTactic(*record, n);
+        if (t == nullptr) continue;
+        if (!charged && tactic_field::GetFlag(*t, tactic_field::kFacingFlag)) {
+            addPoint(radius + kCombatTouch, true);
+            charged = true;
+        }
+        if (t->statusFlags.rangedVolley && shoots && FindWeakestTouchingEnemy(this) == nullptr)
+            addPoint(reach, false);
+        else if (t->statusFlags.meleeBurst)
+            addPoint(kCombatBurstReach, true);
+    }
+    if (state == kCombatPointState) addPoint(reach, false);
     if (pointCount > 0) unitStance = placeStance = true;
     // The camp whose holders the unit fights.
     int camp = -1;

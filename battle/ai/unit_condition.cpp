@@ -142,8 +142,9 @@ void CWarUnit::UpdateCondition(unsigned elapsed) {
         if (firstEncircler == nullptr) firstEncircler = other;
         ++n;
     }
-    // 3. Attackers at least 90 degrees apart.
-    for (int i = 0; i < n && encircled == 0; ++i)
+    // 3. Attackers at least 90 degrees apart, unless a guard status holds the unit together.
+    const bool guarded = IsUnderEncircleGuardTactic(this);
+    for (int i = 0; i < n && encircled == 0 && !guarded; ++i)
         for (int j = i + 1; j < n; ++j) {
             const auto& u = directions[static_cast<std::size_t>(i)];
             const auto& v = directions[static_cast<std::size_t>(j)];

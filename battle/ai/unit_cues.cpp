@@ -218,8 +218,10 @@ void CuesEffect(CWarUnit* unit, int kind, bool on, float height, float scale) {
 }
 
 // The tactic statuses acting on the unit, by their tactic records: strengthening ones (strike
-// mode 1 or 2, or a modifier of the attack, defence or troops above 0) and weakening ones (strike
-// mode 3, or such a modifier below 0).
+// mode 1 or 2, a modifier of the attack, defence or troops above 0, or a status flag that makes
+// the unit fight harder: the fast strike, the encirclement guard, the melee burst, the ranged
+// volley, no morale relief or no morale damage) and weakening ones (strike mode 3, or such a
+// modifier below 0).
 struct SCuesStatuses {
     bool strengthening = false;
     bool weakening = false;
@@ -234,7 +236,9 @@ SCuesStatuses CuesStatuses(const CBattleButai& record) {
             continue;
         const CTactics& t = game.tactics[static_cast<std::size_t>(id)];
         const int mode = t.param[tactic_field::kEffectClass];
-        bool raises = mode == 1 || mode == 2;
+        const CTactics::StatusFlags& flags = t.statusFlags;
+        bool raises = mode == 1 || mode == 2 || flags.fastStrike || flags.encircleGuard || flags.meleeBurst || flags.rangedVolley ||
+                      flags.noMoraleRelief || flags.noMoraleDamage;
         bool lowers = mode == 3;
         for (const tactic_field::Byte b : {tactic_field::kAttackModifier, tactic_field::kDefenceModifier, tactic_field::kTroopModifier}) {
             const auto value = static_cast<std::int8_t>(t.param[b]);

@@ -211,7 +211,9 @@ int CWarUnit::UpdateRecordTimers(int clock, int elapsed) {
                                             : 0);
     }
     bbf::SetStrikeRecovery(*record, std::max(bbf::GetStrikeRecovery(*record) - a, 0));
-    if (bbf::GetAttackInterval(*record) == 0) bbf::SetAttackInterval(*record, (clock / kWarCombatTick) % 2 != 0 ? 1 : 2);
+    // The next strike waits one battle tick under a fast-strike status, else one or two by the tick.
+    if (bbf::GetAttackInterval(*record) == 0)
+        bbf::SetAttackInterval(*record, HasFastStrikeStatus(this) || (clock / kWarCombatTick) % 2 != 0 ? 1 : 2);
     if (a > 0) RunDownTacticStatuses(a);
     bbf::SetRecentTactics(*record, std::max(bbf::GetRecentTactics(*record) - a, 0));
     // Fatigue falls by the share of the elapsed frames in the clock's cycle of 10000.

@@ -26,6 +26,7 @@
 #include "data/bushou.h"
 #include "data/butai.h"
 #include "data/game.h"
+#include "march/battle_record_fields.h"
 #include "rules/army_command.h"
 #include "rules/bonds.h"
 #include "rules/bushou_getters.h"
@@ -198,6 +199,16 @@ void CWarMissionState::SettleFailedMissions() {
 
 void ClearWarMission(int slot) {
     if (slot < 0 || slot >= kWarMissionSlots) return;
+    // The last mission running takes the units' mission marks with it.
+    bool othersActive = false;
+    for (int other = 0; other < kWarMissionSlots; ++other)
+        othersActive = othersActive || (other != slot && GetWarMission(other).state == MISSION_ACTIVE);
+    if (!othersActive) {
+        ForEachMissionUnit([](CWarUnit* unit) {
+            if (unit->record != nullptr && battle_butai_field::GetMissionHighlight(*unit->record) == 1)
+                battle_butai_field::SetMissionHighlight(*unit->record, 0);
+        });
+    }
     ClearMissionRecord(slot);
 }
 

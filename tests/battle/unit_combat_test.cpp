@@ -48,7 +48,17 @@
 namespace zorel::test {
 namespace {
 
-using UnitCombatTest = WarGridTest;
+class UnitCombatTest : public WarGridTest {
+protected:
+    // The unit fights as troop kind `kind`, which is in use.
+    CHeika& GiveKind(const CWarUnit& unit, int kind) {
+        CGame& game = world_.Game();
+        game.butais[static_cast<std::size_t>(battle_butai_field::GetButaiId(*unit.record))].heikaId = static_cast<std::uint8_t>(kind);
+        CHeika& heika = game.heikas[static_cast<std::size_t>(kind)];
+        heika.id = static_cast<std::uint8_t>(kind);
+        return heika;
+    }
+};
 
 // The siege power that breaks camps, gates and engines is the unit's second strength value (value
 // type 4) times a hundred, not its attack, raised by (k + 23) x 5 / 100 for the best siege skill
@@ -148,6 +158,57 @@ TEST_F(UnitCombatTest, AStrikeBooksItsLossAtThirtyPercentOnAUnitWithMoraleAndInF
     a.StrikeUnit(&t, 1, 0);
     EXPECT_EQ(t.meleeLoss, static_cast<int>(100.0f * base * 0.01f * 0.84f + 0.999988f));
     EXPECT_EQ(t.moraleHeld, 0);
+}
+
+// A striker under a no-morale-relief status shakes a unit of low morale in full and books its
+// loss as a special strike's; a struck unit under a no-morale-damage status loses no morale.
+TEST_F(UnitCombatTest, NoMoraleReliefStrikesInFullAndNoMoraleDamageTakesNone) {
+    ScopedNamedTactics tactics(world_.Game());
+    constexpr int kUnrelieved = 45;
+    constexpr int kUnshaken = 46;
+    world_.Game().tactics[kUnrelieved].statusFlags.noMoraleRelief = true;
+    world_.Game().tactics[kUnshaken].statusFlags.noMoraleDamage = true;
+    CWarUnit& a = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
+    CWarUnit& t = Unit(1, W::kLiu, 1, 10200.0f, 10000.0f, 3000);
+    // A strong striker, whose morale blows count.
+    GiveKind(a, 5).attr[1] = 200;
+    (void)t.record->SubThirdCount(t.record->GetThirdCount() - 1000);
+    const float relief = GetWarUnitMoralePenalty(&t);
+    ASSERT_GT(relief, 0.0f) << "a unit of low morale is struck softer";
+    const float base = static_cast<float>(a.GetAttackPower(&t, true, 0)) / static_cast<float>(t.GetDefence());
+    const int loss = static_cast<int>(30.0f * base * 0.01f * 84.0f * 0.01f + 0.999988f);
+    const float full = base * 100.0f * 0.01f * 5000.0f / 3000.0f;
+    ASSERT_GE((100.0f - relief) * full * 0.01f, 1.0f);
+    const struct {
+        const char* name;
+        bool unrelieved;
+        bool unshaken;
+        int morale;
+        bool strikeLoss;
+    } cases[] = {
+        {"a plain strike", false, false, static_cast<int>((100.0f - relief) * full * 0.01f), false},
+        {"an unrelieved striker", true, false, static_cast<int>(100.0f * full * 0.01f), true},
+        {"an unshaken target", false, true, 0, false},
+        {"both", true, true, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        battle_butai_field::SetTactic(*a.record, 0, c.unrelieved ? kUnrelieved : -1, 0);
+        battle_butai_field::SetTacticRemaining(*a.record, 0, c.unrelieved ? 50 : 0);
+        battle_butai_field::SetTactic(*t.record, 0, c.unshaken ? kUnshaken : -1, 0);
+        battle_butai_field::SetTacticRemaining(*t.record, 0, c.unshaken ? 50 : 0);
+        a.ClearStrikeLists();
+        t.ClearStrikeLists();
+        t.meleeLoss = t.strikeLoss = 0;
+        t.moraleHitSum = 0;
+        t.moraleHitFlags = 0;
+        a.StrikeUnit(&t, 1, 0);
+        EXPECT_EQ(t.moraleHitSum, c.morale);
+        EXPECT_EQ(t.moraleHitFlags & 1, c.morale > 0 ? 1 : 0);
+        EXPECT_EQ(t.meleeLoss, c.strikeLoss ? 0 : loss);
+        EXPECT_EQ(t.strikeLoss, c.strikeLoss ? loss : 0);
+        EXPECT_EQ(t.attackers[0].value, loss);
+    }
 }
 
 TEST_F(UnitCombatTest, MoraleBlowsWeighAUnitOfFewTroopsAsIfItHadThreeThousand) {
@@ -417,6 +478,85 @@ TEST_F(UnitCombatTest, AChargeStrikesEveryEnemyItTouchesAndNoOther) {
     EXPECT_EQ(charging.engagedTicks, 0) << "standing idle, out of the fight";
 }
 
+// A status's melee burst strikes every enemy touching the unit, whatever its order; its ranged
+// volley, for a unit that shoots and that no enemy touches, every enemy within the unit's reach,
+// and in place of the burst of the same status. Without either the idle unit strikes nobody.
+TEST_F(UnitCombatTest, AMeleeBurstStrikesEveryEnemyTouchingAndARangedVolleyEveryEnemyInReach) {
+    ScopedNamedTactics tactics(world_.Game());
+    constexpr int kStatus = 43;
+    constexpr float kAway = 30000.0f;
+    CGame& game = world_.Game();
+    CWarUnit& unit = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 1000);
+    CWarUnit& near = Unit(1, W::kLiu, 1, 10000.0f, 10850.0f, 1000);
+    CWarUnit& far = Unit(2, W::kGuan, 1, 12000.0f, 10000.0f, 1000);
+    CHeika& kind = GiveKind(unit, 5);
+    kind.attr[6] = 25;  // a reach of 2500
+    const struct {
+        const char* name;
+        bool burst;
+        bool volley;
+        bool shoots;
+        bool touched;  // the near enemy touches the unit
+        bool nearStruck;
+        bool farStruck;
+    } cases[] = {
+        {"no status flag", false, false, true, true, false, false},
+        {"a melee burst", true, false, false, true, true, false},
+        {"a ranged volley, nobody touching", false, true, true, false, false, true},
+        {"a ranged volley with an enemy touching", false, true, true, true, false, false},
+        {"a ranged volley of a unit that does not shoot", false, true, false, false, false, false},
+        {"both, nobody touching: the volley", true, true, true, false, false, true},
+        {"both, an enemy touching: the burst", true, true, true, true, true, false},
+        {"both, not shooting: the burst", true, true, false, true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.tactics[kStatus].statusFlags.meleeBurst = c.burst;
+        game.tactics[kStatus].statusFlags.rangedVolley = c.volley;
+        kind.codeA = c.shoots ? 1 : 0;
+        battle_butai_field::SetPosition(*near.record, 10000.0f, 0.0f, c.touched ? 10850.0f : kAway);
+        for (CWarUnit* u : {&unit, &near, &far}) {
+            ClearWarUnitOrders(u->record);
+            PushOrder(u->record, kAiIdle);
+            u->ClearStrikeLists();
+            u->wasStruck = 0;
+            battle_butai_field::SetAttackInterval(*u->record, 0);
+            ClearWarUnitContacts(u);
+        }
+        for (CWarUnit* u : {&unit, &near, &far}) BuildWarUnitContacts(u);
+        battle_butai_field::SetTactic(*unit.record, 2, kStatus, 0);
+        battle_butai_field::SetTacticRemaining(*unit.record, 2, 50);
+        std::array<int, 8> camps{};
+        std::array<int, 4> gates{};
+        std::array<int, 25> weapons{};
+        unit.ResolveAttacks(camps, gates, weapons);
+        EXPECT_EQ(near.wasStruck, c.nearStruck ? 1 : 0);
+        EXPECT_EQ(far.wasStruck, c.farStruck ? 1 : 0);
+        if (c.nearStruck) {
+            EXPECT_EQ(near.attackers[0].close, 1);
+        }
+        if (c.farStruck) {
+            EXPECT_EQ(far.attackers[0].close, 0) << "a volley shoots from afar";
+        }
+        EXPECT_EQ(unit.engagedTicks > 0, c.burst || (c.volley && c.shoots && !c.touched))
+            << "any point of a status fights in the unit-attack stance";
+        unit.engagedTicks = 0;
+    }
+    // A spent status makes no point.
+    game.tactics[kStatus].statusFlags.meleeBurst = true;
+    battle_butai_field::SetPosition(*near.record, 10000.0f, 0.0f, 10850.0f);
+    battle_butai_field::SetTacticRemaining(*unit.record, 2, 0);
+    near.wasStruck = 0;
+    unit.ClearStrikeLists();
+    for (CWarUnit* u : {&unit, &near, &far}) ClearWarUnitContacts(u);
+    for (CWarUnit* u : {&unit, &near, &far}) BuildWarUnitContacts(u);
+    std::array<int, 8> camps{};
+    std::array<int, 4> gates{};
+    std::array<int, 25> weapons{};
+    unit.ResolveAttacks(camps, gates, weapons);
+    EXPECT_EQ(near.wasStruck, 0);
+}
+
 TEST_F(UnitCombatTest, TheTableInAnotherOrderLeavesTheSameRecords) {
     CWarUnit& a = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
     CWarUnit& b = Unit(1, W::kLiu, 1, 10250.0f, 10000.0f, 40);
@@ -565,6 +705,51 @@ TEST_F(UnitCombatTest, TheCombatPassKeepsThePlayersLastSoldierOnlyWhenHeIsAlone)
     EXPECT_EQ(player.record->GetTroops(), 1) << "no other unit has troops";
 }
 
+// In a watched battle a beaten unit's notice tells side 0 of the battle base (on the left) from
+// side 1, where a fought one tells the player's side from the other; a unit standing in neither
+// side of the battle base then has no notice.
+TEST_F(UnitCombatTest, AWatchedBattlesNoticeTellsTheBattleBasesSides) {
+    world_.SetPlayer(W::kXun);
+    CWarUnit& player = Unit(0, W::kXun, 1, 10000.0f, 10000.0f, 1000);
+    CWarUnit& first = Unit(1, W::kCao, 0, 14000.0f, 12000.0f, 1000);
+    CWarUnit& second = Unit(2, W::kLiu, 1, 16000.0f, 12000.0f, 1000);
+    CWarUnit& outside = Unit(3, W::kGuan, 1, 18000.0f, 12000.0f, 1000);
+    for (auto& slot : Base().butaiId[1])
+        if (slot == battle_butai_field::GetButaiId(*outside.record)) slot = -1;
+    ASSERT_EQ(Base().FindButaiSide(battle_butai_field::GetButaiId(*outside.record)), 2);
+    ASSERT_TRUE(IsPlayerSideUnit(&second));
+    DestroyBattleSceneWin();
+    ASSERT_NE(CreateBattleSceneWin(), nullptr);
+    GetBattleSceneWin()->routedEffects.clear();
+    InstallBattleSceneHooks({&RoutBannerFrame, nullptr});
+    const struct {
+        const char* name;
+        bool watching;
+        std::vector<int> sides;  // of the notices of first, second and outside, in that order
+    } cases[] = {
+        {"fought", false, {0, 1, 1}},
+        {"watched", true, {1, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GetWarField()->watchingMode = c.watching ? 1 : 0;
+        g_routBanners.clear();
+        ClearDefeatNotices();
+        for (CWarUnit* u : {&first, &second, &outside}) {
+            battle_butai_field::SetFieldState(*u->record, 0);
+            u->Defeat(true);
+        }
+        PlayDefeatNotices();
+        std::vector<int> sides;
+        for (const RoutBannerSeen& seen : g_routBanners) sides.push_back(seen.request.side);
+        EXPECT_EQ(sides, c.sides);
+    }
+    GetWarField()->watchingMode = 0;
+    (void)player;
+    InstallBattleSceneHooks({});
+    DestroyBattleSceneWin();
+}
+
 // Attackers aiming at the unit from 90 degrees apart encircle it: the morale a slot of kind 3
 // holds back, the cues once in 480 frames, and the hold given back at 500 per 240 frames as
 // attackers leave.
@@ -633,11 +818,14 @@ TEST_F(UnitCombatTest, ANewEncirclementHasBothSidesSpeakAndShowsItsLoss) {
     EXPECT_EQ(GetWarField()->effectAnimeUi.CountInUse(), plates + 1);
 }
 
-// A unit that charges under a moving tactic is not encircled by the units it runs through.
-TEST_F(UnitCombatTest, AChargingUnitIsNotEncircled) {
+// A unit that charges under a moving tactic is not encircled by the units it runs through, nor a
+// unit under a status of the encirclement guard while its time runs.
+TEST_F(UnitCombatTest, AChargingOrGuardedUnitIsNotEncircled) {
     ScopedNamedTactics tactics(world_.Game());
     constexpr int kCharge = 40;
+    constexpr int kGuard = 41;
     world_.Game().tactics[kCharge].param[tactic_field::kFacingFlag] = 1;
+    world_.Game().tactics[kGuard].statusFlags.encircleGuard = true;
     CWarUnit& u = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
     CWarUnit& east = Unit(1, W::kLiu, 1, 10300.0f, 10000.0f, 3000);
     CWarUnit& west = Unit(2, W::kGuan, 1, 9700.0f, 10000.0f, 3000);
@@ -645,15 +833,26 @@ TEST_F(UnitCombatTest, AChargingUnitIsNotEncircled) {
         ClearWarUnitOrders(a->record);
         PushUnitOrder(a, kAiEngage, 0, &u);
     }
-    for (const bool charging : {true, false}) {
-        SCOPED_TRACE(charging);
-        battle_butai_field::SetTactic(*u.record, 0, charging ? kCharge : -1, 0);
-        battle_butai_field::SetTacticRemaining(*u.record, 0, charging ? 100 : 0);
+    const struct {
+        const char* name;
+        int tactic;
+        int remaining;
+        bool encircled;
+    } cases[] = {
+        {"charging", kCharge, 100, false},
+        {"guarded", kGuard, 100, false},
+        {"a guard run out", kGuard, 0, true},
+        {"no status", -1, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        battle_butai_field::SetTactic(*u.record, 0, c.tactic, 0);
+        battle_butai_field::SetTacticRemaining(*u.record, 0, c.remaining);
         u.attackers.fill(SWarAttacker{});
         u.attackers[0] = SWarAttacker{&east, 1, 1};
         u.attackers[1] = SWarAttacker{&west, 1, 1};
         u.UpdateCondition(1);
-        EXPECT_EQ(u.encircled, charging ? 0 : 1);
+        EXPECT_EQ(u.encircled, c.encircled ? 1 : 0);
     }
 }
 
@@ -806,18 +1005,15 @@ TEST_F(UnitCombatTest, TheStrikePowerWeighsTheGroundUnderTheTargetAndASlopeBetwe
 
 // The power a fifth more: once for the first running tactic status whose comparison flag holds
 // against the target, and for a special strike of a kind whose strike does nothing besides.
-TEST_F(UnitCombatTest, AFavouringTacticAndAPlainSpecialStrikeEachGiveAFifthMore) {
+TEST_F(UnitCombatTest, AFavouringTacticAndAPlainSpecialStrikeEachGiveAFifthMoreAndAFastStrikeLess) {
     ScopedNamedTactics tactics(world_.Game());
     constexpr int kFavour = 41;
     constexpr int kOther = 42;
     CGame& game = world_.Game();
     CWarUnit& a = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
     CWarUnit& t = Unit(1, W::kLiu, 1, 10200.0f, 10000.0f, 2000);
-    game.butais[static_cast<std::size_t>(battle_butai_field::GetButaiId(*a.record))].heikaId = 5;
-    game.butais[static_cast<std::size_t>(battle_butai_field::GetButaiId(*t.record))].heikaId = 6;
-    game.heikas[5].id = 5;
-    game.heikas[6].id = 6;
-    game.heikas[6].attr[0] = 1;
+    (void)GiveKind(a, 5);
+    GiveKind(t, 6).attr[0] = 1;
     const int plain = a.GetAttackPower(&t, true, 0);
     ASSERT_GT(plain, 0);
     const struct {
@@ -854,6 +1050,16 @@ TEST_F(UnitCombatTest, AFavouringTacticAndAPlainSpecialStrikeEachGiveAFifthMore)
     }
     battle_butai_field::SetTactic(*a.record, 2, -1, 0);
     battle_butai_field::SetTactic(*a.record, 5, -1, 0);
+    // A fast-strike status strikes at 70 percent, while its time runs.
+    constexpr int kFast = 43;
+    game.tactics[kFast].statusFlags.fastStrike = true;
+    battle_butai_field::SetTactic(*a.record, 4, kFast, 0);
+    for (const int remaining : {50, 0}) {
+        SCOPED_TRACE(remaining);
+        battle_butai_field::SetTacticRemaining(*a.record, 4, remaining);
+        EXPECT_EQ(a.GetAttackPower(&t, true, 0), remaining > 0 ? plain * 70 / 100 : plain);
+    }
+    battle_butai_field::SetTactic(*a.record, 4, -1, 0);
     // The special strike: a fifth more for a kind of strike effect 0, none for effects 1 and 2.
     game.heikas[5].codeB = 2;
     const int blow = a.GetAttackPower(&t, true, 1);

@@ -287,25 +287,35 @@ TEST_F(UnitCuesTest, AChargeShowsItsAuraAndLoopsItsOwnSoundAndAnotherStatusTheSt
 }
 
 // The tactic statuses a unit is under start its strength (1) or weakness (3) aura and stop it
-// once the status is gone; a weakness gives way to a strength and to the provoked mark.
+// once the status is gone; a weakness gives way to a strength and to the provoked mark. Each of
+// the status flags that make a unit fight harder is a strength.
 TEST_F(UnitCuesTest, StrengtheningAndWeakeningStatusesShowTheirAuras) {
+    using Flags = CTactics::StatusFlags;
     struct Case {
         const char* what;
         int effectClass;
         int attack;
         int defence;
+        Flags flags;
         bool follows;
         bool strength;
         bool weakness;
     } cases[] = {
-        {"strike mode 1", 1, 0, 0, false, true, false},
-        {"strike mode 2", 2, 0, 0, false, true, false},
-        {"strike mode 3", 3, 0, 0, false, false, true},
-        {"a raised attack", 0, 10, 0, false, true, false},
-        {"a lowered defence", 0, 0, -10, false, false, true},
-        {"raised and lowered: the strength only", 0, 10, -10, false, true, false},
-        {"a weakness under the provoked mark", 3, 0, 0, true, false, false},
-        {"no effect of either kind", 0, 0, 0, false, false, false},
+        {"strike mode 1", 1, 0, 0, {}, false, true, false},
+        {"strike mode 2", 2, 0, 0, {}, false, true, false},
+        {"strike mode 3", 3, 0, 0, {}, false, false, true},
+        {"a raised attack", 0, 10, 0, {}, false, true, false},
+        {"a lowered defence", 0, 0, -10, {}, false, false, true},
+        {"raised and lowered: the strength only", 0, 10, -10, {}, false, true, false},
+        {"a weakness under the provoked mark", 3, 0, 0, {}, true, false, false},
+        {"no effect of either kind", 0, 0, 0, {}, false, false, false},
+        {"the fast strike", 0, 0, 0, {true, false, false, false}, false, true, false},
+        {"the encirclement guard", 0, 0, 0, {false, true, false, false}, false, true, false},
+        {"the melee burst", 0, 0, 0, {false, false, true, false}, false, true, false},
+        {"the ranged volley", 0, 0, 0, {false, false, false, true}, false, true, false},
+        {"no morale relief", 0, 0, 0, {false, false, false, false, true, false}, false, true, false},
+        {"no morale damage", 0, 0, 0, {false, false, false, false, false, true}, false, true, false},
+        {"a lowered defence with a fast strike: the strength only", 0, 0, -10, {true, false, false, false}, false, true, false},
     };
     CWarUnit& u = Join(0, W::kCao, 0, 1000.0f, 1000.0f, 5000);
     u.subUnitCount = 1;
@@ -316,6 +326,7 @@ TEST_F(UnitCuesTest, StrengtheningAndWeakeningStatusesShowTheirAuras) {
         tactic.param[tactic_field::kEffectClass] = static_cast<std::uint8_t>(c.effectClass);
         tactic.param[tactic_field::kAttackModifier] = static_cast<std::uint8_t>(static_cast<std::int8_t>(c.attack));
         tactic.param[tactic_field::kDefenceModifier] = static_cast<std::uint8_t>(static_cast<std::int8_t>(c.defence));
+        tactic.statusFlags = c.flags;
         battle_butai_field::SetTactic(*u.record, 0, 40, 0);
         battle_butai_field::SetTacticRemaining(*u.record, 0, 100);
         Order(u, c.follows ? kAiFollow : kAiIdle);

@@ -145,6 +145,39 @@ TEST_F(UnitMoraleTest, BurningGroundCostsTroopsAndMoraleOnceASecondByTroopKind) 
     battle_field::SetCellMark(game.battle, cell, 0);
 }
 
+// A unit that has struck waits one battle tick before it strikes again on an odd tick of the clock
+// and two on an even one, and one under a fast-strike status while its time runs; a wait still
+// running is left as it is.
+TEST_F(UnitMoraleTest, TheNextStrikeWaitsOneOrTwoTicksByTheClockAndOneUnderAFastStrike) {
+    ScopedNamedTactics tactics(world_.Game());
+    constexpr int kFast = 44;
+    world_.Game().tactics[kFast].statusFlags.fastStrike = true;
+    CWarUnit& unit = Unit();
+    const struct {
+        const char* name;
+        int clock;
+        bool fast;      // the fast-strike tactic stands in a status slot
+        int remaining;  // its time
+        int before;
+        int after;
+    } cases[] = {
+        {"an odd tick", 30, false, 0, 0, 1},
+        {"an even tick", 60, false, 0, 0, 2},
+        {"an even tick under a fast strike", 60, true, 50, 0, 1},
+        {"an odd tick under a fast strike", 90, true, 50, 0, 1},
+        {"a fast strike run out", 60, true, 0, 0, 2},
+        {"a wait still running", 90, true, 50, 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bbf::SetTactic(*unit.record, 1, c.fast ? kFast : -1, 0);
+        bbf::SetTacticRemaining(*unit.record, 1, c.remaining);
+        bbf::SetAttackInterval(*unit.record, c.before);
+        (void)unit.UpdateRecordTimers(c.clock, 0);
+        EXPECT_EQ(bbf::GetAttackInterval(*unit.record), c.after);
+    }
+}
+
 // The joint formation's forming and leaving times run down with the record's other timers.
 TEST_F(UnitMoraleTest, TheFormationsFormingAndLeavingTimesRunDown) {
     CWarUnit& unit = Unit();

@@ -219,6 +219,40 @@ TEST_F(WarMissionTest, ASuccessPaysMoraleIntimacyAndMeritThenFreesTheSlot) {
     EXPECT_EQ(g_missionsAchieved, 1);
 }
 
+// The units' mission marks go with the last mission running: a mission cleared while another is
+// active leaves them, the last one cleared takes them off every unit of the table; a settled
+// mission still waiting to be cleared keeps none.
+TEST_F(WarMissionTest, TheLastMissionClearedTakesTheUnitsMissionMarksWithIt) {
+    const struct {
+        const char* name;
+        int otherState;  // of slot 1, while slot 0 is cleared
+        bool kept;
+    } cases[] = {
+        {"another mission running", MISSION_ACTIVE, true},
+        {"another mission succeeded", MISSION_SUCCEEDED, false},
+        {"another mission failed", MISSION_FAILED, false},
+        {"no other mission", MISSION_EMPTY, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int s = 0; s < kWarMissionSlots; ++s) ClearMissionRecord(s);
+        Give(0, MISSION_DEFEAT_UNIT, 2);
+        if (c.otherState != MISSION_EMPTY) {
+            Give(1, MISSION_ROUT_UNIT, 3);
+            SWarMission m = GetWarMission(1);
+            m.state = c.otherState;
+            SetWarMission(1, m);
+        }
+        for (const int u : {2, 3}) battle_butai_field::SetMissionHighlight(*GetWarUnitObject(u)->record, 1);
+        ClearWarMission(0);
+        EXPECT_EQ(StateOf(0), MISSION_EMPTY);
+        for (const int u : {2, 3}) EXPECT_EQ(battle_butai_field::GetMissionHighlight(*GetWarUnitObject(u)->record), c.kept ? 1 : 0) << u;
+        EXPECT_EQ(battle_butai_field::GetMissionHighlight(*GetWarUnitObject(0)->record), 0) << "an unmarked unit stays unmarked";
+    }
+    ClearWarMission(1);
+    EXPECT_EQ(battle_butai_field::GetMissionHighlight(*GetWarUnitObject(2)->record), 0);
+}
+
 TEST_F(WarMissionTest, EachKindFailsByItsOwnTest) {
     PlaceCamp(3, 15000.0f, 15000.0f, 1);
     PlaceCamp(0, 5000.0f, 10000.0f, 1);

@@ -393,8 +393,10 @@ TEST_F(WarModeTest, ABattleSavedInTheMiddleLoadsAndSavesToTheSameBytes) {
 TEST_F(WarModeTest, APreparedRootAnnouncesEveryBattlesResultAndFindsItsWater) {
     CWarField& root = *GetWarField();
     root.resultAnnounced = 1;
+    root.watchingMode = 1;
     ASSERT_TRUE(root.Prepare(false));
     EXPECT_EQ(root.resultAnnounced, 0) << "a later battle of the same frame announces its result too";
+    EXPECT_EQ(root.watchingMode, 0) << "every battle is fought until it is said to be watched";
     EXPECT_FLOAT_EQ(root.waterLevel, -1.0f) << "no water in the central area";
     Paint(120, 100, BattleTerrain::kWater);
     Paint(130, 140, BattleTerrain::kWater);

@@ -447,6 +447,24 @@ TEST(BattleButaiRecordTest, ClearedBodyHoldsTheDefaults) {
     EXPECT_EQ(record.runtimeValue[1], -1);
 }
 
+// The unit's mission mark lives only while the game runs: the saved body is the same with it, and
+// a record read from a save (over one that held it) has none.
+TEST(BattleButaiRecordTest, TheMissionMarkIsNeverSaved) {
+    auto filled = FilledBattleButai();
+    CBattleButai& b = static_cast<CBattleButai&>(*filled);
+    const std::vector<std::uint8_t> plain = Write(b);
+    ASSERT_EQ(plain.size(), CBattleButai::kSaveBytes);
+    battle_butai_field::SetMissionHighlight(b, 1);
+    EXPECT_EQ(battle_butai_field::GetMissionHighlight(b), 1);
+    EXPECT_EQ(Write(b), plain);
+    ASSERT_TRUE(Read(b, plain));
+    EXPECT_EQ(battle_butai_field::GetMissionHighlight(b), 0);
+    EXPECT_EQ(b.butaiId, 444) << "the saved unit comes back";
+    battle_butai_field::SetMissionHighlight(b, 1);
+    b.Clear();
+    EXPECT_EQ(battle_butai_field::GetMissionHighlight(b), 0) << "a cleared record is unmarked";
+}
+
 TEST(BattleButaiRecordTest, TheDoubledWordKeepsItsSecondCopy) {
     auto filled = FilledBattleButai();
     std::vector<std::uint8_t> b = Write(*filled);

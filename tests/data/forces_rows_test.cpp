@@ -227,7 +227,12 @@ TEST(MasterRowTest, EveryTableReadsItsRow) {
     tacticsRow.valueE = 3;
     tacticsRow.codeD = 4;
     CTactics tactic;
+    // The status flags have no place in the row: a row read afresh clears them.
+    tactic.statusFlags = {true, true, true, true, true, true};
     ReadRow(tactic, databuild::TacticsRowImage(tacticsRow), CTactics::kRowSize);
+    const CTactics::StatusFlags& flags = tactic.statusFlags;
+    EXPECT_FALSE(flags.fastStrike || flags.encircleGuard || flags.meleeBurst || flags.rangedVolley || flags.noMoraleRelief ||
+                 flags.noMoraleDamage);
     EXPECT_EQ(tactic.GetCost(), 200);
     EXPECT_EQ(tactic.codeC, 1);
     EXPECT_EQ(tactic.valueD, 77);
