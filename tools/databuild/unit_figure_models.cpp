@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/device/vertex_decl.h"
+#include "tools/databuild/cloth_source.h"
 #include "tools/databuild/g1m_writer.h"
 #include "tools/databuild/g2a_writer.h"
 #include "tools/databuild/stage_models.h"
@@ -56,7 +57,22 @@ struct FigureSource {
     bool shadowed = false;
     G2aMotion walk;
     std::map<int, FigureKeys> keys;
+    // The cloth source lines of the ponytails and skinned strips that drive its bones.
+    std::string cloth;
 };
+
+// The figure's cloth chunks from its cloth lines (none without them); false with the fault.
+bool FigureClothChunks(const FigureSource& figure, std::vector<G1mChunk>* chunks, std::string* error) {
+    chunks->clear();
+    if (figure.cloth.empty()) return true;
+    std::vector<FigureClothBone> bones;
+    for (const FigureBone& b : figure.bones) bones.push_back(FigureClothBone{b.name, b.world});
+    // Ponytails and strips pin no point to a bone: no pin map or matrix is asked for.
+    FigureCloth cloth;
+    if (!ParseFigureCloth(figure.cloth, bones, 0, 0, &cloth, error)) return false;
+    *chunks = std::move(cloth.chunks);
+    return true;
+}
 
 std::string UnitFigureBytes(const void* p, std::size_t n) { return std::string(static_cast<const char*>(p), n); }
 
@@ -162,6 +178,8 @@ std::string FigureModel(const FigureSource& figure, bool force) {
     std::memcpy(g.boundsMax.data(), hi.data(), 12);
     G1mFile file;
     file.chunks = {SkeletonChunk(skeleton), MatrixChunk(binds), GeometryChunk(g)};
+    std::vector<G1mChunk> cloth;
+    if (FigureClothChunks(figure, &cloth, nullptr)) file.chunks.insert(file.chunks.end(), cloth.begin(), cloth.end());
     return WriteG1m(file);
 }
 
@@ -235,6 +253,12 @@ bool ParseUnitFigures(const std::string& text, std::vector<UnitFigureModel>* out
             if (!(in >> bone) || boneIndex(f, bone) < 0) return UnitFigureFail(error, number, "cloth <an earlier bone>");
             f.bones[static_cast<std::size_t>(boneIndex(f, bone))].cloth = true;
             f.textured = true;
+        } else if (word == "ponytail" || word == "skinned") {
+            // Checked whole once the figure's bones are read.
+            f.cloth += line + '\n';
+            std::vector<G1mChunk> chunks;
+            std::string fault;
+            if (!FigureClothChunks(f, &chunks, &fault)) return UnitFigureFail(error, number, fault);
         } else if (word == "shadowed") {
             f.shadowed = true;
         } else if (word == "motion") {
