@@ -61,6 +61,28 @@ struct FigureSource {
     std::string cloth;
 };
 
+// A ponytail's segments run along their bones' x axes: the bones it drives hang, turned a quarter
+// about z so that x points down the chain (their boxes keep their places at rest).
+constexpr float kUnitFigureHalfRoot2 = 0.70710678f;
+std::vector<bool> FigureHangingBones(const FigureSource& figure) {
+    std::vector<bool> hanging(figure.bones.size(), false);
+    std::istringstream lines(figure.cloth);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream in(line);
+        std::string word;
+        std::string root;
+        if (!(in >> word >> root) || word != "ponytail") continue;
+        std::string name;
+        while (in >> name) {
+            for (std::size_t i = 0; i < figure.bones.size(); ++i) {
+                if (figure.bones[i].name == name) hanging[i] = true;
+            }
+        }
+    }
+    return hanging;
+}
+
 // The figure's cloth chunks from its cloth lines (none without them); false with the fault.
 bool FigureClothChunks(const FigureSource& figure, std::vector<G1mChunk>* chunks, std::string* error) {
     chunks->clear();
@@ -121,14 +143,25 @@ std::string FigureModel(const FigureSource& figure, bool force) {
     G1mSkeleton skeleton;
     skeleton.groupTable = {static_cast<std::int16_t>(figure.bones.size() - 1)};
     std::vector<std::array<float, 16>> binds;
+    const std::vector<bool> hanging = FigureHangingBones(figure);
     for (std::size_t i = 0; i < figure.bones.size(); ++i) {
         const FigureBone& b = figure.bones[i];
         skeleton.idMap.push_back(static_cast<std::int16_t>(i));
         G1mBone bone;
         bone.parent = b.parent;
         bone.translation = b.parent < 0 ? b.world : b.translation;
+        // Under a hanging parent the offset is along the parent's own axes.
+        if (b.parent >= 0 && hanging[static_cast<std::size_t>(b.parent)]) {
+            bone.translation = {-b.translation[1], b.translation[0], b.translation[2]};
+        }
+        const std::array<float, 3>& w = b.world;
+        if (hanging[i]) {
+            bone.rotation = {0.0f, 0.0f, -kUnitFigureHalfRoot2, kUnitFigureHalfRoot2};
+            binds.push_back({0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, w[1], -w[0], -w[2], 1});
+        } else {
+            binds.push_back({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -w[0], -w[1], -w[2], 1});
+        }
         skeleton.bones.push_back(bone);
-        binds.push_back({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -b.world[0], -b.world[1], -b.world[2], 1});
     }
     G1mGeometry g;
     g.version = "4400";
