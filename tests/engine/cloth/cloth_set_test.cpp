@@ -1,5 +1,7 @@
 // The cloth set: its factory, the operations on every cloth, the dispatchers and the scratch stack.
+#include <array>
 #include <cstdint>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,21 @@ protected:
         zorel::test::InstallCountingKinds();
     }
     static CountingCloth& At(vhgl::CClothBaseObject** list, std::uint32_t i) { return static_cast<CountingCloth&>(*list[i]); }
+    void TearDown() override {
+        dressed_.ReleaseResources();
+        oneOfEach_.reset();
+        ClothArenaTest::TearDown();
+    }
+    // A figure dressed in one cloth of each kind: its set, and the four cloths.
+    vhgl::S_CLOTH_SET& DressOneOfEach(std::array<CountingCloth*, 4>* all) {
+        oneOfEach_ = std::make_unique<SyntheticModel>(1, 1, 1, 1);
+        dressed_.AttachWithCloth(nullptr, &oneOfEach_->data, nullptr, nullptr, nullptr, 0, true, false);
+        vhgl::S_CLOTH_SET& set = *dressed_.clothSet;
+        *all = {&At(set.sheets, 0), &At(set.ponytails, 0), &At(set.verlets, 0), &At(set.skinned, 0)};
+        return set;
+    }
+    std::unique_ptr<SyntheticModel> oneOfEach_;
+    vhgl::CClothModelObject dressed_;
 };
 
 TEST_F(ClothSetTest, NoRecordsNoSetAndSlotSixOnlyReleasesTheModel) {
@@ -104,11 +121,9 @@ TEST_F(ClothSetTest, TheSameDataKeepsTheSetAndOtherDataRebuildsIt) {
 }
 
 TEST_F(ClothSetTest, SetWideFlagsAndValuesReachEveryCloth) {
-    SyntheticModel model(1, 1, 1, 1);
-    vhgl::CClothModelObject figure;
-    figure.AttachWithCloth(nullptr, &model.data, nullptr, nullptr, nullptr, 0, true, false);
-    vhgl::S_CLOTH_SET& set = *figure.clothSet;
-    CountingCloth* all[] = {&At(set.sheets, 0), &At(set.ponytails, 0), &At(set.verlets, 0), &At(set.skinned, 0)};
+    std::array<CountingCloth*, 4> all{};
+    vhgl::S_CLOTH_SET& set = DressOneOfEach(&all);
+    vhgl::CClothModelObject& figure = dressed_;
     for (CountingCloth* c : all) c->flags = 0;
     vhgl::SetClothTeleportTest(set, true);
     vhgl::RequestClothReset(set);
@@ -138,11 +153,8 @@ TEST_F(ClothSetTest, SetWideFlagsAndValuesReachEveryCloth) {
 // Joining another model's scene places every cloth's listed colliders of the kind on that model
 // (the cloths list group 0, of kind 1: kind 2 places none); leaving takes off that model's alone.
 TEST_F(ClothSetTest, EveryClothJoinsAndLeavesAnotherModelsSceneByItsListedColliders) {
-    SyntheticModel model(1, 1, 1, 1);
-    vhgl::CClothModelObject figure;
-    figure.AttachWithCloth(nullptr, &model.data, nullptr, nullptr, nullptr, 0, true, false);
-    vhgl::S_CLOTH_SET& set = *figure.clothSet;
-    CountingCloth* all[] = {&At(set.sheets, 0), &At(set.ponytails, 0), &At(set.verlets, 0), &At(set.skinned, 0)};
+    std::array<CountingCloth*, 4> all{};
+    vhgl::S_CLOTH_SET& set = DressOneOfEach(&all);
     vhgl::CModelObject mount;
     const auto onMount = [&](const CountingCloth& c) {
         std::uint32_t n = 0;
