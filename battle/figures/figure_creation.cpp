@@ -298,8 +298,8 @@ void AttachFigure(int parentSlot, int childSlot, int node) {
     CUnitDataBase* child = FigureAt(childSlot);
     if (parent == nullptr || child == nullptr || parent == child) return;
     CUnitMdModelBase* childModel = child->GetModelComponent();
-    // The duel animal's rider joins its collision scene, so that their cloth meets.
-    if (parent->GetStatusComponent()->modelId == kFigureModelDuelAnimal) childModel->SetInScene(true);
+    // The duel animal's rider joins its collision scene, so that his cloth meets its shapes.
+    if (parent->GetStatusComponent()->modelId == kFigureModelDuelAnimal) childModel->AddClothToScene(*parent->GetModelComponent());
     childModel->SetParent(parent->GetModelComponent(), node);
 }
 
@@ -307,8 +307,12 @@ void DetachFigure(int slot) {
     CUnitDataBase* figure = FigureAt(slot);
     if (figure == nullptr) return;
     CUnitMdModelBase* model = figure->GetModelComponent();
-    if (model->IsInScene()) model->SetInScene(false);
+    if (model->IsInScene() && model->parent != nullptr) model->RemoveClothFromScene(*model->parent);
     model->SetParent(nullptr, -1);
+}
+
+void SetFigureWind(int slot, const vhgl::S_VECTOR4& wind) {
+    if (CUnitDataBase* figure = FigureAt(slot)) figure->GetModelComponent()->SetWind(wind);
 }
 
 bool GetFigureNodeMatrix(vhgl::S_MATRIX* out, int slot, int node) {

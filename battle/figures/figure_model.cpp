@@ -13,6 +13,7 @@
 #include "battle/figures/unit_main_model.h"
 #include "battle/figures/unit_model_manager.h"
 #include "battle/figures/unit_model_system.h"
+#include "engine/cloth/cloth_set.h"
 #include "engine/scene/model_data.h"
 #include "engine/system/frustum.h"
 
@@ -166,6 +167,8 @@ void CUnitMdModelBase::AcquireBody() {
     if (status == nullptr) return;
     bodyObject = TakeObject(bodyResource, status->textureId);
     if (bodyObject == nullptr) return;
+    // The body wears the cloth of its model, from rest.
+    (void)bodyObject->WearCloth(nullptr);
     modelFlags |= kModelHasBody | kModelTexturesBound;
 }
 
@@ -346,18 +349,54 @@ void CUnitMdModelBase::EnqueueHierarchy(CUnitModelOpQueue& queue) {
     queue.Flush();
 }
 
-void CUnitMdModelBase::EnqueueClothAndPalette(CUnitModelOpQueue& queue) const {
+namespace {
+
+// The step a figure's cloth takes each frame.
+constexpr float kFigureClothStep = 1.0f / 30.0f;
+// The colliders a cloth places on the body of the scene it joins.
+constexpr std::int32_t kClothSceneColliders = 2;
+
+// A reset time set for the cloth is used at its next step, and then forgotten.
+void ResetFigureCloth(vhgl::S_CLOTH_SET& cloth, float& resetTime) {
+    if (!(resetTime > 0.0f)) return;
+    vhgl::RequestClothAdoptRoot(cloth, resetTime);
+    vhgl::RequestClothReset(cloth);
+    resetTime = 0.0f;
+}
+
+}  // namespace
+
+bool CUnitMdModelBase::HasCloth() const { return bodyObject != nullptr && bodyObject->HasCloth(); }
+
+void CUnitMdModelBase::EnqueueClothAndPalette(CUnitModelOpQueue& queue) {
     if (bodyObject == nullptr) return;
-    // The figures' bodies carry no cloth of their own: a body skinned through a palette has its
-    // palette drawn from the nodes just computed, and a body with a parameter block has it
-    // refreshed.
-    AppendDrawPalette(queue, *bodyObject);
+    if (vhgl::S_CLOTH_SET* cloth = bodyObject->clothSet) {
+        ResetFigureCloth(*cloth, clothResetTime);
+        vhgl::SetClothWind(*cloth, wind.x, wind.y, wind.z);
+        AppendClothStep(queue, *bodyObject, *cloth, kFigureClothStep);
+    } else {
+        AppendDrawPalette(queue, *bodyObject);
+    }
     if (DrawsWithBlendingPalette(*bodyObject)) (void)queue.Append(UnitOpBlendingPalette(bodyObject->attachments));
 }
 
-void CUnitMdModelBase::ClothAndPaletteNow() const {
+void CUnitMdModelBase::ClothAndPaletteNow() {
     if (bodyObject == nullptr) return;
+    if (vhgl::S_CLOTH_SET* cloth = bodyObject->clothSet) {
+        ResetFigureCloth(*cloth, clothResetTime);
+        vhgl::StepClothSetDirect(*cloth, kFigureClothStep);
+    }
     (void)bodyObject->BuildMatrixPalette();
+}
+
+void CUnitMdModelBase::AddClothToScene(const CUnitMdModelBase& scene) {
+    if (HasCloth() && scene.bodyObject != nullptr) vhgl::AddClothSetToScene(*bodyObject->clothSet, scene.bodyObject, kClothSceneColliders);
+    inScene = 1;
+}
+
+void CUnitMdModelBase::RemoveClothFromScene(const CUnitMdModelBase& scene) {
+    if (HasCloth() && scene.bodyObject != nullptr) vhgl::RemoveClothSetFromScene(*bodyObject->clothSet, scene.bodyObject);
+    inScene = 0;
 }
 
 void FollowFigureLink(CUnitMdModelBase& model, int figure, bool horse) {

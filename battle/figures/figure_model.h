@@ -69,7 +69,6 @@ public:
         parentNode = node;
     }
     [[nodiscard]] bool IsInScene() const { return inScene != 0; }
-    void SetInScene(bool in) { inScene = in ? 1 : 0; }
     // Turns off a horse or duel figure's link to the figure it follows.
     virtual void SetLink(int /*figure*/) {}
     [[nodiscard]] virtual int GetLink() const { return -1; }
@@ -128,11 +127,23 @@ public:
     // The body's hierarchy under the world matrix (or its parent's node when it is attached), the
     // weapon's under its node of the body, on the current channel.
     void EnqueueHierarchy(CUnitModelOpQueue& queue);
-    // After the body's hierarchy, on the same record: its skinning palette drawn from the nodes
-    // when it draws through a matrix palette, its parameter block refreshed when it has one.
-    void EnqueueClothAndPalette(CUnitModelOpQueue& queue) const;
-    // The same at once (the palette only: the parameter block is the worker's).
-    void ClothAndPaletteNow() const;
+    // After the body's hierarchy, on the same record: a body with cloth has it stepped by 1/30 s
+    // (reset first when a reset time is set, in the figure's wind), with its skinning palette
+    // drawn after the step when it draws through a matrix palette; a body without cloth has that
+    // palette drawn from the nodes; a body with a parameter block has it refreshed.
+    void EnqueueClothAndPalette(CUnitModelOpQueue& queue);
+    // The same at once: the reset, a cloth step of 1/30 s (without the wind) and the palette
+    // (the parameter block is the worker's).
+    void ClothAndPaletteNow();
+    // The wind the cloth is blown by, from the next cloth step on.
+    void SetWind(const vhgl::S_VECTOR4& value) { wind = value; }
+    // At the next cloth step the cloth is reset, settling for this time in seconds (0: none).
+    void SetClothResetTime(float seconds) { clothResetTime = seconds; }
+    [[nodiscard]] bool HasCloth() const;
+    // The body's cloth meets the shapes of the scene's body (its colliders of kind 2 placed on
+    // that body's nodes), or stops meeting them.
+    void AddClothToScene(const CUnitMdModelBase& scene);
+    void RemoveClothFromScene(const CUnitMdModelBase& scene);
     // The nodes the channels computed are the frame's: bit 0 set.
     void MarkNodesValid();
     // The figure's size against its model's (1 at creation); kept within 0-1, a NaN as 0.
@@ -172,6 +183,8 @@ public:
     CUnitMdModelBase* parent = nullptr;
     int parentNode = -1;
     std::uint8_t inScene = 0;
+    vhgl::S_VECTOR4 wind{0.0f, 0.0f, 0.0f, 1.0f};
+    float clothResetTime = 0.0f;
     std::uint8_t distanceByte = 0;
     float cameraDistance = 15000.0f;
     float scale = 1.0f;

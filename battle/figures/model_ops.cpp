@@ -7,6 +7,7 @@
 #include "battle/figures/figure_components.h"
 #include "engine/channel/cloth_channel.h"
 #include "engine/channel/model_object_channel.h"
+#include "engine/cloth/cloth_set.h"
 #include "engine/scene/model_object.h"
 
 namespace {
@@ -76,6 +77,21 @@ SUnitModelOp UnitOpSkeletonSave(void* buffer) { return UnitOp(kUnitOpSkeletonSto
 
 SUnitModelOp UnitOpSimulateCloth(void* clothSet, float step) {
     return UnitOp(kUnitOpSimulateCloth, {vhgl::WordFromPointer(clothSet), vhgl::WordFromFloat(step)});
+}
+
+SUnitModelOp UnitOpClothAndPalette(void* palette, void* clothSet, float step) {
+    return UnitOp(kUnitOpClothAndPalette, {vhgl::WordFromPointer(palette), 0, vhgl::WordFromPointer(clothSet), vhgl::WordFromFloat(step)});
+}
+
+void AppendClothStep(CUnitModelOpQueue& queue, const vhgl::CModelObject& object, vhgl::S_CLOTH_SET& cloth, float step) {
+    vhgl::CaptureClothSnapshots(cloth);
+    vhgl::FlipClothOutputs(cloth, true);
+    if (object.paletteTarget != nullptr && vhgl::ClothSetDrivesPalette(cloth)) {
+        (void)queue.Append(UnitOpClothAndPalette(object.paletteTarget, &cloth, step));
+        return;
+    }
+    (void)queue.Append(UnitOpSimulateCloth(&cloth, step));
+    AppendDrawPalette(queue, object);
 }
 
 void AppendDrawPalette(CUnitModelOpQueue& queue, const vhgl::CModelObject& object) {

@@ -15,6 +15,7 @@
 #include "engine/system/math_types.h"
 
 namespace vhgl {
+struct S_CLOTH_SET;
 class CClothChannel;
 class CModelObject;
 class CModelObjectChannel;
@@ -57,11 +58,18 @@ struct SUnitModelOp {
 [[nodiscard]] SUnitModelOp UnitOpSkeletonLoad(void* buffer);
 [[nodiscard]] SUnitModelOp UnitOpSkeletonSave(void* buffer);
 [[nodiscard]] SUnitModelOp UnitOpSimulateCloth(void* clothSet, float step);
+[[nodiscard]] SUnitModelOp UnitOpClothAndPalette(void* palette, void* clothSet, float step);
 
 // After an object's hierarchy, on its record: its skinning palette drawn from the nodes when it
 // draws through a matrix palette (somewhere to draw it); nothing otherwise.
 class CUnitModelOpQueue;
 void AppendDrawPalette(CUnitModelOpQueue& queue, const vhgl::CModelObject& object);
+// After an object's hierarchy, on its record: its cloth stepped by the step on the cloth workers,
+// from the nodes just computed (taken for the step now, and the cloth's last results handed to
+// the draw). An object drawn through a matrix palette has the palette drawn after the step: by
+// the cloth worker when the cloth drives bones, else on the record right after the step is handed
+// on.
+void AppendClothStep(CUnitModelOpQueue& queue, const vhgl::CModelObject& object, vhgl::S_CLOTH_SET& cloth, float step);
 
 // Where a channel's records go: the worker channel itself, or a test's recorder.
 class IUnitModelCommandSink {

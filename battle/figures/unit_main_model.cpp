@@ -1,10 +1,12 @@
 #include "battle/figures/unit_main_model.h"
 
 #include <new>
+#include <utility>
 
 #include "app/work_arena.h"
 #include "battle/figures/figure_draw.h"
 #include "battle/figures/unit_model_system.h"
+#include "engine/cloth/cloth_set.h"
 #include "engine/scene/model_data.h"
 #include "engine/scene/model_instance.h"
 #include "engine/scene/motion_data.h"
@@ -20,6 +22,25 @@ std::uint32_t UnitReadBuffer() {
 }
 
 }  // namespace
+
+CUnitMainModelObject::~CUnitMainModelObject() {
+    vhgl::ReleaseClothSet(clothSet);
+    clothSet = nullptr;
+}
+
+void CUnitMainModelObject::Attach(vhgl::CModelData* model, vhgl::CDX9TexContext* textures) {
+    // The release that attaching starts with must not take the cloth of the model kept.
+    vhgl::S_CLOTH_SET* kept = model != nullptr && model == attach.first.modelData ? std::exchange(clothSet, nullptr) : nullptr;
+    CStageModelObject::Attach(model, textures);
+    clothSet = kept;
+}
+
+bool CUnitMainModelObject::WearCloth(vhgl::IMemoryAllocator* allocator) {
+    if (clothSet == nullptr) clothSet = vhgl::CreateClothSet(attach, this, allocator, 0, true, false);
+    if (clothSet == nullptr) return false;
+    vhgl::RequestClothReset(*clothSet);
+    return true;
+}
 
 bool CUnitMainModelObject::ReserveNodes() {
     const vhgl::CModelData* data = attach.first.modelData;
@@ -75,6 +96,8 @@ const vhgl::S_MATRIX* CUnitMainModelObject::PosedNode(int node) const {
 }
 
 void CUnitMainModelObject::ReleaseResources() {
+    vhgl::ReleaseClothSet(clothSet);
+    clothSet = nullptr;
     CStageModelObject::ReleaseResources();
     attach.first.nodeMatrices = nullptr;
     nodes.clear();

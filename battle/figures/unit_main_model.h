@@ -17,6 +17,8 @@
 
 namespace vhgl {
 class CMotionData2;
+class IMemoryAllocator;
+struct S_CLOTH_SET;
 }  // namespace vhgl
 
 inline constexpr int kUnitModelObjectPoolSize = 8000;
@@ -24,6 +26,17 @@ inline constexpr std::uint16_t kNoRimSlot = 0xFFFF;
 
 class CUnitMainModelObject final : public CStageModelObject {
 public:
+    CUnitMainModelObject() = default;
+    ~CUnitMainModelObject() override;
+    CUnitMainModelObject(const CUnitMainModelObject&) = delete;
+    CUnitMainModelObject& operator=(const CUnitMainModelObject&) = delete;
+    // Holds the model and its textures; the cloth stays while the model does (a new texture
+    // alone keeps it), and goes with any other model.
+    void Attach(vhgl::CModelData* model, vhgl::CDX9TexContext* textures);
+    // The cloth of the model's cloth chunks, built once for the model held and starting from
+    // rest; false when the model has none.
+    bool WearCloth(vhgl::IMemoryAllocator* allocator);
+    [[nodiscard]] bool HasCloth() const { return clothSet != nullptr; }
     // The rim colour entries of every buffer back to none.
     void ClearRimSlots() { rimSlots.fill(kNoRimSlot); }
     // The model's node matrices at rest under the root (its own store, one slot before the nodes
@@ -57,6 +70,8 @@ public:
         std::uint32_t first = 0;
         std::uint32_t count = 0;
     };
+    // The cloth built for the model (null without one).
+    vhgl::S_CLOTH_SET* clothSet = nullptr;
     bool spriteQuad = false;
     std::array<SSpriteCopies, 3> spriteCopies{};
     std::array<std::uint16_t, 3> rimSlots{kNoRimSlot, kNoRimSlot, kNoRimSlot};

@@ -185,6 +185,8 @@ void StartFigureAction(int slot, int action);
 void SetFlagFigureDesign(int slot, int a, int b, int c);
 void AttachFigure(int parentSlot, int childSlot, int node);
 void DetachFigure(int slot);
+// The wind the figure's cloth is blown by.
+void SetFigureWind(int slot, const vhgl::S_VECTOR4& wind);
 [[nodiscard]] bool GetFigureNodeMatrix(vhgl::S_MATRIX* out, int slot, int node);
 // The ray meets the upright cylinder (radius 450, height 720) standing on the figure: the hit in
 // out.

@@ -194,6 +194,26 @@ void FlipClothOutputs(S_CLOTH_SET& set, bool published) {
     });
 }
 
+void AddClothSetToScene(S_CLOTH_SET& set, IModelAttachment* scene, std::int32_t kind) {
+    if (scene == nullptr) return;
+    ForEachCloth(set, [&](EClothKind, CClothBaseObject& cloth) { cloth.AttachModelColliders(scene, kind); });
+}
+
+void RemoveClothSetFromScene(S_CLOTH_SET& set, const IModelAttachment* scene) {
+    if (scene == nullptr) return;
+    ForEachCloth(set, [&](EClothKind, CClothBaseObject& cloth) { cloth.RemoveCollidersOfModel(scene); });
+}
+
+bool ClothSetDrivesPalette(const S_CLOTH_SET& set) {
+    const auto any = [](CClothBaseObject* const* list, std::uint32_t count) {
+        for (std::uint32_t i = 0; i < count; ++i) {
+            if (list[i] != nullptr) return true;
+        }
+        return false;
+    };
+    return any(set.ponytails, set.ponytailCount) || any(set.skinned, set.skinnedCount);
+}
+
 void CaptureClothSnapshots(S_CLOTH_SET& set) {
     ForEachCloth(set, [&](EClothKind, CClothBaseObject& cloth) { cloth.CaptureSnapshot(*set.attach); });
 }

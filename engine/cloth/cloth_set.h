@@ -12,6 +12,7 @@ namespace vhgl {
 
 class CClothBaseObject;
 class IMemoryAllocator;
+class IModelAttachment;
 struct S_CLOTH_NODE_SNAPSHOT;
 struct S_CLOTH_SCRATCH;
 struct S_CLOTH_SET;
@@ -68,6 +69,14 @@ void SetClothWind(S_CLOTH_SET& set, float x, float y, float z);
 void SetClothSecondModelData(S_CLOTH_SET& set);
 void ClearClothSecondModelData(S_CLOTH_SET& set);
 void FlipClothOutputs(S_CLOTH_SET& set, bool published);
+// Every cloth of the set joins the collision scene of another model: the colliders of its listed
+// groups of the kind are placed on that model's nodes. Leaving takes every collider of that model
+// off again.
+void AddClothSetToScene(S_CLOTH_SET& set, IModelAttachment* scene, std::int32_t kind);
+void RemoveClothSetFromScene(S_CLOTH_SET& set, const IModelAttachment* scene);
+// Whether a cloth of the set drives bones that the draw palette is made from (ponytails and
+// skinned cloths).
+[[nodiscard]] bool ClothSetDrivesPalette(const S_CLOTH_SET& set);
 // Captures the node snapshot of every cloth from the set's attach state (main thread).
 void CaptureClothSnapshots(S_CLOTH_SET& set);
 void StepClothSetDirect(S_CLOTH_SET& set, float dt);

@@ -8,6 +8,7 @@
 
 #include "fuzz/seed_writer.h"
 #include "fuzz/seeds/demo_archive_entry.h"
+#include "tools/databuild/figure_set.h"
 #include "tools/databuild/figure_source.h"
 #include "tools/databuild/g1m_writer.h"
 #include "tools/databuild/stage_models.h"
@@ -80,6 +81,15 @@ bool Write(zorel::fuzz::SeedSink& sink) {
         const std::string bytes = zorel::fuzz::DemoArchiveEntry(entry);
         if (bytes.empty()) return false;
         sink.Add(label, bytes.data(), bytes.size());
+    }
+    // The unit figures' caped officer: its ponytail drives the cape's bones.
+    {
+        databuild::FigureSetModel officer;
+        officer.shape = "officer";
+        officer.colours = {0x3946bf, 0xe0b890, 0x7f7733};
+        const std::string bytes = databuild::FigureSetModelG1m(officer);
+        if (bytes.empty()) return false;
+        sink.Add("figure-set-officer", bytes.data(), bytes.size());
     }
     // The map stage's flat-shaded models: faces of their own colour and normal.
     for (const char* kind : {"pagoda", "farm"}) {

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <numbers>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,6 +23,8 @@
 #include "battle/figures/unit_model_manager.h"
 #include "battle/figures/unit_model_system.h"
 #include "engine/channel/model_operations.h"
+#include "engine/cloth/cloth_base.h"
+#include "engine/cloth/cloth_set.h"
 #include "render/display_list_mgr.h"
 #include "render/view.h"
 #include "battle/figures/flag_textures.h"
@@ -210,6 +214,12 @@ namespace zorel::test {
 namespace {
 
 // The demo's common figures through the set-up's own loading, on a headless device.
+// The demo's officer 13 (demo/models/figure_set.txt) and the nodes of his spine and of the tip of
+// his cape.
+constexpr int kCapedOfficerModel = 13;
+constexpr int kOfficerSpineNode = 1;
+constexpr int kCapeTipNode = 12;
+
 class FigureResourcesDemoTest : public FigureDemoFixture {
 protected:
     void TearDown() override {
@@ -487,15 +497,17 @@ TEST_F(FigureResourcesDemoTest, AMountedOfficerLinkedToAFigureTakesItsNode23AsHi
 
 // Keeps the opcodes of the records a channel was given.
 struct CrowdRecordingSink final : IUnitModelCommandSink {
-    bool Append(const vhgl::S_MODEL_OBJECT_RECORD& head, std::span<const vhgl::CommandWord> /*words*/) override {
+    bool Append(const vhgl::S_MODEL_OBJECT_RECORD& head, std::span<const vhgl::CommandWord> operands) override {
         std::vector<std::uint8_t> ops;
         for (std::uint8_t op : head.opcodes)
             if (op != 0) ops.push_back(op);
         records.push_back(ops);
+        words.emplace_back(operands.begin(), operands.end());
         return true;
     }
     void Submit() override {}
     std::vector<std::vector<std::uint8_t>> records;
+    std::vector<std::vector<vhgl::CommandWord>> words;
 };
 
 // Each crowd group's one skeleton: its rest pose and its figures' motion, then its hierarchy (and its
@@ -618,6 +630,133 @@ TEST_F(FigureResourcesDemoTest, ASoldierSkinnedThroughAPaletteHasItDrawnAfterIts
     EXPECT_EQ(vhgl::GetModelOperationCount(vhgl::EModelOperation::PrepareDrawPalette), 1u) << "the body's, not the weapon's";
     EXPECT_EQ(std::memcmp(palette.data(), atOnce.data(), palette.size() * sizeof(vhgl::S_VECTOR4)), 0);
     body->paletteTarget = nullptr;
+}
+
+// An officer wears the cape of his model's cloth chunk (a ponytail over its three bones) and a
+// spearman none. After the hierarchy, on the same record, the officer's cloth is stepped by 1/30 s
+// (the palette after the step: by the cloth worker, as the ponytail drives the bones it is made
+// from); the spearman's record holds the hierarchy alone. Ridden forward on the worker channels,
+// the cape swings off the place his back would hold it at and goes on moving from frame to frame.
+TEST_F(FigureResourcesDemoTest, AnOfficersCapeIsSteppedAfterHisHierarchyAndSwingsAsHeRides) {
+    ASSERT_TRUE(SetUpUnitModelSystem());
+    CUnitDataBase* spearman = MakeNearSpearman();
+    ASSERT_NE(spearman, nullptr);
+    SUnitFigureDesc desc;
+    desc.kind = 2;
+    desc.slot = 1;
+    desc.modelId = kCapedOfficerModel;
+    desc.textureId = kCapedOfficerModel;
+    desc.position = {150.0f, 0.0f, -500.0f, 1.0f};
+    desc.angles = {0.0f, std::numbers::pi_v<float>, 0.0f, 0.0f};
+    CUnitDataBase* officer = figures::GetUnitModelManager()->CreateFigure(desc);
+    ASSERT_NE(officer, nullptr);
+    const auto Frame = [] {
+        UpdateUnitModels();
+        BuildUnitModelDrawLists(GetMainView());
+    };
+    Frame();
+    CUnitMdModelBase* rider = officer->GetModelComponent();
+    CUnitMdModelBase* foot = spearman->GetModelComponent();
+    ASSERT_NE(rider->GetBodyObject(), nullptr);
+    ASSERT_NE(foot->GetBodyObject(), nullptr);
+    ASSERT_TRUE(rider->HasCloth());
+    EXPECT_FALSE(foot->HasCloth());
+    const vhgl::S_CLOTH_SET& cape = *rider->GetBodyObject()->clothSet;
+    EXPECT_EQ(cape.ponytailCount, 1u);
+    ASSERT_NE(cape.ponytails[0], nullptr);
+    EXPECT_EQ(cape.ponytails[0]->disabledMask, 0u) << "every bone of the cape is in the skeleton";
+
+    {
+        using Ops = std::vector<std::uint8_t>;
+        std::vector<vhgl::S_VECTOR4> palette(3 * 256);
+        const struct {
+            const char* what;
+            CUnitMdModelBase* model;
+            bool palette;
+            std::vector<Ops> records;
+        } cases[] = {
+            {"officer", rider, false, {{kUnitOpHierarchy, kUnitOpSimulateCloth}}},
+            {"officer drawn through a palette", rider, true, {{kUnitOpHierarchy, kUnitOpClothAndPalette}}},
+            {"spearman", foot, false, {{kUnitOpHierarchy}, {kUnitOpHierarchy}}},
+            {"spearman drawn through a palette", foot, true, {{kUnitOpHierarchy, kUnitOpDrawPalette}, {kUnitOpHierarchy}}},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            std::array<CrowdRecordingSink, kUnitModelChannels> sinks;
+            std::array<IUnitModelCommandSink*, kUnitModelChannels> sinkArray = {&sinks[0], &sinks[1], &sinks[2]};
+            CUnitModelOpQueue queue;
+            queue.UseSinks(&sinkArray);
+            queue.SetChannel(2);
+            CUnitMainModelObject* body = c.model->GetBodyObject();
+            body->paletteTarget = c.palette ? palette.data() : nullptr;
+            // A reset time is taken by the step it is set for, and the wind goes to the cloth.
+            c.model->SetClothResetTime(0.5f);
+            c.model->SetWind({30.0f, 0.0f, -20.0f, 1.0f});
+            c.model->EnqueueHierarchy(queue);
+            body->paletteTarget = nullptr;
+            if (c.model == rider) {
+                const vhgl::CClothBaseObject& tail = *cape.ponytails[0];
+                EXPECT_EQ(c.model->clothResetTime, 0.0f);
+                EXPECT_NE(tail.flags & vhgl::kClothResetPending, 0u);
+                EXPECT_EQ(tail.timeScale, 0.5f);
+                EXPECT_EQ(tail.wind.x, 30.0f);
+                EXPECT_EQ(tail.wind.z, -20.0f);
+            } else {
+                EXPECT_EQ(c.model->clothResetTime, 0.5f) << "without cloth nothing takes it";
+            }
+            c.model->SetClothResetTime(0.0f);
+            c.model->SetWind({0.0f, 0.0f, 0.0f, 1.0f});
+            queue.UseSinks(nullptr);
+            EXPECT_EQ(sinks[2].records, c.records);
+            if (sinks[2].words.empty() || c.model != rider) continue;
+            // The step's operands behind the hierarchy's two: the cloth and 1/30 s, or the palette,
+            // an unread word, the cloth and 1/30 s.
+            const std::vector<vhgl::CommandWord>& w = sinks[2].words[0];
+            const std::vector<vhgl::CommandWord> step =
+                c.palette ? std::vector<vhgl::CommandWord>{vhgl::WordFromPointer(palette.data()), 0, vhgl::WordFromPointer(&cape), vhgl::WordFromFloat(1.0f / 30.0f)}
+                          : std::vector<vhgl::CommandWord>{vhgl::WordFromPointer(&cape), vhgl::WordFromFloat(1.0f / 30.0f)};
+            ASSERT_EQ(w.size(), 2 + step.size());
+            EXPECT_EQ(std::vector<vhgl::CommandWord>(w.begin() + 2, w.end()), step);
+        }
+    }
+
+    // On the channels: the officer rides forward, away from the camera (his back and cape towards it).
+    ASSERT_TRUE(SetupUnitModelOpQueue());
+    CUnitMainModelObject* body = rider->GetBodyObject();
+    const auto InSpine = [&](int node) {
+        const vhgl::S_MATRIX* spine = body->PosedNode(kOfficerSpineNode);
+        const vhgl::S_MATRIX* n = body->PosedNode(node);
+        EXPECT_TRUE(spine != nullptr && n != nullptr);
+        if (spine == nullptr || n == nullptr) return vhgl::S_VECTOR4{};
+        vhgl::S_MATRIX inverse{};
+        EXPECT_TRUE(vhgl::MatrixInverse(inverse, *spine));
+        const vhgl::S_MATRIX local = vhgl::MatrixMultiply(*n, inverse);
+        return vhgl::S_VECTOR4{local.m[3][0], local.m[3][1], local.m[3][2], 1.0f};
+    };
+    Frame();
+    ASSERT_TRUE(rider->NodesReady());
+    // At rest the cape hangs down his back: its tip's bone well below the top of his spine
+    // (52 below its first bone when straight) and 14 behind it.
+    const vhgl::S_VECTOR4 rest = InSpine(kCapeTipNode);
+    EXPECT_LT(rest.y, -40.0f);
+    EXPECT_GT(rest.y, -57.0f);
+    EXPECT_NEAR(rest.z, -14.0f, 2.0f);
+    CUnitMdPositionBase* position = officer->GetPositionComponent();
+    float swung = 0.0f;
+    int moving = 0;
+    vhgl::S_VECTOR4 last = rest;
+    for (int frame = 0; frame < 20; ++frame) {
+        position->position.z -= 20.0f;
+        Frame();
+        ASSERT_TRUE(rider->NodesReady());
+        const vhgl::S_VECTOR4 tip = InSpine(kCapeTipNode);
+        swung = std::max(swung, std::hypot(tip.y - rest.y, tip.z - rest.z));
+        if (std::hypot(tip.y - last.y, tip.z - last.z) > 0.05f) ++moving;
+        last = tip;
+    }
+    EXPECT_GT(swung, 5.0f) << "the cape trails behind the rider";
+    EXPECT_GE(moving, 10) << "the cape moves from frame to frame";
+    ReleaseUnitModelOpQueue();
 }
 
 // Each of the figures' passes sets the figures' render states and gives the device back the

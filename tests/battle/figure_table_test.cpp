@@ -175,6 +175,31 @@ TEST_F(FigureTableTest, AShipCrewFollowsItsShipsNodeFacingBack) {
     EXPECT_EQ(manager_->GetFigure(1)->GetModelComponent()->parent, nullptr);
 }
 
+// A figure hung on the duel animal (model 378) joins its collision scene and leaves it when it is
+// taken off; hung on any other model it never joins. The wind is the figure's own.
+TEST_F(FigureTableTest, ARiderOfTheDuelAnimalJoinsItsSceneUntilHeIsTakenOff) {
+    const struct {
+        int model;
+        bool joins;
+    } cases[] = {{378, true}, {40, false}, {377, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        ASSERT_NE(Make(12, 0, -1, c.model), nullptr);
+        ASSERT_NE(Make(12, 1, -1, 0), nullptr);
+        CUnitMdModelBase* rider = manager_->GetFigure(1)->GetModelComponent();
+        figures::AttachFigure(0, 1, 13);
+        EXPECT_EQ(rider->IsInScene(), c.joins);
+        figures::DetachFigure(1);
+        EXPECT_FALSE(rider->IsInScene());
+        EXPECT_EQ(rider->parent, nullptr);
+        figures::SetFigureWind(1, {5.0f, 0.0f, -2.0f, 1.0f});
+        EXPECT_EQ(rider->wind.x, 5.0f);
+        EXPECT_EQ(rider->wind.z, -2.0f);
+        manager_->DestroyFigureAt(0);
+        manager_->DestroyFigureAt(1);
+    }
+}
+
 TEST_F(FigureTableTest, ThePickCylinderStandsOnTheFigure) {
     ASSERT_NE(Make(0, 0), nullptr);  // at (100, 0, 200)
     vhgl::S_VECTOR4 hit{};

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 
 #include "tools/databuild/g1t_writer.h"
@@ -52,6 +53,12 @@ struct FigureSetBones {
     }
     // The bone's box shows the figure's texture.
     void Cloth(const char* name) { text << "cloth " << name << '\n'; }
+    // A ponytail hanging from the root bone that drives the chain's bones, in order.
+    void Ponytail(const char* root, std::initializer_list<const char*> chain) {
+        text << "ponytail " << root;
+        for (const char* bone : chain) text << ' ' << bone;
+        text << '\n';
+    }
 };
 
 void FigureSetHumanoid(FigureSetBones& b, std::uint32_t body, std::uint32_t skin, std::uint32_t accent) {
@@ -66,6 +73,16 @@ void FigureSetHumanoid(FigureSetBones& b, std::uint32_t body, std::uint32_t skin
     b.Bone("shin_r", "thigh_r", 0, -62, 0, 14, 62, 14, legs);
     b.Bone("arm_l", "spine", 28, 0, 0, 11, 44, 11, body);
     b.Bone("arm_r", "spine", -28, 0, 0, 11, 44, 11, body);
+}
+
+// An officer's cape: three panels in a darker shade of his coat hanging behind his back from the
+// top of his spine, a ponytail that swings them as he rides and turns.
+void FigureSetCape(FigureSetBones& b, std::uint32_t body) {
+    const std::uint32_t cape = FigureSetShade(body, 0.75f);
+    b.Bone("cape_0", "spine", 0, -4, -14, 38, 26, 3, cape);
+    b.Bone("cape_1", "cape_0", 0, -26, 0, 38, 26, 3, cape);
+    b.Bone("cape_2", "cape_1", 0, -26, 0, 38, 26, 3, cape);
+    b.Ponytail("spine", {"cape_0", "cape_1", "cape_2"});
 }
 
 void FigureSetHorse(FigureSetBones& b, std::uint32_t coat) {
@@ -169,7 +186,10 @@ bool FigureSetShapeBones(const FigureSetModel& m, FigureSetBones& b) {
     const std::uint32_t c1 = FigureSetColour(m, 1, 0xe0b890);
     const std::uint32_t c2 = FigureSetColour(m, 2, 0x404040);
     b.size = m.size;
-    if (m.shape == "officer" || m.shape == "folk") {
+    if (m.shape == "officer") {
+        FigureSetHumanoid(b, c0, c1, c2);
+        FigureSetCape(b, c0);
+    } else if (m.shape == "folk") {
         FigureSetHumanoid(b, c0, c1, c2);
     } else if (m.shape == "soldier") {
         FigureSetHumanoid(b, c0, c1, c2);

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/device/vertex_decl.h"
+#include "tools/databuild/cloth_source.h"
 #include "tools/databuild/g1m_writer.h"
 #include "tools/databuild/g2a_writer.h"
 #include "tools/databuild/stage_models.h"
@@ -56,7 +57,44 @@ struct FigureSource {
     bool shadowed = false;
     G2aMotion walk;
     std::map<int, FigureKeys> keys;
+    // The cloth source lines of the ponytails and skinned strips that drive its bones.
+    std::string cloth;
 };
+
+// A ponytail's segments run along their bones' x axes: the bones it drives hang, turned a quarter
+// about z so that x points down the chain (their boxes keep their places at rest).
+constexpr float kUnitFigureHalfRoot2 = 0.70710678f;
+std::vector<bool> FigureHangingBones(const FigureSource& figure) {
+    std::vector<bool> hanging(figure.bones.size(), false);
+    std::istringstream lines(figure.cloth);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream in(line);
+        std::string word;
+        std::string root;
+        if (!(in >> word >> root) || word != "ponytail") continue;
+        std::string name;
+        while (in >> name) {
+            for (std::size_t i = 0; i < figure.bones.size(); ++i) {
+                if (figure.bones[i].name == name) hanging[i] = true;
+            }
+        }
+    }
+    return hanging;
+}
+
+// The figure's cloth chunks from its cloth lines (none without them); false with the fault.
+bool FigureClothChunks(const FigureSource& figure, std::vector<G1mChunk>* chunks, std::string* error) {
+    chunks->clear();
+    if (figure.cloth.empty()) return true;
+    std::vector<FigureClothBone> bones;
+    for (const FigureBone& b : figure.bones) bones.push_back(FigureClothBone{b.name, b.world});
+    // Ponytails and strips pin no point to a bone: no pin map or matrix is asked for.
+    FigureCloth cloth;
+    if (!ParseFigureCloth(figure.cloth, bones, 0, 0, &cloth, error)) return false;
+    *chunks = std::move(cloth.chunks);
+    return true;
+}
 
 std::string UnitFigureBytes(const void* p, std::size_t n) { return std::string(static_cast<const char*>(p), n); }
 
@@ -105,14 +143,25 @@ std::string FigureModel(const FigureSource& figure, bool force) {
     G1mSkeleton skeleton;
     skeleton.groupTable = {static_cast<std::int16_t>(figure.bones.size() - 1)};
     std::vector<std::array<float, 16>> binds;
+    const std::vector<bool> hanging = FigureHangingBones(figure);
     for (std::size_t i = 0; i < figure.bones.size(); ++i) {
         const FigureBone& b = figure.bones[i];
         skeleton.idMap.push_back(static_cast<std::int16_t>(i));
         G1mBone bone;
         bone.parent = b.parent;
         bone.translation = b.parent < 0 ? b.world : b.translation;
+        // Under a hanging parent the offset is along the parent's own axes.
+        if (b.parent >= 0 && hanging[static_cast<std::size_t>(b.parent)]) {
+            bone.translation = {-b.translation[1], b.translation[0], b.translation[2]};
+        }
+        const std::array<float, 3>& w = b.world;
+        if (hanging[i]) {
+            bone.rotation = {0.0f, 0.0f, -kUnitFigureHalfRoot2, kUnitFigureHalfRoot2};
+            binds.push_back({0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, w[1], -w[0], -w[2], 1});
+        } else {
+            binds.push_back({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -w[0], -w[1], -w[2], 1});
+        }
         skeleton.bones.push_back(bone);
-        binds.push_back({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -b.world[0], -b.world[1], -b.world[2], 1});
     }
     G1mGeometry g;
     g.version = "4400";
@@ -162,6 +211,8 @@ std::string FigureModel(const FigureSource& figure, bool force) {
     std::memcpy(g.boundsMax.data(), hi.data(), 12);
     G1mFile file;
     file.chunks = {SkeletonChunk(skeleton), MatrixChunk(binds), GeometryChunk(g)};
+    std::vector<G1mChunk> cloth;
+    if (FigureClothChunks(figure, &cloth, nullptr)) file.chunks.insert(file.chunks.end(), cloth.begin(), cloth.end());
     return WriteG1m(file);
 }
 
@@ -235,6 +286,12 @@ bool ParseUnitFigures(const std::string& text, std::vector<UnitFigureModel>* out
             if (!(in >> bone) || boneIndex(f, bone) < 0) return UnitFigureFail(error, number, "cloth <an earlier bone>");
             f.bones[static_cast<std::size_t>(boneIndex(f, bone))].cloth = true;
             f.textured = true;
+        } else if (word == "ponytail" || word == "skinned") {
+            // Checked whole once the figure's bones are read.
+            f.cloth += line + '\n';
+            std::vector<G1mChunk> chunks;
+            std::string fault;
+            if (!FigureClothChunks(f, &chunks, &fault)) return UnitFigureFail(error, number, fault);
         } else if (word == "shadowed") {
             f.shadowed = true;
         } else if (word == "motion") {

@@ -1,7 +1,8 @@
 // Flat-coloured figures of boxes on a skeleton (the unit figures' demo set builds its models with
 // them, tools/databuild/figure_set.h): each built into a plain G1M model, a G1M model of its
 // force-coloured boxes (drawn white, the force's colour given when drawn) and, when it has one, a
-// G2A walk motion.
+// G2A walk motion. Its ponytail and skinned-strip lines (tools/databuild/cloth_source.h) become
+// the models' cloth chunks, driving bones of their own.
 #pragma once
 
 #include <cstdint>

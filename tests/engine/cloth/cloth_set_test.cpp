@@ -1,5 +1,7 @@
 // The cloth set: its factory, the operations on every cloth, the dispatchers and the scratch stack.
+#include <array>
 #include <cstdint>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,21 @@ protected:
         zorel::test::InstallCountingKinds();
     }
     static CountingCloth& At(vhgl::CClothBaseObject** list, std::uint32_t i) { return static_cast<CountingCloth&>(*list[i]); }
+    void TearDown() override {
+        dressed_.ReleaseResources();
+        oneOfEach_.reset();
+        ClothArenaTest::TearDown();
+    }
+    // A figure dressed in one cloth of each kind: its set, and the four cloths.
+    vhgl::S_CLOTH_SET& DressOneOfEach(std::array<CountingCloth*, 4>* all) {
+        oneOfEach_ = std::make_unique<SyntheticModel>(1, 1, 1, 1);
+        dressed_.AttachWithCloth(nullptr, &oneOfEach_->data, nullptr, nullptr, nullptr, 0, true, false);
+        vhgl::S_CLOTH_SET& set = *dressed_.clothSet;
+        *all = {&At(set.sheets, 0), &At(set.ponytails, 0), &At(set.verlets, 0), &At(set.skinned, 0)};
+        return set;
+    }
+    std::unique_ptr<SyntheticModel> oneOfEach_;
+    vhgl::CClothModelObject dressed_;
 };
 
 TEST_F(ClothSetTest, NoRecordsNoSetAndSlotSixOnlyReleasesTheModel) {
@@ -104,11 +121,9 @@ TEST_F(ClothSetTest, TheSameDataKeepsTheSetAndOtherDataRebuildsIt) {
 }
 
 TEST_F(ClothSetTest, SetWideFlagsAndValuesReachEveryCloth) {
-    SyntheticModel model(1, 1, 1, 1);
-    vhgl::CClothModelObject figure;
-    figure.AttachWithCloth(nullptr, &model.data, nullptr, nullptr, nullptr, 0, true, false);
-    vhgl::S_CLOTH_SET& set = *figure.clothSet;
-    CountingCloth* all[] = {&At(set.sheets, 0), &At(set.ponytails, 0), &At(set.verlets, 0), &At(set.skinned, 0)};
+    std::array<CountingCloth*, 4> all{};
+    vhgl::S_CLOTH_SET& set = DressOneOfEach(&all);
+    vhgl::CClothModelObject& figure = dressed_;
     for (CountingCloth* c : all) c->flags = 0;
     vhgl::SetClothTeleportTest(set, true);
     vhgl::RequestClothReset(set);
@@ -133,6 +148,51 @@ TEST_F(ClothSetTest, SetWideFlagsAndValuesReachEveryCloth) {
     EXPECT_EQ(all[0]->secondModelData, nullptr);
     EXPECT_EQ(mount.data.GetRefCount(), 1);
     figure.attach.second.modelData = nullptr;
+}
+
+// Joining another model's scene places every cloth's listed colliders of the kind on that model
+// (the cloths list group 0, of kind 1: kind 2 places none); leaving takes off that model's alone.
+TEST_F(ClothSetTest, EveryClothJoinsAndLeavesAnotherModelsSceneByItsListedColliders) {
+    std::array<CountingCloth*, 4> all{};
+    vhgl::S_CLOTH_SET& set = DressOneOfEach(&all);
+    vhgl::CModelObject mount;
+    const auto onMount = [&](const CountingCloth& c) {
+        std::uint32_t n = 0;
+        for (std::uint32_t i = 0; i < c.colliderCount; ++i) n += c.colliders[i].model == &mount ? 1u : 0u;
+        return n;
+    };
+    std::uint32_t own[4] = {};
+    for (int i = 0; i < 4; ++i) own[i] = all[i]->colliderCount;
+    vhgl::AddClothSetToScene(set, &mount, 2);
+    for (CountingCloth* c : all) EXPECT_EQ(onMount(*c), 0u);
+    vhgl::AddClothSetToScene(set, &mount, 1);
+    vhgl::AddClothSetToScene(set, &mount, 1);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(onMount(*all[i]), 1u) << "cloth " << i << ": once, however often it joins";
+        EXPECT_EQ(all[i]->colliderCount, own[i] + 1);
+    }
+    vhgl::RemoveClothSetFromScene(set, &mount);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(onMount(*all[i]), 0u);
+        EXPECT_EQ(all[i]->colliderCount, own[i]) << "its own colliders stay";
+    }
+}
+
+// The palette is drawn after the step only from a set whose cloths drive bones.
+TEST_F(ClothSetTest, OnlyPonytailsAndSkinnedClothsDriveThePalette) {
+    const struct {
+        std::uint32_t sheets, ponytails, verlets, skinned;
+        bool drives;
+    } cases[] = {{1, 0, 0, 0, false}, {0, 0, 1, 0, false}, {2, 0, 1, 0, false}, {0, 1, 0, 0, true}, {0, 0, 0, 1, true}, {1, 1, 1, 1, true}};
+    for (const auto& c : cases) {
+        SyntheticModel model(c.sheets, c.ponytails, c.verlets, c.skinned);
+        vhgl::CClothModelObject figure;
+        figure.AttachWithCloth(nullptr, &model.data, nullptr, nullptr, nullptr, 0, true, false);
+        ASSERT_NE(figure.clothSet, nullptr);
+        EXPECT_EQ(vhgl::ClothSetDrivesPalette(*figure.clothSet), c.drives)
+            << c.sheets << " " << c.ponytails << " " << c.verlets << " " << c.skinned;
+        figure.ReleaseResources();
+    }
 }
 
 TEST_F(ClothSetTest, ScratchPushesNestAndAPushThatDoesNotFitFails) {

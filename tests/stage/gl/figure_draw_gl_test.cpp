@@ -691,6 +691,26 @@ protected:
         if (manager == nullptr || manager->CreateFigure(desc) == nullptr) return -1;
         return nextSlot_++;
     }
+    // The battle stage of the demo's open field; false when it cannot be entered.
+    static bool EnterOpenField() {
+        SBattleStageRequest request;
+        request.stageIndex = 16;
+        request.settingIndex = 0;
+        request.season = 1;
+        request.battleKind = 12;
+        return GetStage().EnterBattleStage(request) && GetStage().StageMode() == kStageModeBattle;
+    }
+    // The main view over the whole frame, from the eye to the point looked at.
+    static void LookFrom(const vhgl::S_VECTOR4& eye, const vhgl::S_VECTOR4& look) {
+        CView& view = GetMainView();
+        view.x = 0.0f;
+        view.y = 0.0f;
+        view.width = static_cast<float>(kWidth);
+        view.height = static_cast<float>(kHeight);
+        view.SetLookAt(eye, look, vhgl::S_VECTOR4{0.0f, 1.0f, 0.0f, 0.0f}, 0.0f, 0.7853982f, 30.0f, 296000.0f,
+                       static_cast<float>(kWidth) / static_cast<float>(kHeight), 0.475f);
+        view.UpdateMatrices();
+    }
     int nextSlot_ = 0;
 };
 
@@ -712,28 +732,12 @@ TEST_F(BattleFiguresGlTest, TwoLinesWithTheirMountedOfficersAndFlagsShowOnTheOpe
     ASSERT_FALSE(HasFatalFailure());
     const int commander = NamedOfficer();
     ASSERT_GE(commander, 0) << "no officer of the demo has a family name";
-    CStage& stage = GetStage();
-    SBattleStageRequest request;
-    request.stageIndex = 16;
-    request.settingIndex = 0;
-    request.season = 1;
-    request.battleKind = 12;
-    ASSERT_TRUE(stage.EnterBattleStage(request));
-    ASSERT_EQ(stage.StageMode(), kStageModeBattle);
+    ASSERT_TRUE(EnterOpenField());
 
     // The camera low behind side 0's line, looking north over both.
     const float middle = static_cast<float>(CStageDesc::kBattleCells) * CStageDesc::kCellSize * 0.5f;
     const float eyeZ = middle + 6000.0f;
-    const vhgl::S_VECTOR4 look = Field(middle, eyeZ - 4000.0f);
-    CView& view = GetMainView();
-    view.x = 0.0f;
-    view.y = 0.0f;
-    view.width = static_cast<float>(kWidth);
-    view.height = static_cast<float>(kHeight);
-    view.SetLookAt(vhgl::S_VECTOR4{middle, Field(middle, eyeZ).y + 1400.0f, eyeZ, 1.0f}, look,
-                   vhgl::S_VECTOR4{0.0f, 1.0f, 0.0f, 0.0f}, 0.0f, 0.7853982f, 30.0f, 296000.0f,
-                   static_cast<float>(kWidth) / static_cast<float>(kHeight), 0.475f);
-    view.UpdateMatrices();
+    LookFrom(vhgl::S_VECTOR4{middle, Field(middle, eyeZ).y + 1400.0f, eyeZ, 1.0f}, Field(middle, eyeZ - 4000.0f));
     DrawViewFrames();
     ASSERT_FALSE(HasFatalFailure());
     const auto pureSide = [](Rgb p, int side) {
@@ -868,6 +872,109 @@ TEST_F(BattleFiguresGlTest, TwoLinesWithTheirMountedOfficersAndFlagsShowOnTheOpe
         }
     }
     if (wrong) KeepPicture("battle_figures_field");
+}
+
+// A mounted officer's cape as a player sees it on the open field: the rider of model 13 on his
+// horse seen from behind his left shoulder, close. Its three panels hang behind his back in a darker blue than his
+// coat, and the tip of the cape shows where his cloth puts it in the presented frame: at rest,
+// swung back off his back as he rides on, and still swinging, from frame to frame, once he halts.
+constexpr int kCapeTipNode = 12;
+constexpr int kCapeSpineNode = 1;
+
+TEST_F(BattleFiguresGlTest, AMountedOfficersCapeSwingsBehindHimAsHeRidesAndHalts) {
+    StartScenario(0);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(SetUpUnitModelSystem());
+    ASSERT_TRUE(EnterOpenField());
+    const float middle = static_cast<float>(CStageDesc::kBattleCells) * CStageDesc::kCellSize * 0.5f;
+    vhgl::S_VECTOR4 at = Field(middle - 300.0f, middle);
+    // He faces +x, across the view; the camera looks at him from behind his left shoulder.
+    const float yaw = 1.5707964f;
+    const int horse = AddFigure(3, 0, kBattleHorseModel, at, yaw);
+    const int officer = AddFigure(2, 0, kBattleOfficerModel[0], at, yaw);
+    ASSERT_GE(horse, 0);
+    ASSERT_GE(officer, 0);
+    figures::AttachFigure(horse, officer, kBattleHorseSeat);
+    // The middle of his ride, at his chest.
+    const vhgl::S_VECTOR4 look{at.x + 240.0f, at.y + 250.0f, at.z, 1.0f};
+    LookFrom(vhgl::S_VECTOR4{look.x - 700.0f, look.y + 150.0f, look.z + 700.0f, 1.0f}, look);
+    figures::CUnitModelManager* manager = figures::GetUnitModelManager();
+    ASSERT_NE(manager, nullptr);
+    CUnitMdModelBase* rider = manager->GetFigure(officer)->GetModelComponent();
+    // The tip in his spine's frame, and where it lands on the screen.
+    const auto tipInSpine = [&] {
+        vhgl::S_MATRIX spine{};
+        vhgl::S_MATRIX tip{};
+        vhgl::S_MATRIX inverse{};
+        EXPECT_TRUE(figures::GetFigureNodeMatrix(&spine, officer, kCapeSpineNode));
+        EXPECT_TRUE(figures::GetFigureNodeMatrix(&tip, officer, kCapeTipNode));
+        EXPECT_TRUE(vhgl::MatrixInverse(inverse, spine));
+        const vhgl::S_MATRIX local = vhgl::MatrixMultiply(tip, inverse);
+        return vhgl::S_VECTOR4{local.m[3][0], local.m[3][1], local.m[3][2], 1.0f};
+    };
+    // The middle of the tip's panel (13 below the tip's bone, along the panel).
+    const auto tipOnScreen = [&](int* px, int* py) {
+        vhgl::S_MATRIX tip{};
+        EXPECT_TRUE(figures::GetFigureNodeMatrix(&tip, officer, kCapeTipNode));
+        const vhgl::S_VECTOR4 p{tip.m[3][0] - tip.m[1][0] * 13.0f, tip.m[3][1] - tip.m[1][1] * 13.0f,
+                                tip.m[3][2] - tip.m[1][2] * 13.0f, 1.0f};
+        return ScreenOfWorld(p, px, py);
+    };
+    const auto capeBlue = [](Rgb p) { return p.b > p.r + 30 && p.b > p.g + 25; };
+    const auto capeShows = [&](const char* when) {
+        int px = 0;
+        int py = 0;
+        if (!tipOnScreen(&px, &py)) {
+            ADD_FAILURE() << when << ": the cape's tip is off the screen";
+            return false;
+        }
+        const int blue = CountAbout(px, py, 2, 2, capeBlue);
+        if (blue < 13) {
+            ADD_FAILURE() << when << ": " << blue << " of 25 pixels of the cape about its tip at " << px << ", " << py;
+            return false;
+        }
+        return true;
+    };
+    bool wrong = false;
+    DrawViewFrames();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(rider->HasCloth());
+    ASSERT_TRUE(rider->NodesReady());
+    const vhgl::S_VECTOR4 rest = tipInSpine();
+    wrong |= !capeShows("at rest");
+
+    // He rides on along +x, 30 a frame; the cape trails behind him.
+    float swung = 0.0f;
+    for (int step = 0; step < 8; ++step) {
+        at.x += 60.0f;
+        at.y = Field(at.x, at.z).y;
+        figures::SetFigurePose(horse, at, yaw);
+        DrawViewFrames();
+        ASSERT_FALSE(HasFatalFailure());
+        const vhgl::S_VECTOR4 tip = tipInSpine();
+        swung = std::max(swung, std::hypot(tip.y - rest.y, tip.z - rest.z));
+    }
+    EXPECT_GT(swung, 5.0f) << "the cape swings off his back as he rides";
+    wrong |= !capeShows("riding");
+
+    // He halts: the cape swings on, its tip moving on the screen between frames.
+    int moved = 0;
+    int lastX = 0;
+    int lastY = 0;
+    ASSERT_TRUE(tipOnScreen(&lastX, &lastY));
+    for (int frame = 0; frame < 4; ++frame) {
+        DrawViewFrames();
+        ASSERT_FALSE(HasFatalFailure());
+        int px = 0;
+        int py = 0;
+        ASSERT_TRUE(tipOnScreen(&px, &py));
+        moved += px != lastX || py != lastY ? 1 : 0;
+        lastX = px;
+        lastY = py;
+        wrong |= !capeShows("halted");
+    }
+    EXPECT_GE(moved, 2) << "the halted rider's cape still swings";
+    if (wrong || moved < 2 || swung <= 5.0f) KeepPicture("mounted_officer_cape");
 }
 
 }  // namespace
