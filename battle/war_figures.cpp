@@ -19,8 +19,8 @@ constexpr int kWarKindRolling = 4;
 constexpr int kWarKindCrowd = 5;
 constexpr int kWarKindHeiki = 6;
 constexpr int kWarKindCrew = 13;
-// The horse's body node the rider sits on.
-constexpr int kWarSeatNode = 0;
+// The horse's node the rider sits on: its seat, on its back.
+constexpr int kWarSeatNode = 13;
 // The camps' flag bearers: the soldier's model in the flag's texture of the side.
 constexpr int kWarCampBearerModel = 38;
 constexpr int kWarCampOwnTexture = 166;

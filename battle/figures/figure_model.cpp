@@ -16,6 +16,7 @@
 #include "engine/cloth/cloth_set.h"
 #include "engine/scene/model_data.h"
 #include "engine/system/frustum.h"
+#include "render/view_module.h"
 
 void CUnitMdModelBase::Reset() {
     ReleaseObjects();
@@ -295,6 +296,17 @@ const vhgl::CMotionData2* FigurePlayingMotion(const CUnitMdMotionBase* motion, f
     return *motion->GetHandle();
 }
 
+// The node scale record the body's hierarchy takes: its class's row, a map piece's own, a large
+// flag of the zoomed class the camera's zoom (the current camera module's figure scale, 1 without
+// one), for the display buffer being written; null without a figure or a manager.
+const float* FigureBodyNodeScales(const CUnitMdModelBase& model) {
+    CUnitDataBase* owner = model.status != nullptr ? model.status->owner : nullptr;
+    if (owner == nullptr) return nullptr;
+    const CViewModuleBase* camera = GetCurrentViewModule();
+    const float zoom = camera != nullptr ? camera->GetFigureScale() : 1.0f;
+    return figures::FigureNodeParams(*owner, UnitModelDisplayBuffer(), zoom);
+}
+
 // A body with a parameter block (its blending palette) has it refreshed after its hierarchy.
 bool DrawsWithBlendingPalette(const CUnitMainModelObject& body) { return body.attachments != nullptr; }
 
@@ -338,7 +350,7 @@ void CUnitMdModelBase::EnqueueHierarchy(CUnitModelOpQueue& queue) {
     modelFlags &= ~kModelHierarchyPending;
     if (bodyObject == nullptr || bodyObject->attach.first.nodeMatrices == nullptr) return;
     queue.SetTarget(bodyObject->RecordHead());
-    (void)queue.Append(UnitOpCalcHierarchy(bodyObject->updatePath, FigureRoot(*this), nullptr));
+    (void)queue.Append(UnitOpCalcHierarchy(bodyObject->updatePath, FigureRoot(*this), FigureBodyNodeScales(*this)));
     EnqueueClothAndPalette(queue);
     queue.Flush();
     CUnitMainModelObject* weapon = FigureWeapon(status);
@@ -429,7 +441,7 @@ void CUnitMdModelBase::ComputeHierarchyNow(const CUnitMdPositionBase& position) 
     // queues it, then the hierarchy under the root.
     float seconds = 0.0f;
     const vhgl::CMotionData2* playing = FigurePlayingMotion(motion, &seconds);
-    if (!bodyObject->PoseInMotion(*root, playing, seconds)) return;
+    if (!bodyObject->PoseInMotion(*root, playing, seconds, FigureBodyNodeScales(*this))) return;
     nodeMatrices = bodyObject->attach.first.nodeMatrices;
     nodeCount = bodyObject->PosedNodeCount();
     modelFlags |= kModelNodesValid;

@@ -79,7 +79,8 @@ bool CUnitMainModelObject::PoseAtRest(const vhgl::S_MATRIX& root) {
     return true;
 }
 
-bool CUnitMainModelObject::PoseInMotion(const vhgl::S_MATRIX& root, const vhgl::CMotionData2* motion, float seconds) {
+bool CUnitMainModelObject::PoseInMotion(const vhgl::S_MATRIX& root, const vhgl::CMotionData2* motion, float seconds,
+                                        const float* nodeScales) {
     if (!ReserveNodes()) return false;
     const vhgl::S_MODEL_SKELETON_SET* skeleton = attach.first.modelData->SkeletonSet(attach.first.skeletonSet);
     // One transform a bone: the rest pose and the motion's samplers write no more.
@@ -87,7 +88,7 @@ bool CUnitMainModelObject::PoseInMotion(const vhgl::S_MATRIX& root, const vhgl::
     CopyRestTransforms(poseWork.data(), false);
     if (motion != nullptr) vhgl::SampleToQuaternionTransforms(*skeleton, poseWork.data(), *motion, seconds);
     TransformsToMatrices(poseWork.data());
-    UpdateSkeleton(&root);
+    UpdateSkeletonScaled(&root, nodeScales);
     return true;
 }
 

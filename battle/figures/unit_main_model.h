@@ -45,8 +45,10 @@ public:
     // The model's node matrices in the motion at the time (in seconds) under the root, worked as
     // the worker channels work them: the rest transforms, the motion sampled into them, the node
     // matrices from them, then the hierarchy. Without a motion the rest pose the same way. False
-    // without a model or a skeleton.
-    bool PoseInMotion(const vhgl::S_MATRIX& root, const vhgl::CMotionData2* motion, float seconds);
+    // without a model or a skeleton. With a node scale record (four floats a node) the hierarchy
+    // scales each node by its entry, as the scaled hierarchy command does.
+    bool PoseInMotion(const vhgl::S_MATRIX& root, const vhgl::CMotionData2* motion, float seconds,
+                      const float* nodeScales = nullptr);
     // The store of the model's node matrices, one slot before them held at the identity (kept
     // while the model stays); false without a model or a skeleton.
     bool ReserveNodes();

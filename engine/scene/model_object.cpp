@@ -128,7 +128,7 @@ void CModelObject::UpdateSkeletonScaled(const S_MATRIX* root, const float* nodeS
                 const std::int64_t p = parentOf(k);
                 if (p < 0) continue;
                 if (nodeScales != nullptr) {
-                    for (int c = 0; c < 3; ++c) n[k].m[3][c] *= nodeScales[3 * p + c];
+                    for (int c = 0; c < 3; ++c) n[k].m[3][c] *= nodeScales[kNodeScaleStride * p + c];
                 }
                 n[k] = MatrixMultiply(n[k], n[p]);
             }
@@ -166,7 +166,7 @@ void CModelObject::UpdateSkeletonScaled(const S_MATRIX* root, const float* nodeS
     if (nodeScales != nullptr) {
         for (std::uint32_t k = 0; k < v.paletteCount; ++k) {
             for (int row = 0; row < 3; ++row) {
-                for (int c = 0; c < 3; ++c) n[k].m[row][c] *= nodeScales[3 * k + row];
+                for (int c = 0; c < 3; ++c) n[k].m[row][c] *= nodeScales[kNodeScaleStride * k + row];
             }
         }
     }

@@ -35,6 +35,8 @@ struct S_MODEL_ATTACH_STATE {
 
 // A node index with the high bit set names a node of the second node set.
 inline constexpr std::uint32_t kSecondNodeSetBit = 0x80000000u;
+// The floats of one node's entry in a node scale record (x, y, z and a fourth).
+inline constexpr std::int64_t kNodeScaleStride = 4;
 
 class CDX9TexContext;
 class CModelInstanceContext;
@@ -87,8 +89,9 @@ public:
     // Combines the listed nodes' matrices with the entries' matrices (kinds as CombineNodeMatrices).
     void ApplyNodeMatrixList(const S_NODE_EDIT* entries, std::uint32_t count);
     // The hierarchy update: the linked hierarchy when a linked set is attached, else the local one
-    // under rootMatrix (root, identity for null, when rootMatrix is null). nodeScales: three
-    // floats per node, or null.
+    // under rootMatrix (root, identity for null, when rootMatrix is null). nodeScales: one
+    // four-float entry per node, whose first three scale the node's x, y and z axes (and its
+    // children's offsets from it), or null.
     void UpdateSkeleton(const S_MATRIX* root);
     void UpdateSkeletonScaled(const S_MATRIX* root, const float* nodeScales);
     // Combines node matrix i with matrices[i] for every palette node (kinds 0-4).

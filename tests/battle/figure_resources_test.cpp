@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <numbers>
 #include <span>
 #include <string>
@@ -27,6 +28,7 @@
 #include "engine/cloth/cloth_set.h"
 #include "render/display_list_mgr.h"
 #include "render/view.h"
+#include "render/view_module.h"
 #include "battle/figures/flag_textures.h"
 #include "data/force.h"
 #include "engine/device/texture_context.h"
@@ -39,6 +41,7 @@
 #include "tests/battle/figure_fixture.h"
 #include "tests/support/demo_archive.h"
 #include "tests/support/headless_device.h"
+#include "tests/support/recording_view_module.h"
 #include "tools/databuild/archive_writer.h"
 #include "tools/databuild/g1m_writer.h"
 #include "tools/databuild/stage_models.h"
@@ -374,7 +377,8 @@ TEST_F(FigureResourcesDemoTest, TheWorkerChannelsPoseTheBodiesAndWeaponsAsTheFra
         std::fill(object->nodes.begin(), object->nodes.end(), vhgl::S_MATRIX{});
     vhgl::ResetModelOperationCounts();
     Frame();
-    EXPECT_EQ(vhgl::GetModelOperationCount(vhgl::EModelOperation::UpdateSkeleton), 4u) << "three bodies and a weapon";
+    EXPECT_EQ(vhgl::GetModelOperationCount(vhgl::EModelOperation::UpdateSkeletonWithRoot), 3u) << "three bodies, by their classes";
+    EXPECT_EQ(vhgl::GetModelOperationCount(vhgl::EModelOperation::UpdateSkeleton), 1u) << "a weapon, by the hand it hangs on";
     EXPECT_EQ(vhgl::GetModelOperationCount(vhgl::EModelOperation::CopyRestPoseToPose), 4u);
     ASSERT_TRUE(model->NodesReady());
     const auto same = [](const std::vector<vhgl::S_MATRIX>& a, const std::vector<vhgl::S_MATRIX>& b) {
@@ -615,11 +619,11 @@ TEST_F(FigureResourcesDemoTest, ASoldierSkinnedThroughAPaletteHasItDrawnAfterIts
         queue.SetChannel(1);
         model->EnqueueHierarchy(queue);
         using Ops = std::vector<std::uint8_t>;
-        EXPECT_EQ(sinks[1].records, (std::vector<Ops>{{kUnitOpHierarchy, kUnitOpDrawPalette, kUnitOpBlendingPalette}, {kUnitOpHierarchy}}));
+        EXPECT_EQ(sinks[1].records, (std::vector<Ops>{{kUnitOpHierarchyScaled, kUnitOpDrawPalette, kUnitOpBlendingPalette}, {kUnitOpHierarchy}}));
         body->attachments = nullptr;
         sinks[1].records.clear();
         model->EnqueueHierarchy(queue);
-        EXPECT_EQ(sinks[1].records, (std::vector<Ops>{{kUnitOpHierarchy, kUnitOpDrawPalette}, {kUnitOpHierarchy}}));
+        EXPECT_EQ(sinks[1].records, (std::vector<Ops>{{kUnitOpHierarchyScaled, kUnitOpDrawPalette}, {kUnitOpHierarchy}}));
         queue.UseSinks(nullptr);
     }
 
@@ -757,6 +761,143 @@ TEST_F(FigureResourcesDemoTest, AnOfficersCapeIsSteppedAfterHisHierarchyAndSwing
     EXPECT_GT(swung, 5.0f) << "the cape trails behind the rider";
     EXPECT_GE(moving, 10) << "the cape moves from frame to frame";
     ReleaseUnitModelOpQueue();
+}
+
+// Every node of the scaled figure's body stands v times as far from its first node as the plain
+// figure's does and its axes are v times as long.
+void ExpectNodesScaledBy(CUnitMdModelBase& scaled, CUnitMdModelBase& plain, float v) {
+    ASSERT_TRUE(scaled.NodesReady());
+    ASSERT_TRUE(plain.NodesReady());
+    const int nodes = scaled.GetBodyObject()->PosedNodeCount();
+    ASSERT_GT(nodes, 1);
+    const auto length = [](const vhgl::S_MATRIX& m, int row) {
+        return std::sqrt(m.m[row][0] * m.m[row][0] + m.m[row][1] * m.m[row][1] + m.m[row][2] * m.m[row][2]);
+    };
+    vhgl::S_MATRIX a0{}, b0{};
+    ASSERT_TRUE(scaled.GetNodeMatrix(0, &a0));
+    ASSERT_TRUE(plain.GetNodeMatrix(0, &b0));
+    for (int n = 0; n < nodes; ++n) {
+        vhgl::S_MATRIX a{}, b{};
+        ASSERT_TRUE(scaled.GetNodeMatrix(n, &a));
+        ASSERT_TRUE(plain.GetNodeMatrix(n, &b));
+        for (int c = 0; c < 3; ++c) {
+            const float want = v * (b.m[3][c] - b0.m[3][c]);
+            EXPECT_NEAR(a.m[3][c] - a0.m[3][c], want, 1e-3f * std::max(1.0f, std::fabs(want))) << "node " << n << " axis " << c;
+        }
+        for (int row = 0; row < 3; ++row) EXPECT_NEAR(length(a, row), v * length(b, row), 1e-3f * v) << "node " << n;
+    }
+}
+
+// A figure of the kind, model and class in the slot, x along from the near spearman's place.
+CUnitDataBase* MakeClassFigure(int slot, int kind, int model, int paramIndex, float x) {
+    SUnitFigureDesc desc;
+    desc.kind = kind;
+    desc.slot = slot;
+    desc.modelId = desc.textureId = model;
+    desc.paramIndex = paramIndex;
+    desc.position = {x, 0.0f, -500.0f, 1.0f};
+    return figures::GetUnitModelManager()->CreateFigure(desc);
+}
+
+void UnitModelFrame() {
+    UpdateUnitModels();
+    BuildUnitModelDrawLists(GetMainView());
+}
+
+// Each figure's body is posed at its class's size: beside a figure of the same model at class 1
+// (1.0), at once and on the worker channels alike; the channels get the body's hierarchy with the
+// class's node scale record.
+TEST_F(FigureResourcesDemoTest, EachFiguresNodesTakeTheScaleOfItsClass) {
+    ASSERT_TRUE(SetUpUnitModelSystem());
+    (void)MakeNearSpearman();  // the main view, the channels let go
+    figures::GetUnitModelManager()->DestroyFigureAt(0);
+    const struct {
+        const char* what;
+        int kind;
+        int model;
+        int paramIndex;
+        float scale;
+    } cases[] = {
+        {"battle soldier", 0, 38, 0, 0.5f}, {"battle horse", 3, 40, 2, 0.6f},  {"placed siege weapon", 6, 57, 5, 245.0f},
+        {"map unit", 10, 39, 11, 0.25f},    {"townsfolk", 10, 70, 16, 0.03125f},
+    };
+    std::vector<std::pair<CUnitDataBase*, CUnitDataBase*>> pairs;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const float x = 40.0f * static_cast<float>(i);
+        CUnitDataBase* scaled = MakeClassFigure(static_cast<int>(2 * i), cases[i].kind, cases[i].model, cases[i].paramIndex, x);
+        CUnitDataBase* plain = MakeClassFigure(static_cast<int>(2 * i + 1), cases[i].kind, cases[i].model, 1, x);
+        ASSERT_NE(scaled, nullptr);
+        ASSERT_NE(plain, nullptr);
+        pairs.emplace_back(scaled, plain);
+    }
+    const auto check = [&](const char* how) {
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            SCOPED_TRACE(std::string(how) + ": " + cases[i].what);
+            ExpectNodesScaledBy(*pairs[i].first->GetModelComponent(), *pairs[i].second->GetModelComponent(), cases[i].scale);
+        }
+    };
+    UnitModelFrame();
+    UnitModelFrame();
+    check("at once");
+
+    {
+        std::array<CrowdRecordingSink, kUnitModelChannels> sinks;
+        std::array<IUnitModelCommandSink*, kUnitModelChannels> sinkArray = {&sinks[0], &sinks[1], &sinks[2]};
+        CUnitModelOpQueue queue;
+        queue.UseSinks(&sinkArray);
+        queue.SetChannel(0);
+        pairs[0].first->GetModelComponent()->EnqueueHierarchy(queue);
+        using Ops = std::vector<std::uint8_t>;
+        EXPECT_EQ(sinks[0].records, (std::vector<Ops>{{kUnitOpHierarchyScaled}})) << "the soldier's body, scaled by its class";
+        queue.UseSinks(nullptr);
+    }
+
+    ASSERT_TRUE(SetupUnitModelOpQueue());
+    UnitModelFrame();
+    UnitModelFrame();
+    check("on the channels");
+}
+
+// A camera module whose figure scale is 3.
+class ZoomedViewModule final : public zorel::test::RecordingViewModule {
+public:
+    [[nodiscard]] float GetFigureScale() const override { return 3.0f; }
+};
+
+CViewModuleBase* MakeZoomedViewModule(std::int32_t /*kind*/, void* storage, std::size_t bytes) {
+    return bytes >= sizeof(ZoomedViewModule) ? ::new (storage) ZoomedViewModule() : nullptr;
+}
+
+// A large flag of class 7 is drawn at the current camera module's figure scale (the camera's
+// zoom), at 1 without a module; a city's flag (class 17) keeps its class's value.
+TEST_F(FigureResourcesDemoTest, ABattleFlagGrowsWithTheCamerasZoomAndACitysFlagKeepsItsClass) {
+    ASSERT_TRUE(SetUpUnitModelSystem());
+    (void)MakeNearSpearman();
+    figures::GetUnitModelManager()->DestroyFigureAt(0);
+    constexpr int kLargeFlagKind = 7;
+    constexpr int kLargeFlagModel = 53;
+    CUnitDataBase* zoomed = MakeClassFigure(0, kLargeFlagKind, kLargeFlagModel, 7, 0.0f);
+    CUnitDataBase* city = MakeClassFigure(1, kLargeFlagKind, kLargeFlagModel, 17, 100.0f);
+    CUnitDataBase* plainZoomed = MakeClassFigure(2, kLargeFlagKind, kLargeFlagModel, 1, 0.0f);
+    CUnitDataBase* plainCity = MakeClassFigure(3, kLargeFlagKind, kLargeFlagModel, 1, 100.0f);
+    ASSERT_TRUE(zoomed != nullptr && city != nullptr && plainZoomed != nullptr && plainCity != nullptr);
+    UnitModelFrame();
+    UnitModelFrame();
+    {
+        SCOPED_TRACE("no camera module");
+        ExpectNodesScaledBy(*zoomed->GetModelComponent(), *plainZoomed->GetModelComponent(), 1.0f);
+    }
+    SetViewModuleFactoryForTests(&MakeZoomedViewModule);
+    CreateViewModule(kViewModuleBattle);
+    UnitModelFrame();
+    UnitModelFrame();
+    {
+        SCOPED_TRACE("zoomed out three times");
+        ExpectNodesScaledBy(*zoomed->GetModelComponent(), *plainZoomed->GetModelComponent(), 3.0f);
+        ExpectNodesScaledBy(*city->GetModelComponent(), *plainCity->GetModelComponent(), 0.09375f);
+    }
+    DestroyViewModule();
+    SetViewModuleFactoryForTests(nullptr);
 }
 
 // Each of the figures' passes sets the figures' render states and gives the device back the

@@ -1,6 +1,7 @@
 // A model object's pose work on a figure of twelve bones in two node groups, read through the
-// G1M writer and reader: the local, linked and separate-scale hierarchies against a brute-force
-// product along each parent chain, node lookups, combining kinds, palettes and extra weights.
+// G1M writer and reader: the local (also with a node scale record), linked and separate-scale
+// hierarchies against a brute-force product along each parent chain, node lookups, combining
+// kinds, palettes and extra weights.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -127,6 +128,21 @@ protected:
     std::string bytes_;
 };
 
+// A node scale record: one four-float entry a node, its first three scaling the node's axes
+// and its children's offsets from it, the group roots' own places left where they hang.
+S_MATRIX ScaledChain(const G1mSkeleton& s, int node, const S_MATRIX& top, const std::vector<float>& scales, bool rows) {
+    S_MATRIX m = Local(s.bones[node], false);
+    const int parent = s.bones[node].parent;
+    if (parent >= 0) {
+        for (int c = 0; c < 3; ++c) m.m[3][c] *= scales[static_cast<std::size_t>(4 * parent + c)];
+    }
+    m = vhgl::MatrixMultiply(m, parent >= 0 ? ScaledChain(s, parent, top, scales, false) : top);
+    for (int r = 0; r < 3 && rows; ++r) {
+        for (int c = 0; c < 3; ++c) m.m[r][c] *= scales[static_cast<std::size_t>(4 * node + r)];
+    }
+    return m;
+}
+
 TEST_F(ModelObjectTest, HierarchiesEqualTheParentChains) {
     for (const bool scaled : {false, true}) {
         const G1mSkeleton s = Figure(scaled);
@@ -142,6 +158,19 @@ TEST_F(ModelObjectTest, HierarchiesEqualTheParentChains) {
         o.UpdateSkeleton(&root);
         EXPECT_EQ(o.rootMatrix, nullptr);
         for (int k = 0; k < 12; ++k) ExpectNear(nodes.First()[k], Chain(s, k, root, scaled), "local", k);
+
+        // With a node scale record: each node's entry differs per axis, and its fourth float is
+        // one no axis may take.
+        if (!scaled) {
+            std::vector<float> scales;
+            for (int k = 0; k < 12; ++k) {
+                const float v = 0.5f + 0.1f * static_cast<float>(k);
+                scales.insert(scales.end(), {v, v * 1.5f, v * 0.5f, 100.0f});
+            }
+            o.GetModelNodeMatrices();
+            o.UpdateSkeletonScaled(&root, scales.data());
+            for (int k = 0; k < 12; ++k) ExpectNear(nodes.First()[k], ScaledChain(s, k, root, scales, true), "node scales", k);
+        }
 
         o.hierarchyMode = 1;
         o.GetModelNodeMatrices();

@@ -41,15 +41,31 @@ std::uint32_t FigureSetColour(const FigureSetModel& m, std::size_t i, std::uint3
 }
 
 // The bone lines of the unit figures' source: name, parent, translation, box, colour; every length
-// scaled by the size.
+// scaled by the size. A figure of the common set stands on its origin: its root bone is there,
+// carrying its own box where the part stands, and the root's children are placed from it; so a
+// figure drawn at its class's size (the nodes scaled about the root) keeps its feet on the ground.
 struct FigureSetBones {
     float size = 1.0f;
+    bool rootAtOrigin = false;
+    std::string root;
+    std::array<float, 3> rootAt{};
     std::ostringstream text;
     void Bone(const char* name, const char* parent, float tx, float ty, float tz, float bx, float by, float bz,
               std::uint32_t colour) {
         const float s = size;
-        text << "bone " << name << ' ' << parent << ' ' << tx * s << ' ' << ty * s << ' ' << tz * s << ' ' << bx * s << ' '
-             << by * s << ' ' << bz * s << ' ' << FigureSetHex(colour) << '\n';
+        if (rootAtOrigin && std::string(parent) == "-") {
+            root = name;
+            rootAt = {tx * s, ty * s, tz * s};
+            text << "bone " << name << " - 0 0 0 " << bx * s << ' ' << by * s << ' ' << bz * s << ' ' << FigureSetHex(colour)
+                 << " at " << rootAt[0] << ' ' << rootAt[1] << ' ' << rootAt[2] << '\n';
+            return;
+        }
+        std::array<float, 3> t{tx * s, ty * s, tz * s};
+        if (rootAtOrigin && root == parent) {
+            for (std::size_t c = 0; c < 3; ++c) t[c] += rootAt[c];
+        }
+        text << "bone " << name << ' ' << parent << ' ' << t[0] << ' ' << t[1] << ' ' << t[2] << ' ' << bx * s << ' ' << by * s
+             << ' ' << bz * s << ' ' << FigureSetHex(colour) << '\n';
     }
     // The bone's box shows the figure's texture.
     void Cloth(const char* name) { text << "cloth " << name << '\n'; }
@@ -94,6 +110,24 @@ void FigureSetHorse(FigureSetBones& b, std::uint32_t coat) {
     b.Bone("leg_fr", "body", -14, -44, 52, 12, 106, 12, dark);
     b.Bone("leg_bl", "body", 14, -44, -52, 12, 106, 12, dark);
     b.Bone("leg_br", "body", -14, -44, -52, 12, 106, 12, dark);
+}
+
+// Marks from..to-1 on the parent: bones that only fill the node numbers up to a node others hang
+// on, each a box of the size (none for 0) inside the body.
+void FigureSetMarks(FigureSetBones& b, int from, int to, const char* parent, float mark, std::uint32_t colour) {
+    for (int n = from; n < to; ++n) b.Bone(("mark_" + std::to_string(n)).c_str(), parent, 0, 0, 0, mark, mark, mark, colour);
+}
+
+// A horse carries its rider on its node 13, the seat: the rider's hips (his figure's box from 108
+// to 130 over his node) rest on the saddle on the horse's back (the top of the body, 150 over the
+// ground).
+constexpr int kFigureSetHorseBones = 7;
+constexpr int kFigureSetSeatNode = 13;
+constexpr float kFigureSetSeatBelowBack = -100.0f;
+
+void FigureSetSeat(FigureSetBones& b, std::uint32_t coat, float mark) {
+    FigureSetMarks(b, kFigureSetHorseBones, kFigureSetSeatNode, "body", mark, coat);
+    b.Bone("seat", "body", 0, kFigureSetSeatBelowBack, 0, 0, 0, 0, coat);
 }
 
 // Four wheels under a frame whose bone stands `up` above the ground, `x` and `z` out from its axis.
@@ -181,25 +215,46 @@ bool FigureSetSiegeBones(const std::string& shape, FigureSetBones& b, std::uint3
     return true;
 }
 
+// The hands the figures hold their weapons by (the weapon's model hangs on the hand's node, so
+// it is drawn at its figure's size): a figure on foot holds a bow by its left hand, node 21, and
+// any other weapon by its right, node 22; the cavalryman holds his by his node 67. The marks
+// between are of no size.
+constexpr int kFigureSetHumanoidBones = 10;
+constexpr int kFigureSetLeftHand = 21;
+constexpr int kFigureSetRiderBones = 9;
+constexpr int kFigureSetRiderHand = 67;
+
+void FigureSetHands(FigureSetBones& b, int bones) {
+    FigureSetMarks(b, bones, kFigureSetLeftHand, "spine", 0.0f, 0);
+    b.Bone("hand_l", "arm_l", 0, -44, 0, 0, 0, 0, 0);
+    b.Bone("hand_r", "arm_r", 0, -44, 0, 0, 0, 0, 0);
+}
+
 bool FigureSetShapeBones(const FigureSetModel& m, FigureSetBones& b) {
     const std::uint32_t c0 = FigureSetColour(m, 0, 0x808080);
     const std::uint32_t c1 = FigureSetColour(m, 1, 0xe0b890);
     const std::uint32_t c2 = FigureSetColour(m, 2, 0x404040);
     b.size = m.size;
     if (m.shape == "officer") {
+        // A cape's three panels come before the marks up to the hands, so the hands keep their nodes.
         FigureSetHumanoid(b, c0, c1, c2);
         FigureSetCape(b, c0);
+        FigureSetHands(b, kFigureSetHumanoidBones + 3);
     } else if (m.shape == "folk") {
         FigureSetHumanoid(b, c0, c1, c2);
     } else if (m.shape == "soldier") {
+        // A soldier's spear or bow is his weapon's model, in his hand.
         FigureSetHumanoid(b, c0, c1, c2);
-        b.Bone("spear", "arm_r", 0, 90, 10, 5, 200, 5, 0xb8a070);
+        FigureSetHands(b, kFigureSetHumanoidBones);
     } else if (m.shape == "rider") {
         FigureSetHorse(b, c2);
         b.Bone("rider", "body", 0, 66, 0, 34, 66, 22, c0);
         b.Bone("rider_head", "rider", 0, 30, 0, 24, 28, 24, c1);
+        FigureSetMarks(b, kFigureSetRiderBones, kFigureSetRiderHand, "body", 0.0f, 0);
+        b.Bone("hand", "rider", -20, -30, 10, 0, 0, 0, 0);
     } else if (m.shape == "horse") {
         FigureSetHorse(b, c0);
+        FigureSetSeat(b, c0, 0.0f);
     } else if (m.shape == "weapon") {
         b.Bone("grip", "-", 0, 120, 0, 6, 120, 6, c1);
         b.Bone("blade", "grip", 0, 40, 0, 14, 40, 3, c0);
@@ -352,37 +407,25 @@ bool FigureSetReadSource(const std::string& demoFolder, const std::string& file,
     return FigureSetReadText(demoFolder, file, &text, error) && ParseFigureSet(text, models, error);
 }
 
-// The duel's riders hang on nodes of their own: the rider sits on the horse's node 13 and holds
-// his weapon by his node 22. The bones between are small marks inside the body.
-constexpr int kDuelFigureSaddleNode = 13;
+// The duel's riders hang on nodes of their own: the rider sits on the horse's seat and holds his
+// weapon by his node 22. The bones between are small marks inside the body.
 constexpr int kDuelFigureHandNode = 22;
-constexpr int kDuelFigureHorseBones = 7;
-constexpr int kDuelFigureHumanoidBones = 10;
 // The duel motion in which the rider fights on foot (motion code 11).
 constexpr int kDuelFigureOnFootMotion = 11;
-
-void DuelFigurePad(FigureSetBones& b, int from, int to, const char* parent, std::uint32_t colour) {
-    for (int n = from; n < to; ++n) b.Bone(("mark_" + std::to_string(n)).c_str(), parent, 0, 0, 0, 2, 2, 2, colour);
-}
 
 std::string DuelFigureRiderG1m(const FigureSetModel& m) {
     FigureSetBones b;
     const std::uint32_t body = FigureSetColour(m, 0, 0x808080);
     FigureSetHumanoid(b, body, FigureSetColour(m, 1, 0xe0b890), FigureSetColour(m, 2, 0x404040));
-    DuelFigurePad(b, kDuelFigureHumanoidBones, kDuelFigureHandNode, "spine", body);
+    FigureSetMarks(b, kFigureSetHumanoidBones, kDuelFigureHandNode, "spine", 2.0f, body);
     b.Bone("hand", "arm_r", 0, -40, 0, 10, 10, 10, FigureSetColour(m, 1, 0xe0b890));
     return FigureSetBuild(b.text.str());
 }
 
-// The rider's hips (his figure's box from 108 to 130 over his node) rest on the saddle, which
-// lies on the horse's back (the top of the body, 150 over the ground).
-constexpr float kDuelFigureSeatBelowBack = -100.0f;
-
 std::string DuelFigureHorseG1m(std::uint32_t coat) {
     FigureSetBones b;
     FigureSetHorse(b, coat);
-    DuelFigurePad(b, kDuelFigureHorseBones, kDuelFigureSaddleNode, "body", coat);
-    b.Bone("seat", "body", 0, kDuelFigureSeatBelowBack, 0, 0, 0, 0, coat);
+    FigureSetSeat(b, coat, 2.0f);
     b.Bone("saddle", "body", 0, 8, 0, 40, 8, 50, FigureSetShade(coat, 0.5f));
     return FigureSetBuild(b.text.str());
 }
@@ -737,6 +780,7 @@ bool ParseFigureSet(const std::string& text, std::vector<FigureSetModel>* out, s
 
 std::string FigureSetModelG1m(const FigureSetModel& model) {
     FigureSetBones bones;
+    bones.rootAtOrigin = true;
     if (!FigureSetShapeBones(model, bones)) return {};
     return FigureSetBuild(bones.text.str());
 }

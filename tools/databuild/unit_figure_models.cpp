@@ -38,6 +38,9 @@ struct FigureBone {
     std::array<float, 3> translation{};
     std::array<float, 3> box{};
     std::array<float, 3> world{};
+    // Where the box hangs from, from the bone (a root bone at the figure's origin carries the box
+    // of the part it stands for this far up).
+    std::array<float, 3> at{};
     bool force = false;
     bool cloth = false;
     std::uint32_t colour = 0;
@@ -103,9 +106,10 @@ std::string UnitFigureBytes(const void* p, std::size_t n) { return std::string(s
 // whole texture (its left edge by the parent), every other face the texture's top-left corner.
 void AddFigureBox(const FigureBone& bone, std::uint32_t colour, bool textured, G1mVertexBuffer& vertices,
                   std::vector<std::uint32_t>& indices, std::array<float, 3>& lo, std::array<float, 3>& hi) {
-    const float x0 = bone.world[0] - bone.box[0] * 0.5f, x1 = bone.world[0] + bone.box[0] * 0.5f;
-    const float y0 = bone.world[1] - bone.box[1], y1 = bone.world[1];
-    const float z0 = bone.world[2] - bone.box[2] * 0.5f, z1 = bone.world[2] + bone.box[2] * 0.5f;
+    const float hx = bone.world[0] + bone.at[0], hy = bone.world[1] + bone.at[1], hz = bone.world[2] + bone.at[2];
+    const float x0 = hx - bone.box[0] * 0.5f, x1 = hx + bone.box[0] * 0.5f;
+    const float y0 = hy - bone.box[1], y1 = hy;
+    const float z0 = hz - bone.box[2] * 0.5f, z1 = hz + bone.box[2] * 0.5f;
     struct Face {
         std::array<float, 3> normal;
         std::array<std::array<float, 3>, 4> corners;
@@ -179,7 +183,8 @@ std::string FigureModel(const FigureSource& figure, bool force) {
     G1mBinding binding{technique, 0, 0, 0, 0, {}};
     for (std::size_t i = 0; i < figure.bones.size(); ++i) {
         const FigureBone& b = figure.bones[i];
-        if (b.force != force) continue;
+        // A bone of no size (a node others hang on) has no box.
+        if (b.force != force || b.box == std::array<float, 3>{}) continue;
         // Each box has an index buffer of its own: an instanced draw draws its bound index buffer
         // whole, so a box sharing one with the others would draw them all by its own bone.
         std::vector<std::uint32_t> indices;
@@ -265,6 +270,11 @@ bool ParseUnitFigures(const std::string& text, std::vector<UnitFigureModel>* out
             if (!(in >> b.name >> parent >> b.translation[0] >> b.translation[1] >> b.translation[2] >> b.box[0] >> b.box[1] >>
                   b.box[2] >> colour)) {
                 return UnitFigureFail(error, number, "a bone needs a name, a parent, a translation, a box and a colour");
+            }
+            if (std::string at; in >> at) {
+                if (at != "at" || !(in >> b.at[0] >> b.at[1] >> b.at[2])) {
+                    return UnitFigureFail(error, number, "after the colour only: at <x> <y> <z>");
+                }
             }
             b.parent = parent == "-" ? -1 : boneIndex(f, parent);
             if (parent != "-" && b.parent < 0) return UnitFigureFail(error, number, "the parent must be an earlier bone");

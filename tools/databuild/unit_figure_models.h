@@ -19,7 +19,10 @@ struct UnitFigureModel {
     std::string walk;   // G2A bytes, empty without a walk motion
 };
 
-// Reads the source; false with a message naming the line on a fault.
+// Reads the source; false with a message naming the line on a fault. Lines: "figure <number>
+// <name>"; "bone <name> <parent or -> <tx> <ty> <tz> <box x> <box y> <box z> <colour or force>
+// [at <x> <y> <z>]" (the box hangs below the bone, or below the point that far from it);
+// "cloth <bone>"; "shadowed"; "motion walk <frames> <fps>"; "turn|move walk <bone> <frame> <x> <y> <z>".
 [[nodiscard]] bool ParseUnitFigures(const std::string& text, std::vector<UnitFigureModel>* out, std::string* error);
 
 }  // namespace databuild

@@ -164,10 +164,10 @@ constexpr float kCsgGatePitch = 0.3f;
 // On the march the player's units crowd before the gate they besiege: the camera looks down over
 // their heads onto the gateway.
 constexpr float kCsgCrowdedGatePitch = 0.6f;
-// The share of a shut gateway its leaves' red fills, in tenths: half of it, and two fifths of a
-// crowded one.
-constexpr int kCsgGateFill = 5;
-constexpr int kCsgCrowdedGateFill = 4;
+// The share of a shut gateway its leaves' red fills, in hundredths: nine twentieths of it (the
+// spears its besiegers hold up stand before it), and two fifths of a crowded one.
+constexpr int kCsgGateFill = 45;
+constexpr int kCsgCrowdedGateFill = 40;
 // Frames of running clock after a part breaks: the leaves take 15 updates to swing.
 constexpr int kCsgSwingFrames = 40;
 // A blow above any part's durability (5000 at most).
@@ -980,7 +980,7 @@ void ExpectEachWeaponShown(const std::vector<int>& expected) {
 // The castle's two gate parts each with its gate, standing at the save: the shut leaves' red fills
 // the gateway (or a defender in it holds them open), and once broken they have swung out of it.
 // A crowded gate (the besiegers before it, the marker of the mission to break it over it) shows
-// its red over less of the gateway: fill is the share of it that must be red, in tenths.
+// its red over less of the gateway: fill is the share of it that must be red, in hundredths.
 void ExpectEachGateShown(int fill) {
     std::vector<int> parts;
     for (const CsgGateSeen& g : g_csg.gates) parts.push_back(g.part);
@@ -999,7 +999,7 @@ void ExpectEachGateShown(int fill) {
             continue;
         }
         ++probed;
-        EXPECT_GE(10 * g.shut, fill * g.area) << "the shut leaves' red fills the gateway";
+        EXPECT_GE(100 * g.shut, fill * g.area) << "the shut leaves' red fills the gateway";
         EXPECT_LE(3 * g.open, g.shut) << "the leaves have not swung out of the gateway";
     }
     EXPECT_GE(probed, 1) << "no gate stands shut at the save";
