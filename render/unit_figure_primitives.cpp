@@ -4,7 +4,8 @@
 #include "battle/figures/unit_main_model.h"
 
 const vhgl::S_SG_PRIM_GROUP* vhgl::SSceneModelPrimitives<CUnitMainModelObject>::Of(CUnitMainModelObject& model) {
-    return model.spriteQuad ? nullptr : model.PrimitiveGroup();
+    // A sprite quad and a crowd's object draw their copies whole, not item by item.
+    return model.spriteQuad || model.crowdCopies ? nullptr : model.PrimitiveGroup();
 }
 
 void vhgl::SSceneModelPrimitives<CUnitMainModelObject>::Draw(CUnitMainModelObject& model, CScene& scene,

@@ -172,12 +172,12 @@ void DrawStageModelInstances(vhgl::CScene& scene, CStageModelObject& object, con
     DrawItems(scene, object, *model, true, copies, nullptr, 0, item);
 }
 
-void DrawStageModelCopies(vhgl::CScene& scene, CStageModelObject& object, vhgl::CShader& shader, std::uint32_t first,
+void DrawStageModelCopies(vhgl::CScene& scene, CStageModelObject& object, vhgl::CShader* shader, std::uint32_t first,
                           std::uint32_t count) {
     const vhgl::CModelData* model = object.attach.first.modelData;
     if (object.instanceContext == nullptr || count == 0 || !CanDraw(scene, model)) return;
     g_modelDrawStats.instances += count;
-    DrawItems(scene, object, *model, true, count, &shader, first);
+    DrawItems(scene, object, *model, true, count, shader, first);
 }
 
 std::int32_t InstancedViewTechnique(std::uint32_t index) {

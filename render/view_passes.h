@@ -84,8 +84,9 @@ void DrawStageModelObject(vhgl::CScene& scene, CStageModelObject& object, std::u
 void DrawStageModelInstances(vhgl::CScene& scene, CStageModelObject& object, const vhgl::S_SG_INSTANCE_RUN& run,
                              const vhgl::S_MATERIAL_BINDING* item = nullptr);
 // An instancing object's copies first to first + count - 1 of the instance buffers its ring
-// draws from (written by its owner), every item drawn by the one shader given; nothing for 0.
-void DrawStageModelCopies(vhgl::CScene& scene, CStageModelObject& object, vhgl::CShader& shader, std::uint32_t first,
+// draws from (written by its owner), every item drawn by the one shader given, or, without one,
+// by the instanced technique of its own; nothing for 0.
+void DrawStageModelCopies(vhgl::CScene& scene, CStageModelObject& object, vhgl::CShader* shader, std::uint32_t first,
                           std::uint32_t count);
 // The instanced form of a view technique (index 0-55), or -1 when it has none.
 [[nodiscard]] std::int32_t InstancedViewTechnique(std::uint32_t index);

@@ -21,15 +21,9 @@ namespace {
 std::unique_ptr<CBillboardAnimationManager> g_billboardAnimations;
 std::unique_ptr<CBillboardSpriteSet> g_billboardSprites;
 
-// The instance stream of the sprite quads: the record's position, colour and frame.
-constexpr std::uint16_t kBillboardInstanceStream = 12;
-constexpr std::uint32_t kBillboardInstanceSets = 3;
-
-template <typename T>
-void BillboardRelease(T*& resource) {
-    if (resource != nullptr) (void)resource->Release();
-    resource = nullptr;
-}
+// The instance stream of the sprite quads carries the record's position, colour and frame.
+constexpr std::uint16_t kBillboardInstanceStream = kFigureInstanceStream;
+constexpr std::uint32_t kBillboardInstanceSets = kFigureInstanceSets;
 
 std::int32_t BillboardWordAt(std::span<const std::uint8_t> bytes, std::size_t at) {
     std::uint32_t v = 0;
@@ -211,8 +205,8 @@ void CBillboardSpriteSet::ReleaseBatchQuads() {
     }
     for (const auto& quad : quads_) quad->ReleaseResources();
     quads_.clear();
-    for (vhgl::CModelInstanceContext*& context : batchInstances_) BillboardRelease(context);
-    for (vhgl::CModelData*& model : batchModels_) BillboardRelease(model);
+    for (vhgl::CModelInstanceContext*& context : batchInstances_) ReleaseFigureRef(context);
+    for (vhgl::CModelData*& model : batchModels_) ReleaseFigureRef(model);
 }
 
 bool CBillboardSpriteSet::HasBatchQuads(int side, int troopClass) const {
@@ -242,7 +236,7 @@ void CBillboardSpriteSet::MakeBatchQuads() {
         if (copy != nullptr && n > 0 && vhgl::SetupInstancing(copy, device, elements, 3, n))
             context = vhgl::CreateModelInstanceContext(copy, device, 0, kBillboardInstanceSets, nullptr, 0);
         if (context == nullptr) {
-            BillboardRelease(copy);
+            ReleaseFigureRef(copy);
             continue;
         }
         batchModels_[static_cast<std::size_t>(k)] = copy;
@@ -342,7 +336,7 @@ void CBillboardSpriteSet::UpdateSpriteCounts(int buffer) {
             const std::uint32_t first = b.drawn > 0 ? static_cast<std::uint32_t>(batch.starts[b.entry]) : 0u;
             const std::uint32_t room = context != nullptr ? context->instanceCount : 0u;
             const std::uint32_t drawn = first >= room ? 0u : std::min<std::uint32_t>(static_cast<std::uint32_t>(b.drawn), room - first);
-            b.quad->spriteCopies[static_cast<std::size_t>(buffer)] = {first, drawn};
+            b.quad->copies[static_cast<std::size_t>(buffer)] = {first, drawn};
         }
     }
     if (!write) return;

@@ -248,9 +248,6 @@ void CUnitMdModelBase::UpdateHighlight(CClothDrawSection& section, int buffer) {
 
 void CUnitMdModelBase::Draw(CClothDrawSection& section, CSceneCoordinatorCloth& coordinator, int buffer) {
     if (!IsFigureTintDrawn(modelTint) || bodyObject == nullptr) return;
-    // A crowd's shared object is drawn once for all its figures from the group's instance
-    // buffers, which the crowds' section does not make yet: a sharer queues nothing.
-    if ((modelFlags & kModelSharesInstance) != 0) return;
     EnsureTextures();
     const bool translucent = IsTranslucent();
     const float* colour = FigureTintNeedsColour(modelTint) ? section.KeepColour(buffer, modelTint) : nullptr;
@@ -434,8 +431,10 @@ void CUnitMdModelBase::MarkNodesValid() {
 
 void CUnitMdModelBase::ComputeHierarchyNow(const CUnitMdPositionBase& position) {
     modelFlags &= ~kModelNodesValid;
-    if (bodyObject == nullptr || (modelFlags & kModelSharesInstance) != 0) return;
+    if (bodyObject == nullptr) return;
+    // A crowd sharing its group's object takes its place only: the group poses the skeleton.
     TakePose(position);
+    if ((modelFlags & kModelSharesInstance) != 0) return;
     const vhgl::S_MATRIX* root = FigureRoot(*this);
     // The pose the worker channels give: the motion played at its time, as EnqueueSkeleton
     // queues it, then the hierarchy under the root.
@@ -563,6 +562,18 @@ void CUnitMdModelInstance::AcquireBody() {
         return;
     }
     modelFlags |= kModelHasBody | kModelTexturesBound | kModelSharesInstance;
+}
+
+void CUnitMdModelInstance::Draw(CClothDrawSection& section, CSceneCoordinatorCloth& coordinator, int buffer) {
+    if (!SharesGroup()) {
+        CUnitMdModel::Draw(section, coordinator, buffer);
+        return;
+    }
+    CInstancedSection* crowds = GetInstancedSection();
+    if (!IsFigureTintDrawn(modelTint) || bodyObject == nullptr || instanceGroup == nullptr || crowds == nullptr) return;
+    const vhgl::S_VECTOR4* colour = FigureTintNeedsColour(modelTint) ? &modelTint : nullptr;
+    if (crowds->PlaceCopy(*instanceGroup, buffer, *bodyObject, *FigureRoot(*this), colour))
+        (void)coordinator.AddRecord(bodyObject, distanceByte, IsTranslucent(), nullptr);
 }
 
 void CUnitMdModelInstance::ReleaseObjects() {

@@ -102,7 +102,7 @@ public:
     // is full or no highlight is set).
     void UpdateHighlight(CClothDrawSection& section, int buffer);
     // The figure's records into the coordinator (nothing for a tint alpha of 0.01 or less).
-    void Draw(CClothDrawSection& section, CSceneCoordinatorCloth& coordinator, int buffer);
+    virtual void Draw(CClothDrawSection& section, CSceneCoordinatorCloth& coordinator, int buffer);
     // The body's nodes computed at once under the figure's pose (or its parent's node when it is
     // attached), the weapon's under its node of the body; bit 0 set when they are.
     void ComputeHierarchyNow(const CUnitMdPositionBase& position);
@@ -257,6 +257,9 @@ public:
     void RegisterForDraw(CModelDrawList& list) override;
     void AcquireBody() override;
     void ReleaseObjects() override;
+    // A sharing figure places its copy in its group's batch (where it stands, or on its parent's
+    // node), and the first of the frame puts the group's object in the coordinator.
+    void Draw(CClothDrawSection& section, CSceneCoordinatorCloth& coordinator, int buffer) override;
     [[nodiscard]] bool SharesGroup() const { return (modelFlags & kModelSharesInstance) != 0; }
     SCrowdGroup* instanceGroup = nullptr;
 };

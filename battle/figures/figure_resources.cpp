@@ -8,6 +8,8 @@
 #include "app/game_heap.h"
 #include "app/graphics_system.h"
 #include "app/shared_services.h"
+#include "battle/figures/instanced_crowds.h"
+#include "battle/figures/unit_model_system.h"
 #include "engine/device/graphics_device.h"
 #include "engine/device/texture_context.h"
 #include "engine/io/input_stream.h"
@@ -241,6 +243,12 @@ bool CFigureResourceSet::BindAllModels(vhgl::CScene* scene) {
 }
 
 void CFigureResourceSet::ReleaseFigureResources() {
+    // The crowds' instanced copies (made in the model heap, over the models' own buffers) and
+    // their batches' instance buffers go before the models, so that nothing of theirs is left to
+    // read once the heap's block is given back.
+    if (CInstancedSection* crowds = GetInstancedSection(); crowds != nullptr && this == GetFigureResourceSet()) {
+        for (auto model = kCrowdModels.rbegin(); model != kCrowdModels.rend(); ++model) crowds->ReleaseInstanceResource(*model);
+    }
     for (auto& m : motions_) FigureResourceDrop(m);
     // The composites point into the lists they were made from: they go first.
     for (int s = kFigureTextureSlotCount - 1; s >= 0; --s) FigureResourceDrop(textures_[static_cast<std::size_t>(s)]);

@@ -21,6 +21,18 @@ class CScene;
 
 class CArchivePack;
 
+// The figures drawn many at once (the far figures' sprites, the crowds) take their copies'
+// records on this stream of their instanced models, a set of instance buffers per display buffer.
+inline constexpr std::uint16_t kFigureInstanceStream = 12;
+inline constexpr std::uint32_t kFigureInstanceSets = 3;
+
+// A reference the figures hold let go and forgotten (nothing for null).
+template <class T>
+void ReleaseFigureRef(T*& resource) {
+    if (resource != nullptr) (void)resource->Release();
+    resource = nullptr;
+}
+
 inline constexpr int kFigureModelSlotCount = 392;
 inline constexpr int kFigureTextureSlotCount = 592;
 inline constexpr int kFigureMotionSlotCount = 345;

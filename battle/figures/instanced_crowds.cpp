@@ -8,10 +8,40 @@
 #include "battle/figures/model_ops.h"
 #include "battle/figures/unit_main_model.h"
 #include "battle/figures/unit_model_manager.h"
+#include "engine/device/graphics_device.h"
+#include "engine/device/stream.h"
+#include "engine/device/vertex_decl.h"
 #include "engine/scene/model_data.h"
+#include "engine/scene/model_instance.h"
 #include "engine/system/matrix.h"
+#include "platform/gfx/types.h"
+
+namespace {
+
+// The copies' records: their matrix columns in texture coordinates 3-5, their colour as colour 1.
+constexpr std::uint16_t kCrowdInstanceStream = kFigureInstanceStream;
+constexpr std::uint32_t kCrowdInstanceSets = kFigureInstanceSets;
+
+// The model's copy set up to draw up to n copies at once; null, nothing kept, when the device
+// cannot make it.
+vhgl::CModelData* MakeCrowdCopy(vhgl::CModelData* model, std::uint32_t n) {
+    vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
+    if (device == nullptr || model == nullptr || n == 0) return nullptr;
+    vhgl::S_DX9_VERTEX_ELEMENT elements[4];
+    const std::uint32_t count = vhgl::MakeInstanceElements4(elements, kCrowdInstanceStream, vhgl::kUsageTexCoord, 3, vhgl::kUsageTexCoord, 4,
+                                                            vhgl::kUsageTexCoord, 5, vhgl::kUsageColor, 1);
+    vhgl::CModelData* copy = vhgl::CloneModelData(model);
+    if (copy != nullptr && vhgl::SetupInstancing(copy, device, elements, count, n)) return copy;
+    ReleaseFigureRef(copy);
+    return nullptr;
+}
+
+std::size_t CrowdBuffer(int buffer) { return static_cast<std::size_t>(std::clamp(buffer, 0, 2)); }
+
+}  // namespace
 
 void CInstancedSection::InitInstancedSection() {
+    for (SCrowdResource& r : resources_) ReleaseResourceObjects(r);
     resources_.fill(SCrowdResource{});
     resourceCount_ = 0;
     batches_.fill(SCrowdBatch{});
@@ -30,6 +60,18 @@ void CInstancedSection::LoadInstancedSection() {
 void CInstancedSection::ReleaseInstancedSection() {
     inUse_.Clear();
     free_.Clear();
+    // The instance buffers and the instanced copies go with the section's device resources.
+    for (SCrowdResource& r : resources_) ReleaseResourceObjects(r);
+}
+
+void CInstancedSection::ReleaseResourceObjects(SCrowdResource& resource) {
+    for (SCrowdBatch& b : batches_) {
+        if (b.resource < 0 || &resources_[static_cast<std::size_t>(b.resource)] != &resource) continue;
+        ReleaseFigureRef(b.instances);
+        b.copies.clear();
+        b.copies.shrink_to_fit();
+    }
+    ReleaseFigureRef(resource.instanced);
 }
 
 int CInstancedSection::ResourceOf(int modelId) const {
@@ -45,24 +87,37 @@ bool CInstancedSection::LoadInstanceResource(int modelId) {
     const vhgl::CModelData* model = set != nullptr ? set->GetModel(modelId) : nullptr;
     if (model == nullptr) return false;
     const std::uint32_t limit = std::min<std::uint32_t>(vhgl::GetMaxInstanceCount(model), kCrowdInstances);
-    return AddInstanceResource(modelId, static_cast<int>(limit));
+    if (resourceCount_ >= kCrowdResources || batchCount_ >= kCrowdBatches || limit == 0) return false;
+    vhgl::CModelData* copy = MakeCrowdCopy(set->GetModel(modelId), limit);
+    if (AddInstanceResource(modelId, static_cast<int>(limit), copy)) return true;
+    ReleaseFigureRef(copy);
+    return false;
 }
 
-bool CInstancedSection::AddInstanceResource(int modelId, int instanceLimit) {
+bool CInstancedSection::AddInstanceResource(int modelId, int instanceLimit, vhgl::CModelData* instanced) {
     if (ResourceOf(modelId) >= 0) return true;
     if (modelId < 0 || resourceCount_ >= kCrowdResources || batchCount_ >= kCrowdBatches || instanceLimit <= 0) return false;
     const int resource = resourceCount_++;
     const int capacity = std::min(instanceLimit, kCrowdInstances);
-    resources_[static_cast<std::size_t>(resource)] = {modelId, capacity};
+    resources_[static_cast<std::size_t>(resource)] = {modelId, capacity, instanced};
     const int wanted = (kCrowdInstances + capacity - 1) / capacity;
-    for (int n = 0; n < wanted && batchCount_ < kCrowdBatches; ++n)
-        batches_[static_cast<std::size_t>(batchCount_++)] = {resource, nullptr, 0, capacity};
+    vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
+    for (int n = 0; n < wanted && batchCount_ < kCrowdBatches; ++n) {
+        SCrowdBatch& b = batches_[static_cast<std::size_t>(batchCount_++)];
+        b = SCrowdBatch{};
+        b.resource = resource;
+        b.capacity = capacity;
+        if (instanced == nullptr || device == nullptr) continue;
+        b.instances = vhgl::CreateModelInstanceContext(instanced, device, 0, kCrowdInstanceSets, nullptr, 0);
+        if (b.instances != nullptr) b.copies.reserve(static_cast<std::size_t>(capacity));
+    }
     return true;
 }
 
 void CInstancedSection::ReleaseInstanceResource(int modelId) {
     const int resource = ResourceOf(modelId);
     if (resource < 0) return;
+    ReleaseResourceObjects(resources_[static_cast<std::size_t>(resource)]);
     for (int i = 0; i < batchCount_; ++i) {
         SCrowdBatch& b = batches_[static_cast<std::size_t>(i)];
         if (b.resource != resource) continue;
@@ -133,14 +188,22 @@ void CInstancedSection::DropInstanceGroup(SCrowdGroup* group) {
 }
 
 CUnitMainModelObject* CInstancedSection::GroupObject(SCrowdGroup& group, int buffer, vhgl::CModelData* model) {
-    const std::size_t b = static_cast<std::size_t>(std::clamp(buffer, 0, 2));
+    const std::size_t b = CrowdBuffer(buffer);
     if (group.objects[b] != nullptr) return group.objects[b];
     figures::CUnitModelManager* manager = figures::GetUnitModelManager();
     if (manager == nullptr) return nullptr;
     CUnitMainModelObject* object = manager->ObjectPool().Take();
     if (object == nullptr) return nullptr;
     const CFigureResourceSet* set = GetFigureResourceSet();
-    object->Attach(model, set != nullptr ? set->GetTexture(group.textureId) : nullptr);
+    // The object draws the model's instanced copy, its copies from the batch's buffers.
+    const SCrowdBatch* batch = group.batch >= 0 ? &batches_[static_cast<std::size_t>(group.batch)] : nullptr;
+    vhgl::CModelData* instanced = batch != nullptr ? resources_[static_cast<std::size_t>(batch->resource)].instanced : nullptr;
+    object->Attach(instanced != nullptr && batch->instances != nullptr ? instanced : model,
+                   set != nullptr ? set->GetTexture(group.textureId) : nullptr);
+    if (instanced != nullptr && batch->instances != nullptr) {
+        object->ReplaceInstanceData(batch->instances);
+        object->crowdCopies = true;
+    }
     group.pool = &manager->ObjectPool();
     group.objects[b] = object;
     return object;
@@ -168,6 +231,83 @@ void CInstancedSection::ReleaseUnusedGroups() {
 void CInstancedSection::ReleaseAllGroups() {
     while (SCrowdGroup* g = inUse_.At(0)) FreeGroup(g);
     inUse_.Clear();
+}
+
+// ---- the frame's copies ----
+
+void CInstancedSection::BindInstanceBuffers(int buffer) {
+    const std::size_t b = CrowdBuffer(buffer);
+    for (int i = 0; SCrowdGroup* g = inUse_.At(i); ++i) {
+        g->listed[b] = false;
+        g->drawn[b] = nullptr;
+        CUnitMainModelObject* object = g->objects[b];
+        if (g->inUse <= 0 || object == nullptr || g->batch < 0) continue;
+        vhgl::CModelInstanceContext* instances = batches_[static_cast<std::size_t>(g->batch)].instances;
+        if (instances != nullptr && object->instanceContext != instances) object->ReplaceInstanceData(instances);
+        object->copies[b] = {};
+    }
+    for (int i = 0; i < batchCount_; ++i) batches_[static_cast<std::size_t>(i)].copies.clear();
+}
+
+bool CInstancedSection::PlaceCopy(SCrowdGroup& group, int buffer, CUnitMainModelObject& object, const vhgl::S_MATRIX& matrix,
+                                  const vhgl::S_VECTOR4* colour) {
+    if (group.batch < 0 || object.instanceContext == nullptr) return false;
+    SCrowdBatch& batch = batches_[static_cast<std::size_t>(group.batch)];
+    if (batch.instances == nullptr || batch.copies.size() >= std::min<std::size_t>(batch.copies.capacity(), batch.instances->instanceCount))
+        return false;
+    batch.copies.push_back({&group, matrix, colour != nullptr ? *colour : vhgl::S_VECTOR4{1.0f, 1.0f, 1.0f, 1.0f}});
+    const std::size_t b = CrowdBuffer(buffer);
+    if (group.listed[b]) return false;
+    group.listed[b] = true;
+    group.drawn[b] = &object;
+    object.copies[b] = {};
+    return true;
+}
+
+void CInstancedSection::WriteInstanceBuffers(int buffer) {
+    const std::size_t b = CrowdBuffer(buffer);
+    for (int i = 0; i < batchCount_; ++i) {
+        SCrowdBatch& batch = batches_[static_cast<std::size_t>(i)];
+        vhgl::CModelInstanceContext* context = batch.instances;
+        if (context == nullptr || batch.copies.empty() || context->streamCount == 0) continue;
+        vhgl::CDX9VertexStream* stream = context->streams[b % kCrowdInstanceSets][0];
+        if (stream == nullptr || stream->stride < vhgl::kInstanceMatrixColorBytes) continue;
+        const std::uint32_t room = std::min<std::uint32_t>(context->instanceCount, stream->size / stream->stride);
+        const auto count = std::min<std::uint32_t>(room, static_cast<std::uint32_t>(batch.copies.size()));
+        const std::uint32_t flags = stream->IsDynamic() ? platform::gfx::kLockDiscard : 0u;
+        auto* out = static_cast<std::uint8_t*>(stream->Lock(0, count * stream->stride, flags));
+        if (out == nullptr) continue;
+        // The groups' runs one after the other, in the order the groups are in use.
+        std::uint32_t written = 0;
+        for (int k = 0; SCrowdGroup* g = inUse_.At(k); ++k) {
+            if (g->batch != i || !g->listed[b]) continue;
+            const std::uint32_t first = written;
+            for (const SCrowdCopy& copy : batch.copies) {
+                if (copy.group != g || written >= count) continue;
+                vhgl::WriteInstanceMatrixColor(out + std::size_t{written} * stream->stride, copy.matrix, &copy.colour);
+                ++written;
+            }
+            if (CUnitMainModelObject* object = g->drawn[b]) object->copies[b] = {first, written - first};
+        }
+        (void)stream->Unlock();
+        batch.copies.clear();
+    }
+}
+
+void CInstancedSection::ResetInstanceBuffers(int buffer) {
+    const std::size_t b = CrowdBuffer(buffer);
+    for (int i = 0; SCrowdGroup* g = inUse_.At(i); ++i) {
+        CUnitMainModelObject* object = g->objects[b];
+        if (g->inUse <= 0 || object == nullptr) continue;
+        object->attach.second = {};
+        object->linkNode = -1;
+    }
+}
+
+int CInstancedSection::PlacedCopies(const SCrowdGroup& group, int buffer) const {
+    const std::size_t b = CrowdBuffer(buffer);
+    const CUnitMainModelObject* object = group.drawn[b];
+    return object != nullptr && group.listed[b] ? static_cast<int>(object->copies[b].count) : 0;
 }
 
 // ---- the groups' skeletons ----
@@ -236,9 +376,23 @@ void CInstancedSection::SubmitInstancedModels(CUnitModelOpQueue& queue, int buff
         queue.Flush();
         queue.SetChannel(kUnitModelChannels);
     }
-    // A child follows its root on the root's worker; it is posed by its parent's nodes, so it
-    // queues no hierarchy of its own.
-    for (std::size_t i = 0; i < childCount; ++i) children[i]->channel = CrowdRootGroup(*children[i]).channel;
+    // A child follows its root on the root's worker, after the roots: its object takes its
+    // parent's nodes of the buffer as the nodes it hangs under (from the model's own link node),
+    // and its palette, when it draws through one, is drawn there.
+    for (std::size_t i = 0; i < childCount; ++i) {
+        SCrowdGroup& child = *children[i];
+        child.channel = CrowdRootGroup(child).channel;
+        CUnitMainModelObject* object = CrowdObject(child, buffer);
+        const CUnitMainModelObject* parent = CrowdObject(*child.parent, buffer);
+        if (object == nullptr || parent == nullptr || object->attach.first.nodeMatrices == nullptr) continue;
+        object->attach.second = parent->attach.first;
+        object->linkNode = -1;
+        queue.SetChannel(child.channel);
+        queue.SetTarget(object->RecordHead());
+        AppendDrawPalette(queue, *object);
+        queue.Flush();
+        queue.SetChannel(kUnitModelChannels);
+    }
 }
 
 void CInstancedSection::PoseGroupsNow(int buffer) {

@@ -6,18 +6,43 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "battle/figures/figure_lists.h"
+#include "engine/system/math_types.h"
 
 inline constexpr int kCrowdResources = 20;
 inline constexpr int kCrowdBatches = 256;
 inline constexpr int kCrowdGroups = 256;
 // The copies of a model a batch set draws.
 inline constexpr int kCrowdInstances = 1000;
+// The crowds' models, in the order their resources are made with the device resources (they go
+// in the reverse order).
+inline constexpr std::array<int, 3> kCrowdModels = {42, 50, 46};
+
+class CUnitMainModelObject;
+class CUnitModelObjectPool;
+class CUnitModelOpQueue;
+struct SCrowdGroup;
+namespace vhgl {
+class CModelData;
+class CModelInstanceContext;
+class CMotionData2;
+}  // namespace vhgl
 
 struct SCrowdResource {
     int modelId = -1;
     int capacity = 0;
+    // The model's copy set up to be drawn many at once (null when the device could not make it:
+    // the crowd's figures then have groups but draw nothing).
+    vhgl::CModelData* instanced = nullptr;
+};
+
+// One figure's copy of the frame: where its group's object is drawn and in what colour.
+struct SCrowdCopy {
+    const SCrowdGroup* group = nullptr;
+    vhgl::S_MATRIX matrix{};
+    vhgl::S_VECTOR4 colour{1.0f, 1.0f, 1.0f, 1.0f};
 };
 
 struct SCrowdBatch {
@@ -26,15 +51,11 @@ struct SCrowdBatch {
     const void* key = nullptr;
     int placed = 0;
     int capacity = 0;
+    // The instance buffers, one set per display buffer, and the copies the frame's figures
+    // place before they are written there, group by group.
+    vhgl::CModelInstanceContext* instances = nullptr;
+    std::vector<SCrowdCopy> copies;
 };
-
-class CUnitMainModelObject;
-class CUnitModelObjectPool;
-class CUnitModelOpQueue;
-namespace vhgl {
-class CModelData;
-class CMotionData2;
-}  // namespace vhgl
 
 struct SCrowdGroup {
     int batch = -1;
@@ -48,6 +69,10 @@ struct SCrowdGroup {
     // go back to when the group is freed.
     std::array<CUnitMainModelObject*, 3> objects{};
     CUnitModelObjectPool* pool = nullptr;
+    // Whether the group's object is in the draw list of the display buffer already, and the
+    // object its figures put there (their body object, the one posed for them).
+    std::array<bool, 3> listed{};
+    std::array<CUnitMainModelObject*, 3> drawn{};
 };
 
 class CInstancedSection {
@@ -65,7 +90,9 @@ public:
     bool LoadInstanceResource(int modelId);
     // The same once the model's limit is known: ceil(1000 / capacity) batches, as many as there
     // is room for.
-    bool AddInstanceResource(int modelId, int instanceLimit);
+    // The instanced copy (when given) is the resource's from then on, and each batch gets its
+    // instance buffers from it.
+    bool AddInstanceResource(int modelId, int instanceLimit, vhgl::CModelData* instanced = nullptr);
     void ReleaseInstanceResource(int modelId);
 
     // A group of the model and texture whose batch has room and plays the same motion (or none
@@ -92,6 +119,24 @@ public:
     void SubmitInstancedModels(CUnitModelOpQueue& queue, int buffer);
     // The same work at once on the main thread (a run without the channels), byte for byte.
     void PoseGroupsNow(int buffer);
+    // ---- the frame's copies (the draw lists' build, display buffer 0-2) ----
+    // Before the lists: each group in use hands its object of the buffer its batch's instance
+    // buffers, and no copy is placed yet.
+    void BindInstanceBuffers(int buffer);
+    // A figure of the group is drawn at the matrix in the colour (white for null); true when it
+    // is the group's first copy of the frame, whose object (the figure's body object) then goes
+    // into the draw list. False too when the batch is full or has no instance buffers.
+    bool PlaceCopy(SCrowdGroup& group, int buffer, CUnitMainModelObject& object, const vhgl::S_MATRIX& matrix,
+                   const vhgl::S_VECTOR4* colour);
+    // After the lists: the placed copies into each batch's instance buffer of the buffer, the
+    // copies of a group one run (the run its object draws), and the placed copies forgotten.
+    void WriteInstanceBuffers(int buffer);
+    // Then each group's object of the buffer lets its parent's nodes go (its group's parent
+    // hands them again with the next hierarchy).
+    void ResetInstanceBuffers(int buffer);
+    // The copies the group's object draws from its batch's buffer of the display buffer.
+    [[nodiscard]] int PlacedCopies(const SCrowdGroup& group, int buffer) const;
+
     // The motion a group's figures play (its batch's key), null when it has none with data.
     [[nodiscard]] const vhgl::CMotionData2* GroupMotion(const SCrowdGroup& group) const;
 
@@ -107,6 +152,7 @@ private:
     [[nodiscard]] int ResourceOf(int modelId) const;
     [[nodiscard]] bool BatchServes(const SCrowdBatch& batch, int resource, const void* key) const;
     void FreeGroup(SCrowdGroup* group);
+    void ReleaseResourceObjects(SCrowdResource& resource);
 
     std::array<SCrowdResource, kCrowdResources> resources_{};
     int resourceCount_ = 0;

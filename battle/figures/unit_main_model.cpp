@@ -103,22 +103,27 @@ void CUnitMainModelObject::ReleaseResources() {
     attach.first.nodeMatrices = nullptr;
     nodes.clear();
     spriteQuad = false;
-    spriteCopies = {};
+    crowdCopies = false;
+    copies = {};
 }
 
 void CUnitMainModelObject::Draw(vhgl::CScene& scene, const vhgl::S_SG_INSTANCE_RUN* instances) {
-    if (!spriteQuad) {
+    if (!spriteQuad && !crowdCopies) {
         CStageModelObject::Draw(scene, instances);
         return;
     }
-    const CClothDrawSection* cloth = GetClothDrawSection();
-    vhgl::CShader* shader = cloth != nullptr ? cloth->ReplaceShader() : nullptr;
-    if (shader == nullptr || instanceContext == nullptr) return;
+    vhgl::CShader* shader = nullptr;
+    if (spriteQuad) {
+        const CClothDrawSection* cloth = GetClothDrawSection();
+        shader = cloth != nullptr ? cloth->ReplaceShader() : nullptr;
+        if (shader == nullptr) return;
+    }
+    if (instanceContext == nullptr) return;
     const std::uint32_t b = UnitReadBuffer();
     // The ring reads the set the buffer's late update wrote.
     instanceContext->drawSet = static_cast<std::uint8_t>(b);
-    const SSpriteCopies& copies = spriteCopies[b];
-    DrawStageModelCopies(scene, *this, *shader, copies.first, copies.count);
+    const SCopies& run = copies[b];
+    DrawStageModelCopies(scene, *this, shader, run.first, run.count);
 }
 
 void CUnitMainModelObject::PrepareShader(vhgl::CShader& shader) {

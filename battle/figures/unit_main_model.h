@@ -61,21 +61,24 @@ public:
     [[nodiscard]] int PosedNodeCount() const { return nodes.empty() ? 0 : static_cast<int>(nodes.size()) - 1; }
     void ReleaseResources() override;
     // Drawn by the figures' coordinators. A sprite quad draws its copies of the buffer being read
-    // through the sprites' replace-colour shader; a body object draws as a stage object does.
+    // through the sprites' replace-colour shader, a crowd group's object its copies through the
+    // instanced form of each item's technique; a body object draws as a stage object does.
     void Draw(vhgl::CScene& scene, const vhgl::S_SG_INSTANCE_RUN* instances = nullptr);
     // Before each of a body object's draw items: its rim colour of the buffer being read onto the
     // shader (a shader with the rim but no colour for the object gets none, not the last one's).
     void PrepareShader(vhgl::CShader& shader) override;
 
-    // A sprite quad's copies in its batch's instance buffer, per display buffer.
-    struct SSpriteCopies {
+    // A sprite quad's or a crowd group's copies in its batch's instance buffer, per display
+    // buffer.
+    struct SCopies {
         std::uint32_t first = 0;
         std::uint32_t count = 0;
     };
     // The cloth built for the model (null without one).
     vhgl::S_CLOTH_SET* clothSet = nullptr;
     bool spriteQuad = false;
-    std::array<SSpriteCopies, 3> spriteCopies{};
+    bool crowdCopies = false;
+    std::array<SCopies, 3> copies{};
     std::array<std::uint16_t, 3> rimSlots{kNoRimSlot, kNoRimSlot, kNoRimSlot};
     std::vector<vhgl::S_MATRIX> nodes;
     // The local transforms a pose is worked in on the main thread (kept for the next frame).

@@ -48,8 +48,6 @@ struct SUnitModelSystemState {
 
 std::unique_ptr<SUnitModelSystemState> g_unitModelSystem;
 
-// The crowds' models whose instance resources are made with the device resources.
-constexpr std::array<int, 3> kUnitModelCrowdModels = {42, 50, 46};
 // The models whose texture lists the flag and piece slots start from.
 constexpr int kUnitFlagModelLarge = 53;
 constexpr int kUnitFlagModelSmall = 54;
@@ -102,7 +100,7 @@ bool CreateUnitModelDeviceResources() {
     if (set == nullptr) return false;
     vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
     if (!set->LoadCommonModels(device) || !set->LoadCommonTextures(device) || !set->LoadCommonMotions()) return false;
-    for (int model : kUnitModelCrowdModels) {
+    for (int model : kCrowdModels) {
         if (!g_unitModelSystem || !g_unitModelSystem->crowds.LoadInstanceResource(model)) return false;
     }
     CFlagTextureManager* flags = GetFlagTextureManager();
@@ -405,11 +403,16 @@ void BuildUnitModelDrawLists(const CView& view) {
     CClothDrawSection& cloth = g_unitModelSystem->cloth;
     const int buffer = UnitModelDisplayBuffer();
     cloth.BeginBuffer(buffer);
+    // The crowds' objects take their batches' buffers; their figures place their copies while
+    // the lists are built, and the copies are written once the lists end.
+    g_unitModelSystem->crowds.BindInstanceBuffers(buffer);
     cloth.BeginLists();
     if (figures::CUnitModelManager* manager = figures::GetUnitModelManager(); manager != nullptr)
         cloth.AddFigureModels(manager->ModelDrawList(), buffer, IsUnitModelOneOnOneMode());
     BuildFrameBillboards(sector);
     cloth.EndLists();
+    g_unitModelSystem->crowds.WriteInstanceBuffers(buffer);
+    g_unitModelSystem->crowds.ResetInstanceBuffers(buffer);
     cloth.SubmitCoordinators();
 }
 

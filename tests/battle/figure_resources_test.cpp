@@ -26,6 +26,8 @@
 #include "engine/channel/model_operations.h"
 #include "engine/cloth/cloth_base.h"
 #include "engine/cloth/cloth_set.h"
+#include "engine/device/stream.h"
+#include "engine/scene/model_instance.h"
 #include "render/display_list_mgr.h"
 #include "render/view.h"
 #include "render/view_module.h"
@@ -579,7 +581,125 @@ TEST_F(FigureResourcesDemoTest, EachCrowdGroupPosesOneSkeletonOnTheChannelsInTur
     ASSERT_GT(b->BuildMatrixPalette(), 0u);
     EXPECT_EQ(std::memcmp(palette.data(), onChannels.data(), palette.size() * sizeof(vhgl::S_VECTOR4)), 0)
         << "the channels drew the palette the group's nodes give";
+
+    // A group hung on another follows its root's channel after the roots, its object hanging
+    // under its parent's nodes of the buffer, which it lets go once the frame's lists are built.
+    still->parent = moving;
+    {
+        std::array<CrowdRecordingSink, kUnitModelChannels> sinks;
+        std::array<IUnitModelCommandSink*, kUnitModelChannels> sinkArray = {&sinks[0], &sinks[1], &sinks[2]};
+        CUnitModelOpQueue recording;
+        recording.UseSinks(&sinkArray);
+        crowds.SubmitInstancedModels(recording, buffer);
+        using Ops = std::vector<std::uint8_t>;
+        EXPECT_EQ(sinks[0].records, (std::vector<Ops>{{kUnitOpHierarchy}, {kUnitOpDrawPalette}}));
+        EXPECT_TRUE(sinks[1].records.empty());
+        EXPECT_EQ(still->channel, moving->channel);
+        EXPECT_EQ(b->attach.second.nodeMatrices, a->attach.first.nodeMatrices);
+        EXPECT_EQ(b->RecordHead().secondNodeMatrices, a->attach.first.nodeMatrices);
+        recording.UseSinks(nullptr);
+    }
+    crowds.ResetInstanceBuffers(buffer);
+    EXPECT_EQ(b->attach.second.nodeMatrices, nullptr);
+    still->parent = nullptr;
     b->paletteTarget = nullptr;
+}
+
+// Crowd figures of one model, texture and motion share one group: the group's object goes into the
+// solid models once, drawn from the model's instanced copy, and each figure's copy, at its own
+// place and turn, into the group's run of the batch's instance buffer of the frame. A figure whose
+// group cannot be had (new groups blocked, none of its texture) draws a body of its own.
+TEST_F(FigureResourcesDemoTest, CrowdFiguresOfOneGroupPlaceTheirCopiesInTheBatchsBufferAndTheGroupIsListedOnce) {
+    ASSERT_TRUE(SetUpUnitModelSystem());
+    (void)MakeNearSpearman();
+    figures::CUnitModelManager& manager = *figures::GetUnitModelManager();
+    CInstancedSection& crowds = *GetInstancedSection();
+    const auto Make = [&](int slot, float x, float turn, int texture) {
+        SUnitFigureDesc desc = figures::FigureDescAt(5, slot, {x, 0.0f, -600.0f, 1.0f}, turn);
+        desc.modelId = 42;
+        desc.textureId = texture;
+        return manager.CreateFigure(desc);
+    };
+    std::vector<CUnitDataBase*> crowd;
+    for (const auto& [x, turn] : {std::pair{-150.0f, 0.0f}, std::pair{0.0f, 0.7f}, std::pair{160.0f, 2.0f}})
+        crowd.push_back(Make(static_cast<int>(crowd.size()) + 1, x, turn, 38));
+    for (const CUnitDataBase* f : crowd) ASSERT_NE(f, nullptr);
+    const auto Frame = [] {
+        UpdateUnitModels();
+        BuildUnitModelDrawLists(GetMainView());
+    };
+    Frame();
+    const auto Crowd = [](CUnitDataBase* f) { return static_cast<CUnitMdModelInstance*>(f->GetModelComponent()); };
+    SCrowdGroup* group = Crowd(crowd[0])->instanceGroup;
+    ASSERT_NE(group, nullptr);
+    for (CUnitDataBase* f : crowd) {
+        EXPECT_TRUE(Crowd(f)->SharesGroup());
+        EXPECT_EQ(Crowd(f)->instanceGroup, group);
+    }
+    CClothDrawSection& cloth = *GetClothDrawSection();
+    EXPECT_EQ(cloth.Solid().OpaqueCount(), 3u) << "the spearman's body and weapon, the group's object once";
+    const int buffer = UnitModelDisplayBuffer();
+    ASSERT_EQ(crowds.PlacedCopies(*group, buffer), 3);
+    CUnitMainModelObject* object = Crowd(crowd[0])->GetBodyObject();
+    ASSERT_NE(object, nullptr);
+    EXPECT_TRUE(object->crowdCopies);
+    EXPECT_NE(object->attach.first.modelData, GetFigureResourceSet()->GetModel(42)) << "the instanced copy";
+    ASSERT_NE(object->instanceContext, nullptr);
+    vhgl::CDX9VertexStream* stream = object->instanceContext->streams[buffer][0];
+    ASSERT_NE(stream, nullptr);
+    ASSERT_EQ(stream->stride, vhgl::kInstanceMatrixColorBytes);
+    const auto* written = static_cast<const std::uint8_t*>(stream->Lock(0, 3 * stream->stride, 0));
+    ASSERT_NE(written, nullptr);
+    std::vector<std::uint8_t> records(written, written + 3 * stream->stride);
+    (void)stream->Unlock();
+    for (CUnitDataBase* f : crowd) {
+        std::array<std::uint8_t, vhgl::kInstanceMatrixColorBytes> expected{};
+        vhgl::WriteInstanceMatrixColor(expected.data(), Crowd(f)->worldMatrix, nullptr);
+        int found = 0;
+        for (std::size_t k = 0; k < 3; ++k) found += std::memcmp(records.data() + k * stream->stride, expected.data(), expected.size()) == 0;
+        EXPECT_EQ(found, 1) << "its own copy, where it stands and as it is turned";
+    }
+
+    crowds.BlockNewGroups(true);
+    CUnitDataBase* alone = Make(4, 300.0f, 0.0f, 39);
+    ASSERT_NE(alone, nullptr);
+    Frame();
+    EXPECT_FALSE(Crowd(alone)->SharesGroup());
+    EXPECT_TRUE(Crowd(alone)->HasBodyObject());
+    EXPECT_EQ(cloth.Solid().OpaqueCount(), 4u) << "its own body beside the group's object";
+    EXPECT_EQ(crowds.PlacedCopies(*group, UnitModelDisplayBuffer()), 3);
+}
+
+// The leave lets the crowds' instanced copies and their batches' buffers go with the figure
+// resources, before the models: once the groups are given back (the first step of the resources'
+// release) nothing is left in the model heap, whose block is then freed under them.
+TEST_F(FigureResourcesDemoTest, TheLeaveLetsTheCrowdsCopiesGoBeforeTheModelHeapIsFreed) {
+    ASSERT_TRUE(SetUpUnitModelSystem());
+    ASSERT_NE(MakeNearSpearman(), nullptr);
+    figures::CUnitModelManager& manager = *figures::GetUnitModelManager();
+    CInstancedSection& crowds = *GetInstancedSection();
+    CFigureResourceSet& set = *GetFigureResourceSet();
+    for (int model : kCrowdModels) ASSERT_GT(crowds.BatchesOf(model), 0) << model;
+    bool buffers = false;
+    for (int i = 0; i < crowds.BatchCount(); ++i) buffers = buffers || crowds.Batch(i).instances != nullptr;
+    ASSERT_TRUE(buffers) << "the device made the batches' instance buffers";
+    for (int slot = 1; slot <= 2; ++slot) {
+        SUnitFigureDesc desc = figures::FigureDescAt(5, slot, {slot * 100.0f, 0.0f, -600.0f, 1.0f}, 0.0f);
+        desc.modelId = 42;
+        desc.textureId = 38;
+        ASSERT_NE(manager.CreateFigure(desc), nullptr);
+    }
+    UpdateUnitModels();
+    BuildUnitModelDrawLists(GetMainView());
+    ASSERT_EQ(crowds.GroupsInUse(), 1) << "the two soldiers share a group, whose objects hold the copy";
+
+    if (CBillboardSpriteSet* sprites = GetBillboardSpriteSet()) sprites->ClearBillboardSpriteSet();
+    manager.ReleaseAllFigures();
+    set.ReleaseFigureResources();
+    for (int model : kCrowdModels) EXPECT_EQ(crowds.BatchesOf(model), 0) << model;
+    for (int i = 0; i < crowds.BatchCount(); ++i) EXPECT_EQ(crowds.Batch(i).instances, nullptr) << "batch " << i;
+    crowds.ReleaseAllGroups();
+    EXPECT_EQ(set.ModelHeap()->GetUsedSize(), 0) << "something of the figures still lives in the model heap";
 }
 
 // A body skinned through a palette has it drawn from the frame's nodes right after its hierarchy,

@@ -29,7 +29,9 @@
 #include "app/shared_services.h"
 #include "battle/figures/figure_model.h"
 #include "battle/figures/figure_kinds.h"
+#include "battle/figures/instanced_crowds.h"
 #include "battle/figures/unit_model_manager.h"
+#include "battle/figures/unit_model_system.h"
 #include "engine/device/graphics_device.h"
 #include "engine/device/texture.h"
 #include "render/pfx_manager.h"
@@ -82,6 +84,16 @@ constexpr int kSfDustKind = 195;
 constexpr int kSfEffectFrames = 30;
 constexpr int kSfEffectRadius = 60;
 constexpr int kSfEffectLeast = 60;
+// The crowd: figures of a crowd model side by side round the look point, how many of the ground
+// samples round it they must change, and how many may tell the shared copies from bodies of
+// their own.
+constexpr int kSfCrowdFigures = 5;
+constexpr float kSfCrowdSpacing = 60.0f;
+constexpr int kSfCrowdModel = 46;
+constexpr int kSfCrowdTexture = 38;
+constexpr int kSfCrowdTolerance = 12;
+constexpr int kSfCrowdLeast = 20;
+constexpr int kSfCrowdApart = 4;
 constexpr const char* kSfReference = "tests/render/gl/strategy_frame_reference.txt";
 
 int SfChannel(std::uint32_t rgb, int shift) { return static_cast<int>(rgb >> shift & 0xFFu); }
@@ -489,6 +501,55 @@ TEST_F(StrategyFrameGlTest, QualityTwoCastsNoShadow) {
     const std::uint32_t beside = BackPixel(px + width_ / 4, py + 6);
     EXPECT_LE(SfDistance(under, beside), 3) << std::hex << "under " << under << ", beside " << beside;
     if (HasFailure()) KeepPicture("strategy_frame_quality2");
+}
+
+// A crowd of figures of one of the crowds' models shares one group, whose object is drawn once for
+// them all from its batch's instance buffer, each copy where its figure stands: the ground round
+// the look point changes where they stand, as much as when each figure draws a body of its own
+// (new groups blocked), the two pictures alike but for rounding.
+TEST_F(StrategyFrameGlTest, ACrowdSharingOneGroupIsDrawnWhereItStandsAsWithBodiesOfItsOwn) {
+    std::vector<std::uint32_t> drawn[2];
+    for (const bool shared : {true, false}) {
+        SCOPED_TRACE(shared ? "shared" : "own bodies");
+        StartFrameAt(2, kSfShadowZoom);
+        ASSERT_FALSE(HasFatalFailure());
+        int px = 0;
+        int py = 0;
+        ASSERT_TRUE(ScreenOf(kSfLook, &px, &py));
+        const auto pixel = [this](int x, int y) { return BackPixel(x, y); };
+        const std::vector<std::uint32_t> ground = SfGroundPatch(pixel, px, py);
+        ASSERT_NE(GetInstancedSection(), nullptr);
+        GetInstancedSection()->BlockNewGroups(!shared);
+        std::vector<CUnitMdModelBase*> crowd;
+        for (int i = 0; i < kSfCrowdFigures; ++i) {
+            const float x = kSfLook.x + kSfCrowdSpacing * static_cast<float>(i - kSfCrowdFigures / 2);
+            SUnitFigureDesc desc = figures::FigureDescAt(5, figures::GetUnitModelManager()->FindFreeSlot(), {x, kSfLook.y, kSfLook.z, 1.0f}, 0.0f);
+            desc.modelId = kSfCrowdModel;
+            desc.textureId = kSfCrowdTexture;
+            CUnitDataBase* figure = figures::GetUnitModelManager()->CreateFigure(desc);
+            ASSERT_NE(figure, nullptr);
+            crowd.push_back(figure->GetModelComponent());
+            // Held at the start of its motion, as the group poses its skeleton.
+            ASSERT_NE(crowd.back()->action, nullptr);
+            crowd.back()->action->motionRate = 0.0f;
+        }
+        RunFrames(kSfSettleFrames);
+        for (CUnitMdModelBase* model : crowd) {
+            ASSERT_TRUE(model->HasBodyObject()) << "drawn as a model";
+            EXPECT_EQ(static_cast<CUnitMdModelInstance*>(model)->SharesGroup(), shared);
+        }
+        drawn[shared ? 0 : 1] = SfGroundPatch(pixel, px, py);
+        int changed = 0;
+        for (std::size_t i = 0; i < ground.size(); ++i) changed += SfDistance(ground[i], drawn[shared ? 0 : 1][i]) > kSfCrowdTolerance;
+        EXPECT_GT(changed, kSfCrowdLeast) << "ground samples the crowd stands over";
+        if (HasFailure()) KeepPicture(shared ? "strategy_frame_crowd_shared" : "strategy_frame_crowd_own");
+        GetInstancedSection()->BlockNewGroups(false);
+        frame_.Leave();
+        entered_ = false;
+    }
+    int apart = 0;
+    for (std::size_t i = 0; i < drawn[0].size(); ++i) apart += SfDistance(drawn[0][i], drawn[1][i]) > kSfCrowdTolerance;
+    EXPECT_LE(apart, kSfCrowdApart) << "samples where the shared copies and the own bodies differ";
 }
 
 // A demo effect played by the render manager beside the look point shows there: the dust puffs
