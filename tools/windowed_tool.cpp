@@ -40,9 +40,6 @@ bool WindowedTool::Open(const std::string& dataFolder) {
     archive_ = InitDataArchive();
     if (!archive_) return Fail("cannot open the data archive in " + dataFolder);
     ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    // The software driver rasterises on the drawing thread: its own threads let a finished
-    // batch's lock go after the drawing thread may have freed the batch.
-    ::setenv("LP_NUM_THREADS", "0", 0);
     platform_ = platform::StartUp();
     if (!platform_) return Fail("the windowed back end cannot start");
     platform::WindowDesc desc;

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <malloc.h>
 
+#include <cstdlib>
+
 #include "platform/clock.h"
 #include "platform/film.h"
 #include "platform/film_file.h"
@@ -32,6 +34,10 @@ bool StartUp() {
     (void)mallopt(M_MMAP_THRESHOLD, 64 << 20);
     (void)mallopt(M_TRIM_THRESHOLD, 256 << 20);
     (void)mallopt(M_TOP_PAD, 16 << 20);
+    // ... and it rasterises on the drawing thread unless the environment says otherwise: its own
+    // threads can let a finished batch's lock go after the drawing thread has freed the batch,
+    // which corrupts the heap (platform_gl_threads_tests shows it).
+    ::setenv("LP_NUM_THREADS", "0", 0);
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return false;
     // Films are decoded and shown (the headless back end keeps the null player).
     SetFilmPlayerFactory(&CreateDecodingFilmPlayer);
