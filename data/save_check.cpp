@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <tuple>
 #include <type_traits>
 
 #include "data/game.h"
@@ -90,134 +89,132 @@ void CheckState(const CGame& game, Check& c) {
     c.Id("game", 0, "player's officer", game.player.bushouId, CBushou::kCount);
 }
 
-void CheckOfficer(const CGame& game, std::size_t i, Check& c) {
-    const CBushou& b = game.bushous[i];
-    const char* r = "officer";
-    c.Id(r, i, "corps", b.gundanId, CGundan::kCount);
-    c.Id(r, i, "home city", b.cityId, CCity::kCount);
-    c.Id(r, i, "present city", b.presentCityId, CCity::kCount);
-    c.Id(r, i, "location kind", b.locationKind, kLocationKinds);
-    c.Id(r, i, "state", b.state, kStates);
-    c.Id(r, i, "post", b.post, kPostCodes);
-    c.Id(r, i, "army or unit", b.gunzeiOrButaiId, CGunzei::kCount);
-    c.Id(r, i, "scheduled action", b.behaviorId, CBushouBehavior::kCount);
-    c.Id(r, i, "mission letter", b.ninmujouId, CNinmujou::kCount);
-    c.Id(r, i, "rank", b.rankId, CRank::kCount);
-    c.Id(r, i, "key-retainer skill", b.juushinSkillId, kJuushinSkills);
-    c.Id(r, i, "family head", b.familyHeadId, CBushou::kCount);
-    c.Id(r, i, "father", b.fatherId, CBushou::kCount);
-    c.Id(r, i, "mother", b.motherId, CBushou::kCount);
-    c.Ids(r, i, "spouse", b.spouseId, CBushou::kCount);
-    c.Id(r, i, "sworn group", b.swornGroupId, CBushou::kCount);
-    c.Id(r, i, "grudge", b.linkedId4, CBushou::kCount);
-    c.Ids(r, i, "member", b.memberId, CBushou::kCount);
-    c.Id(r, i, "partner", b.partnerId, CBushou::kCount);
-    c.Ids(r, i, "bond partner", b.kizunaPartnerId, CBushou::kCount);
-    c.Ids(r, i, "bond", b.kizunaId, CKizuna::kCount);
-    c.Id(r, i, "second city", b.auxCityId, CCity::kCount);
+void CheckOfficers(const CGame& game, Check& c) {
+    for (std::size_t i = 0; i < game.bushous.size(); ++i) {
+        const CBushou& b = game.bushous[i];
+        const char* r = "officer";
+        c.Id(r, i, "corps", b.gundanId, CGundan::kCount);
+        c.Id(r, i, "home city", b.cityId, CCity::kCount);
+        c.Id(r, i, "present city", b.presentCityId, CCity::kCount);
+        c.Id(r, i, "location kind", b.locationKind, kLocationKinds);
+        c.Id(r, i, "state", b.state, kStates);
+        c.Id(r, i, "post", b.post, kPostCodes);
+        c.Id(r, i, "army or unit", b.gunzeiOrButaiId, CGunzei::kCount);
+        c.Id(r, i, "scheduled action", b.behaviorId, CBushouBehavior::kCount);
+        c.Id(r, i, "mission letter", b.ninmujouId, CNinmujou::kCount);
+        c.Id(r, i, "rank", b.rankId, CRank::kCount);
+        c.Id(r, i, "key-retainer skill", b.juushinSkillId, kJuushinSkills);
+        c.Id(r, i, "family head", b.familyHeadId, CBushou::kCount);
+        c.Id(r, i, "father", b.fatherId, CBushou::kCount);
+        c.Id(r, i, "mother", b.motherId, CBushou::kCount);
+        c.Ids(r, i, "spouse", b.spouseId, CBushou::kCount);
+        c.Id(r, i, "sworn group", b.swornGroupId, CBushou::kCount);
+        c.Id(r, i, "grudge", b.linkedId4, CBushou::kCount);
+        c.Ids(r, i, "member", b.memberId, CBushou::kCount);
+        c.Id(r, i, "partner", b.partnerId, CBushou::kCount);
+        c.Ids(r, i, "bond partner", b.kizunaPartnerId, CBushou::kCount);
+        c.Ids(r, i, "bond", b.kizunaId, CKizuna::kCount);
+        c.Id(r, i, "second city", b.auxCityId, CCity::kCount);
+    }
 }
 
-void CheckCity(const CGame& game, std::size_t i, Check& c) {
-    const CCity& city = game.cities[i];
-    c.Id("city", i, "corps", city.gundanId, CGundan::kCount);
-    c.Id("city", i, "governor", city.taishuId, CBushou::kCount);
-    c.Ids("city", i, "key retainer", city.juushinId, CBushou::kCount);
-    c.Ids("city", i, "mission letter", city.ninmujouId, CNinmujou::kCount);
+void CheckCities(const CGame& game, Check& c) {
+    for (std::size_t i = 0; i < game.cities.size(); ++i) {
+        const CCity& city = game.cities[i];
+        c.Id("city", i, "corps", city.gundanId, CGundan::kCount);
+        c.Id("city", i, "governor", city.taishuId, CBushou::kCount);
+        c.Ids("city", i, "key retainer", city.juushinId, CBushou::kCount);
+        c.Ids("city", i, "mission letter", city.ninmujouId, CNinmujou::kCount);
+    }
 }
 
-void CheckGate(const CGame& game, std::size_t i, Check& c) {
-    c.Id("gate", i, "force", game.gates[i].forceId, CForce::kCount);
+void CheckGates(const CGame& game, Check& c) {
+    for (std::size_t i = 0; i < game.gates.size(); ++i) c.Id("gate", i, "force", game.gates[i].forceId, CForce::kCount);
 }
 
-void CheckTown(const CGame& game, std::size_t i, Check& c) {
-    c.Id("town", i, "city", game.towns[i].cityId, CCity::kCount);
-    c.Ids("town", i, "sharing city", game.towns[i].shareCityId, CCity::kCount);
+void CheckTowns(const CGame& game, Check& c) {
+    for (std::size_t i = 0; i < game.towns.size(); ++i) {
+        c.Id("town", i, "city", game.towns[i].cityId, CCity::kCount);
+        c.Ids("town", i, "sharing city", game.towns[i].shareCityId, CCity::kCount);
+    }
 }
 
-void CheckForce(const CGame& game, std::size_t i, Check& c) {
-    const CForce& f = game.forces[i];
-    c.Id("force", i, "ruler", f.rulerId, CBushou::kCount);
-    c.Ids("force", i, "key retainer", f.juushinId, CBushou::kCount);
-    c.Ids("force", i, "mission letter", f.ninmujouId, CNinmujou::kCount);
+void CheckForces(const CGame& game, Check& c) {
+    for (std::size_t i = 0; i < game.forces.size(); ++i) {
+        const CForce& f = game.forces[i];
+        c.Id("force", i, "ruler", f.rulerId, CBushou::kCount);
+        c.Ids("force", i, "key retainer", f.juushinId, CBushou::kCount);
+        c.Ids("force", i, "mission letter", f.ninmujouId, CNinmujou::kCount);
+    }
 }
 
-void CheckCorps(const CGame& game, std::size_t i, Check& c) {
-    const CGundan& g = game.gundans[i];
-    c.Id("corps", i, "force", g.forceId, CForce::kCount);
-    c.Id("corps", i, "leader", g.leaderId, CBushou::kCount);
-    c.Ids("corps", i, "key retainer", g.juushinId, CBushou::kCount);
-    c.Ids("corps", i, "mission letter", g.ninmujouId, CNinmujou::kCount);
+void CheckCorps(const CGame& game, Check& c) {
+    for (std::size_t i = 0; i < game.gundans.size(); ++i) {
+        const CGundan& g = game.gundans[i];
+        c.Id("corps", i, "force", g.forceId, CForce::kCount);
+        c.Id("corps", i, "leader", g.leaderId, CBushou::kCount);
+        c.Ids("corps", i, "key retainer", g.juushinId, CBushou::kCount);
+        c.Ids("corps", i, "mission letter", g.ninmujouId, CNinmujou::kCount);
+    }
 }
 
-void CheckArmy(const CGame& game, std::size_t i, Check& c) {
-    c.Id("army", i, "leader", game.gunzeis[i].leaderId, CBushou::kCount);
-    c.Ids("army", i, "unit", game.gunzeis[i].butaiId, CButai::kCount);
+void CheckArmies(const CGame& game, Check& c) {
+    for (std::size_t i = 0; i < game.gunzeis.size(); ++i) {
+        c.Id("army", i, "leader", game.gunzeis[i].leaderId, CBushou::kCount);
+        c.Ids("army", i, "unit", game.gunzeis[i].butaiId, CButai::kCount);
+    }
 }
 
-void CheckUnit(const CGame& game, std::size_t i, Check& c) {
-    const CButai& u = game.butais[i];
-    c.Id("unit", i, "army", u.gunzeiId, CGunzei::kCount);
-    c.Id("unit", i, "city", u.cityId, CCity::kCount);
-    c.Ids("unit", i, "officer", u.bushouId, CBushou::kCount);
-    c.Ids("unit", i, "captive", u.memberId, CBushou::kCount);
+void CheckUnits(const CGame& game, Check& c) {
+    for (std::size_t i = 0; i < game.butais.size(); ++i) {
+        const CButai& u = game.butais[i];
+        c.Id("unit", i, "army", u.gunzeiId, CGunzei::kCount);
+        c.Id("unit", i, "city", u.cityId, CCity::kCount);
+        c.Ids("unit", i, "officer", u.bushouId, CBushou::kCount);
+        c.Ids("unit", i, "captive", u.memberId, CBushou::kCount);
+    }
 }
 
-void CheckItem(const CGame& game, std::size_t i, Check& c) {
-    c.Id("item", i, "owner", game.items[i].ownerId, CBushou::kCount);
-    c.Id("item", i, "previous owner", game.items[i].prevOwnerId, CBushou::kCount);
-    c.Id("item", i, "skill", game.items[i].skillId, kSkills);
+void CheckItems(const CGame& game, Check& c) {
+    for (std::size_t i = 0; i < game.items.size(); ++i) {
+        c.Id("item", i, "owner", game.items[i].ownerId, CBushou::kCount);
+        c.Id("item", i, "previous owner", game.items[i].prevOwnerId, CBushou::kCount);
+        c.Id("item", i, "skill", game.items[i].skillId, kSkills);
+    }
 }
 
-void CheckLetter(const CGame& game, std::size_t i, Check& c) {
-    c.Ids("mission letter", i, "officer", game.ninmujous[i].bushouId, CBushou::kCount);
+void CheckLetters(const CGame& game, Check& c) {
+    for (std::size_t i = 0; i < game.ninmujous.size(); ++i) {
+        c.Ids("mission letter", i, "officer", game.ninmujous[i].bushouId, CBushou::kCount);
+    }
 }
 
-void CheckAction(const CGame& game, std::size_t i, Check& c) {
-    c.Ids("scheduled action", i, "officer", game.bushouBehaviors[i].bushouId, CBushou::kCount);
+void CheckActions(const CGame& game, Check& c) {
+    for (std::size_t i = 0; i < game.bushouBehaviors.size(); ++i) {
+        c.Ids("scheduled action", i, "officer", game.bushouBehaviors[i].bushouId, CBushou::kCount);
+    }
 }
 
-void CheckBuildingKind(const CGame& game, std::size_t i, Check& c) {
+void CheckBuildingKinds(const CGame& game, Check& c) {
     // The battle building kinds carry their own id: the id of their place, or none.
-    const std::uint8_t id = game.battleHouseKinds[i].id;
-    if (id != kNoId8 && id != i) c.Range("battle building kind", i, "id", id, static_cast<long>(i), static_cast<long>(i));
+    for (std::size_t i = 0; i < game.battleHouseKinds.size(); ++i) {
+        const std::uint8_t id = game.battleHouseKinds[i].id;
+        if (id != kNoId8 && id != i) c.Range("battle building kind", i, "id", id, static_cast<long>(i), static_cast<long>(i));
+    }
 }
 
-// Each part of the check, in the order of CheckLoadedGame: the game state as a whole, or each
-// record of an array of the game's records.
-using RecordCheck = void (*)(const CGame& game, std::size_t index, Check& c);
-struct CheckPart {
-    void (*whole)(const CGame& game, Check& c);
-    RecordCheck record;
-    std::size_t records;
+// Each part of the check, in the order of CheckLoadedGame.
+using CheckPart = void (*)(const CGame& game, Check& c);
+constexpr std::array<CheckPart, kLoadCheckPartCount> kParts = {
+    &CheckState,  &CheckOfficers, &CheckCities, &CheckGates,   &CheckTowns,   &CheckForces,       &CheckCorps,
+    &CheckArmies, &CheckUnits,    &CheckItems,  &CheckLetters, &CheckActions, &CheckBuildingKinds,
 };
-
-constexpr std::array<CheckPart, kLoadCheckPartCount> kParts = {{
-    {&CheckState, nullptr, 0},
-    {nullptr, &CheckOfficer, std::tuple_size_v<decltype(CGame::bushous)>},
-    {nullptr, &CheckCity, std::tuple_size_v<decltype(CGame::cities)>},
-    {nullptr, &CheckGate, std::tuple_size_v<decltype(CGame::gates)>},
-    {nullptr, &CheckTown, std::tuple_size_v<decltype(CGame::towns)>},
-    {nullptr, &CheckForce, std::tuple_size_v<decltype(CGame::forces)>},
-    {nullptr, &CheckCorps, std::tuple_size_v<decltype(CGame::gundans)>},
-    {nullptr, &CheckArmy, std::tuple_size_v<decltype(CGame::gunzeis)>},
-    {nullptr, &CheckUnit, std::tuple_size_v<decltype(CGame::butais)>},
-    {nullptr, &CheckItem, std::tuple_size_v<decltype(CGame::items)>},
-    {nullptr, &CheckLetter, std::tuple_size_v<decltype(CGame::ninmujous)>},
-    {nullptr, &CheckAction, std::tuple_size_v<decltype(CGame::bushouBehaviors)>},
-    {nullptr, &CheckBuildingKind, std::tuple_size_v<decltype(CGame::battleHouseKinds)>},
-}};
-
-void CheckWholePart(const CGame& game, const CheckPart& part, Check& c) {
-    if (part.whole != nullptr) part.whole(game, c);
-    if (part.record != nullptr)
-        for (std::size_t i = 0; i < part.records; ++i) part.record(game, i, c);
-}
 
 }  // namespace
 
 bool CheckLoadedGame(const CGame& game, std::string* fault) {
     Check check(fault);
-    for (const CheckPart& part : kParts) CheckWholePart(game, part, check);
+    for (const CheckPart part : kParts) part(game, check);
     return check.Passed();
 }
 
@@ -225,19 +222,6 @@ bool CheckLoadedPart(const CGame& game, LoadCheckPart part) {
     const auto at = static_cast<std::size_t>(part);
     if (at >= kParts.size()) return true;
     Check check(nullptr);
-    CheckWholePart(game, kParts[at], check);
-    return check.Passed();
-}
-
-bool IsLoadCheckPartByRecord(LoadCheckPart part) {
-    const auto at = static_cast<std::size_t>(part);
-    return at < kParts.size() && kParts[at].record != nullptr;
-}
-
-bool CheckLoadedRecord(const CGame& game, LoadCheckPart part, std::size_t index) {
-    const auto at = static_cast<std::size_t>(part);
-    if (at >= kParts.size() || kParts[at].record == nullptr || index >= kParts[at].records) return true;
-    Check check(nullptr);
-    kParts[at].record(game, index, check);
+    kParts[at](game, check);
     return check.Passed();
 }

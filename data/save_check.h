@@ -35,9 +35,3 @@ enum class LoadCheckPart : std::uint8_t {
 };
 inline constexpr std::size_t kLoadCheckPartCount = 13;
 [[nodiscard]] bool CheckLoadedPart(const CGame& game, LoadCheckPart part);
-// The parts that look at the records of one array of the game's records, each on its own (all but
-// the state): a reader can check each record as soon as it is read, while it is still in the
-// processor's nearest cache. The records of a part, each checked, pass exactly when the part does.
-[[nodiscard]] bool IsLoadCheckPartByRecord(LoadCheckPart part);
-// The record at `index` of such a part; true for any other part or an index past its records.
-[[nodiscard]] bool CheckLoadedRecord(const CGame& game, LoadCheckPart part, std::size_t index);

@@ -15,9 +15,7 @@
 
 namespace {
 
-// A section's records; with a part of the load's check given, each record read passes that part's
-// check of it at once (the part then checks the records of this array one by one).
-using SectionContent = bool (*)(CGame& game, CArchive& archive, const LoadCheckPart* eachRecord);
+using SectionContent = bool (*)(CGame& game, CArchive& archive);
 
 template <class Record>
 bool TransferRecord(Record& record, CArchive& archive) {
@@ -26,42 +24,38 @@ bool TransferRecord(Record& record, CArchive& archive) {
 
 // Every record of an array, from index 0.
 template <auto Member>
-bool TransferArray(CGame& game, CArchive& archive, const LoadCheckPart* eachRecord) {
-    auto& records = game.*Member;
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        if (!TransferRecord(records[i], archive)) return false;
-        if (eachRecord != nullptr && !CheckLoadedRecord(game, *eachRecord, i)) return false;
+bool TransferArray(CGame& game, CArchive& archive) {
+    for (auto& record : game.*Member) {
+        if (!TransferRecord(record, archive)) return false;
     }
     return true;
 }
 
 template <auto Member>
-bool TransferSingle(CGame& game, CArchive& archive, const LoadCheckPart*) {
+bool TransferSingle(CGame& game, CArchive& archive) {
     return TransferRecord(game.*Member, archive);
 }
 
-bool TransferGameState(CGame& game, CArchive& archive, const LoadCheckPart*) { return TransferRecord(game, archive); }
+bool TransferGameState(CGame& game, CArchive& archive) { return TransferRecord(game, archive); }
 
 // The terrain kinds carry nothing, but every one of them must be in use.
-bool TransferChikei(CGame& game, CArchive& archive, const LoadCheckPart*) {
+bool TransferChikei(CGame& game, CArchive& archive) {
     for (CChikei& record : game.chikeis) {
         if (!record.IsValid() || !TransferRecord(record, archive)) return false;
     }
     return true;
 }
 
-bool TransferPlaces(CGame&, CArchive& archive, const LoadCheckPart*) { return SerializePlaceFuncSection(archive); }
-bool TransferArmies(CGame&, CArchive& archive, const LoadCheckPart*) { return SerializeGunzeiFuncSection(archive); }
-bool TransferBattlefields(CGame&, CArchive& archive, const LoadCheckPart*) { return SerializeBattlefieldManager(archive); }
-bool TransferNothing(CGame&, CArchive&, const LoadCheckPart*) { return true; }
+bool TransferPlaces(CGame&, CArchive& archive) { return SerializePlaceFuncSection(archive); }
+bool TransferArmies(CGame&, CArchive& archive) { return SerializeGunzeiFuncSection(archive); }
+bool TransferBattlefields(CGame&, CArchive& archive) { return SerializeBattlefieldManager(archive); }
+bool TransferNothing(CGame&, CArchive&) { return true; }
 
 struct SaveSection {
     const char* tag;
     SectionContent content;
     bool tagOnly;  // the records of the section move no bytes
-    // The part of the load's check that the section's records complete, if any: checked record
-    // by record as they are read when the part goes by record (the section is then the array of
-    // those records), else once the section is read.
+    // The part of the load's check that the section's records complete, if any.
     bool checked = false;
     LoadCheckPart check = LoadCheckPart::State;
 };
@@ -192,10 +186,8 @@ bool TransferStream(CGame& game, CArchive& archive, bool checkEach) {
     for (const SaveSection& section : kSections) {
         AlignArchive(archive);
         if (!TransferSectionTag(archive, section.tag)) return false;
-        const bool check = checkEach && section.checked;
-        const bool byRecord = check && IsLoadCheckPartByRecord(section.check);
-        if (!section.content(game, archive, byRecord ? &section.check : nullptr) || archive.Failed()) return false;
-        if (check && !byRecord && !CheckLoadedPart(game, section.check)) return false;
+        if (!section.content(game, archive) || archive.Failed()) return false;
+        if (checkEach && section.checked && !CheckLoadedPart(game, section.check)) return false;
     }
     return TransferPatch1(game, archive);
 }
