@@ -106,6 +106,17 @@ public:
         return TransferRun(values, static_cast<std::uint32_t>(N), sizeof(T));
     }
 
+    // In a reading mode in the machine's byte order, the next `size` bytes where they lie in the
+    // buffer, the cursor moved past them: a reader of a fixed row takes its fields from there,
+    // with no copy of the row first. Null, with nothing moved and no failure, in any other mode,
+    // on a failed archive or with fewer bytes left.
+    [[nodiscard]] const std::uint8_t* TakeInPlace(std::uint32_t size) {
+        if (reinterpret_cast<std::uintptr_t>(cursor_) + size > readLimit_) return nullptr;
+        const std::uint8_t* at = cursor_;
+        cursor_ += size;
+        return at;
+    }
+
 private:
     // A record's fields go one by one, a scenario table's rows and a save's records by the
     // thousand, so the common case (the machine's byte order, room left) is copied in place and

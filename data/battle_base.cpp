@@ -1,6 +1,7 @@
 #include "data/battle_base.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "app/archive.h"
@@ -41,6 +42,22 @@ void TransferTally(CArchive& archive, BattleTally& t) {
     archive.Transfer16(t.countC);
     archive.Transfer8(t.mark);
     archive.Transfer16(t.amount);
+}
+
+// A tally's bytes in the stream, as TransferTally moves them.
+constexpr std::uint32_t kTallyBytes = 4 + 2 + 2 + 2 + 1 + 2;
+
+// The same fields from their bytes where they lie, in the machine's byte order: the 20 tallies of
+// each of the 500 battles are read at every load, and a local cursor stays in a register where
+// the archive's own would go back to memory after every byte stored into the record.
+const std::uint8_t* ReadTallyInPlace(const std::uint8_t* at, BattleTally& t) {
+    std::memcpy(&t.total, at, 4);
+    std::memcpy(&t.countA, at + 4, 2);
+    std::memcpy(&t.countB, at + 6, 2);
+    std::memcpy(&t.countC, at + 8, 2);
+    t.mark = at[10];
+    std::memcpy(&t.amount, at + 11, 2);
+    return at + kTallyBytes;
 }
 
 }  // namespace
@@ -108,8 +125,15 @@ bool CBattleBase::Serialize(CArchive& archive) {
     TransferEach(archive, sideAmount);
     archive.Transfer16(wordC);
     archive.Transfer8(byteC);
-    for (auto& slots : tally) {
-        for (BattleTally& t : slots) TransferTally(archive, t);
+    constexpr auto kTallies = static_cast<std::uint32_t>(kSides * kUnitSlots);
+    if (const std::uint8_t* at = archive.TakeInPlace(kTallies * kTallyBytes)) {
+        for (auto& slots : tally) {
+            for (BattleTally& t : slots) at = ReadTallyInPlace(at, t);
+        }
+    } else {
+        for (auto& slots : tally) {
+            for (BattleTally& t : slots) TransferTally(archive, t);
+        }
     }
     if (archive.IsReading()) ClearUnsaved();
     return SerializeExtra(archive);

@@ -1,7 +1,6 @@
 #include "data/bushou.h"
 
 #include <algorithm>
-#include <bit>
 #include <cassert>
 #include <cstring>
 
@@ -440,7 +439,7 @@ int CBushou::TextId() const { return id < kCount ? id : -1; }
 
 namespace {
 
-// An officer's scenario row taken from its archive in one piece and read from here, with the
+// An officer's scenario row taken where it lies in its archive and read from there, with the
 // same transfers in the same order as the archive would give them: the rows of all 1300
 // officers are read at every load, and the cursor stays in a register where the archive's own
 // would go back to memory after every byte stored into the record.
@@ -456,7 +455,7 @@ public:
     template <typename T>
     void Transfer16(T& value) {
         static_assert(sizeof(T) == 2);
-        // The rows are little-endian, as the machine is where the cursor is used.
+        // The row is in the machine's byte order where the cursor is used.
         std::memcpy(&value, bytes_ + at_, 2);
         at_ += 2;
     }
@@ -597,11 +596,8 @@ bool ReadBushouScenarioRecord(CArchive& archive, int id, CBushou& record, Office
     } else {
         record.ClearWithIdKeepingRelations(id);
     }
-    if (std::endian::native == std::endian::little && archive.IsReading() && !archive.IsSwapped() &&
-        !archive.Failed() && archive.Remaining() >= CBushou::kScenarioRowSize) {
-        std::array<std::uint8_t, CBushou::kScenarioRowSize> row;
-        (void)archive.TransferRun8(row.data(), static_cast<std::uint32_t>(row.size()));
-        OfficerRowCursor cursor(row.data());
+    if (const std::uint8_t* row = archive.TakeInPlace(CBushou::kScenarioRowSize)) {
+        OfficerRowCursor cursor(row);
         ReadOfficerRowFields(cursor, id, record, relations);
         assert(cursor.Taken() == CBushou::kScenarioRowSize);
     } else {

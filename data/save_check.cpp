@@ -44,8 +44,16 @@ public:
         if (count >= kNone) return;
         // An id out of range lies in [count, none): taken down by count, below none - count.
         const auto limit = static_cast<U>(kNone - count);
+        // The ids in whole sixteen-byte vectors first, then the rest, so that each loop's length
+        // is a multiple of the vector's and the compiler takes the widest vectors for it.
+        constexpr std::size_t kPerVector = 16 / sizeof(T);
+        constexpr std::size_t kHead = N / kPerVector * kPerVector;
+        const auto outside = [&](const T value) {
+            return static_cast<U>(static_cast<U>(static_cast<U>(value) - static_cast<U>(count)) < limit);
+        };
         U bad = 0;
-        for (const T value : values) bad |= static_cast<U>(static_cast<U>(static_cast<U>(value) - static_cast<U>(count)) < limit);
+        for (std::size_t i = 0; i < kHead; ++i) bad |= outside(values[i]);
+        for (std::size_t i = kHead; i < N; ++i) bad |= outside(values[i]);
         if (bad == 0) return;
         for (const T value : values) Id(record, index, field, value, count);
     }

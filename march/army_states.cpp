@@ -2,6 +2,7 @@
 #include "march/army_states.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -714,10 +715,22 @@ bool CGunzeiStateStack::Serialize(CArchive& archive) {
             return false;
         }
     }
-    for (CGunzeiState& state : states_) {
-        if (!state.Serialize(archive)) {
-            if (archive.IsReading()) Reset();
-            return false;
+    // A reader in the machine's byte order takes the ten states where they lie, in one step: a
+    // thousand armies' stacks are read at every load.
+    if (const std::uint8_t* at = archive.TakeInPlace(kCapacity * CGunzeiState::kSavedBytes)) {
+        for (CGunzeiState& state : states_) {
+            if (!state.ReadInPlace(archive, at)) {
+                Reset();
+                return false;
+            }
+            at += CGunzeiState::kSavedBytes;
+        }
+    } else {
+        for (CGunzeiState& state : states_) {
+            if (!state.Serialize(archive)) {
+                if (archive.IsReading()) Reset();
+                return false;
+            }
         }
     }
     if (archive.IsReading()) top_ = static_cast<std::int32_t>(top);
@@ -737,6 +750,17 @@ void CGunzeiState::Leave(CGunzeiFunc& army) {
     } else if (stateIndex == kStateMarch) {
         LeaveMarch(army, *this);
     }
+}
+
+bool CGunzeiState::ReadInPlace(CArchive& archive, const std::uint8_t* bytes) {
+    std::uint32_t index = 0;
+    std::uint32_t parameter = 0;
+    std::memcpy(&index, bytes, 4);
+    if (!target.ReadInPlace(archive, bytes + 4)) return false;
+    std::memcpy(&parameter, bytes + 4 + STargetRef::kSavedBytes, 4);
+    stateIndex = static_cast<std::int8_t>(index & 0xFF);
+    param = static_cast<std::uint16_t>(parameter & 0xFFFF);
+    return true;
 }
 
 bool CGunzeiState::Serialize(CArchive& archive) {

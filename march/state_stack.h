@@ -49,6 +49,10 @@ public:
     // The index (32-bit, the low byte kept on reading), the target's kind (32-bit) and index
     // (16-bit), the parameter (32-bit, the low 16 bits kept). True when the archive has not failed.
     [[nodiscard]] bool Serialize(CArchive& archive);
+    // The same bytes read where they lie in a reading archive's buffer in the machine's byte order
+    // (CArchive::TakeInPlace), with the same result.
+    [[nodiscard]] bool ReadInPlace(CArchive& archive, const std::uint8_t* bytes);
+    static constexpr std::uint32_t kSavedBytes = 4 + STargetRef::kSavedBytes + 4;
 
     friend bool operator==(const CGunzeiState&, const CGunzeiState&) = default;
 };

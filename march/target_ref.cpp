@@ -1,6 +1,8 @@
 // Target references: a kind and an index, every operation dispatched on the kind.
 #include "march/target_ref.h"
 
+#include <cstring>
+
 #include "app/archive.h"
 #include "data/bushou.h"
 #include "data/city.h"
@@ -275,6 +277,14 @@ bool STargetRef::SerializeWithKindByte(CArchive& archive) {
     archive.Transfer8(kind);
     archive.Transfer16(index);
     if (!archive.IsReading() || archive.Failed()) return !archive.Failed();
+    return Resolve(archive, kind, index);
+}
+
+bool STargetRef::ReadInPlace(CArchive& archive, const std::uint8_t* bytes) {
+    std::uint32_t kind = 0;
+    std::uint16_t index = 0;
+    std::memcpy(&kind, bytes, 4);
+    std::memcpy(&index, bytes + 4, 2);
     return Resolve(archive, kind, index);
 }
 

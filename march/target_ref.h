@@ -106,6 +106,11 @@ public:
     [[nodiscard]] bool Serialize(CArchive& archive);
     // The same with the kind as one byte: the form an army record keeps its own target in.
     [[nodiscard]] bool SerializeWithKindByte(CArchive& archive);
+    // The 6 bytes Serialize reads, taken where they lie in a reading archive's buffer in the
+    // machine's byte order (CArchive::TakeInPlace): the same reference, or false with the archive
+    // failed for a kind outside 0-6.
+    [[nodiscard]] bool ReadInPlace(CArchive& archive, const std::uint8_t* bytes);
+    static constexpr std::uint32_t kSavedBytes = 4 + 2;
 
     friend bool operator==(const STargetRef& a, const STargetRef& b) { return a.Equals(b); }
 

@@ -14,7 +14,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -482,14 +481,17 @@ void RelationMarkTables::Run() {
     // Rows of one kind (reputation weights and standing) share the weight of every column: each
     // kind's weights are worked out once, those of one set of reputation weights together, and
     // the rows then go in the order of the set (for the working set, that of their records).
-    std::vector<std::pair<int, int>> kindOf;  // kind and member
+    // Each row's kind and member in one value, the kind above, so that they sort as the pairs.
+    const auto kindOfEntry = [](std::uint64_t entry) { return static_cast<int>(entry >> 32); };
+    const auto memberOfEntry = [](std::uint64_t entry) { return static_cast<std::size_t>(entry & 0xFFFFFFFFu); };
+    std::vector<std::uint64_t> kindOf;
     kindOf.reserve(facts_.size());
     for (std::size_t n = 0; n < facts_.size(); ++n) {
         const Facts& f = facts_[n];
         if (f.id < 0) continue;
         int weights = 0;
         for (int w : f.weight) weights = weights * (kReputeCodeCount + 1) + w + 1;
-        kindOf.emplace_back(weights * kStandings + f.standing, static_cast<int>(n));
+        kindOf.push_back(static_cast<std::uint64_t>(weights * kStandings + f.standing) << 32 | n);
     }
     std::sort(kindOf.begin(), kindOf.end());
 
@@ -498,16 +500,16 @@ void RelationMarkTables::Run() {
     std::vector<std::int8_t> byDivisor;
     int kinds = 0;
     for (std::size_t i = 0; i < kindOf.size(); ++kinds) {
-        const int kind = kindOf[i].first;
-        const Facts& first = facts_[static_cast<std::size_t>(kindOf[i].second)];
-        if (i == 0 || kind / kStandings != kindOf[i - 1].first / kStandings) WorkOutWeights(first.weight, &byDivisor);
+        const int kind = kindOfEntry(kindOf[i]);
+        const Facts& first = facts_[memberOfEntry(kindOf[i])];
+        if (i == 0 || kind / kStandings != kindOfEntry(kindOf[i - 1]) / kStandings) WorkOutWeights(first.weight, &byDivisor);
         kindWeights.resize(static_cast<std::size_t>(kinds + 1) * kColumns, 0);
         std::int8_t* weights = kindWeights.data() + static_cast<std::size_t>(kinds) * kColumns;
         for (int standing : standings_) {
             const std::int8_t* from = byDivisor.data() + static_cast<std::size_t>(DivisorKind(first.standing, standing)) * kColumns;
             for (int c : columnsByStanding_.Of(standing)) weights[c] = from[c];
         }
-        for (; i < kindOf.size() && kindOf[i].first == kind; ++i) kindOfRow[static_cast<std::size_t>(kindOf[i].second)] = kinds;
+        for (; i < kindOf.size() && kindOfEntry(kindOf[i]) == kind; ++i) kindOfRow[memberOfEntry(kindOf[i])] = kinds;
     }
     for (std::size_t n = 0; n < facts_.size(); ++n) {
         // The next row's raw intimacy and marks are asked for while this row is worked, as the

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -399,6 +400,50 @@ TEST(ArchiveTest, ARecordRoutineWritesAndReadsTheSameFields) {
         ASSERT_TRUE(misread.Open(readMode, block.Size(), block.data.get()));
         EXPECT_FALSE(stepped.Transfer(misread, true));
         EXPECT_EQ(misread.Position(), 128u);
+    }
+}
+
+// A fixed row taken in place: only a reader in the machine's byte order gets the bytes where they
+// lie, and only while they are all there; every other case moves nothing and fails nothing.
+TEST(ArchiveTest, ARowIsTakenInPlaceOnlyByADirectReaderWithRoomLeft) {
+    const bool littleMachine = std::endian::native == std::endian::little;
+    const ArchiveMode direct = littleMachine ? ArchiveMode::Read : ArchiveMode::ReadSwapped;
+    const ArchiveMode reversed = littleMachine ? ArchiveMode::ReadSwapped : ArchiveMode::Read;
+    struct Case {
+        const char* name;
+        ArchiveMode mode;
+        std::uint32_t lead;  // bytes transferred first
+        std::uint32_t take;
+        bool failFirst;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"DirectReader", direct, 2, 5, false, true},
+        {"DirectReaderToTheLastByte", direct, 2, 8, false, true},
+        {"DirectReaderOneByteShort", direct, 2, 9, false, false},
+        {"ReversedReader", reversed, 2, 5, false, false},
+        {"Writer", ArchiveMode::Write, 2, 5, false, false},
+        {"FailedReader", direct, 2, 1, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExactBlock block(10, 0);
+        for (std::uint8_t i = 0; i < 10; ++i) block.data[i] = i;
+        CArchive archive;
+        ASSERT_TRUE(archive.Open(c.mode, block.Size(), block.data.get()));
+        std::uint16_t lead = 0;
+        archive.Transfer16(lead);
+        if (c.failFirst) archive.Fail();
+        const std::uint32_t before = archive.Position();
+        const std::uint8_t* row = archive.TakeInPlace(c.take);
+        if (c.taken) {
+            EXPECT_EQ(row, block.data.get() + c.lead);
+            EXPECT_EQ(archive.Position(), before + c.take);
+        } else {
+            EXPECT_EQ(row, nullptr);
+            EXPECT_EQ(archive.Position(), before);
+            EXPECT_EQ(archive.Failed(), c.failFirst);
+        }
     }
 }
 

@@ -211,6 +211,39 @@ TEST(BattleBaseRecordTest, TheLastFightAndTheMusicCuesAreNeverSaved) {
     EXPECT_EQ(b.tally[1][9].amount, 5) << "the saved tally comes back";
 }
 
+// A battle read from a save in the machine's byte order takes its tallies where they lie in the
+// stream; read in the other byte order, or from a body cut inside the tallies, it takes them
+// field by field as before: each way gives the record that was written, or fails.
+TEST(BattleBaseRecordTest, TalliesReadInPlaceAndFieldByFieldGiveTheSameRecord) {
+    auto filled = FilledBattleBase();
+    CBattleBase& original = static_cast<CBattleBase&>(*filled);
+    original.tally[1][9] = {-5, 0xFFFF, 2, 0x8001, 0xFF, 0x1234};
+    const std::vector<std::uint8_t> plain = Write(original);
+    for (const ArchiveMode mode : {ArchiveMode::Read, ArchiveMode::ReadSwapped}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        std::vector<std::uint8_t> bytes(plain.size());
+        CArchive writer;
+        ASSERT_TRUE(writer.Open(mode == ArchiveMode::Read ? ArchiveMode::Write : ArchiveMode::WriteSwapped,
+                                static_cast<std::uint32_t>(bytes.size()), bytes.data()));
+        ASSERT_TRUE(original.Serialize(writer));
+        CBattleBase copy;
+        CArchive reader;
+        ASSERT_TRUE(reader.OpenReadOnly(mode, static_cast<std::uint32_t>(bytes.size()), bytes.data()));
+        ASSERT_TRUE(copy.Serialize(reader));
+        EXPECT_EQ(reader.Position(), plain.size());
+        EXPECT_EQ(Write(copy), plain);
+        EXPECT_EQ(copy.tally[1][9].total, -5);
+        EXPECT_EQ(copy.tally[1][9].mark, 0xFF);
+        EXPECT_EQ(copy.tally[1][9].amount, 0x1234);
+
+        CBattleBase cut;
+        CArchive shortReader;
+        ASSERT_TRUE(shortReader.OpenReadOnly(mode, static_cast<std::uint32_t>(bytes.size() - 1), bytes.data()));
+        (void)cut.Serialize(shortReader);
+        EXPECT_TRUE(shortReader.Failed()) << "a body one byte short of the last tally";
+    }
+}
+
 TEST(BattleBaseRecordTest, ClearSetsTheDefaults) {
     auto filled = FilledBattleBase();
     CBattleBase& b = static_cast<CBattleBase&>(*filled);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/archive.h"
@@ -133,6 +134,31 @@ TEST(GunzeiStateStackTest, SavesTheTopThenAllTenRecords) {
     EXPECT_EQ(back.Top()->param, 0);
 }
 
+// A reader in the machine's byte order takes the ten states where they lie; one in the other
+// order reads them field by field: both give back the stack that was written.
+TEST(GunzeiStateStackTest, BothByteOrdersReadBackTheSameStack) {
+    CGunzeiStateStack stack;
+    ASSERT_TRUE(stack.Push(State(5, 0x1234, STargetRef::Place(GetPlaceFunc(61)))));
+    ASSERT_TRUE(stack.Push(State(13, 0xBEEF, STargetRef::Army(GetGunzeiFunc(998)))));
+    ASSERT_TRUE(stack.Push(State(2, 7, STargetRef::Officer(1299))));
+    for (const auto& [write, read] : {std::pair{ArchiveMode::Write, ArchiveMode::Read},
+                                      std::pair{ArchiveMode::WriteSwapped, ArchiveMode::ReadSwapped}}) {
+        SCOPED_TRACE(static_cast<int>(read));
+        std::string bytes(256, '\0');
+        CArchive writer;
+        ASSERT_TRUE(writer.Open(write, 256, bytes.data()));
+        ASSERT_TRUE(stack.Serialize(writer));
+        bytes.resize(writer.Position());
+        CGunzeiStateStack back;
+        Fill(back, {1, 2, 3, 4});
+        CArchive reader;
+        ASSERT_TRUE(reader.OpenReadOnly(read, static_cast<std::uint32_t>(bytes.size()), bytes.data()));
+        ASSERT_TRUE(back.Serialize(reader));
+        EXPECT_EQ(reader.Position(), bytes.size());
+        EXPECT_EQ(back, stack);
+    }
+}
+
 TEST(GunzeiStateStackTest, DamagedSaveIsRefusedInsideTheStack) {
     // A stack between guard bytes: a reader that wrote past the ten records would change them.
     struct Guarded {
@@ -154,6 +180,7 @@ TEST(GunzeiStateStackTest, DamagedSaveIsRefusedInsideTheStack) {
         {"top all ones", ByteWriter().U32(0xFFFFFFFF).Fill(256, 0x42).Str()},
         {"kind 9 in the second state", states(3, 1)},
         {"short body", states(3, UINT32_MAX).substr(0, 20)},
+        {"cut in the last state", states(3, UINT32_MAX).substr(0, 4 + 10 * 14 - 1)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
