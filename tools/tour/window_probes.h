@@ -264,6 +264,13 @@ inline void ProbeSaveLoadWindow(const CSaveLoadSelectWinBase& window, SPicturePr
                             kFilledOverMap);
         probe.ExpectMarks(name + " date", SViewRect{r.x + 200, r.y + 58, 120, 20}, r.x + 126, 6);
         probe.ExpectMarks(name + " file time", SViewRect{r.x + 130, r.y + 88, 150, 20}, r.x + 126, 6);
+        // The file time ends inside the plate: its last 10 pixels and the plate's right border, in
+        // the time's rows, as they read in the bare rows above the date.
+        int inked = 0;
+        for (int y = r.y + 90; y < r.y + 106; y += 2)
+            for (int x = r.x + r.width - 10; x < r.x + r.width; ++x)
+                inked += SPictureProbe::Distance(probe.At(x, y), probe.At(x, r.y + 48)) > 24 ? 1 : 0;
+        if (inked > 2) probe.misses += name + " file time past the plate (" + std::to_string(inked) + " points) ";
     }
     // The details of the line under the pointer: its officer's portrait in the frame beside the list.
     if (window.DetailHeader() != nullptr) ExpectFaceFeatures("detail portrait", window.portrait, probe);
