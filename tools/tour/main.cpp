@@ -1497,15 +1497,17 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
             // Both riders in sight on the arena's sand, one either side of the middle (between the
             // command columns, under the header): their figures' dark coats and horses in each half.
             const auto darkIn = [&probe](int x0, int x1) {
-                return zorel::probes::ShareOfPixels(probe, SViewRect{x0, 150, x1 - x0, 450},
-                                                    [](std::uint32_t p) { return zorel::probes::Luminance(p) < 130; });
+                int n = 0;
+                for (int y = 150; y < 600; ++y)
+                    for (int x = x0; x < x1; ++x) n += zorel::probes::Luminance(probe.At(x, y)) < 130 ? 1 : 0;
+                return n;
             };
             const int left = darkIn(150, probe.width * 43 / 100);
             const int right = darkIn(probe.width * 57 / 100, probe.width - 154);
-            // A rider some 80 pixels tall on his horse darkens about 2% of his half.
-            if (left < 1 || right < 1) {
-                probe.misses += "both riders (" + std::to_string(left) + "% and " + std::to_string(right) +
-                                "% of the halves dark) ";
+            // A rider some 80 pixels tall on his horse darkens 1,200 to 1,700 pixels of his half.
+            if (left < 600 || right < 600) {
+                probe.misses += "both riders (" + std::to_string(left) + " and " + std::to_string(right) +
+                                " pixels of the halves dark) ";
             }
             ExpectRoundBanner(probe, false);
             break;
