@@ -48,6 +48,8 @@ public:
     // The plate and the hint; a hidden window or the guidance option off marks the text for
     // working out again on the next shown draw.
     void Draw() override;
+    // The plate's prims as the last draw left them.
+    [[nodiscard]] const SMainLineNaviPrims& Prims() const { return prims_; }
 
     char text[kMainLineNaviTextBytes + 1] = {};
     bool dirty = true;

@@ -317,6 +317,43 @@ TEST_F(DemoAtlases, EverySpriteOfAStationStaysInsideItsRectangle) {
     }
 }
 
+// The troop kinds' icons, drawn 20 x 20 in the lists' rows and the city balloon, come in threes:
+// one kind's plain, better and best troops (a city's training level), each with the kind's mark.
+// The balloon reads the spear at 1993, the bow at 1996 and the cavalry at 1999.
+TEST_F(DemoAtlases, TroopKindIconsShowOneMarkForTheThreeGradesOfAKind) {
+    if (databuild::FindCjkFont().empty()) GTEST_SKIP() << "the marks need the font";
+    // The mark's ink, the light pixels of the icon's middle, and how many of them two icons do not
+    // share (the grades' faces shade the strokes' edges a little apart).
+    const auto ink = [](int id) {
+        const Sprite s = Find(id);
+        std::vector<bool> mask;
+        for (int y = 4; y < s.Height() - 4; ++y)
+            for (int x = 4; x < s.Width() - 4; ++x) mask.push_back(Sprite::Light(s.At(x, y)) > 480);
+        return mask;
+    };
+    const auto unshared = [&ink](int a, int b) {
+        const std::vector<bool> x = ink(a);
+        const std::vector<bool> y = ink(b);
+        int n = 0;
+        for (std::size_t i = 0; i < std::min(x.size(), y.size()); ++i) n += x[i] != y[i] ? 1 : 0;
+        return n + static_cast<int>(std::max(x.size(), y.size()) - std::min(x.size(), y.size()));
+    };
+    for (int id = 1993; id <= 2026; ++id) {
+        const Sprite s = Find(id);
+        EXPECT_EQ(s.Width(), 20) << "icon " << id;
+        EXPECT_EQ(s.Height(), 20) << "icon " << id;
+    }
+    for (int kind = 0; kind < 10; ++kind) {
+        const int first = 1993 + kind * 3;
+        EXPECT_LE(unshared(first + 1, first), 12) << "the better troops of the kind at " << first;
+        EXPECT_LE(unshared(first + 2, first), 12) << "the best troops of the kind at " << first;
+        EXPECT_NE(Find(first + 1).At(2, 10), Find(first).At(2, 10)) << "the grades told apart at " << first;
+    }
+    EXPECT_GE(unshared(1993, 1996), 20) << "the spear and the bow";
+    EXPECT_GE(unshared(1993, 1999), 20) << "the spear and the cavalry";
+    EXPECT_GE(unshared(1996, 1999), 20) << "the bow and the cavalry";
+}
+
 // The sprites the painters draw by number are in the census with a look of their own, none left
 // as a numbered cell.
 TEST_F(DemoAtlases, EveryPaintersOwnSpriteHasALook) {

@@ -118,4 +118,16 @@ TEST_F(ConfigDlgDemoTexts, ListHeadersAndSummaryLabelsFitTheirBoxes) {
     }
 }
 
+// The army list's columns 21-28 count the units whose second troop type is 18-21 and whose third
+// is 22-25, and the army pane draws each beside that troop type's icon: the demo's headers name
+// those troop types (each the start of the type's name).
+TEST_F(ConfigDlgDemoTexts, ArmyTroopTypeColumnsNameTheTypesTheyCount) {
+    for (int n = 0; n < 8; ++n) {
+        const std::string header = GetGunzeiColumnHeader(21 + n);
+        const std::string type = GetHeikaName(18 + n);
+        EXPECT_FALSE(header.empty()) << "column " << 21 + n;
+        EXPECT_EQ(type.substr(0, header.size()), header) << "column " << 21 + n << " over troop type " << 18 + n << " (" << type << ")";
+    }
+}
+
 }  // namespace

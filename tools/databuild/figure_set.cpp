@@ -320,13 +320,16 @@ G1tTexture FigureSetTextureOf(std::uint32_t colour, std::uint32_t emblem) {
 }
 
 // The six source motions on the figures' skeleton (bone numbers of the humanoid). A seated
-// figure (a rider astride) holds his thighs forward and his shins down through every motion, where
-// a figure on foot swings his legs as he walks and runs.
+// figure (a rider astride) holds his thighs forward, down and out to either side of the horse and
+// his knees bent, his shins back down its flanks, through every motion, where a figure on foot
+// swings his legs as he walks and runs.
 constexpr std::uint16_t kFigureSetThighL = 4;
 constexpr std::uint16_t kFigureSetShinL = 5;
 constexpr std::uint16_t kFigureSetThighR = 6;
 constexpr std::uint16_t kFigureSetShinR = 7;
-constexpr float kFigureSetSeatedBend = 1.5708f;
+constexpr float kFigureSetSeatedThigh = 1.0f;
+constexpr float kFigureSetSeatedKnee = 1.8f;
+constexpr float kFigureSetSeatedSpread = 0.45f;
 
 std::string FigureSetMotion(int kind, bool seated) {
     G2aMotion motion;
@@ -339,10 +342,10 @@ std::string FigureSetMotion(int kind, bool seated) {
         c.curves = {LinearG2aCurve(0, {0, half, frames}, {{a, 0, 0}, {-a, 0, 0}, {a, 0, 0}})};
         motion.channels.push_back(c);
     };
-    const auto hold = [&](std::uint16_t node, float a) {
+    const auto hold = [&](std::uint16_t node, float a, float spread) {
         G2aChannel c;
         c.node = node;
-        c.curves = {LinearG2aCurve(0, {0, static_cast<std::uint16_t>(motion.frameCount)}, {{a, 0, 0}, {a, 0, 0}})};
+        c.curves = {LinearG2aCurve(0, {0, static_cast<std::uint16_t>(motion.frameCount)}, {{a, 0, spread}, {a, 0, spread}})};
         motion.channels.push_back(c);
     };
     switch (kind) {
@@ -378,8 +381,9 @@ std::string FigureSetMotion(int kind, bool seated) {
         }
     }
     if (seated) {
-        for (const std::uint16_t thigh : {kFigureSetThighL, kFigureSetThighR}) hold(thigh, -kFigureSetSeatedBend);
-        for (const std::uint16_t shin : {kFigureSetShinL, kFigureSetShinR}) hold(shin, kFigureSetSeatedBend);
+        hold(kFigureSetThighL, -kFigureSetSeatedThigh, kFigureSetSeatedSpread);
+        hold(kFigureSetThighR, -kFigureSetSeatedThigh, -kFigureSetSeatedSpread);
+        for (const std::uint16_t shin : {kFigureSetShinL, kFigureSetShinR}) hold(shin, kFigureSetSeatedKnee, 0.0f);
     }
     return WriteG2a(motion);
 }

@@ -1002,6 +1002,11 @@ bool ShownThroughParents(const CCmnView& view) {
     return true;
 }
 
+// Gold ink, such as the header's coin.
+bool IsGold(std::uint32_t p) {
+    return zorel::probes::Greyness(p) >= 60 && static_cast<int>(p >> 16 & 0xFFu) > static_cast<int>(p & 0xFFu) + 60;
+}
+
 // The map's head-up windows where they show, over every picture: the clock's year and date clear
 // of its dial's sprites, the city panel's name clear of its tabs, and each letter button's issuer
 // icon with its caption clear of the glow and the face beside it.
@@ -1023,11 +1028,8 @@ void ProbeMapHud(SPictureProbe& probe) {
         if (white > 5) probe.misses += "header's right end (" + std::to_string(white) + "% white) ";
         // The money's coin at (161, 49) shows, and ends before the money's box (right-aligned at
         // 242, 60 wide: six digits) under the second-row plate's top edge.
-        const auto gold = [](std::uint32_t p) {
-            return zorel::probes::Greyness(p) >= 60 && static_cast<int>(p >> 16 & 0xFFu) > static_cast<int>(p & 0xFFu) + 60;
-        };
-        const int coin = zorel::probes::ShareOfPixels(probe, SViewRect{h.x + 161, h.y + 49, 20, 20}, gold);
-        const int overMoney = zorel::probes::ShareOfPixels(probe, SViewRect{h.x + 182, h.y + 52, 60, 17}, gold);
+        const int coin = zorel::probes::ShareOfPixels(probe, SViewRect{h.x + 161, h.y + 49, 20, 20}, IsGold);
+        const int overMoney = zorel::probes::ShareOfPixels(probe, SViewRect{h.x + 182, h.y + 52, 60, 17}, IsGold);
         if (coin < 20 || overMoney > 2)
             probe.misses += "header's coin (" + std::to_string(coin) + "% gold at its place, " + std::to_string(overMoney) +
                             "% over the money) ";
@@ -1072,6 +1074,21 @@ void ProbeMapHud(SPictureProbe& probe) {
                                   SViewRect{m.x + 4, m.y + 2, m.width - 8, 20}, m.x + 2, kTourMarkerInk);
             }
         }
+    }
+    // The guidance line's marker (at (11, 4)) shows at its place and ends before the line's text at
+    // (34, 4): none of the marker's cream over the text's first two characters, whose ink is grey.
+    const CMainLineNaviWinBase& navi = screen.m_LineNaviWin;
+    if (ShownThroughParents(navi) && !navi.Prims().marker.IsHidden() && navi.text[0] != '\0') {
+        const SViewRect r = navi.GetAbsoluteRect();
+        const auto cream = [](std::uint32_t p) {
+            const int red = static_cast<int>(p >> 16 & 0xFFu);
+            return red >= 200 && red - static_cast<int>(p & 0xFFu) >= 35;
+        };
+        const int marker = zorel::probes::ShareOfPixels(probe, SViewRect{r.x + 11, r.y + 4, 20, 20}, cream);
+        const int overText = zorel::probes::ShareOfPixels(probe, SViewRect{r.x + 34, r.y + 4, 40, 20}, cream);
+        if (marker < 15 || overText > 1)
+            probe.misses += "guidance marker (" + std::to_string(marker) + "% cream at its place, " + std::to_string(overText) +
+                            "% over the text) ";
     }
     for (const CNinmujouButton& button : screen.m_NinmujouWin.buttons) {
         if (!ShownThroughParents(screen.m_NinmujouWin) || !ShownThroughParents(button) || button.slot == nullptr || button.slot->issuerIcon < 0 ||
@@ -1480,15 +1497,17 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
             // Both riders in sight on the arena's sand, one either side of the middle (between the
             // command columns, under the header): their figures' dark coats and horses in each half.
             const auto darkIn = [&probe](int x0, int x1) {
-                return zorel::probes::ShareOfPixels(probe, SViewRect{x0, 150, x1 - x0, 450},
-                                                    [](std::uint32_t p) { return zorel::probes::Luminance(p) < 130; });
+                int n = 0;
+                for (int y = 150; y < 600; ++y)
+                    for (int x = x0; x < x1; ++x) n += zorel::probes::Luminance(probe.At(x, y)) < 130 ? 1 : 0;
+                return n;
             };
             const int left = darkIn(150, probe.width * 43 / 100);
             const int right = darkIn(probe.width * 57 / 100, probe.width - 154);
-            // A rider some 80 pixels tall on his horse darkens about 2% of his half.
-            if (left < 1 || right < 1) {
-                probe.misses += "both riders (" + std::to_string(left) + "% and " + std::to_string(right) +
-                                "% of the halves dark) ";
+            // A rider some 80 pixels tall on his horse darkens 1,200 to 1,700 pixels of his half.
+            if (left < 600 || right < 600) {
+                probe.misses += "both riders (" + std::to_string(left) + " and " + std::to_string(right) +
+                                " pixels of the halves dark) ";
             }
             ExpectRoundBanner(probe, false);
             break;

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -262,9 +264,47 @@ inline void ProbeSaveLoadWindow(const CSaveLoadSelectWinBase& window, SPicturePr
                             kFilledOverMap);
         probe.ExpectMarks(name + " date", SViewRect{r.x + 200, r.y + 58, 120, 20}, r.x + 126, 6);
         probe.ExpectMarks(name + " file time", SViewRect{r.x + 130, r.y + 88, 150, 20}, r.x + 126, 6);
+        // The file time ends inside the plate: its last 10 pixels and the plate's right border, in
+        // the time's rows, as they read in the bare rows above the date.
+        int inked = 0;
+        for (int y = r.y + 90; y < r.y + 106; y += 2)
+            for (int x = r.x + r.width - 10; x < r.x + r.width; ++x)
+                inked += SPictureProbe::Distance(probe.At(x, y), probe.At(x, r.y + 48)) > 24 ? 1 : 0;
+        if (inked > 2) probe.misses += name + " file time past the plate (" + std::to_string(inked) + " points) ";
     }
     // The details of the line under the pointer: its officer's portrait in the frame beside the list.
     if (window.DetailHeader() != nullptr) ExpectFaceFeatures("detail portrait", window.portrait, probe);
+    // Its map's city marks small enough for the land to show round them: 10 pixels right of most
+    // cities' middles (and 10 below) the map reads its land, the colour most of its row shows.
+    if (window.DetailHeader() != nullptr && BuildSaveDetailTexts(*window.DetailHeader()).shown) {
+        const SPrimPoint mapAt{static_cast<float>(at.x + 697), static_cast<float>(at.y + 219)};
+        const auto land = [&probe, &mapAt](int y) {
+            std::array<std::vector<int>, 3> channels;
+            for (int x = static_cast<int>(mapAt.x) + 2; x < static_cast<int>(mapAt.x) + 218; x += 3)
+                for (int k = 0; k < 3; ++k) channels[static_cast<std::size_t>(k)].push_back(static_cast<int>(probe.At(x, y) >> (8 * k) & 0xFFu));
+            std::uint32_t colour = 0xFF000000u;
+            for (int k = 0; k < 3; ++k) {
+                std::vector<int>& c = channels[static_cast<std::size_t>(k)];
+                std::nth_element(c.begin(), c.begin() + static_cast<std::ptrdiff_t>(c.size() / 2), c.end());
+                colour |= static_cast<std::uint32_t>(c[c.size() / 2]) << (8 * k);
+            }
+            return colour;
+        };
+        int clear = 0;
+        int points = 0;
+        for (int c = 0; c < kSaveLoadMapCities; ++c) {
+            const SPrimPoint p = SaveSlotMapCityPoint(c, mapAt);
+            for (const auto& [dx, dy] : {std::pair{10, 0}, std::pair{0, 10}}) {
+                const int x = static_cast<int>(p.x) + dx;
+                const int y = static_cast<int>(p.y) + dy;
+                if (x >= mapAt.x + 218 || y >= mapAt.y + 150) continue;
+                ++points;
+                clear += SPictureProbe::Distance(probe.At(x, y), land(y)) <= 40 ? 1 : 0;
+            }
+        }
+        if (clear * 10 < points * 6)
+            probe.misses += "detail map's land round its cities (" + std::to_string(clear) + " of " + std::to_string(points) + " points) ";
+    }
     // The bar shows only when there are more slots than lines.
     if (window.scrollBar.IsVisible()) probe.Expect("scroll bar", window.scrollBar.GetAbsoluteRect(), kFilled);
     // The close button, until a line has been chosen.

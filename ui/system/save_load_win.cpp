@@ -497,7 +497,7 @@ void CSaveLoadSelectWinBase::Draw() {
             mark.colour = PrimColourOf(tint);
             QueueControlPrims(&mark);
         }
-        if (c == shown.city) officerPoint = corner;
+        if (c == shown.city) officerPoint = point;  // the rings close in on the mark's middle
     }
     if (shown.city >= 0) {
         DrawMinimapPulse(&cityFrame, officerPoint, blink);

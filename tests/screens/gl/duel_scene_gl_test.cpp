@@ -187,9 +187,12 @@ struct DsScene {
     int hints = 0;
     int hintOnLabel = 0;
     int hintBeside = 0;
-    // The buttons with the comparison mark, and its green on their labels.
+    // The buttons with the comparison mark, its green on their labels, on the other buttons and
+    // round the marked ones.
     int marks = 0;
     int markOnLabel = 0;
+    int markOnOthers = 0;
+    int markRound = 0;
     // The second round's choice with the spirit-gaining command pointed at: the pips its preview
     // marks, and how many of them read green in the presented frame.
     bool secondRead = false;
@@ -446,6 +449,18 @@ void DsReadHints(const mapgl::MapFrame& frame, const ikkiuchi::CFrame& scene) {
             const SViewRect r = button.GetAbsoluteRect();
             for (int y = r.y + 6; y < r.y + 26; ++y)
                 for (int x = r.x + 54; x < r.x + 94; ++x) g_ds.markOnLabel += green(x, y) ? 1 : 0;
+            // The ring's band round the button (its ends beyond the button's left and right edges).
+            for (int y = r.y; y < r.y + r.height; ++y) {
+                for (int x = r.x - 8; x < r.x; ++x) g_ds.markRound += green(x, y) ? 1 : 0;
+                for (int x = r.x + r.width; x < r.x + r.width + 8; ++x) g_ds.markRound += green(x, y) ? 1 : 0;
+            }
+            for (const auto& other : scene.ui.enemy.buttons) {
+                if (&other == &holder || !other.button.IsVisible()) continue;
+                const SViewRect o = other.button.GetAbsoluteRect();
+                for (int y = std::max(o.y, 0); y < std::min(o.y + o.height, static_cast<int>(frame.height)); ++y)
+                    for (int x = std::max(o.x, 0); x < std::min(o.x + o.width, static_cast<int>(frame.width)); ++x)
+                        g_ds.markOnOthers += green(x, y) ? 1 : 0;
+            }
         }
         if (button.hint.slot == nullptr || !button.IsVisible()) continue;
         ++g_ds.hints;
@@ -812,6 +827,8 @@ TEST_F(DuelSceneGlTest, TheDemosDuelEventOpensTheDuelThePlayerChoosesEveryRoundA
     // The comparison mark rings the marked command and leaves its label readable.
     EXPECT_GT(g_ds.marks, 0) << "no comparison mark on the opponent's commands: " << g_ds.secondPicture;
     EXPECT_EQ(g_ds.markOnLabel, 0) << "the comparison mark covers the command's label: " << g_ds.secondPicture;
+    EXPECT_EQ(g_ds.markOnOthers, 0) << "the comparison mark reaches over the next command: " << g_ds.secondPicture;
+    EXPECT_GE(g_ds.markRound, 20 * g_ds.marks) << "the comparison mark is not seen round its command: " << g_ds.secondPicture;
     EXPECT_GT(g_ds.gainPips, 0) << "no pip marked for the pointed command: " << g_ds.secondPicture;
     EXPECT_EQ(g_ds.gainPipsSeen, g_ds.gainPips)
         << "the pips to gain are not marked in green: " << g_ds.gainPixels << g_ds.secondPicture;
