@@ -799,10 +799,11 @@ TEST_F(FigureResourcesDemoTest, AnOfficersCapeIsSteppedAfterHisHierarchyAndSwing
             bool palette;
             std::vector<Ops> records;
         } cases[] = {
-            {"officer", rider, false, {{kUnitOpHierarchy, kUnitOpSimulateCloth}}},
-            {"officer drawn through a palette", rider, true, {{kUnitOpHierarchy, kUnitOpClothAndPalette}}},
-            {"spearman", foot, false, {{kUnitOpHierarchy}, {kUnitOpHierarchy}}},
-            {"spearman drawn through a palette", foot, true, {{kUnitOpHierarchy, kUnitOpDrawPalette}, {kUnitOpHierarchy}}},
+            // A body's hierarchy takes its class's node scale record, a weapon's none.
+            {"officer", rider, false, {{kUnitOpHierarchyScaled, kUnitOpSimulateCloth}}},
+            {"officer drawn through a palette", rider, true, {{kUnitOpHierarchyScaled, kUnitOpClothAndPalette}}},
+            {"spearman", foot, false, {{kUnitOpHierarchyScaled}, {kUnitOpHierarchy}}},
+            {"spearman drawn through a palette", foot, true, {{kUnitOpHierarchyScaled, kUnitOpDrawPalette}, {kUnitOpHierarchy}}},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.what);
@@ -833,14 +834,14 @@ TEST_F(FigureResourcesDemoTest, AnOfficersCapeIsSteppedAfterHisHierarchyAndSwing
             queue.UseSinks(nullptr);
             EXPECT_EQ(sinks[2].records, c.records);
             if (sinks[2].words.empty() || c.model != rider) continue;
-            // The step's operands behind the hierarchy's two: the cloth and 1/30 s, or the palette,
-            // an unread word, the cloth and 1/30 s.
+            // The step's operands behind the scaled hierarchy's three: the cloth and 1/30 s, or the
+            // palette, an unread word, the cloth and 1/30 s.
             const std::vector<vhgl::CommandWord>& w = sinks[2].words[0];
             const std::vector<vhgl::CommandWord> step =
                 c.palette ? std::vector<vhgl::CommandWord>{vhgl::WordFromPointer(palette.data()), 0, vhgl::WordFromPointer(&cape), vhgl::WordFromFloat(1.0f / 30.0f)}
                           : std::vector<vhgl::CommandWord>{vhgl::WordFromPointer(&cape), vhgl::WordFromFloat(1.0f / 30.0f)};
-            ASSERT_EQ(w.size(), 2 + step.size());
-            EXPECT_EQ(std::vector<vhgl::CommandWord>(w.begin() + 2, w.end()), step);
+            ASSERT_EQ(w.size(), 3 + step.size());
+            EXPECT_EQ(std::vector<vhgl::CommandWord>(w.begin() + 3, w.end()), step);
         }
     }
 
@@ -860,11 +861,12 @@ TEST_F(FigureResourcesDemoTest, AnOfficersCapeIsSteppedAfterHisHierarchyAndSwing
     Frame();
     ASSERT_TRUE(rider->NodesReady());
     // At rest the cape hangs down his back: its tip's bone well below the top of his spine
-    // (52 below its first bone when straight) and 14 behind it.
+    // (104 below its first bone when straight) and 28 behind it, the demo's people being built at
+    // twice their drawn size (their soldiers' class draws them at half).
     const vhgl::S_VECTOR4 rest = InSpine(kCapeTipNode);
-    EXPECT_LT(rest.y, -40.0f);
-    EXPECT_GT(rest.y, -57.0f);
-    EXPECT_NEAR(rest.z, -14.0f, 2.0f);
+    EXPECT_LT(rest.y, -80.0f);
+    EXPECT_GT(rest.y, -114.0f);
+    EXPECT_NEAR(rest.z, -28.0f, 4.0f);
     CUnitMdPositionBase* position = officer->GetPositionComponent();
     float swung = 0.0f;
     int moving = 0;

@@ -526,6 +526,9 @@ TEST_F(StrategyFrameGlTest, ACrowdSharingOneGroupIsDrawnWhereItStandsAsWithBodie
             SUnitFigureDesc desc = figures::FigureDescAt(5, figures::GetUnitModelManager()->FindFreeSlot(), {x, kSfLook.y, kSfLook.z, 1.0f}, 0.0f);
             desc.modelId = kSfCrowdModel;
             desc.textureId = kSfCrowdTexture;
+            // A group's skeleton is posed at its model's own size: the figures are of a class of
+            // scale 1, so that their own bodies stand at that size too.
+            desc.paramIndex = 1;
             CUnitDataBase* figure = figures::GetUnitModelManager()->CreateFigure(desc);
             ASSERT_NE(figure, nullptr);
             crowd.push_back(figure->GetModelComponent());
