@@ -430,6 +430,12 @@ protected:
         set_ = GetStageRenderSet();
         set_->Init();
     }
+    // The cases move view 1 and set its flags: every view goes back to a new one.
+    void TearDown() override {
+        for (CView& view : GetViewSet().views) view = CView{};
+        GetViewSet().SetupViews();
+        DisplayListMgrTest::TearDown();
+    }
 
     static SPointLightRecord Light(float r, float g, float b) {
         SPointLightRecord light = DefaultPointLight();

@@ -29,7 +29,11 @@ S_VECTOR4 Direction(float x, float y, float z) {
 // View 0 over the screen in effect, looking down on the test grid.
 class PickingTest : public ::testing::Test {
 protected:
-    void SetUp() override { LookAt(Point(2000.0f, 3000.0f, 3500.0f), Point(2000.0f, 0.0f, 1500.0f)); }
+    // A new view 0, whatever an earlier case left in its flags (a reversed depth range).
+    void SetUp() override {
+        ResetMainView();
+        LookAt(Point(2000.0f, 3000.0f, 3500.0f), Point(2000.0f, 0.0f, 1500.0f));
+    }
     void TearDown() override { ResetMainView(); }
 
     static void LookAt(const S_VECTOR4& eye, const S_VECTOR4& target) {

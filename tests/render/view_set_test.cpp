@@ -69,6 +69,8 @@ protected:
         if (platformSystem_ != nullptr) platformSystem_->Release();
         ResetScreenSettings();
         frame_services::ResetFrameServices();
+        // The cases set the views' flags, scales and rectangles: every view goes back to a new one.
+        for (CView& view : GetViewSet().views) view = CView{};
         GetViewSet().SetupViews();
         GetGameHeap().Detach();
         std::free(region_);
