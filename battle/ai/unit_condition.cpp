@@ -190,7 +190,8 @@ void CWarUnit::UpdateCondition(unsigned elapsed) {
             if (GetWarEffectSlots() != nullptr)
                 CWarEffectSlots::PlayEffectOnceOriented(ours ? kConditionOurEffect : kConditionTheirEffect, {me[0], me[1], me[2], 1.0f},
                                                         {0.0f, 0.0f, 1.0f, 0.0f}, kConditionCueRise, 1.0f);
-            (void)PlaySe3D(ours ? kConditionOurSound : kConditionTheirSound, me[0], me[1] + kConditionCueRise, me[2]);
+            // Heard over the whole field, whichever unit the camera follows.
+            (void)PlaySe(ours ? kConditionOurSound : kConditionTheirSound, 1.0f);
             encircleCueTimer = kConditionCueFrames;
         }
     }

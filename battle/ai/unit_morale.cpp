@@ -176,9 +176,8 @@ int BreakWarUnit(CWarUnit* unit, bool cues) {
     if (cues) {
         unit->SayMessage(kMoraleRoutMessage, kWarRoutFrames);
         unit->routedOnce = 1;
-        float p[3];
-        GetWarUnitRecordPosition(unit, p);
-        (void)PlaySe3D(kMoraleRoutSound, p[0], p[1], p[2]);
+        // The cry of a rout carries over the whole field, not from where the unit stands.
+        (void)PlaySe(kMoraleRoutSound, 1.0f);
     }
     return battle_butai_field::GetRoutTimer(r);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 #include <cstddef>
 #include <initializer_list>
+#include <string>
 
 #include "battle/ai/unit_ai.h"
 #include "battle/ai/unit_contacts.h"
@@ -41,6 +42,7 @@
 #include "rules/bushou_identity.h"
 #include "rules/field_battle_capture.h"
 #include "rules/random.h"
+#include "sound/sound_entry.h"
 #include "tests/battle/battle_stage_fixture.h"
 #include "tests/battle/named_tactics.h"
 #include "tests/battle/war_grid_fixture.h"
@@ -810,12 +812,41 @@ TEST_F(UnitCombatTest, ANewEncirclementHasBothSidesSpeakAndShowsItsLoss) {
     u.attackers[0] = SWarAttacker{&east, 1, 1};
     u.attackers[1] = SWarAttacker{&west, 1, 1};
     const int plates = GetWarField()->effectAnimeUi.CountInUse();
+    StartSoundLog();
     u.UpdateCondition(1);
     ASSERT_EQ(u.encircled, 1);
     EXPECT_GT(east.speechDuration, 0) << "the first encircler";
     EXPECT_EQ(west.speechDuration, 0);
     EXPECT_EQ(u.speechMessage, 12591 - 12591);
     EXPECT_EQ(GetWarField()->effectAnimeUi.CountInUse(), plates + 1);
+    // Without a player's unit on the field the cry is the other side's, heard over the whole field.
+    EXPECT_EQ(TakeSoundLog(), std::vector<std::string>{"Se 277"});
+    // Held on, the encirclement is no longer new: no second cry.
+    u.UpdateCondition(1);
+    EXPECT_TRUE(TakeSoundLog().empty());
+    // Let go and taken again: the cry waits 480 frames from the last new encirclement's.
+    const struct {
+        unsigned apart;
+        bool cries;
+    } cases[] = {{300, false}, {479, false}, {480, true}};
+    const SWarAttacker first = u.attackers[0];
+    const SWarAttacker second = u.attackers[1];
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.apart);
+        u.encircleCueTimer = 0;
+        u.encircled = 0;
+        u.UpdateCondition(1);
+        ASSERT_EQ(TakeSoundLog().size(), 1U);
+        u.attackers.fill(SWarAttacker{});
+        u.UpdateCondition(c.apart - 1);
+        ASSERT_EQ(u.encircled, 0);
+        u.attackers[0] = first;
+        u.attackers[1] = second;
+        u.UpdateCondition(1);
+        ASSERT_EQ(u.encircled, 1);
+        EXPECT_EQ(TakeSoundLog().size(), c.cries ? 1U : 0U);
+    }
+    StopSoundLog();
 }
 
 // A unit that charges under a moving tactic is not encircled by the units it runs through, nor a

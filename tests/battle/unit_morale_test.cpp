@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "battle/ai/unit_ai.h"
 #include "battle/ai/unit_morale.h"
@@ -16,6 +17,7 @@
 #include "battle/order_queue.h"
 #include "battle/tactic_bonds.h"
 #include "battle/tactic_fields.h"
+#include "sound/sound_entry.h"
 #include "tests/battle/named_tactics.h"
 #include "battle/side_score.h"
 #include "battle/unit_strength.h"
@@ -292,6 +294,7 @@ TEST_F(UnitMoraleTest, AnEndingChargeOrTactic11ReshapesTheUnit) {
 // silence. On stage kind 27 a unit still forming or leaving a joint formation leaves it.
 TEST_F(UnitMoraleTest, ABrokenUnitIsMarkedAndCriesOutOnlyWithItsCues) {
     CWarUnit& unit = Unit();
+    StartSoundLog();
     for (const bool cues : {true, false}) {
         SCOPED_TRACE(cues);
         bbf::SetRoutTimer(*unit.record, 0);
@@ -303,7 +306,14 @@ TEST_F(UnitMoraleTest, ABrokenUnitIsMarkedAndCriesOutOnlyWithItsCues) {
         EXPECT_EQ(bbf::GetBehaviourMark(*unit.record), 1);
         EXPECT_EQ(unit.speechMessage, cues ? 12593 - 12591 : -1);
         EXPECT_EQ(unit.routedOnce, cues ? 1 : 0);
+        // The cry is a sound of the whole field (no position), once, and only with the cues.
+        const std::vector<std::string> sounds = TakeSoundLog();
+        EXPECT_EQ(sounds, cues ? std::vector<std::string>{"Se 279"} : std::vector<std::string>{});
+        // A unit already routing answers its running timer and cries out no second time.
+        EXPECT_EQ(BreakWarUnit(&unit, true), kWarRoutFrames);
+        EXPECT_TRUE(TakeSoundLog().empty());
     }
+    StopSoundLog();
     UseStage(BattleStages::kKind27);
     CWarUnit& other = Join(1, W::kLiu, 0, 12000.0f, 10000.0f);
     const struct {
