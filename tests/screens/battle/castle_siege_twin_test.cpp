@@ -234,28 +234,27 @@ void PrintDigests(const TwinSave& save, const TwinPlay& first, const TwinPlay& s
 
 class CastleSiegeTwinTest : public ::testing::TestWithParam<TwinSave> {};
 
+// Two plays each in a process of its own, as a player starts the game anew for each; and two in
+// this process, as a player goes back to the title and loads the save again.
 TEST_P(CastleSiegeTwinTest, TwoPlaysOfTheLoadedBattleGiveTheSameDigests) {
     const TwinSave& save = GetParam();
-    const TwinPlay first = PlayInOwnProcess(save, 1);
-    ASSERT_TRUE(first.failure.empty()) << first.failure;
-    const TwinPlay second = PlayInOwnProcess(save, 2);
-    ASSERT_TRUE(second.failure.empty()) << second.failure;
-    PrintDigests(save, first, second);
-    EXPECT_EQ(first.digests.stageIndex, save.stage) << "the battle resumes on its castle stage";
-    EXPECT_NE(first.digests.records, 0u);
-    EXPECT_NE(first.digests.game, 0u);
-    EXPECT_GT(first.digests.callCount, 0u) << "the frames drew nothing";
-    EXPECT_EQ(first.digests, second.digests) << "two plays of one save ended in two battles";
-}
-
-TEST_P(CastleSiegeTwinTest, TwoPlaysInOneProcessGiveTheSameDigests) {
-    const TwinSave& save = GetParam();
-    const TwinPlay first = PlayOnce(save, 1);
-    ASSERT_TRUE(first.failure.empty()) << first.failure;
-    const TwinPlay second = PlayOnce(save, 2);
-    ASSERT_TRUE(second.failure.empty()) << second.failure;
-    PrintDigests(save, first, second);
-    EXPECT_EQ(first.digests, second.digests) << "the second play of one save in the same process ended in another battle";
+    struct Way {
+        const char* name;
+        TwinPlay (*play)(const TwinSave&, int);
+    };
+    for (const Way& way : {Way{"each in a process of its own", &PlayInOwnProcess}, Way{"both in one process", &PlayOnce}}) {
+        SCOPED_TRACE(way.name);
+        const TwinPlay first = way.play(save, 1);
+        ASSERT_TRUE(first.failure.empty()) << first.failure;
+        const TwinPlay second = way.play(save, 2);
+        ASSERT_TRUE(second.failure.empty()) << second.failure;
+        PrintDigests(save, first, second);
+        EXPECT_EQ(first.digests.stageIndex, save.stage) << "the battle resumes on its castle stage";
+        EXPECT_NE(first.digests.records, 0u);
+        EXPECT_NE(first.digests.game, 0u);
+        EXPECT_GT(first.digests.callCount, 0u) << "the frames drew nothing";
+        EXPECT_EQ(first.digests, second.digests) << "two plays of one save ended in two battles";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(CastleAndMarch, CastleSiegeTwinTest,
