@@ -87,6 +87,10 @@ public:
     // While set the map's river and sea ambience does not step (its voices are neither started
     // nor moved); clear in a new frame.
     std::uint8_t stageSoundBlock = 0;
+    // Set while the frame's message window is held on screen under a window opened over it (a
+    // visit's greeting under the visit window), cleared when the hold is released; while it is
+    // set the battle's sound falls. Clear in a new frame.
+    std::uint8_t messageHold = 0;
 };
 
 // A frame that draws only the 2-D list. The default frame is one: every operation that needs

@@ -5,6 +5,8 @@
 #include "app/frame_services.h"
 #include "app/game_steps.h"
 #include "app/shared_services.h"
+#include "engine/effect/effect_random.h"
+#include "engine/nature/wind.h"
 
 namespace {
 
@@ -33,6 +35,11 @@ bool InitGame() {
     // program: a run after another in the same process would otherwise draw on where the last
     // one stopped, and its new game would not be the one a fresh start makes.
     SetRandomSeed(0);
+    // So do the engine's own generators of the effects and of the wind's gusts, which the
+    // effects, the grass and the trees draw on: a game after another in the same process would
+    // otherwise sway and scatter them as that one left them.
+    vhgl::ResetEffectRandom();
+    vhgl::ResetGustRandom();
     const std::span<const GameStep> steps = GetGameSteps();
     for (std::size_t row = 0; row < steps.size(); ++row) {
         const GameStep& step = steps[row];

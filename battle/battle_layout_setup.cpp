@@ -30,6 +30,7 @@
 #include "render/view.h"
 #include "render/view_set.h"
 #include "rules/random.h"
+#include "stage/battle_cells.h"
 
 namespace {
 
@@ -395,9 +396,15 @@ void SetupStage(SWarStartState& start, int stageIndex, bool resume) {
         if (!resume) {
             SetCampState(0, 1);
             SetCampState(1, 2);
+            // An outer camp the stage has no object for is none; one it has takes the holder the
+            // stage's record starts it with (a fallen camp stays fallen).
             for (int c = 2; c < kBattleCamps; ++c) {
                 float p[4];
-                if (!GetCampObjectPosition(p, c)) SetCampState(c, 255);
+                const int holder = battle_cells::GetStageCampState(stageIndex, c);
+                if (!GetCampObjectPosition(p, c))
+                    SetCampState(c, 255);
+                else if (holder >= 1 && holder <= 3 && GetCampState(c) != 3)
+                    SetCampState(c, holder);
             }
         }
         const int own = FindPlayerWarUnit() != nullptr && FindPlayerWarUnit()->side == 1 ? 1 : 0;

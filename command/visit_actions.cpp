@@ -247,7 +247,7 @@ bool HoumonLeaveAction::Confirm() const {
 }
 
 void HoumonLeaveAction::Farewell() const {
-    GetMessageWin().followsLayer7 = false;
+    ReleaseVisitGreeting();
     GetMessageWin().CloseMessage(true);
 }
 

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/field_operate.h"
+#include "app/frame.h"
+#include "app/frame_stack.h"
 #include "app/frame_services.h"
 #include "command/command_frame.h"
 #include "command/command_trace.h"
@@ -141,6 +143,7 @@ void RunVisitWindow(const SHoumonTarget& record) {
     SHoumonTarget copy = record;
     RefreshHoumonTarget(&copy);
     RunHoumonWindow(&copy);
+    ReleaseVisitGreeting();
 }
 
 void PopStill() { SwitchStillBackground(-1, nullptr); }
@@ -341,7 +344,29 @@ void CCmdHoumonExec::Greet() {
     (void)CopyBig5Text(record.greeting.data(), record.greeting.size(), text, record.greeting.size() - 1);
     VisitSpeak(t, greeting);
     // The greeting stays on screen under the visit window, whose buttons take the clicks.
-    if (GetMessageWin().IsVisible()) GetMessageWin().HoldUnderLayer7();
+    if (GetMessageWin().IsVisible()) HoldVisitGreeting();
+}
+
+namespace {
+
+// The frame whose message window speaks (the default frame while the stack has none).
+CFrame& MessageFrame() {
+    CFrame* frame = GetCurrentFrame();
+    return frame != nullptr ? *frame : GetDefaultFrame();
+}
+
+}  // namespace
+
+void HoldVisitGreeting() {
+    CFrame& frame = MessageFrame();
+    frame.messageHold = 1;
+    frame.message.HoldUnderLayer7();
+}
+
+void ReleaseVisitGreeting() {
+    CFrame& frame = MessageFrame();
+    frame.messageHold = 0;
+    frame.message.followsLayer7 = false;
 }
 
 void CCmdHoumonExec::TurnAway() {

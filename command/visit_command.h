@@ -60,6 +60,11 @@ void RunHoumonCommand(bool fadeInFirst);
 // The map screen for a visit: the main command bar and the panels beside it hidden, the city
 // information window closed when it is open, and the clock held.
 void HideMapPanelsForVisit(int visitorId);
+// The greeting kept on screen under the visit window: the current frame's message-hold byte set
+// and its message window held under layer 7. The release clears both; a visit releases it as its
+// visitor takes his leave and again as its window closes, however the visit ended.
+void HoldVisitGreeting();
+void ReleaseVisitGreeting();
 void RunPendingHoumonFromMap();
 // The streets menu's visit button: true when the visitor may call on someone in the city. The
 // reason (a buffer of `size` bytes, the command reason size at least) gets 12528 when the visit is

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/frame.h"
+#include "app/frame_stack.h"
 #include "battle/war_mode.h"
 #include "data/battle_base.h"
 #include "data/bushou.h"
@@ -189,5 +191,7 @@ void SetCampObjectMark(int camp, int value) {
 
 bool IsStrategyFrameHeld() {
     const CWarMode* mode = GetWarMode();
-    return mode != nullptr && mode->holdFlag != 0;
+    const CFrame* frame = GetCurrentFrame();
+    const CFrame& shown = frame != nullptr ? *frame : GetDefaultFrame();
+    return (mode != nullptr && mode->holdFlag != 0) || shown.messageHold != 0;
 }

@@ -17,7 +17,8 @@ bool ListBattleSideButai(std::vector<CButai*>* list, int side);
 void BreakOffBattle(bool showMessages, int battleBaseId);
 
 // True while a screen of the strategy side holds the running battle (the battle mode's hold
-// flag, raised around the screens of a player officer's succession): the battle's sound level
+// flag, raised around the screens of a player officer's succession) or the current frame holds
+// its message window under another window (its message-hold byte): the battle's sound level
 // falls meanwhile.
 [[nodiscard]] bool IsStrategyFrameHeld();
 

@@ -291,8 +291,6 @@ void DifferenceNoise4(S_VECTOR4& out, const S_VECTOR4& p, float amplitude, int o
     out = sum;
 }
 
-namespace test_hooks {
-
 void ResetEffectRandom() {
     g_randomState = 1;
     g_valueTableReady = false;
@@ -300,6 +298,8 @@ void ResetEffectRandom() {
     std::memset(g_valueTable, 0, sizeof g_valueTable);
     std::memset(g_gradientTable, 0, sizeof g_gradientTable);
 }
+
+namespace test_hooks {
 
 void SetEffectRandomState(std::uint32_t state) { g_randomState = state; }
 

@@ -55,10 +55,12 @@ void LatticeNoise(S_VECTOR4& out, const S_VECTOR4& p, float amplitude, int octav
 // fourth component is 0. The first octave is computed whatever the count.
 void DifferenceNoise4(S_VECTOR4& out, const S_VECTOR4& p, float amplitude, int octaves);
 
-namespace test_hooks {
 // Back to the state of a fresh process: generator state 1, both tables empty and unfilled. The
-// lock is not touched.
+// lock is not touched. A game's start-up calls it, so that a game started after another in the
+// same process draws its effects as a fresh program does.
 void ResetEffectRandom();
+
+namespace test_hooks {
 // The generator's state, for sequences that start from a given one.
 void SetEffectRandomState(std::uint32_t state);
 }  // namespace test_hooks

@@ -188,6 +188,8 @@ bool CNatureModelManager::Init(CStageDesc* terrain) {
     }
     desc = terrain;
     treeCount = 0;
+    // The crowns' sway starts with the stage's trees, not where a stage before them left it.
+    swayTime = 0.0f;
     BuildBlocks();
     CreateWind();
     spareList.clear();

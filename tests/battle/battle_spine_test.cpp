@@ -112,6 +112,38 @@ TEST_F(BattleSpineTest, ANewBattleOnTheSameBaseKeepsTheSlotsOfItsUnits) {
     field->Release();
 }
 
+// A new battle's outer camps that the stage has objects for start as its record gives them: held
+// by its side, or fallen; one the record gives no holder keeps its state, a fallen one stays
+// fallen, and one without an object is none.
+TEST_F(BattleSpineTest, ANewBattlesOuterCampsTakeTheStagesStartHolders) {
+    struct Case {
+        int camp;
+        int before;
+        int start;
+        int after;
+    };
+    const Case cases[] = {
+        {2, 0, 1, 1},   // the defenders' camp
+        {3, 0, 2, 2},   // the besiegers'
+        {5, 3, 1, 3},   // fallen before the battle stays fallen
+        {6, 0, -1, 0},  // no start holder in the record
+        {7, 0, 3, 3},   // starts fallen
+    };
+    CBattlefield* field = OpenCaoAgainstLiu();
+    ASSERT_NE(field, nullptr);
+    CBattleStage& stage = world_.Game().battleStages[BattleStages::kField];
+    for (const Case& c : cases) {
+        PlaceCamp(c.camp, 10000.0f + 2000.0f * static_cast<float>(c.camp), 9000.0f, c.before);
+        battle_stage_field::SetCampStart(stage, static_cast<unsigned>(c.camp), c.start);
+    }
+    battle_stage_field::SetCampStart(stage, 4, 1);
+    SWarStartState start;
+    SetupStage(start, BattleStages::kField, false);
+    for (const Case& c : cases) EXPECT_EQ(GetCampState(c.camp), c.after) << "camp " << c.camp;
+    EXPECT_EQ(GetCampState(4), -1) << "a camp the stage has no object for is none, whatever its record gives";
+    field->Release();
+}
+
 // A battle that has gone on on the map for days starts joined; one the player left in battle mode
 // before (a last-fought day) starts again where it stood, placing only the units come since.
 TEST_F(BattleSpineTest, ABattleLeftInBattleModeBeforeStartsReEnteredElseJoined) {

@@ -27,6 +27,9 @@
 #include "tests/command/message_log.h"
 #include "tests/rules/command_fixture.h"
 #include "app/field_operate.h"
+#include "app/frame.h"
+#include "app/frame_stack.h"
+#include "march/battle_mode_helpers.h"
 #include "screens/commands/gov_office_win.h"
 #include "screens/mission_detail_win.h"
 #include "screens/quest_confirm_win.h"
@@ -108,6 +111,11 @@ protected:
         std::string all;
         for (const std::string& line : TakeCallLog()) all += line + "\n";
         return all;
+    }
+    // The frame whose message window the commands speak through.
+    static CFrame& MessageFrame() {
+        CFrame* frame = GetCurrentFrame();
+        return frame != nullptr ? *frame : GetDefaultFrame();
     }
     // Cao in Xun's house, the visit window not yet open.
     CCmdHoumonExec AtTheDoor(int target) {
@@ -275,6 +283,41 @@ TEST_F(VisitCommandTest, APresetTargetWhoKnowsHimIsGreetedOnceWithTheKnockAndLea
     CStrategyWinMgr& screen = GetStrategyWinMgr();
     EXPECT_TRUE(screen.m_MainCmdWin.IsVisible()) << "the map's panels are back after the visit";
     EXPECT_EQ(screen.m_HeaderWin.IsClockPaused(), StrategyLoopMode != kLoopRun) << "the clock held for the visit runs with the loop again";
+}
+
+// The greeting holds the frame's message window under the visit window; the hold goes with the
+// visit however it ends, so that nothing after it (a battle's sound among them) reads the frame
+// as held.
+TEST_F(VisitCommandTest, TheGreetingsHoldGoesWithTheVisitHoweverItEnds) {
+    struct Case {
+        const char* name;
+        std::vector<int> clicks;
+        std::vector<bool> answers;
+    };
+    const Case cases[] = {
+        {"he takes his leave", {}, {}},
+        {"a refused invitation ends the visit", {houmon_button::kKanyuu, houmon_button::kKanyuu}, {true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GuanInXuchang();
+        world.Officer(W::kGuan).SetGauge(100);
+        CCmdHoumonExec door = AtTheDoor(W::kGuan);
+        door.received = 1;
+        ASSERT_EQ(door.Enter(), 1);
+        EXPECT_EQ(MessageFrame().messageHold, 1) << "the greeting is held on screen";
+        EXPECT_TRUE(GetMessageWin().followsLayer7);
+        EXPECT_TRUE(IsStrategyFrameHeld()) << "a battle's sound falls while the frame is held";
+        visitClicks.Start(c.clicks);
+        SetQuestionAnswers(c.answers);
+        GetStrategyWinMgr().m_CmdValue = W::kGuan;
+        EXPECT_FALSE(RunPlayerCommand(247));
+        EXPECT_EQ(Count(Calls(), "VisitWindow open 10 "), 1);
+        EXPECT_EQ(MessageFrame().messageHold, 0) << "the visit ended and its greeting's hold with it";
+        EXPECT_FALSE(GetMessageWin().followsLayer7);
+        EXPECT_FALSE(IsStrategyFrameHeld());
+        world.Officer(W::kCao).SetLocationKind(0);
+    }
 }
 
 TEST_F(VisitCommandTest, APendingTargetWhoLeftTheCityIsNotVisited) {

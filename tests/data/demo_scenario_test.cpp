@@ -167,7 +167,12 @@ TEST_F(DemoScenarioTest, EveryGateIsFoughtOnThePassGateStageWithItsMainCampsGive
     EXPECT_EQ(battle_cells::GetStageCampState(80, 0), 1);
     EXPECT_EQ(battle_cells::GetStageCampState(80, 1), 2);
     for (int camp = 2; camp < 12; ++camp) EXPECT_EQ(battle_cells::GetStageCampState(80, camp), -1) << camp;
-    for (int camp = 0; camp < 12; ++camp) EXPECT_EQ(battle_cells::GetStageCampState(0, camp), -1) << "city stage, camp " << camp;
+    // A city's stage gives the main camps to their sides and leaves the castle's two flank camps,
+    // outside its walls, free for either side to take.
+    const int cityStarts[12] = {1, 2, 0, 0, -1, -1, -1, -1, -1, -1, -1, -1};
+    for (int stage = 0; stage <= 10; ++stage)
+        for (int camp = 0; camp < 12; ++camp)
+            EXPECT_EQ(battle_cells::GetStageCampState(stage, camp), cityStarts[camp]) << "city stage " << stage << ", camp " << camp;
     EXPECT_EQ(battle_stage_field::GetKind(game.battleStages[80]), 28) << "the kind keeps its byte";
 }
 

@@ -27,13 +27,13 @@ protected:
         params.fileSystem = {{0, 0, 0, 0, 0, 0}};
         system_ = vhgl::CreateSystem(block_, kArenaSize, &params);
         ASSERT_NE(system_, nullptr);
-        vhgl::test_hooks::ResetEffectRandom();
+        vhgl::ResetEffectRandom();
         vhgl::test_hooks::ResetExpressionRegisters();
         usedBlocks_ = Arena()->GetUsedBlockCount();
     }
 
     void TearDown() override {
-        vhgl::test_hooks::ResetEffectRandom();
+        vhgl::ResetEffectRandom();
         vhgl::test_hooks::ResetExpressionRegisters();
         if (system_ != nullptr) {
             EXPECT_EQ(Arena()->GetUsedBlockCount(), usedBlocks_) << "memory left in the arena";

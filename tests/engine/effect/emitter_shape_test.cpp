@@ -109,7 +109,7 @@ TEST(EmitterShape, MeasuresContainmentAndFolds) {
     EXPECT_EQ(at.x, 4.0f);
     EXPECT_EQ(at.w, 1.0f);
     EXPECT_EQ(vhgl::GetEffectRandomState(), 99u);
-    vhgl::test_hooks::ResetEffectRandom();
+    vhgl::ResetEffectRandom();
 }
 
 // Uniform variates of a sample (identity matrix), each of which is uniform on [0, 1) when the
@@ -192,7 +192,7 @@ TEST(EmitterShape, EveryKindSamplesItsRegionUniformly) {
             EXPECT_EQ(one.z, m.z) << c.kind;
         }
     }
-    vhgl::test_hooks::ResetEffectRandom();
+    vhgl::ResetEffectRandom();
 }
 
 TEST(EmitterShape, TheLoadCheckTakesTheKindsSizes) {

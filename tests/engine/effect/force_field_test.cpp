@@ -287,7 +287,7 @@ TEST(GroupedSums, TwoAndThreeGroups) {
 }
 
 TEST(ForceFields, NoiseFieldIsSmoothAndSeedsOnce) {
-    vhgl::test_hooks::ResetEffectRandom();
+    vhgl::ResetEffectRandom();
     MotionArena arena;
     std::uint8_t* f = arena.Record(120, 7);
     MotionArena::Set(f, 64, S_VECTOR4{1, 1, 1, 0});

@@ -6,7 +6,9 @@
 // its clock, and after a fixed run of frames the run gives its digests: the battle records, the
 // whole game and the device's record of the frames drawn while the clock ran. Each case plays the
 // game twice, each play in a process of its own as a player starts the game for it, and the two
-// plays give the same digests.
+// plays give the same digests; and twice in one process, as a player goes back to the title and
+// loads the save again, where nothing the first play left (the engine's generators of the
+// effects and the gusts, the trees' sway) may reach the second.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -222,24 +224,37 @@ TwinPlay PlayInOwnProcess(const TwinSave& save, int play) {
     return result;
 }
 
-class CastleSiegeTwinTest : public ::testing::TestWithParam<TwinSave> {};
-
-TEST_P(CastleSiegeTwinTest, TwoPlaysOfTheLoadedBattleGiveTheSameDigests) {
-    const TwinSave& save = GetParam();
-    const TwinPlay first = PlayInOwnProcess(save, 1);
-    ASSERT_TRUE(first.failure.empty()) << first.failure;
-    const TwinPlay second = PlayInOwnProcess(save, 2);
-    ASSERT_TRUE(second.failure.empty()) << second.failure;
+void PrintDigests(const TwinSave& save, const TwinPlay& first, const TwinPlay& second) {
     for (const TwinPlay* p : {&first, &second}) {
         std::printf("%s: stage %d, digest of the battle records %016llx, of the game %016llx, of the device's %zu calls %016llx\n", save.name,
                     p->digests.stageIndex, static_cast<unsigned long long>(p->digests.records), static_cast<unsigned long long>(p->digests.game),
                     p->digests.callCount, static_cast<unsigned long long>(p->digests.calls));
     }
-    EXPECT_EQ(first.digests.stageIndex, save.stage) << "the battle resumes on its castle stage";
-    EXPECT_NE(first.digests.records, 0u);
-    EXPECT_NE(first.digests.game, 0u);
-    EXPECT_GT(first.digests.callCount, 0u) << "the frames drew nothing";
-    EXPECT_EQ(first.digests, second.digests) << "two plays of one save ended in two battles";
+}
+
+class CastleSiegeTwinTest : public ::testing::TestWithParam<TwinSave> {};
+
+// Two plays each in a process of its own, as a player starts the game anew for each; and two in
+// this process, as a player goes back to the title and loads the save again.
+TEST_P(CastleSiegeTwinTest, TwoPlaysOfTheLoadedBattleGiveTheSameDigests) {
+    const TwinSave& save = GetParam();
+    struct Way {
+        const char* name;
+        TwinPlay (*play)(const TwinSave&, int);
+    };
+    for (const Way& way : {Way{"each in a process of its own", &PlayInOwnProcess}, Way{"both in one process", &PlayOnce}}) {
+        SCOPED_TRACE(way.name);
+        const TwinPlay first = way.play(save, 1);
+        ASSERT_TRUE(first.failure.empty()) << first.failure;
+        const TwinPlay second = way.play(save, 2);
+        ASSERT_TRUE(second.failure.empty()) << second.failure;
+        PrintDigests(save, first, second);
+        EXPECT_EQ(first.digests.stageIndex, save.stage) << "the battle resumes on its castle stage";
+        EXPECT_NE(first.digests.records, 0u);
+        EXPECT_NE(first.digests.game, 0u);
+        EXPECT_GT(first.digests.callCount, 0u) << "the frames drew nothing";
+        EXPECT_EQ(first.digests, second.digests) << "two plays of one save ended in two battles";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(CastleAndMarch, CastleSiegeTwinTest,
