@@ -237,12 +237,17 @@ constexpr int kCardY = 480;
 }
 
 // The city around the office, the office left: the city's panel on the right, the system menu's
-// button top right, no command bar.
+// button top right, no command bar; the season's two orders in the ruler's task slots along the
+// bottom (below).
 constexpr int kLeaveY = 521;
 constexpr int kSystemX = 1247;
 constexpr int kSystemY = 32;
-const Look kCity{"the city, its panel on the right",
-                 {Near(1170, 330, kPanel), Near(kSystemX, kSystemY, {139, 115, 86}), Far(kBarX, 125, kBarButton)}};
+// The task slots: the first slot's plate holds the ruler's face (training), the fifth the second
+// officer's (commerce), each in his clothes' colour; a free slot shows a plain medallion.
+const Look kCityWithOrders{
+    "the city, its panel on the right, training by the ruler and commerce by the second officer in the task slots",
+    {Near(1170, 330, kPanel), Near(kSystemX, kSystemY, {139, 115, 86}), Far(kBarX, 125, kBarButton),
+     Near(68, 655, kFace), Near(60, 652, {16, 32, 57}), Near(68, 687, kFace), Near(62, 684, {16, 56, 57})}};
 // The system menu: its buttons 40 apart from y 224 in a column at x 640, its OK below.
 constexpr Rgb kSystemButton{177, 156, 118};
 constexpr int kSystemMenuX = 640;
@@ -486,8 +491,8 @@ protected:
             if (!Step("the button again", OrderRefused(order), closeMenu, kOffice)) return;
         }
         // The system menu: a save to the first slot with a typed comment.
-        if (!Step("leave the office", kOffice, ClickAt(kBarX, kLeaveY), kCity)) return;
-        if (!Step("the system menu's button", kCity, ClickAt(kSystemX, kSystemY), kSystemMenu)) return;
+        if (!Step("leave the office", kOffice, ClickAt(kBarX, kLeaveY), kCityWithOrders)) return;
+        if (!Step("the system menu's button", kCityWithOrders, ClickAt(kSystemX, kSystemY), kSystemMenu)) return;
         if (!Step("save", kSystemMenu, ClickAt(kSystemMenuX, kSaveY), kSaveSlots)) return;
         if (!Step("the first slot", kSaveSlots, ClickAt(kSlotX, kFirstSlotY), kComment)) return;
         for (const KeySym key : {XK_p, XK_l, XK_a, XK_y}) PressKey(key);
@@ -499,7 +504,7 @@ protected:
         if (!Step("yes", kAskTitle, ClickAt(kAskYesX, kAskButtonsY), kMenuWithSave)) return;
         if (!Step("load", kMenuWithSave, ClickAt(kMenuX, MenuRowY(kLoad)), kLoadSlots)) return;
         if (!Step("the first slot", kLoadSlots, ClickAt(kSlotX, kFirstSlotY), kAskLoad)) return;
-        if (!Step("yes", kAskLoad, ClickAt(kLoadYesX, kLoadButtonsY), kCity)) return;
+        if (!Step("yes", kAskLoad, ClickAt(kLoadYesX, kLoadButtonsY), kCityWithOrders)) return;
     }
 
     int run_ = 0;
