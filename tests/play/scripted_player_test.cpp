@@ -31,6 +31,8 @@ constexpr int kHeight = 720;
 constexpr int kFramesBeforeAgain = 45;
 constexpr int kFramesSteady = 6;
 constexpr int kFramesAStep = 2400;
+// The new games played, each from the start menu in fresh folders.
+constexpr int kRuns = 3;
 
 // A point of the screen and what it shows there: near a colour, far from it, or bright (a frame
 // over whatever lies under it).
@@ -166,6 +168,40 @@ constexpr Order kTraining{"training", 201, 203, 235, 222, 308, 415};
             {Near(kOrdersFrameX, o.firstRowY + 35, kOrdersFrame), Near(kOrdersFrameX - 2, o.firstRowY + 35, kOrderButton),
              Near(kBarX, 239, kBarButton)}};
 }
+// The council: its bar button opens the three councils beside it, the force's first.
+constexpr Order kCouncil{"the council", 125, 127, 127, 0, 0, 0};
+// The officers to call to the force's council, decide and cancel below them; none called, the
+// ruler holds it alone.
+constexpr int kAttendeesButtonsY = 572;
+const Look kAttendees{"the officers to call to the force's council",
+                      {Near(kDecideX, kAttendeesButtonsY, kDecide), Near(703, kAttendeesButtonsY, kBack),
+                       Far(kBarX, 125, kBarButton)}};
+// The council's objectives, five rows beside the ruler's portrait; the domestic one third.
+constexpr int kObjectiveX = 435;
+constexpr int kDomesticObjectiveY = 366;
+constexpr Rgb kObjectiveHeader{111, 95, 75};
+const Look kObjectives{"the council's objectives to choose from",
+                       {Near(413, 152, kFace), Near(178, 47, kObjectiveHeader), Far(532, 665, kDecide),
+                        Far(kBarX, 125, kBarButton)}};
+// The domestic objective's goals (commerce, farming, culture), its decide and back below.
+constexpr int kObjectiveDecideX = 532;
+constexpr int kObjectiveButtonsY = 665;
+const Look kObjectiveGoals{"the domestic objective's goals for commerce, farming and culture",
+                           {Near(413, 152, kFace), Near(kObjectiveDecideX, kObjectiveButtonsY, kDecide),
+                            Near(663, kObjectiveButtonsY, kBack)}};
+
+// An order the rules refuse while the ruler's two task slots hold the season's first orders: its
+// row among the bar button's orders greyed.
+constexpr Rgb kOrderRefused{130, 129, 130};
+constexpr Order kFarming{"farming", 163, 165, 197, 0, 0, 0};
+constexpr Order kRecruiting{"recruiting", 239, 241, 273, 0, 0, 0};
+[[nodiscard]] inline Look OrderRefused(const Order& o) {
+    return {std::string("the orders beside the command bar's button, ") + o.name +
+                " greyed: the ruler's two task slots hold the season's first two orders",
+            {Near(kOrdersFrameX, o.rowY + 3, kOrdersFrame), Near(165, o.rowY, kOrderRefused),
+             Near(kBarX, 239 == o.barY ? 125 : 239, kBarButton)}};
+}
+
 // Choosing the city: the order's name top left, the back button below.
 [[nodiscard]] inline Look ChooseCity(const Order& o) {
     return {std::string("the map to choose the city for ") + o.name,
@@ -201,12 +237,17 @@ constexpr int kCardY = 480;
 }
 
 // The city around the office, the office left: the city's panel on the right, the system menu's
-// button top right, no command bar.
+// button top right, no command bar; the season's two orders in the ruler's task slots along the
+// bottom (below).
 constexpr int kLeaveY = 521;
 constexpr int kSystemX = 1247;
 constexpr int kSystemY = 32;
-const Look kCity{"the city, its panel on the right",
-                 {Near(1170, 330, kPanel), Near(kSystemX, kSystemY, {139, 115, 86}), Far(kBarX, 125, kBarButton)}};
+// The task slots: the first slot's plate holds the ruler's face (training), the fifth the second
+// officer's (commerce), each in his clothes' colour; a free slot shows a plain medallion.
+const Look kCityWithOrders{
+    "the city, its panel on the right, training by the ruler and commerce by the second officer in the task slots",
+    {Near(1170, 330, kPanel), Near(kSystemX, kSystemY, {139, 115, 86}), Far(kBarX, 125, kBarButton),
+     Near(68, 655, kFace), Near(60, 652, {16, 32, 57}), Near(68, 687, kFace), Near(62, 684, {16, 56, 57})}};
 // The system menu: its buttons 40 apart from y 224 in a column at x 640, its OK below.
 constexpr Rgb kSystemButton{177, 156, 118};
 constexpr int kSystemMenuX = 640;
@@ -421,13 +462,37 @@ protected:
         if (!Step("decide on the options", kOptions, ClickAt(kDecideX, kButtonsY), kConfirmation)) return;
         if (!Step("decide on the confirmation", kConfirmation, ClickAt(kDecideX, kButtonsY), kMessage)) return;
         if (!ReadThrough("the opening read through", kOffice)) return;
+        // The force's council, held by the ruler alone: the domestic objective for the season.
+        if (!Step("the command bar's button for the council", kOffice, ClickAt(kBarX, kCouncil.barY), Orders(kCouncil)))
+            return;
+        if (!Step("the force's council", Orders(kCouncil), ClickAt(kOrderX, kCouncil.rowY), kAttendees)) return;
+        if (!Step("decide, no officer called", kAttendees, ClickAt(kDecideX, kAttendeesButtonsY), kMessage)) return;
+        if (!ReadThrough("the ruler's words read", kObjectives)) return;
+        if (!Step("the domestic objective", kObjectives, ClickAt(kObjectiveX, kDomesticObjectiveY), kObjectiveGoals))
+            return;
+        if (!Step("decide on its goals", kObjectiveGoals, ClickAt(kObjectiveDecideX, kObjectiveButtonsY), kMessage))
+            return;
+        if (!ReadThrough("the council's end read", kOffice)) return;
         // A season of city work through the command bar and its dialogs.
         for (const Order& order : {kTraining, kCommerce}) {
             if (!GiveOrder(order)) return;
         }
+        // The ruler's two task slots are taken: farming and recruiting wait for one to come free.
+        for (const Order& order : {kFarming, kRecruiting}) {
+            const std::string name = order.name;
+            if (!Step("the command bar's button for " + name, kOffice, ClickAt(kBarX, order.barY), OrderRefused(order)))
+                return;
+            // The pointer goes off the bar after the click, where the office's look reads it.
+            const auto closeMenu = [this, &order] {
+                Click(kBarX, order.barY);
+                (void)WaitForAFrame();
+                MoveTo(kWidth / 2, kHeight / 2);
+            };
+            if (!Step("the button again", OrderRefused(order), closeMenu, kOffice)) return;
+        }
         // The system menu: a save to the first slot with a typed comment.
-        if (!Step("leave the office", kOffice, ClickAt(kBarX, kLeaveY), kCity)) return;
-        if (!Step("the system menu's button", kCity, ClickAt(kSystemX, kSystemY), kSystemMenu)) return;
+        if (!Step("leave the office", kOffice, ClickAt(kBarX, kLeaveY), kCityWithOrders)) return;
+        if (!Step("the system menu's button", kCityWithOrders, ClickAt(kSystemX, kSystemY), kSystemMenu)) return;
         if (!Step("save", kSystemMenu, ClickAt(kSystemMenuX, kSaveY), kSaveSlots)) return;
         if (!Step("the first slot", kSaveSlots, ClickAt(kSlotX, kFirstSlotY), kComment)) return;
         for (const KeySym key : {XK_p, XK_l, XK_a, XK_y}) PressKey(key);
@@ -439,7 +504,7 @@ protected:
         if (!Step("yes", kAskTitle, ClickAt(kAskYesX, kAskButtonsY), kMenuWithSave)) return;
         if (!Step("load", kMenuWithSave, ClickAt(kMenuX, MenuRowY(kLoad)), kLoadSlots)) return;
         if (!Step("the first slot", kLoadSlots, ClickAt(kSlotX, kFirstSlotY), kAskLoad)) return;
-        if (!Step("yes", kAskLoad, ClickAt(kLoadYesX, kLoadButtonsY), kCity)) return;
+        if (!Step("yes", kAskLoad, ClickAt(kLoadYesX, kLoadButtonsY), kCityWithOrders)) return;
     }
 
     int run_ = 0;
@@ -451,7 +516,7 @@ TEST_F(ScriptedPlayerTest, ThreeNewGamesPlayedByClicksGiveTheSameRecordOfAnswers
     StartServer();
     ASSERT_FALSE(HasFatalFailure());
     std::vector<std::vector<std::string>> records;
-    for (int run = 1; run <= 3; ++run) {
+    for (int run = 1; run <= kRuns; ++run) {
         Begin(run);
         ASSERT_FALSE(HasFatalFailure());
         Play();
@@ -461,8 +526,7 @@ TEST_F(ScriptedPlayerTest, ThreeNewGamesPlayedByClicksGiveTheSameRecordOfAnswers
         records.push_back(answers_);
         EndGame();
     }
-    EXPECT_EQ(records[1], records[0]);
-    EXPECT_EQ(records[2], records[0]);
+    for (std::size_t run = 1; run < records.size(); ++run) EXPECT_EQ(records[run], records[0]) << "run " << run + 1;
 }
 
 }  // namespace

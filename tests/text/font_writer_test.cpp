@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/codepage.h"
+#include "platform/text_input.h"
 #include "tests/support/test_env.h"
 #include "text/font_glyph_table.h"
 #include "text/single_byte_widths.h"
@@ -75,8 +77,29 @@ TEST(FontWriter, TheDemoCharactersComeFromEveryTextFile) {
     databuild::DemoCharacters chars;
     std::string error;
     ASSERT_TRUE(databuild::CollectDemoCharacters(zorel::test::TestPath("demo"), &chars, &error)) << error;
-    EXPECT_EQ(chars.codes, (std::set<unsigned>{0xA140, 0xA1AF, 0xA440, 0xA4D1}));
+    EXPECT_TRUE(chars.codes.contains(0xA440));
+    EXPECT_TRUE(chars.codes.contains(0xA4D1));
+    EXPECT_FALSE(chars.codes.contains(0xA448)) << "the character of the file that is no text";
     EXPECT_EQ(chars.bytes.size(), 95u);
+}
+
+// A player's comment for a save is typed in Latin letters, which the text input turns into their
+// full-shape characters: the font has a glyph for each, though no demo text uses them, so that the
+// box and the slot show what was typed (they showed nothing).
+TEST(FontWriter, EveryLetterAPlayerTypesHasItsGlyph) {
+    zorel::test::WriteTestFile("typed/a.txt", "\xE4\xB8\x80");
+    databuild::DemoCharacters chars;
+    std::string error;
+    ASSERT_TRUE(databuild::CollectDemoCharacters(zorel::test::TestPath("typed"), &chars, &error)) << error;
+    for (const char* letters : {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz"}) {
+        const std::string typed = platform::Utf8ToCp950(platform::FullShapeLetters(letters));
+        ASSERT_EQ(typed.size(), 52u) << letters;
+        for (std::size_t i = 0; i < typed.size(); i += 2) {
+            const unsigned code = static_cast<unsigned char>(typed[i]) << 8 | static_cast<unsigned char>(typed[i + 1]);
+            EXPECT_GE(databuild::GlyphIndexOfCode(static_cast<std::uint16_t>(code)), 0) << std::hex << code;
+            EXPECT_TRUE(chars.codes.contains(code)) << letters[i / 2] << " typed, " << std::hex << code;
+        }
+    }
 }
 
 // A single-byte character's ink sits in the middle of the advance the layout gives it, so that

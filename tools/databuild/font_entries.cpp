@@ -6,6 +6,7 @@
 
 #include "platform/codepage.h"
 #include "platform/file.h"
+#include "platform/text_input.h"
 #include "tools/databuild/font_writer.h"
 #include "text/single_byte_widths.h"
 #include "tools/databuild/glyph_raster.h"
@@ -77,6 +78,16 @@ bool CollectDemoCharacters(const std::string& demoFolder, DemoCharacters* out, s
     for (unsigned b = 0x20; b <= 0x7E; ++b) out->bytes.insert(b);
     out->codes.insert(0xA140);
     out->codes.insert(0xA1AF);
+    // The Latin letters a player types into a text box go in full-shape (the text input's
+    // native full-shape mode): the box and what keeps the text (a save's comment) draw them.
+    std::string letters;
+    for (char c = 'A'; c <= 'Z'; ++c) letters += c;
+    for (char c = 'a'; c <= 'z'; ++c) letters += c;
+    const std::string typed = platform::Utf8ToCp950(platform::FullShapeLetters(letters));
+    for (std::size_t i = 0; i + 1 < typed.size(); i += 2) {
+        const unsigned code = static_cast<unsigned char>(typed[i]) << 8 | static_cast<unsigned char>(typed[i + 1]);
+        if (GlyphIndexOfCode(static_cast<std::uint16_t>(code)) >= 0) out->codes.insert(code);
+    }
     for (const std::filesystem::path& file : files) {
         std::string utf8;
         if (!platform::ReadWholeFile(file.string(), utf8)) {
