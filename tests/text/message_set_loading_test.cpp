@@ -104,6 +104,49 @@ TEST_F(MessageSetLoadingTest, TheDemoHasTheQuestionOfEveryYesNoBox) {
         EXPECT_STRNE(GetMessage(static_cast<std::uint32_t>(id)), "") << id;
 }
 
+// A spoken message shows its speaker's name on the message window's name plate, so its text is the
+// speech alone. A text that names its speaker before a colon reads the name twice ("韓勇 韓勇：「")
+// where the speaker is set, and opens on a bare colon where the speaker comes without officer
+// arguments (the story scripts' command 90): with no officer set, no speech may begin with "：「".
+TEST_F(MessageSetLoadingTest, NoDemoMessageNamesItsSpeakerBeforeAColon) {
+    ASSERT_NO_FATAL_FAILURE(OpenTheDemoTexts());
+    ASSERT_TRUE(LoadMessageSet());
+    const std::string colon = platform::Utf8ToCp950("：");
+    const std::string speech = platform::Utf8ToCp950("：「");
+    const std::string name = platform::Utf8ToCp950("韓烈");
+    // The text as the window shows it, its colour codes left out.
+    const auto visible = [](const char* text) {
+        std::string out;
+        for (const char* p = text; *p != '\0';) {
+            if (*p != '\033') {
+                out += *p++;
+                continue;
+            }
+            if (*++p == '\0') break;
+            const char letter = *p++;
+            if ((letter == 'A' || letter == 'C' || letter == 'E' || letter == 'M' || letter == 'P') && *p != '\0') ++p;
+        }
+        return out;
+    };
+    CMessageManager& m = GetMessageManager();
+    int read = 0;
+    for (std::uint32_t id = 0; id < 40000; ++id) {
+        for (const bool officers : {false, true}) {
+            for (const int number : {0, 1}) {  // both sides of the texts' {if i0 > 0} and {if i1 > 0}
+                m.ClearArgs();
+                m.SetNumberArgs(number, number, number, 0, 0);
+                if (officers) m.SetBushouArgs(0, 0, 0, 0, 0);
+                const std::string text = visible(GetMessage(id));
+                if (text.empty()) continue;
+                ++read;
+                EXPECT_NE(text.rfind(speech, 0), 0u) << "message " << id << " opens on a bare colon";
+                EXPECT_NE(text.rfind(name + colon, 0), 0u) << "message " << id << " names its speaker first";
+            }
+        }
+    }
+    EXPECT_GT(read, 1000) << "the demo's messages were read";
+}
+
 // System text 783 heads the lists' column of officers' names and labels the panes' counts of
 // officers (the army pane's row of its commanders among them): it names the officers, not a
 // name, or that row reads "name: 1".

@@ -367,6 +367,26 @@ void Pictogram(Pen& pen, const std::string& name, float cx, float cy, float h, s
         poly({{-0.8f, -0.6f}, {-0.05f, -0.45f}, {-0.05f, 0.7f}, {-0.8f, 0.55f}});
         return poly({{0.8f, -0.6f}, {0.05f, -0.45f}, {0.05f, 0.7f}, {0.8f, 0.55f}});
     }
+    if (name.size() == 6 && name.starts_with("digit") && name[5] >= '0' && name[5] <= '9') {
+        // A segment digit for numbers drawn a quarter of their cell's size, seven pixels apart:
+        // broad light strokes (the number's colour tints them) inside a dark outline, narrow enough
+        // that the next digit leaves it whole, legible on a light plate or a dark one where a
+        // font's strokes thin away.
+        static constexpr std::uint8_t kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+        static constexpr float kEnds[7][4] = {{-0.32f, -0.8f, 0.32f, -0.8f}, {0.32f, -0.8f, 0.32f, 0.0f},
+                                              {0.32f, 0.0f, 0.32f, 0.8f},     {-0.32f, 0.8f, 0.32f, 0.8f},
+                                              {-0.32f, 0.0f, -0.32f, 0.8f},   {-0.32f, -0.8f, -0.32f, 0.0f},
+                                              {-0.32f, 0.0f, 0.32f, 0.0f}};
+        const std::uint8_t lit = kSegments[name[5] - '0'];
+        for (const float width : {h * 0.5f, h * 0.26f}) {
+            for (int i = 0; i < 7; ++i) {
+                if ((lit >> i & 1) == 0) continue;
+                const float* e = kEnds[i];
+                pen.Line(at(e[0], e[1]), at(e[2], e[3]), width, width > h * 0.4f ? 0xFF1A120Cu : ink);
+            }
+        }
+        return;
+    }
     if (name == "scroll") {
         pen.RoundRect(cx - h * 0.5f, cy - h * 0.6f, cx + h * 0.5f, cy + h * 0.6f, 0.0f, ink, ink);
         line(-0.7f, -0.65f, 0.7f, -0.65f), line(-0.7f, 0.65f, 0.7f, 0.65f);

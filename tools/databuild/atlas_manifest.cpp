@@ -24,7 +24,8 @@ const std::string kShapes[] = {"circle", "square", "diamond", "hex", "pin", "shi
 const std::string kPictograms[] = {"left",  "right", "up",   "down",  "plus",  "minus", "cross", "check", "play",
                                    "pause", "fast",  "slow", "stop",  "sun",   "moon",  "cloud", "rain",  "snow",
                                    "clock", "star",  "dot",  "ring",  "rim",  "menu",  "sword", "voice", "person", "house",
-                                   "flag",  "back",  "gear", "book",  "scroll"};
+                                   "flag",  "back",  "gear", "book",  "scroll", "digit0", "digit1", "digit2",
+                                   "digit3", "digit4", "digit5", "digit6", "digit7", "digit8", "digit9"};
 
 std::string Trimmed(const std::string& text) {
     const std::size_t from = text.find_first_not_of(" \t\r");

@@ -26,7 +26,7 @@
 //   separated by commas, are a caption (characters of the game's font) or a pictogram: @ and one
 //   of left, right, up, down, plus, minus, cross, check, play, pause, fast, slow, stop, sun, moon,
 //   cloud, rain, snow, clock, star, dot, ring, rim, menu, sword, voice, person, house, flag, back,
-//   gear, book, scroll. Sprite or group k takes mark k, the list repeating.
+//   gear, book, scroll, or digit0-digit9 (segment digits for numbers drawn small). Sprite or group k takes mark k, the list repeating.
 
 #pragma once
 

@@ -76,6 +76,8 @@
 #include "app/screen_settings.h"
 #include "app/static_init.h"
 #include "app/ui_colors.h"
+#include "battle/screen/field_plate_manager.h"
+#include "battle/screen/field_plates.h"
 #include "battle/war_field.h"
 #include "battle/war_mode.h"
 #include "command/corps_commands.h"
@@ -239,6 +241,9 @@ constexpr int kTourCaptionInk = 120;
 // The points of a marker plate's words box (a 15 x 15 grid) that must differ from its face: two
 // squeezed characters' strokes give a few dozen.
 constexpr int kTourMarkerInk = 8;
+// The share of a troop number's last three digits in light ink (percent of their box): the demo's
+// segment digits give about 27, the font's glyphs drawn at 12 x 16 about 9.
+constexpr int kTourTroopDigitInk = 18;
 constexpr int kSystemMenuSlot = 2;
 constexpr std::size_t kColourCount = 32;
 constexpr int kSaveSlot = 2;  // "slot 3" to the player
@@ -949,6 +954,22 @@ void ProbeBattleField(SPictureProbe& probe) {
     }
     if (red < kTourPlayersArmyPixels) probe.misses += "the player's soldiers ";
     if (blue < kTourEnemysArmyPixels) probe.misses += "the enemy's soldiers ";
+    // A unit plate's troop number legible at its digits' 12 x 16: its last three digits (seven
+    // pixels apart from 19 past the number's start, at (17, 33) of the plate) in broad light ink,
+    // where a font's glyph drawn that small leaves a few faint strokes.
+    const CBattleFieldPlateManager* plates = GetFieldPlateManager();
+    if (plates == nullptr) return;
+    int read = 0;
+    for (const CBattleButaiInfoPlateWin& plate : plates->unitPlates) {
+        if (!plate.IsVisible() || plate.unit == nullptr || plate.troops < 100) continue;
+        const SViewPoint at = GetAbsolutePosition(plate);
+        const int ink = zorel::probes::ShareOfPixels(probe, SViewRect{at.x + 17 + 19, at.y + 33, 26, 16},
+                                                     [](std::uint32_t p) { return zorel::probes::Luminance(p) > 200; });
+        if (ink < kTourTroopDigitInk)
+            probe.misses += "a unit plate's troop digits (" + std::to_string(ink) + "% light ink) ";
+        ++read;
+    }
+    if (read == 0) probe.misses += "no unit plate's troop number ";
 }
 
 // A caption bar's title image ends inside the bar (the plate stands at (131, 20), the bar is 76
