@@ -221,15 +221,12 @@ function(zorel_add_test)
 endfunction()
 
 # The processors ctest gives each discovered case of a program drawing on the software OpenGL
-# driver, with the cases' environment. The driver's rasteriser draws on the program's drawing
-# thread, with no threads of its own (LP_NUM_THREADS=0, as tests/support/test_main.cpp has it
-# when run by hand): its threads let a finished batch's lock go after the drawing thread may have
-# freed the batch, which corrupts the heap (platform_gl_threads_tests shows it). Called after
-# gtest_discover_tests: a discovered case takes each property as a single value, so the
-# environment's list is set once the cases are known.
+# driver, with the cases' environment (the driver's rasteriser draws on the drawing thread by the
+# platform's own start-up). Called after gtest_discover_tests: a discovered case takes each
+# property as a single value, so the environment's list is set once the cases are known.
 #   zorel_gl_case_processors(target processors [NAME=value ...])
 function(zorel_gl_case_processors target processors)
-  set(environment ${ARGN} "LP_NUM_THREADS=0")
+  set(environment ${ARGN})
   set(file "${CMAKE_CURRENT_BINARY_DIR}/${target}_processors.cmake")
   file(WRITE "${file}" "if(${target}_TESTS)\n  set_tests_properties(\${${target}_TESTS} PROPERTIES PROCESSORS ${processors} ENVIRONMENT \"${environment}\")\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${file}")

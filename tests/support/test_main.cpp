@@ -10,10 +10,6 @@ int main(int argc, char** argv) {
     // The programs that open windows run with no display: unless the environment names a video
     // driver (as ctest's runs do), they draw through SDL's offscreen one.
     ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    // ... and the software driver rasterises on the drawing thread, with no threads of its own:
-    // those let a finished batch's lock go after the drawing thread may have freed the batch
-    // (platform_gl_threads_tests).
-    ::setenv("LP_NUM_THREADS", "0", 0);
     ::testing::InitGoogleTest(&argc, argv);
     zorel::test::InstallTestFolderListener();
     return RUN_ALL_TESTS();
