@@ -1,12 +1,17 @@
 #include "battle/figures/figure_components.h"
 
+#include <cmath>
+
 #include "battle/battle_records.h"
 #include "battle/figures/flag_textures.h"
 #include "engine/scene/motion_data.h"
 
 float FigureMotionLength(const vhgl::CMotionData2* motion) {
-    if (motion == nullptr || motion->framesPerSecond <= 0.0f) return 0.0f;
-    return static_cast<float>(motion->frameCount) * 60.0f / motion->framesPerSecond - 1.000715f;
+    // A rate that is no number, or so small that the length overflows, plays as a motion of no
+    // length rather than feeding a clock that never ends.
+    if (motion == nullptr || !(motion->framesPerSecond > 0.0f)) return 0.0f;
+    const float length = static_cast<float>(motion->frameCount) * 60.0f / motion->framesPerSecond - 1.000715f;
+    return std::isfinite(length) ? length : 0.0f;
 }
 
 bool FigureMotionHasData(const vhgl::CMotionData2* motion) { return motion != nullptr && motion->frameCount > 0; }

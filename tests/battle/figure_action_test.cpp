@@ -2,6 +2,7 @@
 // component's play times; the status component's far decision and the budget of full models.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "battle/figures/figure_action.h"
@@ -252,6 +253,22 @@ TEST_F(FigureMotionTest, PlayTimesStopAtTheMotionsLength) {
     m.CopyTo(copy);
     EXPECT_EQ(copy.GetHandle(), &motion);
     EXPECT_FLOAT_EQ(copy.GetTime(), m.GetTime());
+}
+
+TEST_F(FigureMotionTest, ARateThatIsNoNumberGivesAMotionOfNoLength) {
+    struct Case {
+        float rate;
+        float length;
+    };
+    const Case cases[] = {{30.0f, 58.999285f},
+                          {0.0f, 0.0f},
+                          {-30.0f, 0.0f},
+                          {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+                          {std::numeric_limits<float>::denorm_min(), 0.0f}};
+    for (const Case& c : cases) {
+        PutMotion(0, 30, c.rate);
+        EXPECT_NEAR(FigureMotionLength(GetFigureResourceSet()->GetMotion(0)), c.length, 1e-4f) << "rate " << c.rate;
+    }
 }
 
 TEST_F(FigureMotionTest, NearAndFarByKindDistanceAndBudget) {
