@@ -104,6 +104,16 @@ void DrawPanelPlate(CPrimStretch9* prim, const CCmnView& panel, float px, float 
     QueueControlPrims(prim);
 }
 
+// The key-retainer panels lay their four places side by side in the panel's one 48-pixel row, as
+// the head's panel does: the group's name first, then for each place a 48 x 48 plate with the face
+// in it and, beside the plate, the post's title over the skill's marker. The dialogs stack these
+// panels 60 pixels apart, so nothing of a panel may hang below its row.
+constexpr int kJuushinPlaceX = 128;
+constexpr int kJuushinPlaceStep = 162;
+constexpr int kJuushinFaceBox = 48;
+
+int JuushinPlaceX(std::size_t place) { return kJuushinPlaceX + kJuushinPlaceStep * static_cast<int>(place); }
+
 void DrawPanelFace(CPrimSprt* prim, const CCmnView& panel, int faceId, float fx, float fy, float size) {
     if (faceId < 0 || faceId >= kPanelFaceLimit) return;
     const SViewPoint at = GetAbsolutePosition(panel);
@@ -186,13 +196,11 @@ void CCmdForceInfoShozokutyou::Draw() {
 
 void CCmdForceInfoJuushinPanel::Setup(int controlId, int px, int py, int w, int h) {
     PlacePanel(*this, controlId, px, py, w, h);
-    for (std::size_t i = 0; i < labels.size(); ++i) {
-        const int column = static_cast<int>(i) - 1;
-        if (i == 0) PlaceLabel(labels[i], this, 0, 0, 200, 20, kPanelValueStyle, 0);
-        else PlaceLabel(labels[i], this, 100 * column, 28, 96, 20, kPanelCaptionStyle, 1);
-    }
+    PlaceLabel(labels[0], this, 0, 14, kJuushinPlaceX, 20, kPanelValueStyle, 0);
     for (std::size_t i = 0; i < markers.size(); ++i) {
-        markers[i].SetIdAndRect(FirstMarkerId() + static_cast<int>(i), 100 * static_cast<int>(i), 104, 96, 24);
+        const int x = JuushinPlaceX(i);
+        PlaceLabel(labels[i + 1], this, x + kJuushinFaceBox + 4, 0, 100, 20, kPanelCaptionStyle, 0);
+        markers[i].SetIdAndRect(FirstMarkerId() + static_cast<int>(i), x + kJuushinFaceBox + 4, 24, 96, 24);
         markers[i].parent = this;
     }
     group = -1;
@@ -252,10 +260,10 @@ void CCmdForceInfoJuushinPanel::Draw() {
     if (!IsVisible()) return;
     for (std::size_t i = 0; i < plates.size(); ++i) {
         if (officers[i] < 0) continue;
-        DrawPanelPlate(&plates[i], *this, 100.0f * static_cast<float>(i) + 20.0f, 48.0f, 56.0f, 56.0f);
+        const auto x = static_cast<float>(JuushinPlaceX(i));
+        DrawPanelPlate(&plates[i], *this, x, 0.0f, static_cast<float>(kJuushinFaceBox), static_cast<float>(kJuushinFaceBox));
+        DrawPanelFace(&faces[i], *this, faceIds[i], x + 8.0f, 8.0f, 32.0f);
     }
-    for (std::size_t i = 0; i < faces.size(); ++i)
-        DrawPanelFace(&faces[i], *this, faceIds[i], 100.0f * static_cast<float>(i) + 24.0f, 52.0f, 48.0f);
     for (auto& l : labels) l.Draw();
     // The markers stand on the panel's layer (AddToFrame) and draw themselves there: a text drawn
     // twice in a frame ends under its own plate.
