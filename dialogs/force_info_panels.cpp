@@ -107,10 +107,14 @@ void DrawPanelPlate(CPrimStretch9* prim, const CCmnView& panel, float px, float 
 // The key-retainer panels lay their four places side by side in the panel's one 48-pixel row, as
 // the head's panel does: the group's name first, then for each place a 48 x 48 plate with the face
 // in it and, beside the plate, the post's title over the skill's marker. The dialogs stack these
-// panels 60 pixels apart, so nothing of a panel may hang below its row.
-constexpr int kJuushinPlaceX = 128;
-constexpr int kJuushinPlaceStep = 162;
+// panels 60 pixels apart, so nothing of a panel may hang below its row; and the governor's
+// appointment puts its city button over the corps panel's row from 117 to 273, so the places
+// stand right of it, in the last 500 pixels of the 781.
+constexpr int kJuushinNameWidth = 110;
+constexpr int kJuushinPlaceX = 280;
+constexpr int kJuushinPlaceStep = 125;
 constexpr int kJuushinFaceBox = 48;
+constexpr int kJuushinTextWidth = 72;
 
 int JuushinPlaceX(std::size_t place) { return kJuushinPlaceX + kJuushinPlaceStep * static_cast<int>(place); }
 
@@ -196,11 +200,11 @@ void CCmdForceInfoShozokutyou::Draw() {
 
 void CCmdForceInfoJuushinPanel::Setup(int controlId, int px, int py, int w, int h) {
     PlacePanel(*this, controlId, px, py, w, h);
-    PlaceLabel(labels[0], this, 0, 14, kJuushinPlaceX, 20, kPanelValueStyle, 0);
+    PlaceLabel(labels[0], this, 0, 14, kJuushinNameWidth, 20, kPanelValueStyle, 0);
     for (std::size_t i = 0; i < markers.size(); ++i) {
-        const int x = JuushinPlaceX(i);
-        PlaceLabel(labels[i + 1], this, x + kJuushinFaceBox + 4, 0, 100, 20, kPanelCaptionStyle, 0);
-        markers[i].SetIdAndRect(FirstMarkerId() + static_cast<int>(i), x + kJuushinFaceBox + 4, 24, 96, 24);
+        const int x = JuushinPlaceX(i) + kJuushinFaceBox + 4;
+        PlaceLabel(labels[i + 1], this, x, 0, kJuushinTextWidth, 20, kPanelCaptionStyle, 0);
+        markers[i].SetIdAndRect(FirstMarkerId() + static_cast<int>(i), x, 24, kJuushinTextWidth, 24);
         markers[i].parent = this;
     }
     group = -1;
