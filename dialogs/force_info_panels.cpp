@@ -104,6 +104,20 @@ void DrawPanelPlate(CPrimStretch9* prim, const CCmnView& panel, float px, float 
     QueueControlPrims(prim);
 }
 
+// The key-retainer panels lay their four places side by side in the panel's one 48-pixel row, as
+// the head's panel does: the group's name first, then for each place a 48 x 48 plate with the face
+// in it and, beside the plate, the post's title over the skill's marker. The dialogs stack these
+// panels 60 pixels apart, so nothing of a panel may hang below its row; and the governor's
+// appointment puts its city button over the corps panel's row from 117 to 273, so the places
+// stand right of it, in the last 500 pixels of the 781.
+constexpr int kJuushinNameWidth = 110;
+constexpr int kJuushinPlaceX = 280;
+constexpr int kJuushinPlaceStep = 125;
+constexpr int kJuushinFaceBox = 48;
+constexpr int kJuushinTextWidth = 72;
+
+int JuushinPlaceX(std::size_t place) { return kJuushinPlaceX + kJuushinPlaceStep * static_cast<int>(place); }
+
 void DrawPanelFace(CPrimSprt* prim, const CCmnView& panel, int faceId, float fx, float fy, float size) {
     if (faceId < 0 || faceId >= kPanelFaceLimit) return;
     const SViewPoint at = GetAbsolutePosition(panel);
@@ -186,13 +200,11 @@ void CCmdForceInfoShozokutyou::Draw() {
 
 void CCmdForceInfoJuushinPanel::Setup(int controlId, int px, int py, int w, int h) {
     PlacePanel(*this, controlId, px, py, w, h);
-    for (std::size_t i = 0; i < labels.size(); ++i) {
-        const int column = static_cast<int>(i) - 1;
-        if (i == 0) PlaceLabel(labels[i], this, 0, 0, 200, 20, kPanelValueStyle, 0);
-        else PlaceLabel(labels[i], this, 100 * column, 28, 96, 20, kPanelCaptionStyle, 1);
-    }
+    PlaceLabel(labels[0], this, 0, 14, kJuushinNameWidth, 20, kPanelValueStyle, 0);
     for (std::size_t i = 0; i < markers.size(); ++i) {
-        markers[i].SetIdAndRect(FirstMarkerId() + static_cast<int>(i), 100 * static_cast<int>(i), 104, 96, 24);
+        const int x = JuushinPlaceX(i) + kJuushinFaceBox + 4;
+        PlaceLabel(labels[i + 1], this, x, 0, kJuushinTextWidth, 20, kPanelCaptionStyle, 0);
+        markers[i].SetIdAndRect(FirstMarkerId() + static_cast<int>(i), x, 24, kJuushinTextWidth, 24);
         markers[i].parent = this;
     }
     group = -1;
@@ -252,10 +264,10 @@ void CCmdForceInfoJuushinPanel::Draw() {
     if (!IsVisible()) return;
     for (std::size_t i = 0; i < plates.size(); ++i) {
         if (officers[i] < 0) continue;
-        DrawPanelPlate(&plates[i], *this, 100.0f * static_cast<float>(i) + 20.0f, 48.0f, 56.0f, 56.0f);
+        const auto x = static_cast<float>(JuushinPlaceX(i));
+        DrawPanelPlate(&plates[i], *this, x, 0.0f, static_cast<float>(kJuushinFaceBox), static_cast<float>(kJuushinFaceBox));
+        DrawPanelFace(&faces[i], *this, faceIds[i], x + 8.0f, 8.0f, 32.0f);
     }
-    for (std::size_t i = 0; i < faces.size(); ++i)
-        DrawPanelFace(&faces[i], *this, faceIds[i], 100.0f * static_cast<float>(i) + 24.0f, 52.0f, 48.0f);
     for (auto& l : labels) l.Draw();
     // The markers stand on the panel's layer (AddToFrame) and draw themselves there: a text drawn
     // twice in a frame ends under its own plate.

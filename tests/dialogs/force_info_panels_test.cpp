@@ -110,6 +110,34 @@ TEST_F(ForceInfoPanels, AHoveredMarkerShowsItsSkillOnlyWhenThereIsOne) {
     EXPECT_EQ(corps.group, -1);
 }
 
+// The key-retainer panels keep to the row the dialogs give them (781 x 48; the appointment stacks
+// them 60 apart, and the governor's appointment lays its city button over the corps panel's row
+// from x 117 to 273): every title and marker inside it, none over another or over that button.
+TEST_F(ForceInfoPanels, TheKeyRetainerPanelsKeepToTheirRow) {
+    CCmdForceInfoGunJuushin force;
+    force.Setup(-1, 0, 0, 781, 48);
+    CCmdForceInfoGundanJuushin corps;
+    corps.Setup(-1, 0, 0, 781, 48);
+    const SViewRect cityButton{117, 14, 156, 28};
+    const auto meet = [](const SViewRect& a, const SViewRect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    for (const CCmdForceInfoJuushinPanel* panel : {static_cast<const CCmdForceInfoJuushinPanel*>(&force),
+                                                   static_cast<const CCmdForceInfoJuushinPanel*>(&corps)}) {
+        std::vector<SViewRect> parts;
+        for (const CCmnString& label : panel->labels) parts.push_back({label.x, label.y, label.width, label.height});
+        for (const CCmnMarkerString& marker : panel->markers) parts.push_back({marker.x, marker.y, marker.width, marker.height});
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            SCOPED_TRACE("part " + std::to_string(i));
+            const SViewRect& r = parts[i];
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= 781 && r.y + r.height <= 48)
+                << r.x << ", " << r.y << ", " << r.width << " x " << r.height;
+            EXPECT_FALSE(meet(r, cityButton)) << "over the governor appointment's city button";
+            for (std::size_t k = 0; k < i; ++k) EXPECT_FALSE(meet(r, parts[k])) << "over part " << k;
+        }
+    }
+}
+
 TEST_F(ForceInfoPanels, ATownsAllegianceIsPackedByForce) {
     CTown& town = world.Game().towns[0];
     town.id = 0;

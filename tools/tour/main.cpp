@@ -1235,7 +1235,14 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
         case Screen::MapCity: ProbeLand(probe); break;
         case Screen::MapBalloon:
             ProbeLand(probe);
-            if (const CCmnWindow* balloon = ShownMapBalloon()) probe.Expect("city balloon", *balloon);
+            if (const CCmnWindow* balloon = ShownMapBalloon()) {
+                probe.Expect("city balloon", *balloon);
+                // The balloon hides what lies under it: its last line's free stretch, between the
+                // label and the figure (over the city's plate where the player points at the city),
+                // reads as the balloon's face beside the label, to a level.
+                const SViewRect r = balloon->GetAbsoluteRect();
+                probe.ExpectBare("city balloon's last line", SViewRect{r.x + 56, r.y + 164, 90, 20}, r.x + 52, 0, 15, 1);
+            }
             break;
         case Screen::MapArmies:
             ProbeLand(probe);

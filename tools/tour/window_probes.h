@@ -263,6 +263,19 @@ inline void ProbeSaveLoadWindow(const CSaveLoadSelectWinBase& window, SPicturePr
         probe.ExpectAgainst(name + " mode", SViewRect{r.x + 130, r.y + 6, 128, 24}, probe.At(plateX, r.y + 18),
                             kFilledOverMap);
         probe.ExpectMarks(name + " date", SViewRect{r.x + 200, r.y + 58, 120, 20}, r.x + 126, 6);
+        // The officer's name and the date stand out of the plate in the line's state, light on the
+        // plate at rest and dark on the lit one: their ink and the face beside them 300 or more
+        // apart in lightness (the three channels summed).
+        const auto light = [](std::uint32_t c) { return static_cast<int>((c >> 16 & 0xFFu) + (c >> 8 & 0xFFu) + (c & 0xFFu)); };
+        for (const auto& [what, box] : {std::pair{" officer's ink", SViewRect{r.x + 44, r.y + 8, 72, 22}},
+                                        std::pair{" date's ink", SViewRect{r.x + 200, r.y + 58, 120, 20}}}) {
+            int apart = 0;
+            for (int y = box.y; y < box.y + box.height; ++y) {
+                const int face = light(probe.At(r.x + 126, y));
+                for (int x = box.x; x < box.x + box.width; ++x) apart = std::max(apart, std::abs(light(probe.At(x, y)) - face));
+            }
+            if (apart < 300) probe.misses += name + what + " faint on the plate (" + std::to_string(apart) + " apart) ";
+        }
         probe.ExpectMarks(name + " file time", SViewRect{r.x + 130, r.y + 88, 150, 20}, r.x + 126, 6);
         // The file time ends inside the plate: its last 10 pixels and the plate's right border, in
         // the time's rows, as they read in the bare rows above the date.

@@ -16,6 +16,7 @@
 #include "ui/pictures/portrait_cache.h"
 #include "ui/prims/draw_context.h"
 #include "ui/sprites/frame_painters.h"
+#include "ui/sprites/image_buttons.h"
 #include "ui/system/text_input_dlg.h"
 #include "ui/toolkit/icon_controls.h"
 #include "ui/toolkit/input_state.h"
@@ -74,20 +75,6 @@ void SetLook(CTextLabel& label, float glyph, int colour, int anchor) {
 
 SPrimPoint At(const SViewPoint& origin, int dx, int dy) {
     return {static_cast<float>(origin.x + dx), static_cast<float>(origin.y + dy)};
-}
-
-// The line plate by the button's look: the plain plate, the lit one while hovered or pressed, a
-// dimmed plain one while disabled.
-void PaintSlotLinePlate(CPrimStretch9* plate, const SPrimPoint& position, const SPrimPoint& size, int visualState) {
-    const bool lit = visualState == kButtonHovered || visualState == kButtonPressed ||
-                     visualState == kButtonPressedHovered;
-    if (lit) {
-        SetPlateSpriteAlt(plate, position, size);
-    } else {
-        SetPlateSprite(plate, position, size);
-    }
-    const bool dim = visualState == kButtonDisabled || visualState == kButtonDisabledHovered;
-    plate->colour = dim ? 0xFF808080u : 0xFFFFFFFFu;
 }
 
 }  // namespace
@@ -218,7 +205,9 @@ void CSaveLoadSelectButton::Draw() {
     if (!IsVisible()) return;
     const SViewPoint at = GetAbsolutePosition(*this);
     const int look = GetVisualState();
-    PaintSlotLinePlate(&plate, At(at, 0, 0), {static_cast<float>(width), static_cast<float>(height)}, look);
+    // The slot line's face in the button's state: dark under the light texts of a line at rest,
+    // lit under the dark ones of the line hovered or pressed.
+    SetSaveSlotButtonFace(&plate, At(at, 0, 0), {static_cast<float>(width), static_cast<float>(height)}, look);
     QueueControlPrims(&plate);
 
     const SSaveLineTexts shown = BuildSaveLineTexts(header, slotNumber, IsEnabled());

@@ -86,7 +86,7 @@ public:
 
     std::int32_t slotNumber = kNoSaveSlot;
     SSaveSlotHeader header{};
-    CPrimStretch9 plate;
+    CPrimStretch3 plate;
     CPrimStretch9 portraitPlate;
     CPrimSprt portrait;
     CPrimStretch3 separator;

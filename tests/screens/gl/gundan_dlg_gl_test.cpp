@@ -77,6 +77,13 @@ struct GdScene {
     int corpsBefore = -1;
     // The corps badges on the switch buttons as shown: the badges read and those whose flag
     // shows its corps' colour (records 60 on) over half its points.
+    // The founding dialog as read back: the columns of its rule under the key retainers' panel that
+    // show the rule, of those probed, and the ink read in its two row captions (the leader's, the
+    // cities').
+    int ruleColumns = 0;
+    int ruleShown = 0;
+    std::array<int, 2> captionInk{};
+    std::string foundingPicture;
     int badges = 0;
     int badgesInColour = 0;
     std::string badgeSeen;
@@ -291,9 +298,40 @@ void GdPhaseReorganisation() {
     });
 }
 
+int GdLight(std::uint32_t pixel) { return static_cast<int>((pixel >> 16 & 0xFFu) + (pixel >> 8 & 0xFFu) + (pixel & 0xFFu)); }
+
+// The founding dialog in the frame just read: the rule under the force's key retainers runs clear
+// of their panel (every fourth of its columns light), and each row caption's box holds the ink of
+// its words, lighter than the box's own face.
+void GdLookAtTheFoundingDialog() {
+    const auto* dialog = dynamic_cast<const CCmdGundanShinsetsuDlgBase*>(g_CmdDlgTop);
+    if (dialog == nullptr) return GdFail("the new corps' dialog went before it was read");
+    const mapgl::MapFrame& frame = mapgl::ShownFrame();
+    const zorel::probes::SPictureProbe probe = frame.Probe();
+    const SViewRect at = dialog->GetAbsoluteRect();
+    for (int x = at.x + 40; x < at.x + 834; x += 4) {
+        ++g_gd.ruleColumns;
+        int brightest = 0;
+        for (int y = at.y + 129; y < at.y + 133; ++y) brightest = std::max(brightest, GdLight(probe.At(x, y)));
+        if (brightest >= 450) ++g_gd.ruleShown;
+    }
+    for (std::size_t i = 0; i < dialog->titles.size(); ++i) {
+        const SViewRect box = dialog->titles[i].GetAbsoluteRect();
+        // Inside the box's 4-pixel border; the words stand centred, clear of its left end.
+        const int face = GdLight(probe.At(box.x + 6, box.y + box.height / 2));
+        for (int y = box.y + 5; y < box.y + box.height - 5; ++y)
+            for (int x = box.x + 6; x < box.x + box.width - 6; ++x)
+                if (GdLight(probe.At(x, y)) >= face + 150) ++g_gd.captionInk[i];
+    }
+    if (g_gd.ruleShown * 20 < g_gd.ruleColumns * 19 || g_gd.captionInk[0] < 20 || g_gd.captionInk[1] < 20 ||
+        mapgl::WritingReferences())
+        g_gd.foundingPicture = mapgl::KeepFrame(frame, "gundan_shinsetsu_panel");
+}
+
 void GdPhaseFounding() {
     GdWaitFor([] { return dynamic_cast<CCmdGundanShinsetsuDlgBase*>(g_CmdDlgTop) != nullptr; }, "the new corps' dialog");
     GdShoot("gundan_shinsetsu_leader", []() -> const CCmdDlgBase* { return g_CmdDlgTop; });
+    GdThen(&GdLookAtTheFoundingDialog);
     GdThen([] {
         GdRightClick();
         GdWaitFor([] { return g_CmdDlgTop == nullptr; }, "the new corps' dialog to close");
@@ -399,6 +437,13 @@ TEST_F(GundanDlgGlTest, TheNewCorpsDialogAndACityHandedOverOnTheMap) {
                             << "; the grid seen:\n"
                             << s.seen;
     }
+    // The key retainers' markers stand in their panel's row, off the rule below it (they hung
+    // over it), and the captions of the leader's and the cities' rows read (their texts were none).
+    EXPECT_GE(g_gd.ruleShown * 20, g_gd.ruleColumns * 19)
+        << g_gd.ruleShown << " of " << g_gd.ruleColumns << " columns of the rule show it, in " << g_gd.foundingPicture;
+    for (std::size_t i = 0; i < g_gd.captionInk.size(); ++i)
+        EXPECT_GE(g_gd.captionInk[i], 20) << "row caption " << i << " shows " << g_gd.captionInk[i]
+                                          << " points of ink, in " << g_gd.foundingPicture;
     EXPECT_TRUE(g_gd.foundingClosed) << "the right click did not close the new corps' dialog";
     EXPECT_FALSE(g_gd.foundingApplied) << "a closed founding founds nothing";
     EXPECT_GE(g_gd.handedToLeader, 0);

@@ -196,7 +196,7 @@ TEST_F(SystemWindowsSdlTest, TheSystemMenuShowsEachEntryWithItsLabelAndTheGreyed
     menu.Close();
 }
 
-TEST_F(SystemWindowsSdlTest, TheSlotWindowShowsASaveAmongEmptySlotsWithTheScrollBar) {
+TEST_F(SystemWindowsSdlTest, TheSlotWindowShowsASaveAmongEmptySlotsWithTheScrollBarAtRestAndChosen) {
     // Six slots, the third a save: it is the latest, so the lines start at it.
     std::array<SSaveSlotHeader, 6> headers{};
     for (SSaveSlotHeader& header : headers) InitSaveHeader(header);
@@ -217,6 +217,10 @@ TEST_F(SystemWindowsSdlTest, TheSlotWindowShowsASaveAmongEmptySlotsWithTheScroll
     ASSERT_EQ(window.top, 2);
     ASSERT_TRUE(window.scrollBar.IsVisible());
     ASSERT_GE(BuildSaveLineTexts(window.lines[0].header, window.lines[0].slotNumber, true).portrait, 0);
+    ProbeAfter(3, [&window](zorel::probes::SPictureProbe& probe) { zorel::probes::ProbeSaveLoadWindow(window, probe); });
+    // The save chosen, its line left pressed as a choice leaves it: the line's texts turn dark red on
+    // its lit face and still read (they were faint on a face as dark as the resting one).
+    window.lines[0].SetPressed(true);
     ProbeAfter(3, [&window](zorel::probes::SPictureProbe& probe) { zorel::probes::ProbeSaveLoadWindow(window, probe); });
     window.Close();
 }
