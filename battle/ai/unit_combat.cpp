@@ -237,6 +237,7 @@ int CWarUnit::ChooseStrike(CWarUnit** outTarget, int testValue) const {
         if (combat_field::GetStrikeTarget(*record) != CombatIndex(target) || target == nullptr) return 0;
     }
     if (target == nullptr || target->record == nullptr || CombatHoldsCamp(this) || CombatHoldsCamp(target)) return 0;
+    if (HasEffectClass3(record)) return 0;
     const int mine = CombatHeikaClass(this);
     const int theirs = CombatHeikaClass(target);
     if (IsBattleStageKind27()) {
@@ -246,8 +247,10 @@ int CWarUnit::ChooseStrike(CWarUnit** outTarget, int testValue) const {
         if (ship == 23 || ship == 24) return close ? 1 : 0;
         return 0;
     }
+    const bool alike = mine >= 0 && mine == theirs;
     if (mine >= 0 && theirs >= 0 && ((mine == 0 && theirs == 1) || (mine == 1 && theirs == 2) || (mine == 2 && theirs == 0))) return 1;
-    if (mine >= 0 && mine == theirs && CombatSkill(this, kCombatStrikeSkill) > 0) return 2;
+    if (HasEffectClass2(record) || (alike && HasEffectClass1(record))) return 1;
+    if (alike && CombatSkill(this, kCombatStrikeSkill) > 0) return 2;
     return 0;
 }
 

@@ -1101,5 +1101,109 @@ TEST_F(UnitCombatTest, AFavouringTacticAndAPlainSpecialStrikeEachGiveAFifthMoreA
     EXPECT_EQ(a.GetAttackPower(&t, true, 0), plain) << "an ordinary strike of the kind";
 }
 
+// The special strike a unit may make on its target: kind 1 for a kind with the advantage over the
+// target's, under a strike-mode-2 status, or under a strike-mode-1 status against an alike kind;
+// else kind 2 against an alike kind with the strike skill (skill 18); none under a strike-mode-3
+// status, with either unit in a camp, or while the strike cooldown runs for another target. On a
+// battle of ships the ship kind alone decides: 22 and 25 strike from afar, 23 and 24 up close.
+TEST_F(UnitCombatTest, TheSpecialStrikeFollowsTheKindsTheStrikeModesAndTheShips) {
+    ScopedNamedTactics tactics(world_.Game());
+    constexpr int kMode = 41;
+    CGame& game = world_.Game();
+    CWarUnit& a = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
+    CWarUnit& close = Unit(1, W::kLiu, 1, 10200.0f, 10000.0f, 3000);
+    CWarUnit& far = Unit(2, W::kGuan, 1, 16000.0f, 10000.0f, 3000);
+    CHeika& mine = GiveKind(a, 5);
+    CHeika& theirs = GiveKind(close, 6);
+    (void)GiveKind(far, 6);
+    const struct {
+        const char* name;
+        int mine;
+        int theirs;
+        int skill;      // the striker's strike skill
+        int mode;       // the strike mode of a status, 0 none
+        int cooldown;
+        bool marked;    // the record's strike target is the target
+        int expected;
+    } cases[] = {
+        {"type 0 on type 1", 0, 1, 0, 0, 0, false, 1},
+        {"type 1 on type 2", 1, 2, 0, 0, 0, false, 1},
+        {"type 2 on type 0", 2, 0, 0, 0, 0, false, 1},
+        {"type 1 on type 0", 1, 0, 0, 0, 0, false, 0},
+        {"alike with the strike skill", 1, 1, 2, 0, 0, false, 2},
+        {"alike without it", 1, 1, 0, 0, 0, false, 0},
+        {"mode 2 on any kind", 1, 0, 0, 2, 0, false, 1},
+        {"mode 1 on an alike kind", 1, 1, 0, 1, 0, false, 1},
+        {"mode 1 before the strike skill", 1, 1, 2, 1, 0, false, 1},
+        {"mode 1 on another kind", 1, 0, 0, 1, 0, false, 0},
+        {"mode 3 with the advantage", 0, 1, 0, 3, 0, false, 0},
+        {"mode 3 with the strike skill", 1, 1, 2, 3, 0, false, 0},
+        {"cooldown running", 0, 1, 0, 0, 90, false, 0},
+        {"cooldown running on the marked target", 0, 1, 0, 0, 90, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mine.attr[0] = static_cast<std::uint8_t>(c.mine);
+        theirs.attr[0] = static_cast<std::uint8_t>(c.theirs);
+        (void)world_.Officer(W::kCao).AddSkillLevel(18, -9);
+        (void)world_.Officer(W::kCao).AddSkillLevel(18, c.skill);
+        game.tactics[kMode].param[tactic_field::kEffectClass] = static_cast<std::uint8_t>(c.mode);
+        battle_butai_field::SetTactic(*a.record, 3, c.mode != 0 ? kMode : -1, 0);
+        battle_butai_field::SetTacticRemaining(*a.record, 3, c.mode != 0 ? 50 : 0);
+        battle_butai_field::SetStrikeCooldown(*a.record, c.cooldown);
+        battle_butai_field::SetStrikeTarget(*a.record, c.marked ? 1 : -1);
+        ClearWarUnitOrders(a.record);
+        PushUnitOrder(&a, kAiAttack, 1, &close);
+        EXPECT_EQ(a.ChooseStrike(nullptr, 0), c.expected);
+    }
+    // Either unit in a camp: none, with the advantage.
+    battle_butai_field::SetTactic(*a.record, 3, -1, 0);
+    battle_butai_field::SetStrikeCooldown(*a.record, 0);
+    battle_butai_field::SetStrikeTarget(*a.record, -1);
+    mine.attr[0] = 0;
+    theirs.attr[0] = 1;
+    ASSERT_EQ(a.ChooseStrike(nullptr, 0), 1);
+    for (CWarUnit* holder : {&a, &close}) {
+        battle_butai_field::SetFieldState(*holder->record, kGarrisonedState);
+        EXPECT_EQ(a.ChooseStrike(nullptr, 0), 0);
+        battle_butai_field::SetFieldState(*holder->record, 0);
+    }
+    // The ready cue asks with the test value 60: a cooldown of 57..60 frames is about to end.
+    for (const int cooldown : {56, 57, 60, 61}) {
+        SCOPED_TRACE(cooldown);
+        battle_butai_field::SetStrikeCooldown(*a.record, cooldown);
+        EXPECT_EQ(a.ChooseStrike(nullptr, 60), cooldown >= 57 && cooldown <= 60 ? 1 : 0);
+    }
+    battle_butai_field::SetStrikeCooldown(*a.record, 0);
+    // Ships: the kinds no longer count, only the ship kind and the distance; mode 3 still holds.
+    UseStage(BattleStages::kKind27);
+    CButai& army = game.butais[static_cast<std::size_t>(battle_butai_field::GetButaiId(*a.record))];
+    const struct {
+        int ship;
+        bool near;
+        int mode;
+        int expected;
+    } ships[] = {
+        {22, false, 0, 1}, {22, true, 0, 0}, {25, false, 0, 1}, {25, true, 0, 0}, {23, true, 0, 1},
+        {23, false, 0, 0}, {24, true, 0, 1}, {24, false, 0, 0}, {5, true, 0, 0},  {22, false, 3, 0},
+    };
+    for (const auto& s : ships) {
+        SCOPED_TRACE(testing::Message() << "ship " << s.ship << (s.near ? " close" : " far") << " mode " << s.mode);
+        army.kindId3 = static_cast<std::uint8_t>(s.ship);
+        game.tactics[kMode].param[tactic_field::kEffectClass] = static_cast<std::uint8_t>(s.mode);
+        battle_butai_field::SetTactic(*a.record, 3, s.mode != 0 ? kMode : -1, 0);
+        battle_butai_field::SetTacticRemaining(*a.record, 3, s.mode != 0 ? 50 : 0);
+        ClearWarUnitOrders(a.record);
+        if (s.near) {
+            PushUnitOrder(&a, kAiAttack, 1, &close);
+        } else {
+            PushUnitOrder(&a, kAiAttack, 2, &far);
+        }
+        EXPECT_EQ(a.ChooseStrike(nullptr, 0), s.expected);
+    }
+    battle_butai_field::SetTactic(*a.record, 3, -1, 0);
+    (void)world_.Officer(W::kCao).AddSkillLevel(18, -9);
+}
+
 }  // namespace
 }  // namespace zorel::test
