@@ -160,6 +160,7 @@
 #include "setup/hero_story.h"
 #include "setup/new_game_setup.h"
 #include "setup/player_sel_dlg.h"
+#include "tools/tour/caption_probes.h"
 #include "tools/tour/crash_report.h"
 #include "ui/sprites/layout_anchors.h"
 #include "ui/toolkit/caption_bar.h"
@@ -1625,6 +1626,8 @@ void Picture(Screen screen) {
     SPictureProbe probe{pixels, static_cast<int>(width), static_cast<int>(height), {}};
     ProbeScreen(screen, probe);
     ProbeCaptionTitle(probe);
+    // The command dialog's caption rows, each caption at its glyph size.
+    if (g_CmdDlgTop != nullptr) zorel::probes::ExpectCaptionsAtTheirSize(g_CmdDlgTop, probe);
     // The map's screens, up to the duel that the last of them opens.
     if (screen >= Screen::Map && screen < Screen::Duel) ProbeMapHud(probe);
     // No two controls the player can click overlap on one layer.
