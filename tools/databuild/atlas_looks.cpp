@@ -484,7 +484,11 @@ void DrawIcon(Pen& pen, AtlasInk& ink, const AtlasLook& look, int state, const s
     pen.Clear(kTransparent);
     DrawShape(pen, look.shape, fill, StrokeOf(side));
     const float markY = look.shape == "pin" ? h * 0.38f : h / 2.0f;
-    const float half = side * (look.shape == "none" ? 0.46f : look.shape == "diamond" ? 0.26f : 0.32f);
+    float half = side * (look.shape == "none" ? 0.46f : look.shape == "diamond" ? 0.26f : 0.32f);
+    // A segment digit in a cell taller than it is wide stands as tall as the cell lets it, its
+    // outline inside the cell (the digit spans 0.64 of its half side across and 1.6 down, the
+    // outline a quarter more each way).
+    if (look.shape == "none" && h > w && mark.starts_with("@digit")) half = std::min(h / 2.1f, w / 1.14f);
     Mark(pen, ink, mark, w / 2.0f, markY, half, text, fill, look.shape == "none");
 }
 
