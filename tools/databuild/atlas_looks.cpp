@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace databuild {
 
@@ -377,8 +378,11 @@ void Pictogram(Pen& pen, const std::string& name, float cx, float cy, float h, s
                                               {0.32f, 0.0f, 0.32f, 0.8f},     {-0.32f, 0.8f, 0.32f, 0.8f},
                                               {-0.32f, 0.0f, -0.32f, 0.8f},   {-0.32f, -0.8f, -0.32f, 0.0f},
                                               {-0.32f, 0.0f, 0.32f, 0.0f}};
+        // On a clear ground (a figure tinted dark, for a light plate) the strokes stand alone,
+        // a little broader, without the outline.
         const std::uint8_t lit = kSegments[name[5] - '0'];
-        for (const float width : {h * 0.5f, h * 0.26f}) {
+        const bool outlined = (ground >> 24) != 0;
+        for (const float width : outlined ? std::vector<float>{h * 0.5f, h * 0.26f} : std::vector<float>{h * 0.34f}) {
             for (int i = 0; i < 7; ++i) {
                 if ((lit >> i & 1) == 0) continue;
                 const float* e = kEnds[i];

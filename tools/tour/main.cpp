@@ -245,6 +245,10 @@ constexpr int kTourMarkerInk = 8;
 // The share of a troop number's last three digits in light ink (percent of their box): the demo's
 // segment digits give about 27, the font's glyphs drawn at 12 x 16 about 9.
 constexpr int kTourTroopDigitInk = 18;
+// A camp plate's capture level: the share of its figure's box in dark ink and of the plate beside
+// it light (percent).
+constexpr int kTourLevelFigureDark = 25;
+constexpr int kTourLevelGroundLight = 80;
 constexpr int kSystemMenuSlot = 2;
 constexpr std::size_t kColourCount = 32;
 constexpr int kSaveSlot = 2;  // "slot 3" to the player
@@ -971,6 +975,21 @@ void ProbeBattleField(SPictureProbe& probe) {
         ++read;
     }
     if (read == 0) probe.misses += "no unit plate's troop number ";
+    // A camp plate's capture level, a figure in the plate's dark red at (92, 12), 12 x 16, reads on
+    // a light ground: a part of its box dark, the plate beside it (the columns between the gauge's
+    // end and the figure) light.
+    for (const CBattleJinInfoPlateWin& plate : plates->campPlates) {
+        if (!plate.IsVisible() || plate.capturePercent > 0) continue;  // a capture's bar runs over the ground
+        const SViewPoint at = GetAbsolutePosition(plate);
+        const int figure = zorel::probes::ShareOfPixels(probe, SViewRect{at.x + 92, at.y + 12, 12, 16},
+                                                        [](std::uint32_t p) { return zorel::probes::Luminance(p) < 90; });
+        const int ground = zorel::probes::ShareOfPixels(probe, SViewRect{at.x + 84, at.y + 14, 6, 12},
+                                                        [](std::uint32_t p) { return zorel::probes::Luminance(p) > 150; });
+        if (figure < kTourLevelFigureDark || ground < kTourLevelGroundLight) {
+            probe.misses += "a camp plate's capture level (" + std::to_string(figure) + "% dark, its ground " +
+                            std::to_string(ground) + "% light) ";
+        }
+    }
 }
 
 // A caption bar's title image ends inside the bar (the plate stands at (131, 20), the bar is 76
