@@ -311,9 +311,9 @@ struct SLayoutFault {
     return underMinimap(a, b) || underMinimap(b, a);
 }
 
-// Every text box that runs past the plate of its window, and every two shown controls of one
-// window that overlap, from the controls' and windows' own rectangles; each control once however
-// often it stands on the lists.
+// Every text box that runs past the plate of its window (and every caption row's caption wider
+// than its caption box), and every two shown controls of one window that overlap, from the
+// controls' and windows' own rectangles; each control once however often it stands on the lists.
 // How much the check looked at: the text boxes held to their plates and the controls held apart.
 struct SLayoutChecked {
     int texts = 0;

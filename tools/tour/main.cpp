@@ -46,8 +46,10 @@
 // unread line's marker, or of the editor's main window without its portrait, name label, tabs or
 // name button, or of the encyclopaedia's list without a met officer's name first or its counter.
 // Over every picture runs the layout check (tour/layout_check.h), from the windows' and controls'
-// own rectangles: a text box that runs past its window's plate and two controls of one window over
-// each other are faults; the tour goes on past them and last prints their count.
+// own rectangles: a text box that runs past its window's plate, two controls of one window over
+// each other and a caption squeezed into its row's caption box are faults; the tour goes on past
+// them and last prints their count. A command dialog's caption rows are read in the picture too:
+// each caption's ink spans the width its text takes at its size.
 // Exit code 0 when every screen was pictured whole and laid out right, 1 otherwise.
 #include <algorithm>
 #include <cmath>
