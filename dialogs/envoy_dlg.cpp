@@ -303,13 +303,13 @@ void CCmdEnvoyDlg::SetUpControls() {
         int captionChars = 0;  // the caption's width in half characters; 0 the default
     };
     // The alliance's three target rows; goodwill puts the favour stock second.
-    const SRowPlace allianceRows[4] = {{{296, 20, 120, 20}, 901, 6}, {{296, 50, 190, 20}, 981, 0},
-                                       {{506, 50, 130, 20}, 1419, 6}, {{0, 0, 0, 0}, -1, 0}};
-    const SRowPlace goodwillRows[4] = {{{296, 20, 130, 20}, 901, 6}, {{446, 20, 90, 20}, 979, 6},
-                                       {{556, 20, 190, 20}, 981, 0}, {{296, 50, 130, 20}, 1419, 6}};
+    const SRowPlace allianceRows[4] = {{{296, 20, 120, 20}, 901, 6, 8}, {{296, 50, 190, 20}, 981, 0, 8},
+                                       {{506, 50, 130, 20}, 1419, 6, 8}, {{0, 0, 0, 0}, -1, 0}};
+    const SRowPlace goodwillRows[4] = {{{296, 20, 130, 20}, 901, 6, 8}, {{446, 20, 90, 20}, 979, 6, 6},
+                                       {{556, 20, 190, 20}, 981, 0, 8}, {{296, 50, 130, 20}, 1419, 6, 8}};
     // The demand names the force, its ruler's closeness and whereabouts and the merit.
-    const SRowPlace demandRows[4] = {{{336, 20, 190, 20}, 986, 0}, {{546, 20, 130, 20}, 901, 6},
-                                     {{336, 50, 190, 20}, 981, 0}, {{546, 50, 130, 20}, 1419, 6}};
+    const SRowPlace demandRows[4] = {{{336, 20, 190, 20}, 986, 0, 8}, {{546, 20, 130, 20}, 901, 6, 8},
+                                     {{336, 50, 190, 20}, 981, 0, 8}, {{546, 50, 130, 20}, 1419, 6, 8}};
     // A labelled row at its place, its label a system text (none: no row).
     const auto placeRow = [this](CKoumokuParamString& r, const SRowPlace& at) {
         r.SetIdAndRect(-1, at.rect.x, at.rect.y, at.rect.width, at.rect.height);
@@ -319,7 +319,7 @@ void CCmdEnvoyDlg::SetUpControls() {
         r.value.colourSlot = kEnvoyDlgValueStyle;
         r.caption.glyphSize = r.value.glyphSize = kEnvoyDlgTextSize;
         r.value.anchor = at.anchor;
-        if (at.captionChars > 0) r.captionChars = at.captionChars;
+        r.captionChars = at.captionChars;
         r.SetVisible(at.label >= 0);
     };
     // The advice names the ruler, his allies, the merit and the soldiers that would stand by him.
@@ -337,8 +337,8 @@ void CCmdEnvoyDlg::SetUpControls() {
         const SRowPlace none{{0, 0, 0, 0}, -1, 0, 0};
         placeRow(targetRows[i], i < 4 ? rows[i] : traits.advice ? adviceMoreRows[i - 4] : none);
     }
-    const SRowPlace favourPlaces[2] = {{{526, traits.favourY + 2, 90, 24}, 979, 6},
-                                       {{636, traits.favourY + 2, 160, 24}, 980, 6}};
+    const SRowPlace favourPlaces[2] = {{{526, traits.favourY + 2, 90, 24}, 979, 6, 6},
+                                       {{636, traits.favourY + 2, 160, 24}, 980, 6, 10}};
     for (std::size_t i = 0; i < favourRows.size(); ++i) placeRow(favourRows[i], favourPlaces[i]);
 
     // The envoy's name and rows: ability, chance, visits, days, road (goodwill: ability, days, road).
@@ -356,11 +356,17 @@ void CCmdEnvoyDlg::SetUpControls() {
     const SViewRect goodwillEnvoy[5] = {{246, 155, 70, 20}, {386, 155, 110, 20}, {506, 155, 110, 20}, {0, 0, 0, 0}, {0, 0, 0, 0}};
     const SViewRect adviceEnvoy[5] = {{246, 155, 70, 20}, {444, 155, 180, 20}, {246, 185, 110, 20}, {366, 185, 110, 20}, {0, 0, 0, 0}};
     const SViewRect* envoyRects = traits.advice ? adviceEnvoy : traits.favours ? allianceEnvoy : goodwillEnvoy;
+    // The rows' captions in half characters: the chance and the visits take more than the others.
+    constexpr int allianceEnvoyChars[5] = {4, 10, 8, 4, 4};
+    constexpr int goodwillEnvoyChars[5] = {4, 4, 4, 4, 4};
+    constexpr int adviceEnvoyChars[5] = {4, 8, 4, 4, 4};
+    const int* envoyChars = traits.advice ? adviceEnvoyChars : traits.favours ? allianceEnvoyChars : goodwillEnvoyChars;
     officerName.SetIdAndRect(-1, 156, traits.envoyY + 4, 80, 20);
     officerName.value.anchor = 1;
     for (std::size_t i = 0; i < previewRows.size(); ++i) {
         previewRows[i].SetIdAndRect(-1, envoyRects[i].x, envoyRects[i].y, envoyRects[i].width, envoyRects[i].height);
         previewRows[i].value.anchor = 6;
+        previewRows[i].captionChars = envoyChars[i];
     }
     const int skills = traits.favours || traits.advice ? 2 : 1;
     for (int i = 0; i < skills; ++i) {
@@ -384,7 +390,7 @@ void CCmdEnvoyDlg::SetUpControls() {
         targetCityButton.SetText("");
         targetCityButton.SetClickHandler(this, &CCmdEnvoyDlg::OnCityButton);
         AddChild(&targetCityButton, layer);
-        const SRowPlace cityPlaces[2] = {{{296, 108, 170, 20}, 1067, 0}, {{486, 108, 150, 20}, 520, 0}};
+        const SRowPlace cityPlaces[2] = {{{296, 108, 170, 20}, 1067, 0, 8}, {{486, 108, 150, 20}, 520, 0, 4}};
         for (std::size_t i = 0; i < cityRows.size(); ++i) placeRow(cityRows[i], cityPlaces[i]);
     }
     if (traits.favours) {

@@ -354,6 +354,35 @@ TEST_F(DemoAtlases, TroopKindIconsShowOneMarkForTheThreeGradesOfAKind) {
     EXPECT_GE(unshared(1996, 1999), 20) << "the bow and the cavalry";
 }
 
+// The battle's effect digits and the camps' capture levels are drawn at their sprites' own sizes:
+// the signed digits with their signs 20 x 28, the plain ones with their minus and the levels
+// 12 x 16. Each digit's light strokes stand the height of its cell (within a quarter of its
+// outline), so that a number reads as one figure at that size.
+TEST_F(DemoAtlases, TheEffectAndLevelDigitsStandAtTheirDrawnSizes) {
+    struct Set {
+        int first;
+        int count;
+        int width;
+        int height;
+        int digits;  // how many of the set, from its first, are digits
+    } sets[] = {{966, 12, 20, 28, 10}, {978, 10, 12, 16, 10}, {989, 1, 12, 16, 0}, {1683, 4, 12, 16, 4}};
+    for (const Set& set : sets) {
+        for (int k = 0; k < set.count; ++k) {
+            const Sprite s = Find(set.first + k);
+            EXPECT_EQ(s.Width(), set.width) << "sprite " << set.first + k;
+            EXPECT_EQ(s.Height(), set.height) << "sprite " << set.first + k;
+            if (k >= set.digits) continue;
+            int top = s.Height();
+            int bottom = -1;
+            for (int y = 0; y < s.Height(); ++y)
+                for (int x = 0; x < s.Width(); ++x)
+                    if (Sprite::Light(s.At(x, y)) > 600) top = std::min(top, y), bottom = std::max(bottom, y);
+            EXPECT_LE(top, s.Height() / 5) << "digit " << k << " of " << set.first << " starts low";
+            EXPECT_GE(bottom, s.Height() - 1 - s.Height() / 5) << "digit " << k << " of " << set.first << " ends high";
+        }
+    }
+}
+
 // The sprites the painters draw by number are in the census with a look of their own, none left
 // as a numbered cell.
 TEST_F(DemoAtlases, EveryPaintersOwnSpriteHasALook) {

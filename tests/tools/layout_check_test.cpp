@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "library/social/social_balloons.h"
+#include "text/font_layout.h"
 #include "tools/tour/layout_check.h"
 #include "ui/toolkit/marker_strings.h"
 #include "ui/toolkit/buttons.h"
@@ -69,6 +70,35 @@ TEST_F(LayoutCheck, NamesATextBoxRunningPastItsPlate) {
     EXPECT_EQ(faults[0].kind, ELayoutFault::kTextPastPlate);
     EXPECT_EQ(faults[0].second, &dialog);
     EXPECT_EQ(faults[0].area, 80 * 30 - 50 * 20);
+}
+
+// A caption-and-value row draws its caption in a box of glyph size x 0.5 x its caption count (4
+// when none is given): three characters at 20 pixels are squeezed into the 40 of no count and read
+// whole in the 60 of six; two characters fill the 40.
+TEST_F(LayoutCheck, NamesACaptionSqueezedIntoItsBox) {
+    struct Case {
+        const char* caption;
+        int count;
+        int squeeze;
+    } cases[] = {{"\xA6\xA8\xA5\\\xB2\x76", 0, 20}, {"\xA6\xA8\xA5\\\xB2\x76", 6, 0}, {"\xA7\x4C\xA4\x4F", 0, 0}};
+    // The text layout without a font pack measures a glyph at its cell size.
+    ASSERT_TRUE(InitGlyphTable());
+    for (const Case& c : cases) {
+        CKoumokuParamString row;
+        row.SetItemTexts(c.caption, "1");
+        row.captionChars = c.count;
+        On(row, &dialog, -1, {20, 20, 200, 20});
+        const std::vector<SLayoutFault> faults = Faults();
+        layers.RemoveView(&row);
+        if (c.squeeze == 0) {
+            EXPECT_TRUE(faults.empty()) << c.count << ": " << zorel::layout::DescribeLayoutFaults(faults);
+            continue;
+        }
+        ASSERT_EQ(faults.size(), 1u) << c.count;
+        EXPECT_EQ(faults[0].kind, ELayoutFault::kCaptionSqueezed);
+        EXPECT_EQ(faults[0].area, c.squeeze);
+        EXPECT_NE(zorel::layout::DescribeLayoutFaults(faults).find("squeezed into its 40-pixel box"), std::string::npos);
+    }
 }
 
 // A button's caption is laid out in the button: a captioned button off its plate is a text box

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace databuild {
 
@@ -377,8 +378,11 @@ void Pictogram(Pen& pen, const std::string& name, float cx, float cy, float h, s
                                               {0.32f, 0.0f, 0.32f, 0.8f},     {-0.32f, 0.8f, 0.32f, 0.8f},
                                               {-0.32f, 0.0f, -0.32f, 0.8f},   {-0.32f, -0.8f, -0.32f, 0.0f},
                                               {-0.32f, 0.0f, 0.32f, 0.0f}};
+        // On a clear ground (a figure tinted dark, for a light plate) the strokes stand alone,
+        // a little broader, without the outline.
         const std::uint8_t lit = kSegments[name[5] - '0'];
-        for (const float width : {h * 0.5f, h * 0.26f}) {
+        const bool outlined = (ground >> 24) != 0;
+        for (const float width : outlined ? std::vector<float>{h * 0.5f, h * 0.26f} : std::vector<float>{h * 0.34f}) {
             for (int i = 0; i < 7; ++i) {
                 if ((lit >> i & 1) == 0) continue;
                 const float* e = kEnds[i];
@@ -484,7 +488,11 @@ void DrawIcon(Pen& pen, AtlasInk& ink, const AtlasLook& look, int state, const s
     pen.Clear(kTransparent);
     DrawShape(pen, look.shape, fill, StrokeOf(side));
     const float markY = look.shape == "pin" ? h * 0.38f : h / 2.0f;
-    const float half = side * (look.shape == "none" ? 0.46f : look.shape == "diamond" ? 0.26f : 0.32f);
+    float half = side * (look.shape == "none" ? 0.46f : look.shape == "diamond" ? 0.26f : 0.32f);
+    // A segment digit in a cell taller than it is wide stands as tall as the cell lets it, its
+    // outline inside the cell (the digit spans 0.64 of its half side across and 1.6 down, the
+    // outline a quarter more each way).
+    if (look.shape == "none" && h > w && mark.starts_with("@digit")) half = std::min(h / 2.1f, w / 1.14f);
     Mark(pen, ink, mark, w / 2.0f, markY, half, text, fill, look.shape == "none");
 }
 

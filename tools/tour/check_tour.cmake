@@ -23,8 +23,9 @@
 # lines (in the game played, which the extras' encyclopaedia does not replace), its minimap and its
 # view buttons, and last the rank
 # list with its tabs, header, lines and bar. On no screen do two controls the player can click
-# overlap on one layer, does a text box run past its window's plate or do two controls of one
-# window overlap (tour/layout_check.h names what the screens lay out so on purpose): the tour
+# overlap on one layer, does a text box run past its window's plate, do two controls of one
+# window overlap or is a caption squeezed into its row's caption box (tour/layout_check.h names
+# what the screens lay out so on purpose): the tour
 # prints the count of such faults, and it is 0.
 #
 # With -DSTRETCH=N only the Nth stretch of tour_screens.cmake is played (zorel_tour --from --to)

@@ -23,6 +23,7 @@
 #include "setup/entry_sel_dlg.h"
 #include "setup/scenario_info.h"
 #include "setup/scenario_select.h"
+#include "text/font_layout.h"
 #include "ui/system/message_pictures.h"
 #include "ui/toolkit/button_sets.h"
 #include "ui/toolkit/buttons.h"
@@ -203,14 +204,25 @@ struct SOverlap {
            inner.y + inner.height <= outer.y + outer.height;
 }
 
-enum class ELayoutFault { kTextPastPlate, kControlsOverlap };
+enum class ELayoutFault { kTextPastPlate, kControlsOverlap, kCaptionSqueezed };
 
 struct SLayoutFault {
     ELayoutFault kind = ELayoutFault::kTextPastPlate;
     const CCmnControl* first = nullptr;   // the text, or the control drawn first
-    const CCmnControl* second = nullptr;  // the plate, or the control drawn over it
-    int area = 0;                         // the overlap, or the text's pixels off its plate
+    const CCmnControl* second = nullptr;  // the plate, or the control drawn over it (none for a caption)
+    int area = 0;  // the overlap, the text's pixels off its plate, or the pixels a caption is squeezed by
 };
+
+// A caption-and-value row draws its caption in a box of its caption count's width: a caption wider
+// than that at its glyph size is drawn with narrower glyphs. The pixels it is too wide by, 0 when
+// it fits.
+[[nodiscard]] inline int CaptionSqueeze(const CKoumokuParamString& row) {
+    if (!HasText(row.GetItemText(0))) return 0;
+    STextSize size;
+    row.caption.Measure(&size);
+    const float over = size.width - static_cast<float>(row.CaptionWidth());
+    return over > 0.5f ? static_cast<int>(over + 0.5f) : 0;
+}
 
 // The scroll bar a control is a part of (its track, an arrow or its thumb), or none: the parts are
 // members of the bar, at the same places in every kind of bar.
@@ -299,9 +311,9 @@ struct SLayoutFault {
     return underMinimap(a, b) || underMinimap(b, a);
 }
 
-// Every text box that runs past the plate of its window, and every two shown controls of one
-// window that overlap, from the controls' and windows' own rectangles; each control once however
-// often it stands on the lists.
+// Every text box that runs past the plate of its window (and every caption row's caption wider
+// than its caption box), and every two shown controls of one window that overlap, from the
+// controls' and windows' own rectangles; each control once however often it stands on the lists.
 // How much the check looked at: the text boxes held to their plates and the controls held apart.
 struct SLayoutChecked {
     int texts = 0;
@@ -327,6 +339,11 @@ struct SLayoutChecked {
         // The lists' pane buttons hang under the list window, at (x, 544) of a window 530 high.
         if (dynamic_cast<const CStringButtonListSys*>(c) != nullptr && box.y >= on.y + on.height) continue;
         if (!Contains(on, box)) found.push_back({ELayoutFault::kTextPastPlate, c, plate, box.width * box.height - OverlapArea(box, on)});
+        if (const auto* row = dynamic_cast<const CKoumokuParamString*>(c)) {
+            if (const int squeeze = CaptionSqueeze(*row); squeeze > 0) {
+                found.push_back({ELayoutFault::kCaptionSqueezed, c, nullptr, squeeze});
+            }
+        }
     }
     for (std::size_t i = 0; i < controls.size(); ++i) {
         const CCmnControl& a = *controls[i];
@@ -362,7 +379,13 @@ struct SLayoutChecked {
 [[nodiscard]] inline std::string DescribeLayoutFaults(const std::vector<SLayoutFault>& faults) {
     std::string text;
     for (const SLayoutFault& f : faults) {
-        if (f.kind == ELayoutFault::kTextPastPlate) {
+        if (f.kind == ELayoutFault::kCaptionSqueezed) {
+            const auto* row = dynamic_cast<const CKoumokuParamString*>(f.first);
+            text += "caption \"" + std::string(row != nullptr ? row->GetItemText(0) : "") + "\" of " +
+                    DescribeControl(*f.first) + " is squeezed into its " +
+                    std::to_string(row != nullptr ? row->CaptionWidth() : 0) + "-pixel box (" +
+                    std::to_string(f.area) + " pixels too wide)\n";
+        } else if (f.kind == ELayoutFault::kTextPastPlate) {
             text += "text " + DescribeControl(*f.first) + " runs past its plate, window " + DescribeControl(*f.second) +
                     " (" + std::to_string(f.area) + " pixels off)\n";
         } else {

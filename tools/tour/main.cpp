@@ -46,8 +46,10 @@
 // unread line's marker, or of the editor's main window without its portrait, name label, tabs or
 // name button, or of the encyclopaedia's list without a met officer's name first or its counter.
 // Over every picture runs the layout check (tour/layout_check.h), from the windows' and controls'
-// own rectangles: a text box that runs past its window's plate and two controls of one window over
-// each other are faults; the tour goes on past them and last prints their count.
+// own rectangles: a text box that runs past its window's plate, two controls of one window over
+// each other and a caption squeezed into its row's caption box are faults; the tour goes on past
+// them and last prints their count. A command dialog's caption rows are read in the picture too:
+// each caption's ink spans the width its text takes at its size.
 // Exit code 0 when every screen was pictured whole and laid out right, 1 otherwise.
 #include <algorithm>
 #include <cmath>
@@ -160,6 +162,7 @@
 #include "setup/hero_story.h"
 #include "setup/new_game_setup.h"
 #include "setup/player_sel_dlg.h"
+#include "tools/tour/caption_probes.h"
 #include "tools/tour/crash_report.h"
 #include "ui/sprites/layout_anchors.h"
 #include "ui/toolkit/caption_bar.h"
@@ -244,6 +247,10 @@ constexpr int kTourMarkerInk = 8;
 // The share of a troop number's last three digits in light ink (percent of their box): the demo's
 // segment digits give about 27, the font's glyphs drawn at 12 x 16 about 9.
 constexpr int kTourTroopDigitInk = 18;
+// A camp plate's capture level: the share of its figure's box in dark ink and of the plate beside
+// it light (percent).
+constexpr int kTourLevelFigureDark = 25;
+constexpr int kTourLevelGroundLight = 80;
 constexpr int kSystemMenuSlot = 2;
 constexpr std::size_t kColourCount = 32;
 constexpr int kSaveSlot = 2;  // "slot 3" to the player
@@ -970,6 +977,21 @@ void ProbeBattleField(SPictureProbe& probe) {
         ++read;
     }
     if (read == 0) probe.misses += "no unit plate's troop number ";
+    // A camp plate's capture level, a figure in the plate's dark red at (92, 12), 12 x 16, reads on
+    // a light ground: a part of its box dark, the plate beside it (the columns between the gauge's
+    // end and the figure) light.
+    for (const CBattleJinInfoPlateWin& plate : plates->campPlates) {
+        if (!plate.IsVisible() || plate.capturePercent > 0) continue;  // a capture's bar runs over the ground
+        const SViewPoint at = GetAbsolutePosition(plate);
+        const int figure = zorel::probes::ShareOfPixels(probe, SViewRect{at.x + 92, at.y + 12, 12, 16},
+                                                        [](std::uint32_t p) { return zorel::probes::Luminance(p) < 90; });
+        const int ground = zorel::probes::ShareOfPixels(probe, SViewRect{at.x + 84, at.y + 14, 6, 12},
+                                                        [](std::uint32_t p) { return zorel::probes::Luminance(p) > 150; });
+        if (figure < kTourLevelFigureDark || ground < kTourLevelGroundLight) {
+            probe.misses += "a camp plate's capture level (" + std::to_string(figure) + "% dark, its ground " +
+                            std::to_string(ground) + "% light) ";
+        }
+    }
 }
 
 // A caption bar's title image ends inside the bar (the plate stands at (131, 20), the bar is 76
@@ -1632,6 +1654,8 @@ void Picture(Screen screen) {
     SPictureProbe probe{pixels, static_cast<int>(width), static_cast<int>(height), {}};
     ProbeScreen(screen, probe);
     ProbeCaptionTitle(probe);
+    // The command dialog's caption rows, each caption at its glyph size.
+    if (g_CmdDlgTop != nullptr) zorel::probes::ExpectCaptionsAtTheirSize(g_CmdDlgTop, probe);
     // The map's screens, up to the duel that the last of them opens.
     if (screen >= Screen::Map && screen < Screen::Duel) ProbeMapHud(probe);
     // No two controls the player can click overlap on one layer.

@@ -4,7 +4,7 @@
 // taken off their layer: inside the plate's box the picture differs. The plates go back and the
 // unit says a line: its balloon right of the plate differs from the frame without it. The line is
 // taken down, a rising number is started over the unit and the frame read again: around the
-// number the picture differs from the frame before it. While the mouse rests on the camp's plate, the camp panel's box differs
+// number the picture differs from the frame before it, over the width its digits take side by side. While the mouse rests on the camp's plate, the camp panel's box differs
 // from the same box once the mouse has left. Each picture is written beside the test's output on a mismatch. Before
 // that the player rests the mouse on an enemy unit and a camp's plate and turns the wheel two
 // notches (tests/screens/battle/battle_plates_script.h): what the plates show after each move must
@@ -46,6 +46,7 @@ struct BpScene {
     int plateArea = 0;
     bool numberStarted = false;
     int numberChanged = 0;
+    int numberSpan = 0;
     int speechWidth = 0;
     int speechChanged = 0;
     std::string pictures;
@@ -120,6 +121,13 @@ void BpLookAtThePlates() {
     const std::vector<std::uint32_t> number = mapgl::ShownFrame().pixels;
     const std::string numberName = mapgl::KeepFrame(mapgl::ShownFrame(), "battle_plates_number");
     g_bp.numberChanged = BpChanged(number, without, nx - 80, ny - 10, 160, 70);
+    // The columns the digits take in their band, the 28 rows of their height from the number's top.
+    int first = -1;
+    for (int px = std::max(nx - 80, 0); px < std::min(nx + 80, kBpWidth); ++px) {
+        if (BpChanged(number, without, px, ny, 1, 28) == 0) continue;
+        if (first < 0) first = px;
+        g_bp.numberSpan = px - first + 1;
+    }
     g_bp.pictures = withName + ", " + withoutName + ", " + speechName + ", " + numberName;
 }
 
@@ -199,6 +207,10 @@ TEST_F(BattlePlatesGlTest, AUnitPlateAndARisingNumberShowOverTheField) {
     EXPECT_GE(4 * g_bp.speechChanged, g_bp.speechWidth * 32) << "the speech balloon's box in " << g_bp.pictures;
     EXPECT_TRUE(g_bp.numberStarted);
     EXPECT_GE(g_bp.numberChanged, 40) << "the number's digits in " << g_bp.pictures;
+    // 888 in three signed digits 20 wide, side by side: one figure of 60 columns, where digits
+    // drawn in wider cells stand apart.
+    EXPECT_GE(g_bp.numberSpan, 40) << "the number in " << g_bp.pictures;
+    EXPECT_LE(g_bp.numberSpan, 3 * 20 + 6) << "the number in " << g_bp.pictures;
     test::ExpectMatchesGolden(g_scene->seen, test::kBattlePlatesHoverGolden);
 }
 
