@@ -557,8 +557,9 @@ TEST_F(FigureResourcesDemoTest, EachCrowdGroupPosesOneSkeletonOnTheChannelsInTur
         crowds.EnqueueGroupSkeletons(queue, buffer);
         crowds.SubmitInstancedModels(queue, buffer);
         using Ops = std::vector<std::uint8_t>;
-        EXPECT_EQ(sinks[0].records, (std::vector<Ops>{{kUnitOpDefaultMotion, kUnitOpApplyMotion, kUnitOpApplySkeleton}, {kUnitOpHierarchy}}));
-        EXPECT_EQ(sinks[1].records, (std::vector<Ops>{{kUnitOpDefaultMotion, kUnitOpApplySkeleton}, {kUnitOpHierarchy, kUnitOpDrawPalette}}));
+        // Each hierarchy scaled by its figures' class.
+        EXPECT_EQ(sinks[0].records, (std::vector<Ops>{{kUnitOpDefaultMotion, kUnitOpApplyMotion, kUnitOpApplySkeleton}, {kUnitOpHierarchyScaled}}));
+        EXPECT_EQ(sinks[1].records, (std::vector<Ops>{{kUnitOpDefaultMotion, kUnitOpApplySkeleton}, {kUnitOpHierarchyScaled, kUnitOpDrawPalette}}));
         EXPECT_TRUE(sinks[2].records.empty());
         queue.UseSinks(nullptr);
     }
@@ -592,7 +593,7 @@ TEST_F(FigureResourcesDemoTest, EachCrowdGroupPosesOneSkeletonOnTheChannelsInTur
         recording.UseSinks(&sinkArray);
         crowds.SubmitInstancedModels(recording, buffer);
         using Ops = std::vector<std::uint8_t>;
-        EXPECT_EQ(sinks[0].records, (std::vector<Ops>{{kUnitOpHierarchy}, {kUnitOpDrawPalette}}));
+        EXPECT_EQ(sinks[0].records, (std::vector<Ops>{{kUnitOpHierarchyScaled}, {kUnitOpDrawPalette}}));
         EXPECT_TRUE(sinks[1].records.empty());
         EXPECT_EQ(still->channel, moving->channel);
         EXPECT_EQ(b->attach.second.nodeMatrices, a->attach.first.nodeMatrices);
@@ -885,29 +886,31 @@ TEST_F(FigureResourcesDemoTest, AnOfficersCapeIsSteppedAfterHisHierarchyAndSwing
     ReleaseUnitModelOpQueue();
 }
 
-// Every node of the scaled figure's body stands v times as far from its first node as the plain
-// figure's does and its axes are v times as long.
-void ExpectNodesScaledBy(CUnitMdModelBase& scaled, CUnitMdModelBase& plain, float v) {
-    ASSERT_TRUE(scaled.NodesReady());
-    ASSERT_TRUE(plain.NodesReady());
-    const int nodes = scaled.GetBodyObject()->PosedNodeCount();
+// Every node of the scaled set stands v times as far from its first node as the plain set's does
+// and its axes are v times as long.
+void ExpectNodesScaledBy(const vhgl::S_MATRIX* scaled, const vhgl::S_MATRIX* plain, int nodes, float v) {
     ASSERT_GT(nodes, 1);
     const auto length = [](const vhgl::S_MATRIX& m, int row) {
         return std::sqrt(m.m[row][0] * m.m[row][0] + m.m[row][1] * m.m[row][1] + m.m[row][2] * m.m[row][2]);
     };
-    vhgl::S_MATRIX a0{}, b0{};
-    ASSERT_TRUE(scaled.GetNodeMatrix(0, &a0));
-    ASSERT_TRUE(plain.GetNodeMatrix(0, &b0));
     for (int n = 0; n < nodes; ++n) {
-        vhgl::S_MATRIX a{}, b{};
-        ASSERT_TRUE(scaled.GetNodeMatrix(n, &a));
-        ASSERT_TRUE(plain.GetNodeMatrix(n, &b));
+        const vhgl::S_MATRIX& a = scaled[n];
+        const vhgl::S_MATRIX& b = plain[n];
         for (int c = 0; c < 3; ++c) {
-            const float want = v * (b.m[3][c] - b0.m[3][c]);
-            EXPECT_NEAR(a.m[3][c] - a0.m[3][c], want, 1e-3f * std::max(1.0f, std::fabs(want))) << "node " << n << " axis " << c;
+            const float want = v * (b.m[3][c] - plain[0].m[3][c]);
+            EXPECT_NEAR(a.m[3][c] - scaled[0].m[3][c], want, 1e-3f * std::max(1.0f, std::fabs(want))) << "node " << n << " axis " << c;
         }
         for (int row = 0; row < 3; ++row) EXPECT_NEAR(length(a, row), v * length(b, row), 1e-3f * v) << "node " << n;
     }
+}
+
+// The same of two figures' bodies.
+void ExpectNodesScaledBy(CUnitMdModelBase& scaled, CUnitMdModelBase& plain, float v) {
+    ASSERT_TRUE(scaled.NodesReady());
+    ASSERT_TRUE(plain.NodesReady());
+    ASSERT_EQ(scaled.GetBodyObject()->PosedNodeCount(), plain.GetBodyObject()->PosedNodeCount());
+    ExpectNodesScaledBy(scaled.GetBodyObject()->PosedNode(0), plain.GetBodyObject()->PosedNode(0),
+                        scaled.GetBodyObject()->PosedNodeCount(), v);
 }
 
 // A figure of the kind, model and class in the slot, x along from the near spearman's place.
@@ -978,6 +981,150 @@ TEST_F(FigureResourcesDemoTest, EachFiguresNodesTakeTheScaleOfItsClass) {
     UnitModelFrame();
     UnitModelFrame();
     check("on the channels");
+}
+
+// An officer's cape is bound to the nodes of whatever his body hangs under, as the frame finds
+// it: mounted on a horse, its cloth takes the horse's model as its second one and is asked to
+// start again from rest where it now hangs; while he stays mounted it is not bound again; taken
+// off, it is unbound and starts again the same way.
+TEST_F(FigureResourcesDemoTest, AnOfficersCapeIsBoundAgainWheneverHisBodyChangesItsParent) {
+    ASSERT_TRUE(SetUpUnitModelSystem());
+    ASSERT_NE(MakeNearSpearman(), nullptr);
+    CUnitDataBase* officer = MakeClassFigure(1, 2, kCapedOfficerModel, 1, 150.0f);
+    ASSERT_NE(officer, nullptr);
+    constexpr int kHorseSlot = 2;
+    constexpr int kSeatNode = 13;
+    CUnitDataBase* horse = MakeClassFigure(kHorseSlot, 3, 40, 2, -300.0f);
+    ASSERT_NE(horse, nullptr);
+    UnitModelFrame();
+    CUnitMdModelBase* rider = officer->GetModelComponent();
+    ASSERT_TRUE(rider->HasCloth());
+    const CUnitMainModelObject* body = rider->GetBodyObject();
+    const CUnitMainModelObject* mount = horse->GetModelComponent()->GetBodyObject();
+    ASSERT_NE(mount, nullptr);
+    const vhgl::CClothBaseObject& tail = *body->clothSet->ponytails[0];
+    const auto Restarts = [&] { return (tail.flags & vhgl::kClothResetPending) != 0; };
+    EXPECT_EQ(tail.secondModelData, nullptr);
+    ASSERT_FALSE(Restarts()) << "the first step took the start from rest";
+
+    figures::AttachFigure(kHorseSlot, 1, kSeatNode);
+    rider->AttachToParent();
+    EXPECT_EQ(tail.secondModelData, mount->attach.first.modelData) << "bound to the horse";
+    EXPECT_EQ(body->parentBody, mount);
+    EXPECT_EQ(body->parentNode, kSeatNode);
+    EXPECT_TRUE(Restarts());
+    UnitModelFrame();
+    EXPECT_FALSE(Restarts()) << "the frame's step started it again";
+    UnitModelFrame();
+    EXPECT_FALSE(Restarts()) << "not bound again while the parent stays";
+    EXPECT_EQ(tail.secondModelData, mount->attach.first.modelData);
+
+    figures::DetachFigure(1);
+    rider->AttachToParent();
+    EXPECT_EQ(tail.secondModelData, nullptr) << "unbound";
+    EXPECT_EQ(body->parentBody, nullptr);
+    EXPECT_TRUE(Restarts());
+    // Mounted again by the frame itself.
+    figures::AttachFigure(kHorseSlot, 1, kSeatNode);
+    UnitModelFrame();
+    EXPECT_EQ(tail.secondModelData, mount->attach.first.modelData);
+    EXPECT_EQ(body->parentBody, mount);
+}
+
+// A crowd group's one skeleton is posed at its figures' class, as a body of their own is: a group of
+// battle soldiers (class 0, 0.5) beside a group of the same model, texture and motion at class 1
+// (the class keeps them apart), at once and on the worker channels alike; the channels get each
+// group's hierarchy with its class's node scale record.
+TEST_F(FigureResourcesDemoTest, ACrowdGroupIsPosedAtItsFiguresClass) {
+    ASSERT_TRUE(SetUpUnitModelSystem());
+    (void)MakeNearSpearman();
+    figures::CUnitModelManager& manager = *figures::GetUnitModelManager();
+    manager.DestroyFigureAt(0);
+    std::array<CUnitDataBase*, 2> crowd{};
+    for (int i = 0; i < 2; ++i) {
+        SUnitFigureDesc desc = figures::FigureDescAt(5, i, {40.0f * static_cast<float>(i), 0.0f, -500.0f, 1.0f}, 0.0f);
+        desc.modelId = 42;
+        desc.textureId = 38;
+        desc.paramIndex = i;
+        crowd[static_cast<std::size_t>(i)] = manager.CreateFigure(desc);
+        ASSERT_NE(crowd[static_cast<std::size_t>(i)], nullptr);
+    }
+    const auto Group = [&](int i) { return static_cast<CUnitMdModelInstance*>(crowd[static_cast<std::size_t>(i)]->GetModelComponent())->instanceGroup; };
+    const auto check = [&](const char* how) {
+        SCOPED_TRACE(how);
+        ASSERT_NE(Group(0), nullptr);
+        ASSERT_NE(Group(1), nullptr);
+        EXPECT_NE(Group(0), Group(1)) << "figures of two sizes share no skeleton";
+        const CUnitMainModelObject* soldier = crowd[0]->GetModelComponent()->GetBodyObject();
+        const CUnitMainModelObject* plain = crowd[1]->GetModelComponent()->GetBodyObject();
+        ASSERT_TRUE(soldier != nullptr && plain != nullptr);
+        ASSERT_EQ(soldier->PosedNodeCount(), plain->PosedNodeCount());
+        ExpectNodesScaledBy(soldier->PosedNode(0), plain->PosedNode(0), soldier->PosedNodeCount(), 0.5f);
+    };
+    UnitModelFrame();
+    UnitModelFrame();
+    check("at once");
+    {
+        std::array<CrowdRecordingSink, kUnitModelChannels> sinks;
+        std::array<IUnitModelCommandSink*, kUnitModelChannels> sinkArray = {&sinks[0], &sinks[1], &sinks[2]};
+        CUnitModelOpQueue queue;
+        queue.UseSinks(&sinkArray);
+        GetInstancedSection()->SubmitInstancedModels(queue, UnitModelDisplayBuffer());
+        using Ops = std::vector<std::uint8_t>;
+        EXPECT_EQ(sinks[0].records, (std::vector<Ops>{{kUnitOpHierarchyScaled}}));
+        EXPECT_EQ(sinks[1].records, (std::vector<Ops>{{kUnitOpHierarchyScaled}}));
+        queue.UseSinks(nullptr);
+    }
+    ASSERT_TRUE(SetupUnitModelOpQueue());
+    UnitModelFrame();
+    UnitModelFrame();
+    check("on the channels");
+}
+
+// Through the display lists' buffers in turn, a crowd group is posed each frame into its object of
+// the buffer that the frame's late update lists, and its figures draw that object there: three
+// frames, three objects, each the one posed and listed in its frame.
+TEST_F(FigureResourcesDemoTest, ACrowdGroupIsPosedIntoTheBufferItsFrameLists) {
+    ASSERT_TRUE(SetUpUnitModelSystem());
+    (void)MakeNearSpearman();
+    figures::CUnitModelManager& manager = *figures::GetUnitModelManager();
+    manager.DestroyFigureAt(0);
+    const bool made = GetDisplayListMgr() == nullptr;
+    if (made) {
+        ASSERT_TRUE(CreateDisplayListMgr());
+        ASSERT_TRUE(GetDisplayListMgr()->Init());
+    }
+    CDisplayListMgr& lists = *GetDisplayListMgr();
+    std::array<CUnitMdModelInstance*, 2> crowd{};
+    for (int i = 0; i < 2; ++i) {
+        SUnitFigureDesc desc = figures::FigureDescAt(5, i, {60.0f * static_cast<float>(i), 0.0f, -500.0f, 1.0f}, 0.0f);
+        desc.modelId = 42;
+        desc.textureId = 38;
+        CUnitDataBase* figure = manager.CreateFigure(desc);
+        ASSERT_NE(figure, nullptr);
+        crowd[static_cast<std::size_t>(i)] = static_cast<CUnitMdModelInstance*>(figure->GetModelComponent());
+    }
+    std::vector<const CUnitMainModelObject*> objects;
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        const std::uint32_t next = lists.UpdateBuffer();
+        UpdateUnitModels();
+        ASSERT_TRUE(lists.BeginWrite());
+        EXPECT_EQ(lists.WriteBuffer(), next) << "the update knew the buffer its late update writes";
+        BuildUnitModelDrawLists(GetMainView());
+        lists.EndWrite();
+        SCrowdGroup* group = crowd[0]->instanceGroup;
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(crowd[1]->instanceGroup, group);
+        const CUnitMainModelObject* drawn = crowd[0]->GetBodyObject();
+        EXPECT_EQ(drawn, group->objects[next]) << "the figures draw the group's object of the buffer";
+        EXPECT_EQ(GetInstancedSection()->PlacedCopies(*group, static_cast<int>(next)), 2);
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_NE(drawn->attach.first.nodeMatrices, nullptr) << "posed in its frame";
+        if (std::find(objects.begin(), objects.end(), drawn) == objects.end()) objects.push_back(drawn);
+    }
+    EXPECT_EQ(objects.size(), 3u) << "one object a buffer";
+    if (made) ReleaseDisplayListMgr();
 }
 
 // A camera module whose figure scale is 3.

@@ -526,8 +526,7 @@ TEST_F(StrategyFrameGlTest, ACrowdSharingOneGroupIsDrawnWhereItStandsAsWithBodie
             SUnitFigureDesc desc = figures::FigureDescAt(5, figures::GetUnitModelManager()->FindFreeSlot(), {x, kSfLook.y, kSfLook.z, 1.0f}, 0.0f);
             desc.modelId = kSfCrowdModel;
             desc.textureId = kSfCrowdTexture;
-            // A group's skeleton is posed at its model's own size: the figures are of a class of
-            // scale 1, so that their own bodies stand at that size too.
+            // Of a class of scale 1: the group's skeleton and the own bodies at the model's size.
             desc.paramIndex = 1;
             CUnitDataBase* figure = figures::GetUnitModelManager()->CreateFigure(desc);
             ASSERT_NE(figure, nullptr);
