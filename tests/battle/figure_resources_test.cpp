@@ -18,6 +18,7 @@
 #include "battle/figures/billboard_sprites.h"
 #include "battle/figures/figure_draw.h"
 #include "battle/figures/figure_model.h"
+#include "battle/figures/figure_shadows.h"
 #include "battle/figures/instanced_crowds.h"
 #include "battle/figures/model_ops.h"
 #include "battle/figures/unit_main_model.h"
@@ -245,6 +246,17 @@ protected:
         desc.weapon = 11;
         desc.position = {0.0f, 0.0f, -500.0f, 1.0f};
         return figures::GetUnitModelManager()->CreateFigure(desc);
+    }
+    // Crowd soldiers of model 42 in slots 1 to count, 100 apart behind the spearman, then a frame.
+    static void MakeCrowdAndRunAFrame(int count) {
+        for (int slot = 1; slot <= count; ++slot) {
+            SUnitFigureDesc desc = figures::FigureDescAt(5, slot, {slot * 100.0f, 0.0f, -600.0f, 1.0f}, 0.0f);
+            desc.modelId = 42;
+            desc.textureId = 38;
+            ASSERT_NE(figures::GetUnitModelManager()->CreateFigure(desc), nullptr);
+        }
+        UpdateUnitModels();
+        BuildUnitModelDrawLists(GetMainView());
     }
 };
 
@@ -671,6 +683,38 @@ TEST_F(FigureResourcesDemoTest, CrowdFiguresOfOneGroupPlaceTheirCopiesInTheBatch
     EXPECT_EQ(crowds.PlacedCopies(*group, UnitModelDisplayBuffer()), 3);
 }
 
+// The shadow casters of a frame with a crowd: every sharing figure hands its group's object and
+// its own box, the object to be drawn (all its copies at once) for the first of them only; a
+// figure with a body of its own hands that body, drawn.
+TEST_F(FigureResourcesDemoTest, ACrowdGroupsObjectIsDrawnIntoTheShadowsOnceForAllItsFigures) {
+    ASSERT_TRUE(SetUpUnitModelSystem());
+    CUnitDataBase* spearman = MakeNearSpearman();
+    ASSERT_NE(spearman, nullptr);
+    figures::CUnitModelManager& manager = *figures::GetUnitModelManager();
+    MakeCrowdAndRunAFrame(3);
+    ASSERT_FALSE(HasFatalFailure());
+    struct Recorder final : figures::IFigureShadowRenderer {
+        void QueueShadowCaster(const figures::SFigureShadowCaster& caster) override { casters.push_back(caster); }
+        std::vector<figures::SFigureShadowCaster> casters;
+    } recorder;
+    const int queued = figures::QueueFigureShadowCasters(GetMainView().eye, 100000.0f, recorder);
+    ASSERT_EQ(queued, 4);
+    const CUnitMainModelObject* group = manager.GetFigure(1)->GetModelComponent()->GetBodyObject();
+    int drawn = 0;
+    int boxes = 0;
+    for (const figures::SFigureShadowCaster& c : recorder.casters) {
+        if (c.body == spearman->GetModelComponent()->GetBodyObject()) {
+            EXPECT_TRUE(c.drawn) << "a body of its own";
+            continue;
+        }
+        EXPECT_EQ(c.body, group);
+        ++boxes;
+        drawn += c.drawn ? 1 : 0;
+    }
+    EXPECT_EQ(boxes, 3) << "each sharer's box";
+    EXPECT_EQ(drawn, 1) << "the group's object drawn once";
+}
+
 // The leave lets the crowds' instanced copies and their batches' buffers go with the figure
 // resources, before the models: once the groups are given back (the first step of the resources'
 // release) nothing is left in the model heap, whose block is then freed under them.
@@ -684,14 +728,8 @@ TEST_F(FigureResourcesDemoTest, TheLeaveLetsTheCrowdsCopiesGoBeforeTheModelHeapI
     bool buffers = false;
     for (int i = 0; i < crowds.BatchCount(); ++i) buffers = buffers || crowds.Batch(i).instances != nullptr;
     ASSERT_TRUE(buffers) << "the device made the batches' instance buffers";
-    for (int slot = 1; slot <= 2; ++slot) {
-        SUnitFigureDesc desc = figures::FigureDescAt(5, slot, {slot * 100.0f, 0.0f, -600.0f, 1.0f}, 0.0f);
-        desc.modelId = 42;
-        desc.textureId = 38;
-        ASSERT_NE(manager.CreateFigure(desc), nullptr);
-    }
-    UpdateUnitModels();
-    BuildUnitModelDrawLists(GetMainView());
+    MakeCrowdAndRunAFrame(2);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(crowds.GroupsInUse(), 1) << "the two soldiers share a group, whose objects hold the copy";
 
     if (CBillboardSpriteSet* sprites = GetBillboardSpriteSet()) sprites->ClearBillboardSpriteSet();
