@@ -528,6 +528,17 @@ struct CrowdRecordingSink final : IUnitModelCommandSink {
     std::vector<std::vector<vhgl::CommandWord>> words;
 };
 
+// A queue whose records go to a recorder per channel while it lives.
+struct SRecordingQueue {
+    SRecordingQueue() { queue.UseSinks(&sinkArray); }
+    ~SRecordingQueue() { queue.UseSinks(nullptr); }
+    SRecordingQueue(const SRecordingQueue&) = delete;
+    SRecordingQueue& operator=(const SRecordingQueue&) = delete;
+    std::array<CrowdRecordingSink, kUnitModelChannels> sinks;
+    std::array<IUnitModelCommandSink*, kUnitModelChannels> sinkArray = {&sinks[0], &sinks[1], &sinks[2]};
+    CUnitModelOpQueue queue;
+};
+
 // Each crowd group's one skeleton: its rest pose and its figures' motion, then its hierarchy (and its
 // palette, for an object that draws through one), on the channels in turn, and posed byte for byte
 // as the main thread poses it.
@@ -1004,15 +1015,11 @@ TEST_F(FigureResourcesDemoTest, EachFiguresNodesTakeTheScaleOfItsClass) {
     check("at once");
 
     {
-        std::array<CrowdRecordingSink, kUnitModelChannels> sinks;
-        std::array<IUnitModelCommandSink*, kUnitModelChannels> sinkArray = {&sinks[0], &sinks[1], &sinks[2]};
-        CUnitModelOpQueue queue;
-        queue.UseSinks(&sinkArray);
-        queue.SetChannel(0);
-        pairs[0].first->GetModelComponent()->EnqueueHierarchy(queue);
+        SRecordingQueue recording;
+        recording.queue.SetChannel(0);
+        pairs[0].first->GetModelComponent()->EnqueueHierarchy(recording.queue);
         using Ops = std::vector<std::uint8_t>;
-        EXPECT_EQ(sinks[0].records, (std::vector<Ops>{{kUnitOpHierarchyScaled}})) << "the soldier's body, scaled by its class";
-        queue.UseSinks(nullptr);
+        EXPECT_EQ(recording.sinks[0].records, (std::vector<Ops>{{kUnitOpHierarchyScaled}})) << "the soldier's body, scaled by its class";
     }
 
     ASSERT_TRUE(SetupUnitModelOpQueue());
@@ -1103,15 +1110,11 @@ TEST_F(FigureResourcesDemoTest, ACrowdGroupIsPosedAtItsFiguresClass) {
     UnitModelFrame();
     check("at once");
     {
-        std::array<CrowdRecordingSink, kUnitModelChannels> sinks;
-        std::array<IUnitModelCommandSink*, kUnitModelChannels> sinkArray = {&sinks[0], &sinks[1], &sinks[2]};
-        CUnitModelOpQueue queue;
-        queue.UseSinks(&sinkArray);
-        GetInstancedSection()->SubmitInstancedModels(queue, UnitModelDisplayBuffer());
+        SRecordingQueue recording;
+        GetInstancedSection()->SubmitInstancedModels(recording.queue, UnitModelDisplayBuffer());
         using Ops = std::vector<std::uint8_t>;
-        EXPECT_EQ(sinks[0].records, (std::vector<Ops>{{kUnitOpHierarchyScaled}}));
-        EXPECT_EQ(sinks[1].records, (std::vector<Ops>{{kUnitOpHierarchyScaled}}));
-        queue.UseSinks(nullptr);
+        EXPECT_EQ(recording.sinks[0].records, (std::vector<Ops>{{kUnitOpHierarchyScaled}}));
+        EXPECT_EQ(recording.sinks[1].records, (std::vector<Ops>{{kUnitOpHierarchyScaled}}));
     }
     ASSERT_TRUE(SetupUnitModelOpQueue());
     UnitModelFrame();
