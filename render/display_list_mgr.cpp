@@ -383,12 +383,29 @@ void CDisplayListMgr::ResetStageModelObjects() {
 // ---------------------------------------------------------------------------------------------
 // The buffer protocol
 
-bool CDisplayListMgr::BeginWrite() {
-    CListLockScope scope(lock);
+namespace {
+
+// The buffer a write begun now takes: the one after the last written, or the third while that
+// one is being read.
+std::uint32_t NextWriteIndex(std::uint32_t writeIndex, std::uint32_t readIndex, bool reading) {
     std::uint32_t next = (writeIndex + 1) % kDisplayListBuffers;
-    if (readActive != 0 && next == readIndex % kDisplayListBuffers) {
+    if (reading && next == readIndex % kDisplayListBuffers) {
         next = 3 - writeIndex % kDisplayListBuffers - readIndex % kDisplayListBuffers;
     }
+    return next;
+}
+
+}  // namespace
+
+std::uint32_t CDisplayListMgr::UpdateBuffer() const {
+    CListLockScope scope(lock);
+    if (writeActive != 0) return WriteBuffer();
+    return NextWriteIndex(writeIndex, readIndex, readActive != 0);
+}
+
+bool CDisplayListMgr::BeginWrite() {
+    CListLockScope scope(lock);
+    const std::uint32_t next = NextWriteIndex(writeIndex, readIndex, readActive != 0);
     if (busy[next] == 0) {
         writeIndex = next;
         busy[next] = 1;

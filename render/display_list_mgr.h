@@ -197,6 +197,9 @@ public:
     [[nodiscard]] bool IsReading() const { return readActive != 0; }
     [[nodiscard]] std::uint32_t WriteBuffer() const { return writeIndex % kDisplayListBuffers; }
     [[nodiscard]] std::uint32_t ReadBuffer() const { return readIndex % kDisplayListBuffers; }
+    // The buffer being written while a write is active, else the one the next BeginWrite takes:
+    // what a frame's update prepares for the late update that lists it.
+    [[nodiscard]] std::uint32_t UpdateBuffer() const;
 
     // ---- per frame
 

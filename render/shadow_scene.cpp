@@ -1,6 +1,7 @@
 // The shadow scene (see shadow_scene.h).
 #include "render/shadow_scene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -18,6 +19,7 @@
 #include "engine/device/texture.h"
 #include "engine/io/input_stream.h"
 #include "engine/scene/model_data.h"
+#include "engine/scene/model_instance.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/submesh_drawer.h"
 #include "engine/shader/decorated_shader.h"
@@ -136,11 +138,16 @@ void DropShadowTexture(vhgl::CDX9Texture*& texture) {
     texture = nullptr;
 }
 
-// The technique whose shader draws a figure into a shadow map.
+// The techniques whose shaders draw a figure into a shadow map, and a crowd group's copies.
 constexpr std::uint32_t kShadowFigureTechnique = 47;
+constexpr std::uint32_t kShadowCopiesTechnique = 52;
+
+std::uint32_t ShadowListReadBuffer();
 
 // The node drawing a figure's model in a shadow pass: the draw items of its list 0, placed by its
-// node matrices, with the scene's shadow shader for figures (every pass of it).
+// node matrices, with the scene's shadow shader for figures (every pass of it). A crowd group's
+// object draws its copies of the buffer being read, each placed by its own matrix, with the
+// shader of the instanced casters.
 void DrawShadowFigure(void* primitive, vhgl::CScene& scene, const vhgl::S_SG_INSTANCE_RUN* instances,
                       const void* item) {
     (void)instances;
@@ -154,7 +161,16 @@ void DrawShadowFigure(void* primitive, vhgl::CScene& scene, const vhgl::S_SG_INS
         manager == nullptr || model->attach.first.nodeMatrices == nullptr) {
         return;
     }
-    vhgl::CShader* shader = scene.shaders[kShadowFigureTechnique];
+    vhgl::S_SUBMESH_DRAW_STATE state;
+    if (model->crowdCopies) {
+        const std::uint32_t b = ShadowListReadBuffer() % 3;
+        const CUnitMainModelObject::SCopies& run = model->copies[b];
+        if (model->instanceContext == nullptr || run.count == 0) return;
+        model->instanceContext->drawSet = static_cast<std::uint8_t>(b);
+        state.instanceCount[0] = static_cast<std::uint16_t>(std::min<std::uint32_t>(run.count, 0xFFFF));
+        state.firstInstance[0] = static_cast<std::uint16_t>(std::min<std::uint32_t>(run.first, 0xFFFF));
+    }
+    vhgl::CShader* shader = scene.shaders[model->crowdCopies ? kShadowCopiesTechnique : kShadowFigureTechnique];
     if (shader == nullptr) return;
     SelectShader(scene, shader);
     vhgl::CSubmeshDrawer drawer(scene.device, manager);
@@ -169,7 +185,7 @@ void DrawShadowFigure(void* primitive, vhgl::CScene& scene, const vhgl::S_SG_INS
             for (std::uint32_t pass = 0; pass < passes; ++pass) {
                 if (!shader->BeginPass(pass)) continue;
                 drawer.pass = pass;
-                drawer.DrawSubmeshes(shader, *model, item, vhgl::S_SUBMESH_DRAW_STATE{});
+                drawer.DrawSubmeshes(shader, *model, item, state);
                 shader->EndPass();
             }
             shader->EndPasses();
@@ -547,7 +563,7 @@ void ShadowScene::GatherCasters(std::uint32_t view) {
         struct SSplitCasters final : figures::IFigureShadowRenderer {
             CUnitShadowSceneCoordinator* coordinator = nullptr;
             void QueueShadowCaster(const figures::SFigureShadowCaster& caster) override {
-                (void)coordinator->AddFigure(caster.body);
+                if (caster.drawn) (void)coordinator->AddFigure(caster.body);
             }
         } split;
         split.coordinator = &unitC;

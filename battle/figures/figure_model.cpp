@@ -422,6 +422,12 @@ void FollowFigureLink(CUnitMdModelBase& model, int figure, bool horse) {
     body->nodes[static_cast<std::size_t>(kFigureLinkNode) + 1] = *from;
 }
 
+void CUnitMdModelBase::AttachToParent() {
+    if (bodyObject == nullptr || (modelFlags & kModelSharesInstance) != 0) return;
+    const bool hung = parent != nullptr && parent->HasBodyObject() && parent->bodyObject != nullptr;
+    bodyObject->HangUnder(hung ? parent->bodyObject : nullptr, parentNode);
+}
+
 void CUnitMdModelBase::MarkNodesValid() {
     if (bodyObject == nullptr || bodyObject->attach.first.nodeMatrices == nullptr) return;
     nodeMatrices = bodyObject->attach.first.nodeMatrices;
@@ -544,7 +550,7 @@ void CUnitMdModelInstance::AcquireBody() {
     CInstancedSection* crowds = GetInstancedSection();
     if (!SharesGroup() && crowds != nullptr) {
         instanceGroup = crowds->AcquireInstanceGroup(status->modelId, status->textureId,
-                                                     motion != nullptr ? motion->GetHandle() : nullptr);
+                                                     motion != nullptr ? motion->GetHandle() : nullptr, status->paramIndex);
         if (instanceGroup != nullptr) modelFlags |= kModelSharesInstance;
     }
     if (instanceGroup == nullptr) {

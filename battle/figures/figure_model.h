@@ -106,6 +106,10 @@ public:
     // The body's nodes computed at once under the figure's pose (or its parent's node when it is
     // attached), the weapon's under its node of the body; bit 0 set when they are.
     void ComputeHierarchyNow(const CUnitMdPositionBase& position);
+    // The body hangs under its parent's body at the parent's node while the figure is attached to
+    // a figure with a body, else under nothing: a change re-binds (or unbinds) its cloth. Nothing
+    // without a body, or for a crowd sharing its group's object.
+    void AttachToParent();
     [[nodiscard]] CUnitMainModelObject* GetBodyObject() const { return bodyObject; }
 
     // ---- the frame's model work on the worker channels (the figure system's update)

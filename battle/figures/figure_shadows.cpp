@@ -1,6 +1,9 @@
 #include "battle/figures/figure_shadows.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 #include "battle/figures/figure_components.h"
 #include "battle/figures/figure_model.h"
@@ -26,11 +29,13 @@ int QueueFigureShadowCasters(const vhgl::S_VECTOR4& eye, float reach, IFigureSha
     const bool oneOnOne = manager->IsOneOnOne();
     int queued = 0;
     const CModelDrawList& list = manager->ModelDrawList();
+    // The crowd groups' objects handed to be drawn in this call.
+    std::array<const CUnitMainModelObject*, kFigureShadowCastersPerCall> groups{};
+    std::size_t groupCount = 0;
     for (int i = 0; queued < kFigureShadowCastersPerCall; ++i) {
         CUnitMdModelBase* model = list.At(i);
         if (model == nullptr) break;
-        if (!model->HasBodyObject() || model->GetBodyObject() == nullptr || (model->modelFlags & kModelSharesInstance) != 0)
-            continue;
+        if (!model->HasBodyObject() || model->GetBodyObject() == nullptr) continue;
         if (!ChainVisible(*model)) continue;
         if (oneOnOne && !FigureDrawsInOneOnOne(*model)) continue;
         if (model->GetOptionA() == 0) continue;
@@ -45,6 +50,11 @@ int QueueFigureShadowCasters(const vhgl::S_VECTOR4& eye, float reach, IFigureSha
         const float dz = place.m[3][2] - eye.z;
         if (!(std::sqrt(dx * dx + dy * dy + dz * dz) < reach)) continue;
         caster.body = model->GetBodyObject();
+        if ((model->modelFlags & kModelSharesInstance) != 0) {
+            const auto end = groups.begin() + static_cast<std::ptrdiff_t>(groupCount);
+            caster.drawn = std::find(groups.begin(), end, caster.body) == end;
+            if (caster.drawn) groups[groupCount++] = caster.body;
+        }
         renderer.QueueShadowCaster(caster);
         ++queued;
     }

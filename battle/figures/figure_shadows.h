@@ -18,6 +18,10 @@ struct SFigureShadowCaster {
     CUnitMainModelObject* body = nullptr;
     vhgl::S_MATRIX box{};
     vhgl::S_VECTOR4 centre{0.0f, 0.0f, 0.0f, 1.0f};
+    // Whether the body is drawn for this caster: a crowd group's object, which draws the copies
+    // of all its figures at once, is drawn for the first of them only; the others hand over
+    // their boxes alone.
+    bool drawn = true;
 };
 
 class IFigureShadowRenderer {
@@ -31,9 +35,9 @@ protected:
 // Walks the frame's model draw list in order and hands the renderer each figure with a body
 // object whose status, and that of every figure up its attachment chain, is visible, that is of
 // kind 12 while the one-on-one scenes hold the figures, whose option A is set, and whose place
-// (its world matrix's translation) lies nearer the eye than `reach`; at most 50. A crowd figure sharing its group's
-// body is left out (its copies are not drawn one by one). The number handed over; 0 without a
-// manager.
+// (its world matrix's translation) lies nearer the eye than `reach`; at most 50. A crowd figure
+// sharing its group's object hands that object, drawn (with every copy of the group) for the
+// first such figure of the call only. The number handed over; 0 without a manager.
 int QueueFigureShadowCasters(const vhgl::S_VECTOR4& eye, float reach, IFigureShadowRenderer& renderer);
 
 }  // namespace figures

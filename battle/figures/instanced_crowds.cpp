@@ -144,11 +144,11 @@ bool CInstancedSection::BatchServes(const SCrowdBatch& batch, int resource, cons
     return batch.resource == resource && batch.placed < batch.capacity && (batch.key == nullptr || batch.key == key);
 }
 
-SCrowdGroup* CInstancedSection::AcquireInstanceGroup(int modelId, int textureId, const void* key) {
+SCrowdGroup* CInstancedSection::AcquireInstanceGroup(int modelId, int textureId, const void* key, int paramIndex) {
     const int resource = ResourceOf(modelId);
     if (resource < 0) return nullptr;
     for (int i = 0; SCrowdGroup* g = inUse_.At(i); ++i) {
-        if (g->textureId != textureId || g->value != -1 || g->state != 0 || g->batch < 0) continue;
+        if (g->textureId != textureId || g->paramIndex != paramIndex || g->value != -1 || g->state != 0 || g->batch < 0) continue;
         SCrowdBatch& batch = batches_[static_cast<std::size_t>(g->batch)];
         if (!BatchServes(batch, resource, key)) continue;
         ++g->inUse;
@@ -167,6 +167,7 @@ SCrowdGroup* CInstancedSection::AcquireInstanceGroup(int modelId, int textureId,
         *g = SCrowdGroup{};
         g->batch = b;
         g->textureId = textureId;
+        g->paramIndex = paramIndex;
         g->state = 0;
         g->value = -1;
         if (batch.placed == 0) batch.key = key;
@@ -324,6 +325,12 @@ CUnitMainModelObject* CrowdObject(const SCrowdGroup& group, int buffer) {
     return group.objects[static_cast<std::size_t>(std::clamp(buffer, 0, 2))];
 }
 
+// The node scale record of the group's figures' class (none without a manager).
+const float* CrowdNodeScales(const SCrowdGroup& group) {
+    const figures::CUnitModelManager* manager = figures::GetUnitModelManager();
+    return manager != nullptr ? manager->GetNodeParams(group.paramIndex)[0].data() : nullptr;
+}
+
 // The group at the top of the group's chain of parents.
 const SCrowdGroup& CrowdRootGroup(const SCrowdGroup& group) {
     const SCrowdGroup* g = &group;
@@ -371,7 +378,7 @@ void CInstancedSection::SubmitInstancedModels(CUnitModelOpQueue& queue, int buff
         if (object == nullptr || object->attach.first.nodeMatrices == nullptr) continue;
         queue.SetChannel(g->channel);
         queue.SetTarget(object->RecordHead());
-        (void)queue.Append(UnitOpCalcHierarchy(object->updatePath, &CrowdRoot(), nullptr));
+        (void)queue.Append(UnitOpCalcHierarchy(object->updatePath, &CrowdRoot(), CrowdNodeScales(*g)));
         AppendDrawPalette(queue, *object);
         queue.Flush();
         queue.SetChannel(kUnitModelChannels);
@@ -400,6 +407,7 @@ void CInstancedSection::PoseGroupsNow(int buffer) {
         CUnitMainModelObject* object = CrowdObject(*g, buffer);
         if (object == nullptr || g->parent != nullptr) continue;
         const vhgl::CMotionData2* motion = GroupMotion(*g);
-        if (object->PoseInMotion(CrowdRoot(), motion, InstancedMotionSeconds(motion, 0.0f))) (void)object->BuildMatrixPalette();
+        if (object->PoseInMotion(CrowdRoot(), motion, InstancedMotionSeconds(motion, 0.0f), CrowdNodeScales(*g)))
+            (void)object->BuildMatrixPalette();
     }
 }

@@ -62,6 +62,8 @@ struct SCrowdGroup {
     SCrowdGroup* parent = nullptr;
     int value = -1;
     int textureId = -1;
+    // The class its figures are of (their size): its skeleton is posed at that class's scale.
+    int paramIndex = -1;
     int channel = 0;
     int inUse = 0;
     int state = -1;
@@ -95,10 +97,12 @@ public:
     bool AddInstanceResource(int modelId, int instanceLimit, vhgl::CModelData* instanced = nullptr);
     void ReleaseInstanceResource(int modelId);
 
-    // A group of the model and texture whose batch has room and plays the same motion (or none
-    // yet); a new group from the free list when none serves (and new groups are not blocked, the
-    // texture exists and a batch has room). Null otherwise.
-    [[nodiscard]] SCrowdGroup* AcquireInstanceGroup(int modelId, int textureId, const void* key);
+    // A group of the model, texture and figure class whose batch has room and plays the same
+    // motion (or none yet); a new group from the free list when none serves (and new groups are
+    // not blocked, the texture exists and a batch has room). Null otherwise. The class is the
+    // size the group's one skeleton is posed at, so figures of two classes never share one (a
+    // class of scale 1 when none is named).
+    [[nodiscard]] SCrowdGroup* AcquireInstanceGroup(int modelId, int textureId, const void* key, int paramIndex = 1);
     // A figure lets its group go: one user and one placed copy less (neither below 0).
     void DropInstanceGroup(SCrowdGroup* group);
     // The groups in use that no figure uses go back to the free list.
@@ -115,7 +119,8 @@ public:
     // queued.
     int EnqueueGroupSkeletons(CUnitModelOpQueue& queue, int buffer);
     // The hierarchies after: the groups without a parent on the next channel in turn, under the
-    // identity; a group with a parent on its root's channel, after the roots.
+    // identity and scaled by their figures' class, as a body of its own is; a group with a
+    // parent on its root's channel, after the roots.
     void SubmitInstancedModels(CUnitModelOpQueue& queue, int buffer);
     // The same work at once on the main thread (a run without the channels), byte for byte.
     void PoseGroupsNow(int buffer);

@@ -96,9 +96,24 @@ const vhgl::S_MATRIX* CUnitMainModelObject::PosedNode(int node) const {
     return node >= 0 && node < PosedNodeCount() ? &nodes[static_cast<std::size_t>(node) + 1] : nullptr;
 }
 
+void CUnitMainModelObject::HangUnder(const CUnitMainModelObject* parent, int node) {
+    if (parent == nullptr) node = -1;
+    if (parent == parentBody && node == parentNode) return;
+    parentBody = parent;
+    parentNode = node;
+    if (clothSet == nullptr) return;
+    if (parent != nullptr) {
+        vhgl::BindClothToNodes(*clothSet, *parent);
+    } else {
+        vhgl::UnbindCloth(*clothSet);
+    }
+}
+
 void CUnitMainModelObject::ReleaseResources() {
     vhgl::ReleaseClothSet(clothSet);
     clothSet = nullptr;
+    parentBody = nullptr;
+    parentNode = -1;
     CStageModelObject::ReleaseResources();
     attach.first.nodeMatrices = nullptr;
     nodes.clear();

@@ -60,6 +60,10 @@ public:
     [[nodiscard]] const vhgl::S_MATRIX* PosedNode(int node) const;
     [[nodiscard]] int PosedNodeCount() const { return nodes.empty() ? 0 : static_cast<int>(nodes.size()) - 1; }
     void ReleaseResources() override;
+    // The body it hangs under and that body's node (null and -1 when free). A change re-binds
+    // its cloth to the new parent's nodes, or unbinds it when the body is let go, and the cloth
+    // starts again from rest where the body now hangs.
+    void HangUnder(const CUnitMainModelObject* parent, int node);
     // Drawn by the figures' coordinators. A sprite quad draws its copies of the buffer being read
     // through the sprites' replace-colour shader, a crowd group's object its copies through the
     // instanced form of each item's technique; a body object draws as a stage object does.
@@ -76,6 +80,8 @@ public:
     };
     // The cloth built for the model (null without one).
     vhgl::S_CLOTH_SET* clothSet = nullptr;
+    const CUnitMainModelObject* parentBody = nullptr;
+    int parentNode = -1;
     bool spriteQuad = false;
     bool crowdCopies = false;
     std::array<SCopies, 3> copies{};

@@ -267,6 +267,7 @@ void UpdateUnitModels() {
         // The bodies' nodes under the figures' poses and in their motions at the frame's time,
         // as the channels would give them, parents before the figures that hang on them (they
         // were made first); then the figures move on.
+        for (int i = 0; CUnitMdModelBase* model = manager->ModelDrawList().At(i); ++i) model->AttachToParent();
         for (int i = 0; CUnitDataBase* figure = manager->ActiveList().At(i); ++i) {
             CUnitMdModelBase* model = figure->GetModelComponent();
             if (model->HasBodyObject()) model->ComputeHierarchyNow(*figure->GetPositionComponent());
@@ -337,8 +338,11 @@ void DispatchUnitModelJobs() {
     // before its own on the same worker; the others go to the least loaded one. The models are
     // taken by their depth under their parents, so that a parent always has its channel of this
     // frame when its children come, wherever it stands in the list.
-    queue.loads.fill(0);
     const CModelDrawList& models = manager->ModelDrawList();
+    // Each body hangs under its parent's, its cloth re-bound when that changed, before the cloth
+    // steps below.
+    for (int i = 0; CUnitMdModelBase* model = models.At(i); ++i) model->AttachToParent();
+    queue.loads.fill(0);
     const auto depth = [](const CUnitMdModelBase* model) {
         int d = 0;
         for (const CUnitMdModelBase* p = model->parent; p != nullptr && p->bodyObject != nullptr && d < kFigureAttachDepth; p = p->parent) ++d;
@@ -387,8 +391,10 @@ int ComputeViewSector(const vhgl::S_VECTOR4& eye, const vhgl::S_VECTOR4& target)
 int GetUnitModelViewSector() { return g_unitModelSystem ? g_unitModelSystem->viewSector : 0; }
 
 int UnitModelDisplayBuffer() {
-    const CDisplayListMgr* lists = WritingDisplayListMgr();
-    return lists != nullptr ? static_cast<int>(lists->WriteBuffer()) : 0;
+    // The update fills the buffer that the late update then lists: the one the frame's write
+    // takes.
+    const CDisplayListMgr* lists = GetDisplayListMgr();
+    return lists != nullptr ? static_cast<int>(lists->UpdateBuffer()) : 0;
 }
 
 CClothDrawSection* GetClothDrawSection() { return g_unitModelSystem ? &g_unitModelSystem->cloth : nullptr; }

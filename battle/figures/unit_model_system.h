@@ -64,7 +64,9 @@ void DrawUnitModelPasses();
 // laid out, and once a frame in the draw, before the scene, the taken slots are painted.
 void PrepareUnitFlagText();
 void RenderUnitFlagTextures();
-// The display buffer the frame's lists are built into: the one being written, else 0.
+// The display buffer the frame's lists are built into: the one being written, else the one the
+// next write takes (so the update poses into the buffer its late update lists); 0 without the
+// display lists.
 [[nodiscard]] int UnitModelDisplayBuffer();
 // The figures' draw section while the system exists; null otherwise.
 [[nodiscard]] CClothDrawSection* GetClothDrawSection();

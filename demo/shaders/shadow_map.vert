@@ -1,5 +1,6 @@
 // The demo shadow-map library's vertex program: the caster through the bone palette (mL2W as in
-// material.vert) and the light's view-projection (mW2P during a shadow pass). The light-space
+// material.vert), with INST then by its copy's world matrix, and the light's view-projection
+// (mW2P during a shadow pass). The light-space
 // depth z / w goes to the pixel program in v_texcoord1.
 //
 //@ float4 mL2W 3 unless SKIN
@@ -11,6 +12,14 @@ vec3 Palette(int bone, vec4 p) {
     return vec3(dot(p, mL2W[3 * bone]), dot(p, mL2W[3 * bone + 1]), dot(p, mL2W[3 * bone + 2]));
 }
 
+#ifdef INST
+// A copy of a model drawn many at once: placed by its own world matrix, which comes with the
+// instance stream (a_texcoord3-5: the columns of its 4 x 3 part).
+vec3 PlaceCopy(vec4 p) {
+    return vec3(dot(p, a_texcoord3), dot(p, a_texcoord4), dot(p, a_texcoord5));
+}
+#endif
+
 void main() {
     vec4 p = vec4(a_position.xyz, 1.0);
 #ifdef SKIN
@@ -21,6 +30,9 @@ void main() {
     }
 #else
     vec3 world = Palette(0, p);
+#endif
+#ifdef INST
+    world = PlaceCopy(vec4(world, 1.0));
 #endif
     gl_Position = vec4(world, 1.0) * mW2P;
     v_texcoord0 = a_texcoord0;

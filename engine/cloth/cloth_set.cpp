@@ -187,6 +187,20 @@ void ClearClothSecondModelData(S_CLOTH_SET& set) {
     ForEachCloth(set, [](EClothKind, CClothBaseObject& cloth) { cloth.SetSecondModelData(nullptr); });
 }
 
+void BindClothToNodes(S_CLOTH_SET& set, const CModelObject& parent) {
+    ForEachCloth(set, [&](EClothKind, CClothBaseObject& cloth) {
+        cloth.SetSecondModelData(parent.attach.first.modelData);
+        cloth.SetFlags(kClothResetPending);
+    });
+}
+
+void UnbindCloth(S_CLOTH_SET& set) {
+    ForEachCloth(set, [](EClothKind, CClothBaseObject& cloth) {
+        cloth.SetSecondModelData(nullptr);
+        cloth.SetFlags(kClothResetPending);
+    });
+}
+
 void FlipClothOutputs(S_CLOTH_SET& set, bool published) {
     ForEachCloth(set, [&](EClothKind kind, CClothBaseObject& cloth) {
         if (kind != EClothKind::Sheet && kind != EClothKind::Verlet) return;

@@ -68,6 +68,11 @@ void RequestClothAdoptRoot(S_CLOTH_SET& set, float timeScale);
 void SetClothWind(S_CLOTH_SET& set, float x, float y, float z);
 void SetClothSecondModelData(S_CLOTH_SET& set);
 void ClearClothSecondModelData(S_CLOTH_SET& set);
+// After the model object wearing the set is hung under another (its parent changed): every cloth
+// takes that model's data as its second model data and starts again from rest where it now
+// hangs. Unbinding (the object let go of its parent) clears the second model data the same way.
+void BindClothToNodes(S_CLOTH_SET& set, const CModelObject& parent);
+void UnbindCloth(S_CLOTH_SET& set);
 void FlipClothOutputs(S_CLOTH_SET& set, bool published);
 // Every cloth of the set joins the collision scene of another model: the colliders of its listed
 // groups of the kind are placed on that model's nodes. Leaving takes every collider of that model

@@ -18,6 +18,7 @@
 #include "battle/figures/billboard_sprites.h"
 #include "battle/figures/figure_draw.h"
 #include "battle/figures/figure_model.h"
+#include "battle/figures/figure_shadows.h"
 #include "battle/figures/instanced_crowds.h"
 #include "battle/figures/model_ops.h"
 #include "battle/figures/unit_main_model.h"
@@ -245,6 +246,17 @@ protected:
         desc.weapon = 11;
         desc.position = {0.0f, 0.0f, -500.0f, 1.0f};
         return figures::GetUnitModelManager()->CreateFigure(desc);
+    }
+    // Crowd soldiers of model 42 in slots 1 to count, 100 apart behind the spearman, then a frame.
+    static void MakeCrowdAndRunAFrame(int count) {
+        for (int slot = 1; slot <= count; ++slot) {
+            SUnitFigureDesc desc = figures::FigureDescAt(5, slot, {slot * 100.0f, 0.0f, -600.0f, 1.0f}, 0.0f);
+            desc.modelId = 42;
+            desc.textureId = 38;
+            ASSERT_NE(figures::GetUnitModelManager()->CreateFigure(desc), nullptr);
+        }
+        UpdateUnitModels();
+        BuildUnitModelDrawLists(GetMainView());
     }
 };
 
@@ -516,6 +528,17 @@ struct CrowdRecordingSink final : IUnitModelCommandSink {
     std::vector<std::vector<vhgl::CommandWord>> words;
 };
 
+// A queue whose records go to a recorder per channel while it lives.
+struct SRecordingQueue {
+    SRecordingQueue() { queue.UseSinks(&sinkArray); }
+    ~SRecordingQueue() { queue.UseSinks(nullptr); }
+    SRecordingQueue(const SRecordingQueue&) = delete;
+    SRecordingQueue& operator=(const SRecordingQueue&) = delete;
+    std::array<CrowdRecordingSink, kUnitModelChannels> sinks;
+    std::array<IUnitModelCommandSink*, kUnitModelChannels> sinkArray = {&sinks[0], &sinks[1], &sinks[2]};
+    CUnitModelOpQueue queue;
+};
+
 // Each crowd group's one skeleton: its rest pose and its figures' motion, then its hierarchy (and its
 // palette, for an object that draws through one), on the channels in turn, and posed byte for byte
 // as the main thread poses it.
@@ -557,8 +580,9 @@ TEST_F(FigureResourcesDemoTest, EachCrowdGroupPosesOneSkeletonOnTheChannelsInTur
         crowds.EnqueueGroupSkeletons(queue, buffer);
         crowds.SubmitInstancedModels(queue, buffer);
         using Ops = std::vector<std::uint8_t>;
-        EXPECT_EQ(sinks[0].records, (std::vector<Ops>{{kUnitOpDefaultMotion, kUnitOpApplyMotion, kUnitOpApplySkeleton}, {kUnitOpHierarchy}}));
-        EXPECT_EQ(sinks[1].records, (std::vector<Ops>{{kUnitOpDefaultMotion, kUnitOpApplySkeleton}, {kUnitOpHierarchy, kUnitOpDrawPalette}}));
+        // Each hierarchy scaled by its figures' class.
+        EXPECT_EQ(sinks[0].records, (std::vector<Ops>{{kUnitOpDefaultMotion, kUnitOpApplyMotion, kUnitOpApplySkeleton}, {kUnitOpHierarchyScaled}}));
+        EXPECT_EQ(sinks[1].records, (std::vector<Ops>{{kUnitOpDefaultMotion, kUnitOpApplySkeleton}, {kUnitOpHierarchyScaled, kUnitOpDrawPalette}}));
         EXPECT_TRUE(sinks[2].records.empty());
         queue.UseSinks(nullptr);
     }
@@ -592,7 +616,7 @@ TEST_F(FigureResourcesDemoTest, EachCrowdGroupPosesOneSkeletonOnTheChannelsInTur
         recording.UseSinks(&sinkArray);
         crowds.SubmitInstancedModels(recording, buffer);
         using Ops = std::vector<std::uint8_t>;
-        EXPECT_EQ(sinks[0].records, (std::vector<Ops>{{kUnitOpHierarchy}, {kUnitOpDrawPalette}}));
+        EXPECT_EQ(sinks[0].records, (std::vector<Ops>{{kUnitOpHierarchyScaled}, {kUnitOpDrawPalette}}));
         EXPECT_TRUE(sinks[1].records.empty());
         EXPECT_EQ(still->channel, moving->channel);
         EXPECT_EQ(b->attach.second.nodeMatrices, a->attach.first.nodeMatrices);
@@ -670,6 +694,38 @@ TEST_F(FigureResourcesDemoTest, CrowdFiguresOfOneGroupPlaceTheirCopiesInTheBatch
     EXPECT_EQ(crowds.PlacedCopies(*group, UnitModelDisplayBuffer()), 3);
 }
 
+// The shadow casters of a frame with a crowd: every sharing figure hands its group's object and
+// its own box, the object to be drawn (all its copies at once) for the first of them only; a
+// figure with a body of its own hands that body, drawn.
+TEST_F(FigureResourcesDemoTest, ACrowdGroupsObjectIsDrawnIntoTheShadowsOnceForAllItsFigures) {
+    ASSERT_TRUE(SetUpUnitModelSystem());
+    CUnitDataBase* spearman = MakeNearSpearman();
+    ASSERT_NE(spearman, nullptr);
+    figures::CUnitModelManager& manager = *figures::GetUnitModelManager();
+    MakeCrowdAndRunAFrame(3);
+    ASSERT_FALSE(HasFatalFailure());
+    struct Recorder final : figures::IFigureShadowRenderer {
+        void QueueShadowCaster(const figures::SFigureShadowCaster& caster) override { casters.push_back(caster); }
+        std::vector<figures::SFigureShadowCaster> casters;
+    } recorder;
+    const int queued = figures::QueueFigureShadowCasters(GetMainView().eye, 100000.0f, recorder);
+    ASSERT_EQ(queued, 4);
+    const CUnitMainModelObject* group = manager.GetFigure(1)->GetModelComponent()->GetBodyObject();
+    int drawn = 0;
+    int boxes = 0;
+    for (const figures::SFigureShadowCaster& c : recorder.casters) {
+        if (c.body == spearman->GetModelComponent()->GetBodyObject()) {
+            EXPECT_TRUE(c.drawn) << "a body of its own";
+            continue;
+        }
+        EXPECT_EQ(c.body, group);
+        ++boxes;
+        drawn += c.drawn ? 1 : 0;
+    }
+    EXPECT_EQ(boxes, 3) << "each sharer's box";
+    EXPECT_EQ(drawn, 1) << "the group's object drawn once";
+}
+
 // The leave lets the crowds' instanced copies and their batches' buffers go with the figure
 // resources, before the models: once the groups are given back (the first step of the resources'
 // release) nothing is left in the model heap, whose block is then freed under them.
@@ -683,14 +739,8 @@ TEST_F(FigureResourcesDemoTest, TheLeaveLetsTheCrowdsCopiesGoBeforeTheModelHeapI
     bool buffers = false;
     for (int i = 0; i < crowds.BatchCount(); ++i) buffers = buffers || crowds.Batch(i).instances != nullptr;
     ASSERT_TRUE(buffers) << "the device made the batches' instance buffers";
-    for (int slot = 1; slot <= 2; ++slot) {
-        SUnitFigureDesc desc = figures::FigureDescAt(5, slot, {slot * 100.0f, 0.0f, -600.0f, 1.0f}, 0.0f);
-        desc.modelId = 42;
-        desc.textureId = 38;
-        ASSERT_NE(manager.CreateFigure(desc), nullptr);
-    }
-    UpdateUnitModels();
-    BuildUnitModelDrawLists(GetMainView());
+    MakeCrowdAndRunAFrame(2);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(crowds.GroupsInUse(), 1) << "the two soldiers share a group, whose objects hold the copy";
 
     if (CBillboardSpriteSet* sprites = GetBillboardSpriteSet()) sprites->ClearBillboardSpriteSet();
@@ -885,29 +935,31 @@ TEST_F(FigureResourcesDemoTest, AnOfficersCapeIsSteppedAfterHisHierarchyAndSwing
     ReleaseUnitModelOpQueue();
 }
 
-// Every node of the scaled figure's body stands v times as far from its first node as the plain
-// figure's does and its axes are v times as long.
-void ExpectNodesScaledBy(CUnitMdModelBase& scaled, CUnitMdModelBase& plain, float v) {
-    ASSERT_TRUE(scaled.NodesReady());
-    ASSERT_TRUE(plain.NodesReady());
-    const int nodes = scaled.GetBodyObject()->PosedNodeCount();
+// Every node of the scaled set stands v times as far from its first node as the plain set's does
+// and its axes are v times as long.
+void ExpectNodesScaledBy(const vhgl::S_MATRIX* scaled, const vhgl::S_MATRIX* plain, int nodes, float v) {
     ASSERT_GT(nodes, 1);
     const auto length = [](const vhgl::S_MATRIX& m, int row) {
         return std::sqrt(m.m[row][0] * m.m[row][0] + m.m[row][1] * m.m[row][1] + m.m[row][2] * m.m[row][2]);
     };
-    vhgl::S_MATRIX a0{}, b0{};
-    ASSERT_TRUE(scaled.GetNodeMatrix(0, &a0));
-    ASSERT_TRUE(plain.GetNodeMatrix(0, &b0));
     for (int n = 0; n < nodes; ++n) {
-        vhgl::S_MATRIX a{}, b{};
-        ASSERT_TRUE(scaled.GetNodeMatrix(n, &a));
-        ASSERT_TRUE(plain.GetNodeMatrix(n, &b));
+        const vhgl::S_MATRIX& a = scaled[n];
+        const vhgl::S_MATRIX& b = plain[n];
         for (int c = 0; c < 3; ++c) {
-            const float want = v * (b.m[3][c] - b0.m[3][c]);
-            EXPECT_NEAR(a.m[3][c] - a0.m[3][c], want, 1e-3f * std::max(1.0f, std::fabs(want))) << "node " << n << " axis " << c;
+            const float want = v * (b.m[3][c] - plain[0].m[3][c]);
+            EXPECT_NEAR(a.m[3][c] - scaled[0].m[3][c], want, 1e-3f * std::max(1.0f, std::fabs(want))) << "node " << n << " axis " << c;
         }
         for (int row = 0; row < 3; ++row) EXPECT_NEAR(length(a, row), v * length(b, row), 1e-3f * v) << "node " << n;
     }
+}
+
+// The same of two figures' bodies.
+void ExpectNodesScaledBy(CUnitMdModelBase& scaled, CUnitMdModelBase& plain, float v) {
+    ASSERT_TRUE(scaled.NodesReady());
+    ASSERT_TRUE(plain.NodesReady());
+    ASSERT_EQ(scaled.GetBodyObject()->PosedNodeCount(), plain.GetBodyObject()->PosedNodeCount());
+    ExpectNodesScaledBy(scaled.GetBodyObject()->PosedNode(0), plain.GetBodyObject()->PosedNode(0),
+                        scaled.GetBodyObject()->PosedNodeCount(), v);
 }
 
 // A figure of the kind, model and class in the slot, x along from the near spearman's place.
@@ -963,21 +1015,157 @@ TEST_F(FigureResourcesDemoTest, EachFiguresNodesTakeTheScaleOfItsClass) {
     check("at once");
 
     {
-        std::array<CrowdRecordingSink, kUnitModelChannels> sinks;
-        std::array<IUnitModelCommandSink*, kUnitModelChannels> sinkArray = {&sinks[0], &sinks[1], &sinks[2]};
-        CUnitModelOpQueue queue;
-        queue.UseSinks(&sinkArray);
-        queue.SetChannel(0);
-        pairs[0].first->GetModelComponent()->EnqueueHierarchy(queue);
+        SRecordingQueue recording;
+        recording.queue.SetChannel(0);
+        pairs[0].first->GetModelComponent()->EnqueueHierarchy(recording.queue);
         using Ops = std::vector<std::uint8_t>;
-        EXPECT_EQ(sinks[0].records, (std::vector<Ops>{{kUnitOpHierarchyScaled}})) << "the soldier's body, scaled by its class";
-        queue.UseSinks(nullptr);
+        EXPECT_EQ(recording.sinks[0].records, (std::vector<Ops>{{kUnitOpHierarchyScaled}})) << "the soldier's body, scaled by its class";
     }
 
     ASSERT_TRUE(SetupUnitModelOpQueue());
     UnitModelFrame();
     UnitModelFrame();
     check("on the channels");
+}
+
+// An officer's cape is bound to the nodes of whatever his body hangs under, as the frame finds
+// it: mounted on a horse, its cloth takes the horse's model as its second one and is asked to
+// start again from rest where it now hangs; while he stays mounted it is not bound again; taken
+// off, it is unbound and starts again the same way.
+TEST_F(FigureResourcesDemoTest, AnOfficersCapeIsBoundAgainWheneverHisBodyChangesItsParent) {
+    ASSERT_TRUE(SetUpUnitModelSystem());
+    ASSERT_NE(MakeNearSpearman(), nullptr);
+    CUnitDataBase* officer = MakeClassFigure(1, 2, kCapedOfficerModel, 1, 150.0f);
+    ASSERT_NE(officer, nullptr);
+    constexpr int kHorseSlot = 2;
+    constexpr int kSeatNode = 13;
+    CUnitDataBase* horse = MakeClassFigure(kHorseSlot, 3, 40, 2, -300.0f);
+    ASSERT_NE(horse, nullptr);
+    UnitModelFrame();
+    CUnitMdModelBase* rider = officer->GetModelComponent();
+    ASSERT_TRUE(rider->HasCloth());
+    const CUnitMainModelObject* body = rider->GetBodyObject();
+    const CUnitMainModelObject* mount = horse->GetModelComponent()->GetBodyObject();
+    ASSERT_NE(mount, nullptr);
+    const vhgl::CClothBaseObject& tail = *body->clothSet->ponytails[0];
+    const auto Restarts = [&] { return (tail.flags & vhgl::kClothResetPending) != 0; };
+    EXPECT_EQ(tail.secondModelData, nullptr);
+    ASSERT_FALSE(Restarts()) << "the first step took the start from rest";
+
+    figures::AttachFigure(kHorseSlot, 1, kSeatNode);
+    rider->AttachToParent();
+    EXPECT_EQ(tail.secondModelData, mount->attach.first.modelData) << "bound to the horse";
+    EXPECT_EQ(body->parentBody, mount);
+    EXPECT_EQ(body->parentNode, kSeatNode);
+    EXPECT_TRUE(Restarts());
+    UnitModelFrame();
+    EXPECT_FALSE(Restarts()) << "the frame's step started it again";
+    UnitModelFrame();
+    EXPECT_FALSE(Restarts()) << "not bound again while the parent stays";
+    EXPECT_EQ(tail.secondModelData, mount->attach.first.modelData);
+
+    figures::DetachFigure(1);
+    rider->AttachToParent();
+    EXPECT_EQ(tail.secondModelData, nullptr) << "unbound";
+    EXPECT_EQ(body->parentBody, nullptr);
+    EXPECT_TRUE(Restarts());
+    // Mounted again by the frame itself.
+    figures::AttachFigure(kHorseSlot, 1, kSeatNode);
+    UnitModelFrame();
+    EXPECT_EQ(tail.secondModelData, mount->attach.first.modelData);
+    EXPECT_EQ(body->parentBody, mount);
+}
+
+// A crowd group's one skeleton is posed at its figures' class, as a body of their own is: a group of
+// battle soldiers (class 0, 0.5) beside a group of the same model, texture and motion at class 1
+// (the class keeps them apart), at once and on the worker channels alike; the channels get each
+// group's hierarchy with its class's node scale record.
+TEST_F(FigureResourcesDemoTest, ACrowdGroupIsPosedAtItsFiguresClass) {
+    ASSERT_TRUE(SetUpUnitModelSystem());
+    (void)MakeNearSpearman();
+    figures::CUnitModelManager& manager = *figures::GetUnitModelManager();
+    manager.DestroyFigureAt(0);
+    std::array<CUnitDataBase*, 2> crowd{};
+    for (int i = 0; i < 2; ++i) {
+        SUnitFigureDesc desc = figures::FigureDescAt(5, i, {40.0f * static_cast<float>(i), 0.0f, -500.0f, 1.0f}, 0.0f);
+        desc.modelId = 42;
+        desc.textureId = 38;
+        desc.paramIndex = i;
+        crowd[static_cast<std::size_t>(i)] = manager.CreateFigure(desc);
+        ASSERT_NE(crowd[static_cast<std::size_t>(i)], nullptr);
+    }
+    const auto Group = [&](int i) { return static_cast<CUnitMdModelInstance*>(crowd[static_cast<std::size_t>(i)]->GetModelComponent())->instanceGroup; };
+    const auto check = [&](const char* how) {
+        SCOPED_TRACE(how);
+        ASSERT_NE(Group(0), nullptr);
+        ASSERT_NE(Group(1), nullptr);
+        EXPECT_NE(Group(0), Group(1)) << "figures of two sizes share no skeleton";
+        const CUnitMainModelObject* soldier = crowd[0]->GetModelComponent()->GetBodyObject();
+        const CUnitMainModelObject* plain = crowd[1]->GetModelComponent()->GetBodyObject();
+        ASSERT_TRUE(soldier != nullptr && plain != nullptr);
+        ASSERT_EQ(soldier->PosedNodeCount(), plain->PosedNodeCount());
+        ExpectNodesScaledBy(soldier->PosedNode(0), plain->PosedNode(0), soldier->PosedNodeCount(), 0.5f);
+    };
+    UnitModelFrame();
+    UnitModelFrame();
+    check("at once");
+    {
+        SRecordingQueue recording;
+        GetInstancedSection()->SubmitInstancedModels(recording.queue, UnitModelDisplayBuffer());
+        using Ops = std::vector<std::uint8_t>;
+        EXPECT_EQ(recording.sinks[0].records, (std::vector<Ops>{{kUnitOpHierarchyScaled}}));
+        EXPECT_EQ(recording.sinks[1].records, (std::vector<Ops>{{kUnitOpHierarchyScaled}}));
+    }
+    ASSERT_TRUE(SetupUnitModelOpQueue());
+    UnitModelFrame();
+    UnitModelFrame();
+    check("on the channels");
+}
+
+// Through the display lists' buffers in turn, a crowd group is posed each frame into its object of
+// the buffer that the frame's late update lists, and its figures draw that object there: three
+// frames, three objects, each the one posed and listed in its frame.
+TEST_F(FigureResourcesDemoTest, ACrowdGroupIsPosedIntoTheBufferItsFrameLists) {
+    ASSERT_TRUE(SetUpUnitModelSystem());
+    (void)MakeNearSpearman();
+    figures::CUnitModelManager& manager = *figures::GetUnitModelManager();
+    manager.DestroyFigureAt(0);
+    const bool made = GetDisplayListMgr() == nullptr;
+    if (made) {
+        ASSERT_TRUE(CreateDisplayListMgr());
+        ASSERT_TRUE(GetDisplayListMgr()->Init());
+    }
+    CDisplayListMgr& lists = *GetDisplayListMgr();
+    std::array<CUnitMdModelInstance*, 2> crowd{};
+    for (int i = 0; i < 2; ++i) {
+        SUnitFigureDesc desc = figures::FigureDescAt(5, i, {60.0f * static_cast<float>(i), 0.0f, -500.0f, 1.0f}, 0.0f);
+        desc.modelId = 42;
+        desc.textureId = 38;
+        CUnitDataBase* figure = manager.CreateFigure(desc);
+        ASSERT_NE(figure, nullptr);
+        crowd[static_cast<std::size_t>(i)] = static_cast<CUnitMdModelInstance*>(figure->GetModelComponent());
+    }
+    std::vector<const CUnitMainModelObject*> objects;
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        const std::uint32_t next = lists.UpdateBuffer();
+        UpdateUnitModels();
+        ASSERT_TRUE(lists.BeginWrite());
+        EXPECT_EQ(lists.WriteBuffer(), next) << "the update knew the buffer its late update writes";
+        BuildUnitModelDrawLists(GetMainView());
+        lists.EndWrite();
+        SCrowdGroup* group = crowd[0]->instanceGroup;
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(crowd[1]->instanceGroup, group);
+        const CUnitMainModelObject* drawn = crowd[0]->GetBodyObject();
+        EXPECT_EQ(drawn, group->objects[next]) << "the figures draw the group's object of the buffer";
+        EXPECT_EQ(GetInstancedSection()->PlacedCopies(*group, static_cast<int>(next)), 2);
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_NE(drawn->attach.first.nodeMatrices, nullptr) << "posed in its frame";
+        if (std::find(objects.begin(), objects.end(), drawn) == objects.end()) objects.push_back(drawn);
+    }
+    EXPECT_EQ(objects.size(), 3u) << "one object a buffer";
+    if (made) ReleaseDisplayListMgr();
 }
 
 // A camera module whose figure scale is 3.

@@ -111,10 +111,17 @@ TEST_F(DisplayListMgrTest, TheBuffersAreHandedFromTheWriterToTheReader) {
             SCOPED_TRACE(i);
             const Step& step = c.steps[i];
             switch (step.op) {
-                case EOp::Write:
+                case EOp::Write: {
+                    // What the frame's update fills before the write is the buffer the write takes.
+                    const std::uint32_t update = lists().UpdateBuffer();
                     EXPECT_EQ(lists().BeginWrite(), step.result);
                     EXPECT_EQ(lists().WriteBuffer(), step.buffer);
+                    if (step.result) {
+                        EXPECT_EQ(update, step.buffer) << "the buffer the update was given";
+                        EXPECT_EQ(lists().UpdateBuffer(), step.buffer) << "while it is written";
+                    }
                     break;
+                }
                 case EOp::EndWrite:
                     lists().EndWrite();
                     EXPECT_EQ(lists().latestIndex, step.buffer);

@@ -148,6 +148,26 @@ TEST_F(ClothSetTest, SetWideFlagsAndValuesReachEveryCloth) {
     EXPECT_EQ(all[0]->secondModelData, nullptr);
     EXPECT_EQ(mount.data.GetRefCount(), 1);
     figure.attach.second.modelData = nullptr;
+    // Bound to the nodes of a model it now hangs under: every cloth takes that model's data and
+    // starts again, even when it hung under the same model before; unbound, the same with none.
+    vhgl::CModelObject parent;
+    parent.attach.first.modelData = &mount.data;
+    for (int twice = 0; twice < 2; ++twice) {
+        for (CountingCloth* c : all) c->flags = 0;
+        vhgl::BindClothToNodes(set, parent);
+        for (CountingCloth* c : all) {
+            EXPECT_EQ(c->secondModelData, &mount.data);
+            EXPECT_EQ(c->flags, vhgl::kClothResetPending) << "bound " << twice + 1;
+        }
+    }
+    for (CountingCloth* c : all) c->flags = 0;
+    vhgl::UnbindCloth(set);
+    for (CountingCloth* c : all) {
+        EXPECT_EQ(c->secondModelData, nullptr);
+        EXPECT_EQ(c->flags, vhgl::kClothResetPending);
+    }
+    EXPECT_EQ(mount.data.GetRefCount(), 1);
+    parent.attach.first.modelData = nullptr;
 }
 
 // Joining another model's scene places every cloth's listed colliders of the kind on that model

@@ -321,6 +321,27 @@ protected:
         return figure != nullptr ? figure->GetModelComponent() : nullptr;
     }
 
+    // Figures of a crowd model side by side round the look point, each held at the start of its
+    // motion, as a group poses its skeleton.
+    std::vector<CUnitMdModelBase*> StandCrowd() {
+        std::vector<CUnitMdModelBase*> crowd;
+        for (int i = 0; i < kSfCrowdFigures; ++i) {
+            const float x = kSfLook.x + kSfCrowdSpacing * static_cast<float>(i - kSfCrowdFigures / 2);
+            SUnitFigureDesc desc = figures::FigureDescAt(5, figures::GetUnitModelManager()->FindFreeSlot(), {x, kSfLook.y, kSfLook.z, 1.0f}, 0.0f);
+            desc.modelId = kSfCrowdModel;
+            desc.textureId = kSfCrowdTexture;
+            // Of a class of scale 1: the group's skeleton and the own bodies at the model's size.
+            desc.paramIndex = 1;
+            CUnitDataBase* figure = figures::GetUnitModelManager()->CreateFigure(desc);
+            EXPECT_NE(figure, nullptr);
+            if (figure == nullptr) break;
+            crowd.push_back(figure->GetModelComponent());
+            EXPECT_NE(crowd.back()->action, nullptr);
+            if (crowd.back()->action != nullptr) crowd.back()->action->motionRate = 0.0f;
+        }
+        return crowd;
+    }
+
     int width_ = 0;
     int height_ = 0;
     bool started_ = false;
@@ -520,22 +541,8 @@ TEST_F(StrategyFrameGlTest, ACrowdSharingOneGroupIsDrawnWhereItStandsAsWithBodie
         const std::vector<std::uint32_t> ground = SfGroundPatch(pixel, px, py);
         ASSERT_NE(GetInstancedSection(), nullptr);
         GetInstancedSection()->BlockNewGroups(!shared);
-        std::vector<CUnitMdModelBase*> crowd;
-        for (int i = 0; i < kSfCrowdFigures; ++i) {
-            const float x = kSfLook.x + kSfCrowdSpacing * static_cast<float>(i - kSfCrowdFigures / 2);
-            SUnitFigureDesc desc = figures::FigureDescAt(5, figures::GetUnitModelManager()->FindFreeSlot(), {x, kSfLook.y, kSfLook.z, 1.0f}, 0.0f);
-            desc.modelId = kSfCrowdModel;
-            desc.textureId = kSfCrowdTexture;
-            // A group's skeleton is posed at its model's own size: the figures are of a class of
-            // scale 1, so that their own bodies stand at that size too.
-            desc.paramIndex = 1;
-            CUnitDataBase* figure = figures::GetUnitModelManager()->CreateFigure(desc);
-            ASSERT_NE(figure, nullptr);
-            crowd.push_back(figure->GetModelComponent());
-            // Held at the start of its motion, as the group poses its skeleton.
-            ASSERT_NE(crowd.back()->action, nullptr);
-            crowd.back()->action->motionRate = 0.0f;
-        }
+        const std::vector<CUnitMdModelBase*> crowd = StandCrowd();
+        ASSERT_FALSE(HasFatalFailure());
         RunFrames(kSfSettleFrames);
         for (CUnitMdModelBase* model : crowd) {
             ASSERT_TRUE(model->HasBodyObject()) << "drawn as a model";
@@ -553,6 +560,33 @@ TEST_F(StrategyFrameGlTest, ACrowdSharingOneGroupIsDrawnWhereItStandsAsWithBodie
     int apart = 0;
     for (std::size_t i = 0; i < drawn[0].size(); ++i) apart += SfDistance(drawn[0][i], drawn[1][i]) > kSfCrowdTolerance;
     EXPECT_LE(apart, kSfCrowdApart) << "samples where the shared copies and the own bodies differ";
+}
+
+// A crowd sharing one group casts its shadow at picture quality 0 as a figure of its own does: the
+// group's object draws every copy into the shadow map once, and round the crowd ground that was
+// lit while none of its figures cast turns darker once they do.
+TEST_F(StrategyFrameGlTest, ACrowdSharingOneGroupCastsTheShadowsOfAllItsCopies) {
+    StartFrameAt(0, kSfShadowZoom);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<CUnitMdModelBase*> crowd = StandCrowd();
+    ASSERT_FALSE(HasFatalFailure());
+    for (CUnitMdModelBase* model : crowd) model->SetOptionA(0);
+    RunFrames(kSfSettleFrames);
+    for (CUnitMdModelBase* model : crowd) ASSERT_TRUE(static_cast<CUnitMdModelInstance*>(model)->SharesGroup());
+    int px = 0;
+    int py = 0;
+    ASSERT_TRUE(ScreenOf(kSfLook, &px, &py));
+    const auto pixel = [this](int x, int y) { return BackPixel(x, y); };
+    const std::vector<std::uint32_t> before = SfGroundPatch(pixel, px, py);
+    for (CUnitMdModelBase* model : crowd) model->SetOptionA(1);
+    RunFrames(kSfSettleFrames);
+    const std::vector<std::uint32_t> after = SfGroundPatch(pixel, px, py);
+    int darker = 0;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (SfChannel(after[i], 8) * 10 < SfChannel(before[i], 8) * 8) ++darker;
+    }
+    EXPECT_GT(darker, kSfShadowLeast) << "ground samples darkened by the crowd's shadows";
+    if (HasFailure()) KeepPicture("strategy_frame_crowd_shadow");
 }
 
 // A demo effect played by the render manager beside the look point shows there: the dust puffs
