@@ -136,11 +136,14 @@ TEST_F(PrimsTest, StretchSlices) {
         float length;
         bool horizontal;
         std::vector<Span> screen;
+        Span middleU;  // the middle's U span as drawn
     } cases[] = {
-        {"caps 10 and 10 over 100", 100, true, {{0, 10}, {10, 90}, {90, 100}}},
-        {"caps shrink over 15", 15, true, {{0, 7.5f}, {7.5f, 7.5f}, {7.5f, 15}}},
-        {"along y", 40, false, {{0, 10}, {10, 30}, {30, 40}}},
-        {"nothing for length 0", 0, true, {}},
+        // A stretched middle is sampled half a texel (1 / 512) in from either end.
+        {"caps 10 and 10 over 100", 100, true, {{0, 10}, {10, 90}, {90, 100}}, {0.533203125f, 0.591796875f}},
+        {"caps shrink over 15", 15, true, {{0, 7.5f}, {7.5f, 7.5f}, {7.5f, 15}}, {0.533203125f, 0.591796875f}},
+        {"a middle at its own size", 36, true, {{0, 10}, {10, 26}, {26, 36}}, {0.53125f, 0.59375f}},
+        {"along y", 40, false, {{0, 10}, {10, 30}, {30, 40}}, {}},
+        {"nothing for length 0", 0, true, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,7 +166,7 @@ TEST_F(PrimsTest, StretchSlices) {
         }
         if (c.horizontal && !q.empty()) {
             const std::vector<Span> u = uSpans(q);
-            const Span want[3] = {{0.5f, 0.53125f}, {0.53125f, 0.59375f}, {0.59375f, 0.625f}};
+            const Span want[3] = {{0.5f, 0.53125f}, c.middleU, {0.59375f, 0.625f}};
             for (int i = 0; i < 3; ++i) {
                 EXPECT_FLOAT_EQ(u[static_cast<std::size_t>(i)].from, want[i].from) << i;
                 EXPECT_FLOAT_EQ(u[static_cast<std::size_t>(i)].to, want[i].to) << i;
@@ -188,8 +191,10 @@ TEST_F(PrimsTest, StretchSlices) {
     EXPECT_FLOAT_EQ(q[4].bottom - q[4].top, 0.0f);
     EXPECT_FLOAT_EQ(q[8].right, 132.0f) << "the caps keep their size: 32 x 32";
     EXPECT_FLOAT_EQ(q[8].bottom, 132.0f);
-    EXPECT_FLOAT_EQ(q[1].u0, 0.25f);
-    EXPECT_FLOAT_EQ(q[1].u1, 0.75f);
+    EXPECT_FLOAT_EQ(q[0].u1, 0.25f);
+    EXPECT_FLOAT_EQ(q[1].u0, 0.2578125f) << "the middle column half a texel in from the caps";
+    EXPECT_FLOAT_EQ(q[1].u1, 0.7421875f);
+    EXPECT_FLOAT_EQ(q[2].u0, 0.75f);
     EXPECT_FLOAT_EQ(q[6].v0, 0.75f);
 }
 

@@ -24,6 +24,17 @@ void SliceCoords(float start, float size, float first, float middle, float last,
     out[2] = SSpan{m, start + (first + middle + last) / size};
 }
 
+// The middle slice's texture span as it is sampled when it is stretched: half a texel in from
+// either end, so that filtering takes the colour of the middle's own first and last texels and
+// none of the caps' inner lines beside them (a stretched texel covers many pixels, and without
+// the inset the pixels of its outer half mix in the neighbouring cap's texel). A middle drawn at
+// its own size keeps its exact span; a middle of a texel or less samples its centre.
+SSpan SampledMiddle(const SSpan& uv, float texels, float size, float screen) {
+    if (screen == texels || size <= 0.0f) return uv;
+    const float half = std::min(0.5f, std::max(0.0f, texels) * 0.5f) / size;
+    return SSpan{uv.from + half, uv.to - half};
+}
+
 void DrawSlice(vhgl::CDX9GraphicsDevice* device, const SSpan& x, const SSpan& y, const SSpan& u, const SSpan& v,
                std::uint32_t colour, float depth) {
     DrawPrimRect(device, x.from, y.from, x.to, y.to, u.from, v.from, u.to, v.to, colour, depth);
@@ -52,6 +63,7 @@ CPrim* CPrimStretch3::Draw(vhgl::CDX9GraphicsDevice* device, Prim2DContext* cont
         m = 0.0f;
     }
     const SSpan screen[3] = {{start, start + a}, {start + a, start + a + m}, {start + a + m, start + a + m + b}};
+    slices[1] = SampledMiddle(slices[1], middleTexels, alongX ? textureWidth : textureHeight, m);
     const SSpan across = alongX ? SSpan{top, bottom} : SSpan{left, right};
     const SSpan acrossUv = alongX ? SSpan{uvTop, uvBottom} : SSpan{uvLeft, uvRight};
     for (int i = 0; i < 3; ++i) {
@@ -81,6 +93,8 @@ CPrim* CPrimStretch9::Draw(vhgl::CDX9GraphicsDevice* device, Prim2DContext* cont
     const float y2 = y1 + mh;
     const SSpan xs[3] = {{left, x1}, {x1, x2}, {x2, x2 + rightCap}};
     const SSpan ys[3] = {{top, y1}, {y1, y2}, {y2, y2 + bottomCap}};
+    columns[1] = SampledMiddle(columns[1], middleColumnTexels, textureWidth, mw);
+    rows[1] = SampledMiddle(rows[1], middleRowTexels, textureHeight, mh);
     for (int r = 0; r < 3; ++r) {
         for (int c = 0; c < 3; ++c) DrawSlice(device, xs[c], ys[r], columns[c], rows[r], colour, depth);
     }
