@@ -11,10 +11,12 @@
 
 #include "battle/ai/unit_ai.h"
 #include "battle/ai/unit_cues.h"
+#include "battle/ai/unit_contacts.h"
 #include "battle/battle_random.h"
 #include "battle/order_queue.h"
 #include "battle/siege_queries.h"
 #include "battle/tactic_fields.h"
+#include "battle/unit_passes.h"
 #include "battle/war_field.h"
 #include "battle/war_mode.h"
 #include "battle/war_effect_slots.h"
@@ -364,6 +366,26 @@ TEST_F(UnitCuesTest, AStruckUnitShowsItsLossItsHitOrTheBlockedMark) {
     EXPECT_EQ(Playing(5) + Playing(9), 2);
     u.PlayCombatCues();
     EXPECT_EQ(popups.CountInUse(), 2) << "nothing new without a strike";
+}
+
+// Two units that fight a tick out show their hits: the struck unit's losses are taken before the
+// cues play, and the hit is still there for them to show.
+TEST_F(UnitCuesTest, UnitsStruckInATickShowTheirHits) {
+    CWarUnit& a = Join(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
+    CWarUnit& b = Join(1, W::kLiu, 1, 10250.0f, 10000.0f, 3000);
+    for (CWarUnit* u : {&a, &b}) {
+        u->subUnitCount = 1;
+        CWarUnit* other = u == &a ? &b : &a;
+        ClearWarUnitOrders(u->record);
+        PushUnitOrder(u, kAiEngage, battle_butai_field::GetIndex(*other->record), other);
+    }
+    for (CWarUnit* u : {&a, &b}) BuildWarUnitContacts(u);
+    SWarUnitPasses passes;
+    battle_field::SetBattleTime(world_.Game().battle, 60);
+    StepCombatCycle(passes, 30);
+    ASSERT_LT(a.record->GetTroops(), 3000) << "the tick fought";
+    ASSERT_LT(b.record->GetTroops(), 3000);
+    EXPECT_EQ(Playing(5), 2) << "a hit on each unit, whose morale holds";
 }
 
 TEST_F(UnitCuesTest, TheDustRisesWhileTheUnitMarchesAndFadesWhenItHalts) {
