@@ -147,6 +147,17 @@ bool IsSameFamily(const CBushou* a, const CBushou* b) {
     return a != nullptr && b != nullptr && SameValid(a->familyHeadId, b->familyHeadId);
 }
 
+bool HasBushouRelationOfKind(const CBushou* a, const CBushou* b, int kind) {
+    switch (kind) {
+        case BUSHOU_RELATION_SWORN: return IsSameSwornGroup(a, b);
+        case BUSHOU_RELATION_SPOUSES: return AreSpouses(a, b);
+        case BUSHOU_RELATION_PARENT_OR_CHILD: return IsParentOrChild(a, b);
+        case BUSHOU_RELATION_SIBLINGS: return IsSibling(a, b);
+        case BUSHOU_RELATION_FAMILY: return IsSameFamily(a, b);
+        default: return false;
+    }
+}
+
 bool IsFoeLinked(const CBushou* a, const CBushou* b) { return b != nullptr && Names(b->linkedId4, a); }
 
 bool AreBushouSameForce(const CBushou* a, const CBushou* b) {

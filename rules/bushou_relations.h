@@ -34,6 +34,16 @@ void MarkBushouListAcquainted(std::span<CBushou* const> list);
 [[nodiscard]] bool IsElderSiblingOfParent(const CBushou* a, const CBushou* b);
 [[nodiscard]] bool IsYoungerSiblingOfParent(const CBushou* a, const CBushou* b);
 [[nodiscard]] bool IsSameFamily(const CBushou* a, const CBushou* b);
+// The family ties by number, as the event scripts and the battle's encounters name them.
+enum BUSHOU_RELATION_KIND : int {
+    BUSHOU_RELATION_SWORN = 0,
+    BUSHOU_RELATION_SPOUSES = 1,
+    BUSHOU_RELATION_PARENT_OR_CHILD = 2,
+    BUSHOU_RELATION_SIBLINGS = 3,
+    BUSHOU_RELATION_FAMILY = 4,
+};
+// Whether the tie of the kind joins the two; false for any other kind.
+[[nodiscard]] bool HasBushouRelationOfKind(const CBushou* a, const CBushou* b, int kind);
 // b's grudge names a.
 [[nodiscard]] bool IsFoeLinked(const CBushou* a, const CBushou* b);
 [[nodiscard]] bool AreBushouSameForce(const CBushou* a, const CBushou* b);

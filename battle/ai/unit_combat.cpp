@@ -647,7 +647,6 @@ void CWarUnit::ApplyTickLosses(bool drain, bool keepOne) {
     (void)SubWarUnitMorale(this, drainLoss);
     closeMoraleHitSum = 0;
     largestFarMoraleHit = 0;
-    wasStruck = 0;
 }
 
 void CWarUnit::ApplyPendingLosses() {

@@ -33,6 +33,7 @@
 #include "data/game.h"
 #include "march/battle_record_fields.h"
 #include "render/view_set.h"
+#include "rules/bushou_relations.h"
 #include "rules/bushou_getters.h"
 #include "rules/butai_values.h"
 #include "sound/game_sound.h"
@@ -92,6 +93,9 @@ constexpr int kCuesSeekMessage = 12852;
 constexpr int kCuesHeldMessage = 12853;
 constexpr int kCuesHeldAnswer = 12854;
 constexpr int kCuesBehaviourFollows = 3;
+// A leader who meets his father, mother, son, daughter, brother or sister at the head of an enemy
+// unit goes after him.
+constexpr int kCuesSoughtMessage = 12855;
 constexpr float kCuesLossClassLow = 0.2f;
 constexpr float kCuesLossClassMid = 0.4f;
 
@@ -492,24 +496,56 @@ void CWarUnit::UpdateVolleyVisuals() {
     }
 }
 
+namespace {
+
+// The first unit of the other side led by the leader's parent, child or sibling.
+CWarUnit* CuesSoughtEnemy(int leader, int side) {
+    const WarUnitList* table = GetWarUnitTable();
+    if (table == nullptr || leader < 0) return nullptr;
+    for (CWarUnit* u : *table) {
+        if (u == nullptr) break;
+        if (u->record == nullptr || u->side == side || (u->side != 0 && u->side != 1)) continue;
+        const int other = GetBattleButaiLeader(u->record);
+        if (other < 0) continue;
+        const CBushou* a = FindBushou(leader);
+        const CBushou* b = FindBushou(other);
+        if (HasBushouRelationOfKind(a, b, BUSHOU_RELATION_PARENT_OR_CHILD) || HasBushouRelationOfKind(a, b, BUSHOU_RELATION_SIBLINGS))
+            return u;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void CWarUnit::CheckEncounterSpeech() {
     if (record == nullptr || (side != 0 && side != 1)) return;
     if (battle_butai_field::GetEncounterMark(*record) != 0 || battle_butai_field::GetFollowFlag(*record) != 0) return;
-    if (GetBattleButaiLeader(record) != kCuesSeeker) return;
-    CWarUnit* rival = CuesUnitLedBy(kCuesRival, 1 - side);
-    if (rival == nullptr) return;
-    const bool first = CuesSideCarries(side, kCuesKeeperFirst);
-    if (first || CuesSideCarries(side, kCuesKeeperSecond)) {
-        CuesSay(first ? kCuesKeeperFirst : kCuesKeeperSecond, kCuesHeldMessage, kCuesSeeker, kCuesRival);
-        CuesSay(kCuesSeeker, kCuesHeldAnswer, kCuesSeeker, kCuesRival);
-        battle_butai_field::SetEncounterMark(*record, 1);
-    } else {
-        CuesSay(kCuesSeeker, kCuesSeekMessage, kCuesSeeker, kCuesRival);
+    const int leader = GetBattleButaiLeader(record);
+    // The unit goes after the officer at the head of the enemy unit.
+    const auto follow = [this](CWarUnit* sought, int officer) {
         battle_butai_field::SetBehaviourMark(*record, kCuesBehaviourFollows);
-        PushUnitOrder(this, kAiFollow, battle_butai_field::GetIndex(*rival->record), rival);
-        battle_butai_field::SetEncounterOfficer(*record, kCuesRival);
+        PushUnitOrder(this, kAiFollow, battle_butai_field::GetIndex(*sought->record), sought);
+        battle_butai_field::SetEncounterOfficer(*record, officer);
         battle_butai_field::SetFollowFlag(*record, 1);
+    };
+    if (CWarUnit* rival = leader == kCuesSeeker ? CuesUnitLedBy(kCuesRival, 1 - side) : nullptr) {
+        const bool first = CuesSideCarries(side, kCuesKeeperFirst);
+        if (first || CuesSideCarries(side, kCuesKeeperSecond)) {
+            CuesSay(first ? kCuesKeeperFirst : kCuesKeeperSecond, kCuesHeldMessage, kCuesSeeker, kCuesRival);
+            CuesSay(kCuesSeeker, kCuesHeldAnswer, kCuesSeeker, kCuesRival);
+            battle_butai_field::SetEncounterMark(*record, 1);
+        } else {
+            CuesSay(kCuesSeeker, kCuesSeekMessage, kCuesSeeker, kCuesRival);
+            follow(rival, kCuesRival);
+        }
+        GetMessageWin().CloseMessage(true);
+        return;
     }
+    CWarUnit* sought = CuesSoughtEnemy(leader, side);
+    if (sought == nullptr) return;
+    const int officer = GetBattleButaiLeader(sought->record);
+    CuesSay(leader, kCuesSoughtMessage, officer, -1);
+    follow(sought, officer);
     GetMessageWin().CloseMessage(true);
 }
 
@@ -544,7 +580,8 @@ void CWarUnit::UpdateStateSounds(bool dust) {
     if (kind == kAiMove || kind == kAiGotoCell || kind == kAiChase) {
         int sound = -1;
         if (ships) {
-            const bool centre = record != nullptr && battle_butai_field::GetFormationLeader(*record) < 0;
+            // A formation sounds its march once, from its centre; a unit in none is its own centre.
+            const bool centre = record != nullptr && GetJointFormationCentre(this) == this;
             const int k = record != nullptr ? record->GetKindId3() : -1;
             if (centre) sound = k == 23 ? 805 : k == 24 ? 806 : k == 25 ? 807 : kCuesMarchShips;
         } else {

@@ -31,7 +31,6 @@
 #include "rules/bonds.h"
 #include "rules/bushou_getters.h"
 #include "rules/bushou_intimacy.h"
-#include "rules/butai_values.h"
 #include "rules/player.h"
 #include "rules/record_ids.h"
 
@@ -323,7 +322,8 @@ int ListPlayerForceUnits(std::array<CWarUnit*, 20>& list) {
     if (force < 0 || force >= kMissionForceLimit || player == nullptr) return 0;
     int n = 0;
     ForEachMissionUnit([&](CWarUnit* unit) {
-        if (n < 20 && unit->side == player->side && GetButaiForceId(unit->GetButai()) == force) list[static_cast<std::size_t>(n++)] = unit;
+        // A unit belongs to the force of its leader's corps, wherever it was raised.
+        if (n < 20 && unit->side == player->side && GetWarUnitCorpsForce(unit) == force) list[static_cast<std::size_t>(n++)] = unit;
     });
     return n;
 }

@@ -247,17 +247,7 @@ void FlowCityValueTest(const EventCommand& r, EventCommandScope& s) {
 void FlowFamilyTest(const EventCommand& r, EventCommandScope& s) {
     const CBushou* a = FlowOfficer(r, s, 0);
     const CBushou* b = FlowOfficer(r, s, 1);
-    bool holds = false;
-    if (a != nullptr && b != nullptr) {
-        switch (r.Operand(2)) {
-            case 0: holds = IsSameSwornGroup(a, b); break;
-            case 1: holds = AreSpouses(a, b); break;
-            case 2: holds = IsParentOrChild(a, b); break;
-            case 3: holds = IsSibling(a, b); break;
-            case 4: holds = IsSameFamily(a, b); break;
-            default: break;
-        }
-    }
+    const bool holds = a != nullptr && b != nullptr && HasBushouRelationOfKind(a, b, r.Operand(2));
     FlowBranch(s, holds, r.Operand(3), r.Operand(4));
 }
 

@@ -258,7 +258,7 @@ TEST_F(UnitCombatTest, TickLossesTakeWhatIsLeftGrowTheWoundedByThatAndKeepTheLas
         EXPECT_EQ(u.record->GetWounded() - wounded, c.wounded);
         EXPECT_EQ(u.meleeLoss, 0);
         EXPECT_EQ(battle_butai_field::GetLossHistory(*u.record, 0), c.keepOne ? c.troops - 1 : c.loss);
-        EXPECT_EQ(u.wasStruck, 0);
+        EXPECT_EQ(u.wasStruck, 1) << "the hit is left for the cues to show";
     }
 }
 

@@ -11,10 +11,12 @@
 
 #include "battle/ai/unit_ai.h"
 #include "battle/ai/unit_cues.h"
+#include "battle/ai/unit_contacts.h"
 #include "battle/battle_random.h"
 #include "battle/order_queue.h"
 #include "battle/siege_queries.h"
 #include "battle/tactic_fields.h"
+#include "battle/unit_passes.h"
 #include "battle/war_field.h"
 #include "battle/war_mode.h"
 #include "battle/war_effect_slots.h"
@@ -366,6 +368,26 @@ TEST_F(UnitCuesTest, AStruckUnitShowsItsLossItsHitOrTheBlockedMark) {
     EXPECT_EQ(popups.CountInUse(), 2) << "nothing new without a strike";
 }
 
+// Two units that fight a tick out show their hits: the struck unit's losses are taken before the
+// cues play, and the hit is still there for them to show.
+TEST_F(UnitCuesTest, UnitsStruckInATickShowTheirHits) {
+    CWarUnit& a = Join(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
+    CWarUnit& b = Join(1, W::kLiu, 1, 10250.0f, 10000.0f, 3000);
+    for (CWarUnit* u : {&a, &b}) {
+        u->subUnitCount = 1;
+        CWarUnit* other = u == &a ? &b : &a;
+        ClearWarUnitOrders(u->record);
+        PushUnitOrder(u, kAiEngage, battle_butai_field::GetIndex(*other->record), other);
+    }
+    for (CWarUnit* u : {&a, &b}) BuildWarUnitContacts(u);
+    SWarUnitPasses passes;
+    battle_field::SetBattleTime(world_.Game().battle, 60);
+    StepCombatCycle(passes, 30);
+    ASSERT_LT(a.record->GetTroops(), 3000) << "the tick fought";
+    ASSERT_LT(b.record->GetTroops(), 3000);
+    EXPECT_EQ(Playing(5), 2) << "a hit on each unit, whose morale holds";
+}
+
 TEST_F(UnitCuesTest, TheDustRisesWhileTheUnitMarchesAndFadesWhenItHalts) {
     CWarUnit& u = Join(0, W::kCao, 0, 1000.0f, 1000.0f);
     Order(u, kAiMove);
@@ -396,6 +418,27 @@ TEST_F(UnitCuesTest, TheMarchSoundEndsSixtyFramesAfterTheHalt) {
     Order(u, kAiChase);
     u.UpdateStateSounds(false);
     EXPECT_EQ(u.marchSoundId, 786);
+}
+
+// On the water a formation marches to one sound, its centre's (by the ship kind), and a ship in
+// no formation is its own centre.
+TEST_F(UnitCuesTest, OnTheWaterOnlyAFormationsCentreSoundsItsMarch) {
+    UseStage(BattleStages::kKind27);
+    CWarUnit& lead = Join(0, W::kCao, 0, 1000.0f, 1000.0f);
+    CWarUnit& wing = Join(1, W::kLiu, 0, 2600.0f, 1000.0f);
+    CWarUnit& lone = Join(2, W::kGuan, 0, 9000.0f, 9000.0f);
+    for (CWarUnit* u : {&lead, &wing}) battle_butai_field::SetFormationLeader(*u->record, 0);
+    battle_butai_field::SetFormationNext(*wing.record, 0);
+    battle_butai_field::SetFormationSlot(*wing.record, 1);
+    battle_butai_field::SetFormationLeader(*lone.record, -1);
+    lone.record->GetButai()->kindId3 = 24;
+    for (CWarUnit* u : {&lead, &wing, &lone}) {
+        Order(*u, kAiMove);
+        u->UpdateStateSounds(false);
+    }
+    EXPECT_EQ(lead.marchSoundId, 789) << "the leader stands at the centre of slots 0 and 1";
+    EXPECT_EQ(wing.marchSoundId, -1);
+    EXPECT_EQ(lone.marchSoundId, 806);
 }
 
 TEST_F(UnitCuesTest, ASpeechShowsByItsLengthAndASecondIsDroppedMeanwhile) {
@@ -539,6 +582,59 @@ TEST_F(UnitCuesTest, AnEncounterSendsTheSeekerAfterHisRivalUnlessAFriendHoldsHim
     EXPECT_EQ(Count(log, "Speaker 610"), 1);
     EXPECT_EQ(Count(log, "Speaker 418"), 1);
     StopMessageLog();
+}
+
+// A leader who finds his father or son, or his brother, at the head of an enemy unit goes after
+// him; a bond formed in play, a spouse, or kin on his own side leaves him be.
+TEST_F(UnitCuesTest, ALeaderGoesAfterHisKinAtTheHeadOfAnEnemyUnit) {
+    enum Tie { kFather, kSon, kBrother, kBond, kSpouse };
+    const struct {
+        Tie tie;
+        int soughtSide;
+        bool follows;
+    } cases[] = {{kFather, 1, true}, {kSon, 1, true}, {kBrother, 1, true}, {kBond, 1, false},
+                 {kSpouse, 1, false}, {kFather, 0, false}};
+    // An enemy unit of no tie stands first in the table.
+    (void)Join(0, W::kLiu, 1, 9000.0f, 3000.0f);
+    int index = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tie " << c.tie << " side " << c.soughtSide);
+        const int seekerId = 300 + index;
+        const int soughtId = seekerId + 1;
+        CBushou& seeker = world_.AddFree(seekerId, W::kXuchang, 170);
+        CBushou& sought = world_.AddFree(soughtId, W::kXuchang, 150);
+        switch (c.tie) {
+            case kFather: seeker.fatherId = static_cast<std::int16_t>(soughtId); break;
+            case kSon: sought.fatherId = static_cast<std::int16_t>(seekerId); break;
+            case kBrother: seeker.fatherId = sought.fatherId = static_cast<std::int16_t>(W::kCaoSong); break;
+            case kBond:
+                seeker.kizunaPartnerId[0] = static_cast<std::int16_t>(soughtId);
+                seeker.kizunaId[0] = 2;
+                break;
+            case kSpouse:
+                seeker.spouseId[0] = static_cast<std::int16_t>(soughtId);
+                sought.spouseId[0] = static_cast<std::int16_t>(seekerId);
+                break;
+        }
+        CWarUnit& u = Join(index, seekerId, 0, 1000.0f, 1000.0f);
+        const int soughtIndex = index + 1;
+        (void)Join(soughtIndex, soughtId, c.soughtSide, 9000.0f, 1000.0f);
+        index += 2;
+        Order(u, kAiIdle);
+        StartMessageLog();
+        u.CheckEncounterSpeech();
+        const std::vector<std::string> log = TakeMessageLog();
+        StopMessageLog();
+        EXPECT_EQ(GetOrderKind(&u, 1) == kAiFollow, c.follows);
+        EXPECT_EQ(Count(log, "Speaker " + std::to_string(seekerId)), c.follows ? 1 : 0);
+        if (!c.follows) continue;
+        EXPECT_EQ(GetOrderTargetIndex(&u, 1), soughtIndex);
+        EXPECT_EQ(battle_butai_field::GetBehaviourMark(*u.record), 3);
+        EXPECT_EQ(battle_butai_field::GetEncounterOfficer(*u.record), soughtId);
+        EXPECT_EQ(battle_butai_field::GetFollowFlag(*u.record), 1);
+        u.CheckEncounterSpeech();
+        EXPECT_EQ(GetOrderKind(&u, 2), 0) << "once following, the meeting does not come again";
+    }
 }
 
 }  // namespace

@@ -147,6 +147,18 @@ TEST_F(WarMissionTest, AForceWithOneUnitOnTheFieldGetsNoOffer) {
     }
 }
 
+// A unit is of the player's force by its leader's corps, not by the city it was raised in.
+TEST_F(WarMissionTest, AUnitIsOfThePlayersForceByItsLeadersCorps) {
+    GetWarUnitObject(1)->GetButai()->cityId = W::kXinye;
+    CWarUnit* liu = GetWarUnitObject(2);
+    liu->side = 0;
+    liu->GetButai()->cityId = W::kXuchang;
+    std::array<CWarUnit*, 20> list{};
+    ASSERT_EQ(ListPlayerForceUnits(list), 2);
+    EXPECT_EQ(list[0], GetWarUnitObject(0));
+    EXPECT_EQ(list[1], GetWarUnitObject(1));
+}
+
 TEST_F(WarMissionTest, EachKindHasItsDeadlineRewardAndMeritGrade) {
     const struct {
         int kind;
