@@ -194,7 +194,7 @@ TEST_F(DemoAtlases, SpritesTheScreensDrawShowWhatTheyStandFor) {
         {277, Role::Mark, "an officer button's mark", kGoldInk, true},
         {708, Role::Mark, "a value's icon on the officer plate", kGoldInk, true},
         {716, Role::Mark, "the marching officer's marker", kLightInk, true},
-        {907, Role::Mark, "a troop kind's icon", kGoldInk, true},
+        {920, Role::Mark, "a troop kind's icon", kGoldInk, true},
         {1618, Role::Mark, "a town's marker", kGoldInk, true},
         {1769, Role::Mark, "a city command family's icon", kGoldInk, true},
         {849, Role::Caption, "the main bar's move button", kLightInk, true},

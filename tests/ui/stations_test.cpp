@@ -53,7 +53,7 @@ TEST(RscStations, TheRectangleTablesKeepTheirCountsAndRows) {
         int sprites, textures, singles;
         RSC_SPRITE_ID first;
     } want[kRscStationCount] = {{628, 9, -1, 0},    {48, 1, -1, 628},   {29, 1, -1, 676},   {11, 1, -1, 705},
-                                {2, 1, -1, 716},    {29, 2, -1, 718},   {9, 3, -1, 747},    {1050, 142, 127, 756},
+                                {2, 1, -1, 716},    {29, 2, -1, 718},   {9, 3, -1, 747},    {1050, 99, 83, 756},
                                 {109, 1, -1, 1806}, {136, 115, 114, 1915}};
     for (int slot = 0; slot < kRscStationCount; ++slot) {
         SCOPED_TRACE(slot);
@@ -204,7 +204,7 @@ TEST_F(StationLoadTest, TenStationsLoadAndRelease) {
     WriteArchive(-1);
     ASSERT_TRUE(CreateRscStations());
     ASSERT_NE(g_RscStationTable, nullptr);
-    const std::uint32_t textures[kRscStationCount] = {9, 1, 1, 1, 1, 2, 3, 142, 1, 115};
+    const std::uint32_t textures[kRscStationCount] = {9, 1, 1, 1, 1, 2, 3, 99, 1, 115};
     for (int slot = 0; slot < kRscStationCount; ++slot) {
         CRscStationBase* s = g_RscStationTable->stations[slot];
         ASSERT_NE(s, nullptr);

@@ -76,6 +76,8 @@ struct CbScene {
     int cityButtons = 0;
     bool plateShown = false;
     std::string plateMiss;
+    std::string facesSeen;
+    std::string facesOver;
     int clickedId = -1;
     int frames = 0;
     bool menuRan = false;
@@ -115,6 +117,44 @@ void CbCountArmiesInSight() {
     }
 }
 
+// Each shown city button's face fills its own 72 x 72 box and no more: its colour, read inside the
+// box by its left edge, covers at most a few points of the bands right of the box and below it
+// (a face drawn at its sprite's size, larger than the button, spills its colour into them).
+void CbLookAtTheCityFaces(CBtnMainCmdBase& bar) {
+    constexpr int kBand = 32;
+    constexpr int kGap = 4;
+    constexpr int kTolerance = 10;
+    constexpr int kMostInBand = 20;  // points of the band's 128 that may match by chance
+    const SPictureProbe probe = g_cb.frame.Probe();
+    for (int id = cmdid::kCityButtonFirst; id < cmdid::kCityButtonFirst + kMainBarCityButtons; ++id) {
+        const CCityCmdButton& button = bar.CityButton(id);
+        if (!button.IsVisible()) continue;
+        const SViewRect r = button.GetAbsoluteRect();
+        const std::uint32_t face = probe.At(r.x + 7, r.y + r.height / 2);
+        const auto count = [&](int x0, int y0, int w, int h) {
+            int same = 0;
+            for (int j = 0; j < 8; ++j) {
+                for (int i = 0; i < 16; ++i) {
+                    const int x = x0 + (w * i) / 16;
+                    const int y = y0 + (h * j) / 8;
+                    if (x >= 0 && y >= 0 && x < probe.width && y < probe.height && SPictureProbe::Distance(probe.At(x, y), face) <= kTolerance) {
+                        ++same;
+                    }
+                }
+            }
+            return same;
+        };
+        const int right = count(r.x + r.width + kGap, r.y + kGap, kBand, r.height - 2 * kGap);
+        const int below = count(r.x + kGap, r.y + r.height + kGap, r.width - 2 * kGap, kBand);
+        const std::string seen = "button " + std::to_string(id) + " at (" + std::to_string(r.x) + ", " +
+                                 std::to_string(r.y) + ") " + std::to_string(r.width) + " x " + std::to_string(r.height) +
+                                 ": its face's colour on " + std::to_string(right) + " points right of it, " +
+                                 std::to_string(below) + " below; ";
+        g_cb.facesSeen += seen;
+        if (right > kMostInBand || below > kMostInBand) g_cb.facesOver += seen;
+    }
+}
+
 // The player's city in focus, close up, with an officer's offer in the market's plate.
 bool CbLookAtTheBar() {
     CStrategyWinMgr& screen = GetStrategyWinMgr();
@@ -144,6 +184,7 @@ bool CbLookAtTheBar() {
     g_cb.frame = mapgl::ShownFrame();
     g_cb.cityButtons = bar.CountVisibleCityButtons();
     CbCountArmiesInSight();
+    CbLookAtTheCityFaces(bar);
     const CMainNinmujouSerifuPlate& shown = bar.plates[0];
     g_cb.plateShown = shown.IsVisible();
     if (g_cb.plateShown) {
@@ -158,7 +199,7 @@ bool CbLookAtTheBar() {
     g_cb.seen = check.seen;
     g_cb.reference = check.reference;
     g_cb.off = check.off;
-    if (g_cb.off != 0 || !g_cb.plateMiss.empty() || mapgl::WritingReferences())
+    if (g_cb.off != 0 || !g_cb.plateMiss.empty() || !g_cb.facesOver.empty() || mapgl::WritingReferences())
         g_cb.picture = mapgl::KeepFrame(g_cb.frame, "command_bar_scene");
     return true;
 }
@@ -335,6 +376,7 @@ TEST_F(CommandBarGlTest, TheBarFloatsOverThePlayersCityAndAClickOpensAPlaceMenu)
     EXPECT_GT(g_cb.cityButtons, 0) << "no city button floats over the city";
     EXPECT_GT(g_cb.armiesInSight, 0) << "no launched army stands on the screen: " << g_cb.armiesSeen;
     EXPECT_TRUE(g_cb.plateShown) << "the speech plate is not shown";
+    EXPECT_EQ(g_cb.facesOver, "") << "city buttons' faces drawn past their boxes in " << g_cb.picture << "; all: " << g_cb.facesSeen;
     EXPECT_EQ(g_cb.plateMiss, "") << "the frame in " << g_cb.picture;
     EXPECT_EQ(g_cb.off, 0) << g_cb.off << " cells of the screen off the reference in " << g_cb.picture
                            << "; the grid seen:\n"

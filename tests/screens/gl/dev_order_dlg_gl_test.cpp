@@ -26,6 +26,8 @@
 #include "screens/commands/force_menu_classes.h"
 #include "screens/commands/gov_office_win.h"
 #include "screens/commands/select_city_win.h"
+#include "screens/mapinfo/city_plate.h"
+#include "screens/mapinfo/city_plate_tables.h"
 #include "screens/strategy_screen.h"
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage.h"
@@ -33,6 +35,7 @@
 #include "tests/screens/gl/still_screen.h"
 #include "tests/support/office_player.h"
 #include "tools/tour/scripted_player.h"
+#include "tools/tour/window_probes.h"
 
 namespace zorel::test::dev_order_scene {
 namespace {
@@ -79,6 +82,10 @@ struct DoScene {
     int farmingPicked = -1;
     int farmingCity = -1;
     bool officeLeft = false;
+    int trainingBarsRead = 0;
+    std::string pipsSeen;
+    std::string pipsMiss;
+    std::string pipsPicture;
     std::string failure;
 };
 DoScene g_do;
@@ -270,11 +277,53 @@ void DoGiveOrder(int family, int entry, const char* what, void (*then)()) {
     });
 }
 
+// The training bars of the candidate cities' plates over the map: three groups of three pips, eight
+// pixels apart in a group and forty from group to group, so that the 16 pixels between two groups
+// stay the map's own, even (a pip wider than its step runs into them, and its neighbours over it).
+void DoReadTrainingPips() {
+    constexpr int kPipRows = 10;
+    constexpr int kGapTolerance = 40;
+    const mapgl::MapFrame& frame = mapgl::ShownFrame();
+    const zorel::probes::SPictureProbe probe = frame.Probe();
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    for (int i = 0; i < screen.m_ShownCityCount; ++i) {
+        const COnMapCityInfoWinBase* plate = screen.m_ShownCityWins[static_cast<std::size_t>(i)];
+        const CCmnControl* bar = plate != nullptr ? plate->Pane(ECityPlatePane::kTrainingBar) : nullptr;
+        if (bar == nullptr || !plate->IsVisible() || !plate->IsPaneVisible(ECityPlatePane::kTrainingBar)) continue;
+        const SViewRect r = bar->GetAbsoluteRect();
+        if (r.x < 0 || r.y < kDoCaptionBottom || r.x + 140 > kDoWidth || r.y + 16 > kDoHeight) continue;
+        ++g_do.trainingBarsRead;
+        for (int gap : {56, 96}) {
+            int spread = 0;
+            for (int y = r.y + 3; y < r.y + 3 + kPipRows; ++y) {
+                const std::uint32_t ground = probe.At(r.x + gap, y);
+                for (int x = r.x + gap; x < r.x + gap + 12; ++x) spread = std::max(spread, zorel::probes::SPictureProbe::Distance(probe.At(x, y), ground));
+            }
+            const std::string seen = "bar at (" + std::to_string(r.x) + ", " + std::to_string(r.y) + "): the gap at +" +
+                                     std::to_string(gap) + " spreads " + std::to_string(spread) + "; ";
+            g_do.pipsSeen += seen;
+            if (spread > kGapTolerance) g_do.pipsMiss += seen;
+        }
+    }
+    if (!g_do.pipsMiss.empty() || mapgl::WritingReferences()) g_do.pipsPicture = mapgl::KeepFrame(frame, "dev_order_training_pips");
+}
+
 // The order's city choice over the map: a click on the plate of the first candidate city shown
 // clear of the caption bar; the city is written to `picked`, and `then` follows the click.
 void DoPickCandidateOnTheMap(int* picked, const char* what, void (*then)()) {
     DoWaitFor([] { return g_SelectCityWin != nullptr && GetStrategyWinMgr().m_TargetPickActive; },
               std::string("the city choice of ") + what);
+    tour::GetScriptedPlayer().Queue([] {
+        mapgl::AskForFrame();
+        return true;
+    });
+    tour::GetScriptedPlayer().Queue([] {
+        if (g_do.done) return true;
+        if (!mapgl::FrameRead() && ++g_do.frames <= kDoWaitFrames) return false;
+        g_do.frames = 0;
+        DoReadTrainingPips();
+        return true;
+    });
     tour::GetScriptedPlayer().Queue([picked, what, then] {
         if (g_do.done) return true;
         CStrategyWinMgr& screen = GetStrategyWinMgr();
@@ -457,6 +506,8 @@ TEST_F(DevOrderDlgGlTest, TheCommerceDialogAtItsStepsAndTheTrainingDialogThenBot
     EXPECT_TRUE(g_do.commerceClosed) << "the right click did not cancel the commerce dialog";
     EXPECT_TRUE(g_do.trainingClosed) << "the back button did not close the training dialog";
     EXPECT_GE(g_do.trainingPicked, 0);
+    EXPECT_GT(g_do.trainingBarsRead, 0) << "no candidate city's training bar was read on the map";
+    EXPECT_EQ(g_do.pipsMiss, "") << "training pips run over their groups' gaps in " << g_do.pipsPicture << "; all: " << g_do.pipsSeen;
     EXPECT_EQ(g_do.trainingCity, g_do.trainingPicked) << "the training dialog stands at the city clicked on the map";
     EXPECT_GE(g_do.farmingPicked, 0);
     EXPECT_EQ(g_do.farmingCity, g_do.farmingPicked) << "the farming dialog stands at the city clicked on the map";
