@@ -276,7 +276,9 @@ void CWarField::OpenBattleWindows() {
 void CWarField::OnSpeedChanged() {
     const int code = headerWin.timeControl.speedCode;
     if (code >= kTimeSpeedIdFirst && code < kTimeSpeedIdFirst + 3) GetGameData().state.speed = static_cast<std::uint8_t>(code - kTimeSpeedIdFirst);
+    // The game clock is held from the start of battle mode until the battle's clock lets it go.
     const std::uint8_t hold = headerWin.pauseByte;
+    ClockPauseFlag = hold;
     pauseByte = hold;
     if (hold != 0) {
         if (StrategyLoopMode == kLoopRun) StrategyLoopMode = kLoopPaused;

@@ -163,7 +163,10 @@ TEST_F(BattleHeaderTest, TheClockTellsTheBattleItsSpeedAndHold) {
     header.Open();
     header.speedChanged.Set(&Root(), &CWarField::OnSpeedChanged);
     const int mode = StrategyLoopMode;
+    const std::uint8_t pause = ClockPauseFlag;
     StrategyLoopMode = kLoopRun;
+    // Battle mode begins with the game clock held; the battle's clock alone lets it go.
+    ClockPauseFlag = 1;
     header.timeControl.speedCode = 93;
     header.timeControl.button.stopped = 1;
     header.OnClockNotify();
@@ -171,6 +174,7 @@ TEST_F(BattleHeaderTest, TheClockTellsTheBattleItsSpeedAndHold) {
     EXPECT_EQ(header.speedCode, 93);
     EXPECT_EQ(header.pauseByte, 1);
     EXPECT_EQ(Root().pauseByte, 1);
+    EXPECT_EQ(ClockPauseFlag, 1);
     EXPECT_EQ(StrategyLoopMode, kLoopPaused);
 
     header.timeControl.speedCode = 94;
@@ -178,7 +182,12 @@ TEST_F(BattleHeaderTest, TheClockTellsTheBattleItsSpeedAndHold) {
     header.OnClockNotify();
     EXPECT_EQ(GetGameData().state.speed, 2) << "the hold code keeps the speed";
     EXPECT_EQ(Root().pauseByte, 0);
+    EXPECT_EQ(ClockPauseFlag, 0) << "the battle's time runs";
     EXPECT_EQ(StrategyLoopMode, kLoopRun);
+
+    header.timeControl.button.stopped = 1;
+    header.OnClockNotify();
+    EXPECT_EQ(ClockPauseFlag, 1) << "held again";
 
     // The battle's own hold shows on the clock, whatever the clock made of the game time.
     header.pauseByte = 1;
@@ -189,6 +198,7 @@ TEST_F(BattleHeaderTest, TheClockTellsTheBattleItsSpeedAndHold) {
     EXPECT_FALSE(header.timeControl.speedButtons[1].IsEnabled());
     header.Close();
     StrategyLoopMode = mode;
+    ClockPauseFlag = pause;
 }
 
 }  // namespace
