@@ -1636,7 +1636,6 @@ struct SOpenSqueeze {
 };
 constexpr SOpenSqueeze kOpenSqueezes[] = {
     {Screen::HeroChart, 250, 350},      // a description line
-    {Screen::MapWork, 423, 149},        // a value box of the work order
     {Screen::MapReorganise, 791, 264},  // a unit's troops, "%5d" in its button
     {Screen::MapVisit, 884, 106},       // the favour timers' badges on the officer card:
     {Screen::MapVisit, 944, 106},       // three characters in a box of two
@@ -1647,7 +1646,6 @@ constexpr SOpenSqueeze kOpenSqueezes[] = {
     {Screen::Social, 944, 184},
     {Screen::LoadWindow, 481, 519},     // a slot's mode text
     {Screen::Battle, 452, 730},         // the hint line
-    {Screen::RewardRanks, 270, 402},    // a rank's row
     {Screen::InfoArmy, 317, 193},       // the army's name and reading
     {Screen::Library, 155, 224},        // the library's entry lines
     {Screen::Library, 155, 320},
