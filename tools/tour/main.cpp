@@ -1644,7 +1644,6 @@ constexpr SOpenSqueeze kOpenSqueezes[] = {
     {Screen::Social, 825, 184},
     {Screen::Social, 885, 184},
     {Screen::Social, 944, 184},
-    {Screen::LoadWindow, 481, 519},     // a slot's mode text
     {Screen::Battle, 452, 730},         // the hint line
     {Screen::InfoArmy, 317, 193},       // the army's name and reading
     {Screen::Library, 155, 224},        // the library's entry lines
