@@ -48,6 +48,9 @@ int GetNaiseiPlayerMoney() { return std::clamp(GetGameData().player.GetMoney(), 
 CSenyouMojiInfo::CSenyouMojiInfo() {
     SetNaiseiLabel(&caption, 20.0f, kNaiseiStyleCaption, 3);
     SetNaiseiLabel(&value, 24.0f, kNaiseiStyleValue, 6);
+    // The caption's box is 80 wide (8 half-width columns at its glyph size), the value's starts 4
+    // after it.
+    captionChars = 8;
 }
 
 const char* CSenyouMojiInfo::GetItemText(int i) const {

@@ -20,6 +20,8 @@ namespace {
 constexpr int kFullPortraitSlot = 3;
 constexpr int kNameColour = 9;
 constexpr float kNameGlyph = 18.0f;
+constexpr int kNameBoxWidth = 133 - 17 - 4;
+constexpr int kReadingBoxWidth = 484 - 133 - 8;
 
 // Per option: its label and the texts of the values it lists (-1 past the last).
 struct SOptionTexts {
@@ -127,8 +129,11 @@ void CConfigInfoWin::Draw() {
     const bool valid = IsOfficer(officer);
     name.SetText(valid ? officer->GetFullName() : "");
     reading.SetText(valid ? GetBushouFullReading(officer->GetId()) : "");
-    name.Draw(kNameColour, kDrawKeyDefault, at.x + 17, at.y + 8, 24, 24);
-    reading.Draw(kNameColour, kDrawKeyDefault, at.x + 133, at.y + 12, 20, 20);
+    // The name's and the reading's boxes stand at their corners; a text wider than a box that
+    // small would be drawn squeezed to it, so each runs to what follows it on the line: the name
+    // to the reading, the reading to the divider.
+    name.Draw(kNameColour, kDrawKeyDefault, at.x + 17, at.y + 8, kNameBoxWidth, 24);
+    reading.Draw(kNameColour, kDrawKeyDefault, at.x + 133, at.y + 12, kReadingBoxWidth, 20);
 
     const CBushou* shown = valid ? officer : nullptr;
     for (std::size_t n = 0; n < kOfficerLines.size(); ++n) {

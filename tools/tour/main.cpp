@@ -49,7 +49,10 @@
 // own rectangles: a text box that runs past its window's plate, two controls of one window over
 // each other and a caption squeezed into its row's caption box are faults; the tour goes on past
 // them and last prints their count. A command dialog's caption rows are read in the picture too:
-// each caption's ink spans the width its text takes at its size.
+// each caption's ink spans the width its text takes at its size. And every text the picture's
+// frame drew is read from its glyph records (tour/glyph_probes.h): a text drawn with glyphs
+// narrower than their size was squeezed into its box; the tour prints each and their count, and
+// one not among the open ones it lists (kOpenSqueezes) fails it.
 // Exit code 0 when every screen was pictured whole and laid out right, 1 otherwise.
 #include <algorithm>
 #include <cmath>
@@ -163,6 +166,7 @@
 #include "setup/new_game_setup.h"
 #include "setup/player_sel_dlg.h"
 #include "tools/tour/caption_probes.h"
+#include "tools/tour/glyph_probes.h"
 #include "tools/tour/crash_report.h"
 #include "ui/sprites/layout_anchors.h"
 #include "ui/toolkit/caption_bar.h"
@@ -390,6 +394,7 @@ struct Tour {
     // The layout faults of the pictured screens (tour/layout_check.h): the tour goes on past them,
     // so that one run names them all, and ends with their count.
     int layoutFaults = 0;
+    int squeezedTexts = 0;  // runs of glyphs drawn narrower than their size, on every picture
     zorel::layout::SLayoutChecked layoutChecked;
     bool onMap = false;
     bool closeOverCity = false;
@@ -1622,6 +1627,38 @@ void ProbeScreen(Screen screen, SPictureProbe& probe) {
 }
 
 // The picture of the frame about to be presented, written and named.
+// The texts still drawn squeezed into their boxes, by screen and the place of their first glyph:
+// open faults the tour prints. A squeezed text anywhere else fails the tour.
+struct SOpenSqueeze {
+    Screen screen;
+    int x;
+    int y;
+};
+constexpr SOpenSqueeze kOpenSqueezes[] = {
+    {Screen::HeroChart, 250, 350},      // a description line
+    {Screen::MapReorganise, 791, 264},  // a unit's troops, "%5d" in its button
+    {Screen::MapVisit, 884, 106},       // the favour timers' badges on the officer card:
+    {Screen::MapVisit, 944, 106},       // three characters in a box of two
+    {Screen::MapVisit, 884, 130},
+    {Screen::MapVisit, 944, 130},
+    {Screen::Social, 825, 184},
+    {Screen::Social, 885, 184},
+    {Screen::Social, 944, 184},
+    {Screen::Battle, 452, 730},         // the hint line
+    {Screen::InfoArmy, 317, 193},       // the army's name and reading
+    {Screen::Library, 155, 224},        // the library's entry lines
+    {Screen::Library, 155, 320},
+    {Screen::Library, 155, 544},
+    {Screen::Library, 155, 576},
+    {Screen::Library, 155, 608},
+};
+
+[[nodiscard]] bool IsOpenSqueeze(Screen screen, const zorel::glyphs::SSqueezedText& text) {
+    return std::any_of(std::begin(kOpenSqueezes), std::end(kOpenSqueezes), [&](const SOpenSqueeze& open) {
+        return open.screen == screen && open.x == static_cast<int>(text.x) && open.y == static_cast<int>(text.y);
+    });
+}
+
 void Picture(Screen screen) {
     const int index = static_cast<int>(screen);
     vhgl::CDX9GraphicsDevice* device = vhgl::GetGraphicsDevice();
@@ -1672,6 +1709,15 @@ void Picture(Screen screen) {
                      static_cast<int>(faults.size()), zorel::layout::DescribeLayoutFaults(faults).c_str());
         g_tour.layoutFaults += static_cast<int>(faults.size());
     }
+    // No text is drawn narrower than its glyphs, whatever draws it.
+    if (const std::vector<zorel::glyphs::SSqueezedText> squeezed = zorel::glyphs::FindSqueezedTexts(); !squeezed.empty()) {
+        std::fprintf(stderr, "zorel_tour: the %s draws %d texts squeezed:\n%s", kScreenNames[index],
+                     static_cast<int>(squeezed.size()), zorel::glyphs::DescribeSqueezedTexts(squeezed).c_str());
+        g_tour.squeezedTexts += static_cast<int>(squeezed.size());
+        for (const zorel::glyphs::SSqueezedText& text : squeezed) {
+            if (!IsOpenSqueeze(screen, text)) g_tour.failed = true;
+        }
+    }
     if (!probe.misses.empty()) {
         std::fprintf(stderr, "zorel_tour: the %s misses %s(%s)\n", kScreenNames[index], probe.misses.c_str(),
                      path.c_str());
@@ -1715,6 +1761,7 @@ void Present() {
 // Once per frame, before the frame's window messages are handled: a tour that does not come to
 // its end stops.
 void CheckFrameLimit() {
+    zorel::glyphs::ClearGlyphRecords();
     // The office the tour enters itself is its to picture and leave (while the next picture is
     // set up, too); the one the game's opening sends the player into is left as the opening is
     // answered.
@@ -3063,5 +3110,6 @@ int main(int argc, char** argv) {
     std::printf("%d of %d screens pictured\n", g_tour.pictured, screens);
     std::printf("layout check: %d faults on %d screens (%d text boxes on their plates, %d controls of windows)\n",
                 g_tour.layoutFaults, g_tour.pictured, g_tour.layoutChecked.texts, g_tour.layoutChecked.controls);
+    std::printf("squeezed texts: %d on %d screens\n", g_tour.squeezedTexts, g_tour.pictured);
     return !g_tour.failed && g_tour.layoutFaults == 0 && g_tour.pictured == screens ? 0 : 1;
 }
