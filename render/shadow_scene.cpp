@@ -194,6 +194,18 @@ void DrawShadowFigure(void* primitive, vhgl::CScene& scene, const vhgl::S_SG_INS
 }
 
 
+// The node drawing a stage model in a shadow pass: its item with the shader of the posed casters,
+// or, for an instancing object, the run's copies with the shader of the instanced casters.
+void DrawShadowStageModel(void* primitive, vhgl::CScene& scene, const vhgl::S_SG_INSTANCE_RUN* instances,
+                          const void* item) {
+    auto* model = static_cast<CStageModelObject*>(primitive);
+    if (model == nullptr) return;
+    const bool instanced = model->instanceContext != nullptr;
+    vhgl::CShader* shader = scene.shaders[instanced ? kShadowCopiesTechnique : kShadowFigureTechnique];
+    if (shader == nullptr) return;
+    DrawStageModelShadow(scene, *model, *shader, instances, static_cast<const vhgl::S_MATERIAL_BINDING*>(item));
+}
+
 // ---- what the shadow scene uses of the display-list manager
 
 constexpr std::uint32_t kShadowListBuffers = kDisplayListBuffers;
@@ -282,6 +294,13 @@ template class CShadowSceneCoordinator<CStageModelObject>;
 bool CUnitShadowSceneCoordinator::AddFigure(CUnitMainModelObject* body) {
     if (body == nullptr || BucketCount() == 0) return false;
     return AddNode(body, &DrawShadowFigure, BucketCount() - 1, vhgl::kDrawNodeOpaque, nullptr, nullptr);
+}
+
+bool CStgShadowSceneCoordinator::AddCaster(CStageModelObject* model, std::uint32_t mode, const float* colour,
+                                           const void* instance) {
+    if (model == nullptr || BucketCount() == 0) return false;
+    return AddNode(model, &DrawShadowStageModel, BucketCount() - 1, mode, colour, instance,
+                   vhgl::SSceneModelPrimitives<CStageModelObject>::Of(*model));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -97,7 +97,13 @@ public:
     // The figure's body as one solid node (false when there is no room).
     bool AddFigure(CUnitMainModelObject* body);
 };
-class CStgShadowSceneCoordinator final : public CShadowSceneCoordinator<CStageModelObject> {};
+class CStgShadowSceneCoordinator final : public CShadowSceneCoordinator<CStageModelObject> {
+public:
+    // A stage model as a caster, drawn with the shadow shaders: its items in their runs, an
+    // instanced node (`instance`, its SStageInstance) drawn with every other copy of its object
+    // in the run (false when there is no room).
+    bool AddCaster(CStageModelObject* model, std::uint32_t mode, const float* colour, const void* instance);
+};
 
 class ShadowScene {
 public:

@@ -67,10 +67,11 @@ namespace {
 
 // The object's draw items of list 0 (only `only` when one is named), each with the shader of its
 // technique or, for an instanced draw of `instances` copies, of its technique's instanced form.
+// A shadow draw (`shadowManager` set) runs no material hooks and draws with that state manager.
 void DrawItems(vhgl::CScene& scene, CStageModelObject& object, const vhgl::CModelData& model, bool instanced,
                std::uint32_t instances, vhgl::CShader* forced = nullptr, std::uint32_t first = 0,
-               const vhgl::S_MATERIAL_BINDING* only = nullptr) {
-    vhgl::CSubmeshDrawer drawer(scene.device, scene.stateManager);
+               const vhgl::S_MATERIAL_BINDING* only = nullptr, vhgl::CShaderStateManager* shadowManager = nullptr) {
+    vhgl::CSubmeshDrawer drawer(scene.device, shadowManager != nullptr ? shadowManager : scene.stateManager);
     vhgl::S_SUBMESH_DRAW_STATE state;
     if (instanced) {
         state.instanceCount[0] = static_cast<std::uint16_t>(instances > 0xFFFF ? 0xFFFF : instances);
@@ -94,7 +95,7 @@ void DrawItems(vhgl::CScene& scene, CStageModelObject& object, const vhgl::CMode
             }
             SelectShader(scene, shader);
             for (const std::uint16_t kind : kMaterialHookKinds) {
-                if (binding.bindingKind != kind) continue;
+                if (shadowManager != nullptr || binding.bindingKind != kind) continue;
                 object.ApplyMaterial(*shader, binding);
                 ++g_modelDrawStats.materials;
             }
@@ -170,6 +171,27 @@ void DrawStageModelInstances(vhgl::CScene& scene, CStageModelObject& object, con
     g_modelDrawStats.instances += copies;
     if (!CanDraw(scene, model)) return;
     DrawItems(scene, object, *model, true, copies, nullptr, 0, item);
+}
+
+void DrawStageModelShadow(vhgl::CScene& scene, CStageModelObject& object, vhgl::CShader& shader,
+                          const vhgl::S_SG_INSTANCE_RUN* run, const vhgl::S_MATERIAL_BINDING* item) {
+    const vhgl::CModelData* model = object.attach.first.modelData;
+    vhgl::CShaderStateManager* manager =
+        scene.stateManager != nullptr ? scene.stateManager : vhgl::PeekShaderStateManager();
+    if (model == nullptr || model->meshGroups == nullptr || model->submeshes == nullptr || scene.device == nullptr ||
+        manager == nullptr) {
+        return;
+    }
+    std::uint32_t copies = 0;
+    if (object.instanceContext != nullptr) {
+        if (run == nullptr) return;
+        copies = WriteInstances(*object.instanceContext, *run);
+        if (copies == 0) return;
+        g_modelDrawStats.instances += copies;
+    } else if (object.attach.first.nodeMatrices == nullptr) {
+        return;
+    }
+    DrawItems(scene, object, *model, copies > 0, copies, &shader, 0, item, manager);
 }
 
 void DrawStageModelCopies(vhgl::CScene& scene, CStageModelObject& object, vhgl::CShader* shader, std::uint32_t first,

@@ -75,6 +75,13 @@ struct SModelDrawStats {
 // only that item is drawn. Drawn only inside an open pass of the scene.
 void DrawStageModelObject(vhgl::CScene& scene, CStageModelObject& object, std::uint32_t instances,
                           const vhgl::S_MATERIAL_BINDING* item = nullptr);
+// A stage model object into a shadow map, where no pass of the scene is open (the shaders' state
+// manager is the device's): its draw items of list 0 (only `item` when one is named) with the
+// shadow shader given, every pass, placed by its node matrices, no material hooks. An instancing
+// object draws the run's copies, written as DrawStageModelInstances writes them, and nothing
+// without a run.
+void DrawStageModelShadow(vhgl::CScene& scene, CStageModelObject& object, vhgl::CShader& shader,
+                          const vhgl::S_SG_INSTANCE_RUN* run, const vhgl::S_MATERIAL_BINDING* item);
 // An instancing object's copies, one for each instanced node of the run (their SStageInstance):
 // the copies' matrix columns and colours written in node order into the object's instance
 // buffers of the frame (the set its instance ring draws from, as many as it holds), then its

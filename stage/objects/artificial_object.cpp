@@ -17,6 +17,7 @@
 #include "engine/scene/model_object.h"
 #include "engine/system/matrix.h"
 #include "render/scene_coordinator.h"
+#include "render/shadow_scene.h"
 #include "render/view_passes.h"
 #include "render/view_set.h"
 #include "stage/core/render_helpers.h"
@@ -85,13 +86,30 @@ void SetPartColour(CStageModelObject& model, const CArtificialObject& object) {
 }  // namespace
 
 bool AddStageModelToCoordinator(vhgl::CSceneCoordinatorBase& coordinator, CStageModelObject* model, std::uint32_t mode) {
+    if (model == nullptr) return false;
+    // An instancing object's shadow caster is one copy of the many it draws: the node keeps the
+    // copy's own matrix and colour (the next copy overwrites the object's root matrix), in scratch
+    // B, and draws with every other copy of the object in its run.
+    const SStageInstance* instance = nullptr;
+    if (mode == kShadowInstanced) {
+        if (model->rootMatrix == nullptr) return false;
+        CStageAllocator* allocator = GetStageAllocator();
+        void* room = allocator != nullptr ? allocator->scratchB.Take(sizeof(SStageInstance)) : nullptr;
+        if (room == nullptr) return false;
+        instance = new (room) SStageInstance{*model->rootMatrix, model->colorScale};
+        mode = vhgl::kDrawNodeInstanced;
+    }
+    const float* colour = instance != nullptr ? instance->colour.data() : model->colorScale.data();
+    if (auto* shadow = dynamic_cast<CStgShadowSceneCoordinator*>(&coordinator)) {
+        return shadow->AddCaster(model, mode, colour, instance);
+    }
     if (auto* stage = dynamic_cast<CStageObjectCoordinator*>(&coordinator)) {
-        return stage->AddModel(model, mode, model->colorScale.data());
+        return stage->AddModel(model, mode, colour, instance);
     }
     using StageModels =
         vhgl::CSceneCoordinatorTemplate<vhgl::S_SG_PRIMSET<CStageModelObject, vhgl::S_SG_PRIMSET_DRAW_STATE>>;
     if (auto* models = dynamic_cast<StageModels*>(&coordinator); models != nullptr && models->BucketCount() > 0) {
-        return models->AddPrimitive(model, models->BucketCount() - 1, mode, model->colorScale.data());
+        return models->AddPrimitive(model, models->BucketCount() - 1, mode, colour, instance);
     }
     return false;
 }

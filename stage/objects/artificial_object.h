@@ -179,5 +179,6 @@ public:
                                      const vhgl::S_VECTOR4& point, float s);
 
 // Adds a stage model to a coordinator of stage models: the stage's own by its key bucket, any
-// other in its last bucket. False when the coordinator takes no stage models or has no room.
+// other in its last bucket. False when the coordinator takes no stage models or has no room. Mode 5
+// is an instancing object's shadow caster: one instanced node of the copy at its root matrix.
 bool AddStageModelToCoordinator(vhgl::CSceneCoordinatorBase& coordinator, CStageModelObject* model, std::uint32_t mode);

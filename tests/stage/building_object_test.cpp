@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -482,13 +483,25 @@ TEST_F(BuildingPassTest, ShadowCastersTakeAnEntryOfTheFramesRecordUntilItsFullAn
     EXPECT_EQ(buffer.shadow.count, kShadowRecordEntries);
     EXPECT_EQ(buffer.shadowCasters.count, boxes + 2) << "one box an object";
 
+    // The registry's instance casts as one instanced node of its copy, which keeps the house's own
+    // matrix (the object's root matrix is the next copy's); the posed model as an opaque node.
+    CStageAllocator& stageHeap = GetStage().allocator;
+    stageHeap.Init();
+    stageHeap.scratchB.Rewind();
     coordinator_.BeginFrame();
     for (CArtificialObject* object : list) object->SubmitShadowPass(coordinator_);
     vhgl::CoordinatorSort::Sort(coordinator_);
     std::vector<std::uint32_t> modes;
-    for (std::uint32_t n = 0; n < coordinator_.OpaqueCount(); ++n) modes.push_back(coordinator_.OpaqueRun()[n].node->mode);
+    for (std::uint32_t n = 0; n < coordinator_.OpaqueCount(); ++n) {
+        const vhgl::S_SG_DRAW_NODE* node = coordinator_.OpaqueRun()[n].node;
+        modes.push_back(node->mode);
+        if (node->mode != vhgl::kDrawNodeInstanced) continue;
+        const auto* copy = static_cast<const SStageInstance*>(node->instance);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(std::memcmp(&copy->matrix, &pool_->pool[0].matrix, sizeof copy->matrix), 0);
+    }
     std::sort(modes.begin(), modes.end());
-    EXPECT_EQ(modes, (std::vector<std::uint32_t>{0, 5}));
+    EXPECT_EQ(modes, (std::vector<std::uint32_t>{vhgl::kDrawNodeOpaque, vhgl::kDrawNodeInstanced}));
     coordinator_.Trim();
     ResetDisplayLists();
     for (CArtificialObject* object : list) object->ReleaseModels();

@@ -52,6 +52,8 @@
 #include "stage/camera/camera_ctrl.h"
 #include "stage/core/stage.h"
 #include "stage/core/play_services.h"
+#include "stage/objects/artificial_object.h"
+#include "stage/objects/building_object.h"
 #include "tests/app/play_fixture.h"
 #include "tests/support/demo_folder.h"
 #include "tools/databuild/png_file.h"
@@ -94,6 +96,16 @@ constexpr int kSfCrowdTexture = 38;
 constexpr int kSfCrowdTolerance = 12;
 constexpr int kSfCrowdLeast = 20;
 constexpr int kSfCrowdApart = 4;
+// The demo's houses drawn through their model's instances (every fifth id of the map buildings'
+// pack is a house), the half extents and height of the box round one, and how far past that box
+// on the screen, in pixels, the box is widened; the least of the ground samples round it its
+// shadow must darken (a low house at zoom level 0 throws a short one).
+constexpr int kSfHouseIds[] = {246, 251};
+constexpr float kSfHouseHalfW = 60.0f;
+constexpr float kSfHouseHalfD = 40.0f;
+constexpr float kSfHouseTall = 90.0f;
+constexpr int kSfHouseMargin = 4;
+constexpr int kSfHouseShadowLeast = 8;
 constexpr const char* kSfReference = "tests/render/gl/strategy_frame_reference.txt";
 
 int SfChannel(std::uint32_t rgb, int shift) { return static_cast<int>(rgb >> shift & 0xFFu); }
@@ -587,6 +599,81 @@ TEST_F(StrategyFrameGlTest, ACrowdSharingOneGroupCastsTheShadowsOfAllItsCopies) 
     }
     EXPECT_GT(darker, kSfShadowLeast) << "ground samples darkened by the crowd's shadows";
     if (HasFailure()) KeepPicture("strategy_frame_crowd_shadow");
+}
+
+// A house of the map drawn through its model's instances casts its shadow at picture quality 0 as
+// a figure does: the registry's object draws the house's copy into the shadow map, and round the
+// house, outside where it stands on the screen, ground that was lit while it was gone turns darker
+// once it stands there.
+TEST_F(StrategyFrameGlTest, AnInstancedHouseCastsItsShadowOnTheGround) {
+    StartFrameAt(0, kSfShadowZoom);
+    ASSERT_FALSE(HasFatalFailure());
+    CStage& stage = GetStage();
+    // The demo's buildings on the flat ground: a house of an instancing model among them.
+    const std::string& objects = DemoEntries().at(kStageObjectEntry);
+    ASSERT_TRUE(stage.ReadObjects(reinterpret_cast<const std::uint8_t*>(objects.data()),
+                                  static_cast<std::uint32_t>(objects.size())));
+    CBuildingObject* house = nullptr;
+    for (CBuildingObject& b : stage.buildingObjects.pool) {
+        if ((b.flags & CArtificialObject::kInUse) == 0) continue;
+        const int id = b.GetKindModelId();
+        if (std::find(std::begin(kSfHouseIds), std::end(kSfHouseIds), id) == std::end(kSfHouseIds)) continue;
+        house = &b;
+        break;
+    }
+    ASSERT_NE(house, nullptr) << "the map has no instanced house";
+    const vhgl::S_VECTOR4 at{house->matrix.m[3][0], house->matrix.m[3][1], house->matrix.m[3][2], 1.0f};
+    stage.cameraCtrl.JumpToZoomLevel(kSfShadowZoom, at);
+    RunFrames(kSfSettleFrames);
+    ASSERT_NE((house->flags & CArtificialObject::kToDraw), 0) << "the house is in view";
+    const CStageModelObject* shared = &stage.models.objects[static_cast<std::size_t>(house->GetKindModelId())];
+    ASSERT_EQ(house->partModel, shared) << "the house draws through its model's instances";
+    // Where the house itself stands on the screen: its box's corners, a little widened.
+    int left = width_;
+    int top = height_;
+    int right = -1;
+    int bottom = -1;
+    for (int corner = 0; corner < 8; ++corner) {
+        const float x = (corner & 1) != 0 ? kSfHouseHalfW : -kSfHouseHalfW;
+        const float y = (corner & 2) != 0 ? kSfHouseTall : 0.0f;
+        const float z = (corner & 4) != 0 ? kSfHouseHalfD : -kSfHouseHalfD;
+        const vhgl::S_MATRIX& m = house->matrix;
+        const vhgl::S_VECTOR4 p{x * m.m[0][0] + y * m.m[1][0] + z * m.m[2][0] + m.m[3][0],
+                                x * m.m[0][1] + y * m.m[1][1] + z * m.m[2][1] + m.m[3][1],
+                                x * m.m[0][2] + y * m.m[1][2] + z * m.m[2][2] + m.m[3][2], 1.0f};
+        int px = 0;
+        int py = 0;
+        ASSERT_TRUE(ScreenOf(p, &px, &py)) << "corner " << corner << " of the house is off the screen";
+        left = std::min(left, px - kSfHouseMargin);
+        top = std::min(top, py - kSfHouseMargin);
+        right = std::max(right, px + kSfHouseMargin);
+        bottom = std::max(bottom, py + kSfHouseMargin);
+    }
+    int px = 0;
+    int py = 0;
+    ASSERT_TRUE(ScreenOf(at, &px, &py));
+    const auto pixel = [this](int x, int y) { return BackPixel(std::clamp(x, 0, width_ - 1), std::clamp(y, 0, height_ - 1)); };
+    house->flags = static_cast<std::uint8_t>(house->flags & ~CArtificialObject::kInUse);
+    RunFrames(kSfSettleFrames);
+    const std::vector<std::uint32_t> before = SfGroundPatch(pixel, px, py);
+    house->flags = static_cast<std::uint8_t>(house->flags | CArtificialObject::kInUse);
+    RunFrames(kSfSettleFrames);
+    const std::vector<std::uint32_t> after = SfGroundPatch(pixel, px, py);
+    ASSERT_EQ(house->partModel, shared);
+    int darker = 0;
+    std::size_t i = 0;
+    for (int dy = -kSfShadowSearch; dy <= kSfShadowSearch; dy += 2) {
+        for (int dx = -kSfShadowSearch; dx <= kSfShadowSearch; dx += 2, ++i) {
+            const int x = px + dx;
+            const int y = py + dy;
+            if (x >= left && x <= right && y >= top && y <= bottom) continue;
+            if (SfChannel(after[i], 8) * 10 < SfChannel(before[i], 8) * 8) ++darker;
+        }
+    }
+    std::printf("house at (%d, %d), box %d..%d x %d..%d: %d ground samples darker\n", px, py, left, right, top, bottom,
+                darker);
+    EXPECT_GT(darker, kSfHouseShadowLeast) << "ground samples darkened by the house's shadow";
+    if (HasFailure()) KeepPicture("strategy_frame_house_shadow");
 }
 
 // A demo effect played by the render manager beside the look point shows there: the dust puffs
