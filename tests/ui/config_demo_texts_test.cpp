@@ -37,7 +37,8 @@ protected:
             << error;
         ASSERT_TRUE(AttachTextTables(texts_.data(), texts_.size()));
         std::string messages;
-        ASSERT_TRUE(databuild::BuildDemoEntry("messages", demo, {"messages/game.txt", "messages/force_rules.txt"},
+        ASSERT_TRUE(databuild::BuildDemoEntry("messages", demo,
+                                              {"messages/game.txt", "messages/force_rules.txt", "messages/battle.txt"},
                                               &messages, &error))
             << error;
         ASSERT_TRUE(AttachMessageSet(messages.data(), messages.size()));
@@ -127,6 +128,23 @@ TEST_F(ConfigDlgDemoTexts, ArmyTroopTypeColumnsNameTheTypesTheyCount) {
         const std::string type = GetHeikaName(18 + n);
         EXPECT_FALSE(header.empty()) << "column " << 21 + n;
         EXPECT_EQ(type.substr(0, header.size()), header) << "column " << 21 + n << " over troop type " << 18 + n << " (" << type << ")";
+    }
+}
+
+// The composition offers a siege weapon under its troop type's name and the battle asks where to
+// build it with a prompt that names the weapon of the unit's second troop type: the two name the
+// same weapon (the wall ladder 18, the gate ram 19, the volley stand 20, the thrower 21), so a unit
+// given "衝車" in the composition is asked for a ram's site at a gate.
+TEST_F(ConfigDlgDemoTexts, SiegeWeaponNamesAreTheOnesTheBattlesBuildPromptsName) {
+    struct Weapon {
+        int type;
+        int prompt;
+    };
+    for (const Weapon& w : {Weapon{18, 12932}, Weapon{19, 12931}, Weapon{20, 12933}, Weapon{21, 12934}}) {
+        const std::string name = GetHeikaName(w.type);
+        const std::string prompt = GetMessage(static_cast<std::uint32_t>(w.prompt));
+        ASSERT_FALSE(name.empty()) << "troop type " << w.type;
+        EXPECT_NE(prompt.find(name), std::string::npos) << "troop type " << w.type << " (" << name << ") in " << prompt;
     }
 }
 
