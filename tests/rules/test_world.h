@@ -10,6 +10,7 @@
 #include <initializer_list>
 
 #include "data/game.h"
+#include "march/march_save.h"
 
 class CGunzeiFunc;
 
@@ -188,7 +189,12 @@ private:
 // A test over the standard scenario whose world must still be consistent when the test ends.
 class RulesWorldTest : public ::testing::Test {
 protected:
-    void SetUp() override { world.BuildStandardScenario(); }
+    void SetUp() override {
+        // The march's armies start unlaunched, whatever a game played earlier in the process left on
+        // the map: a launch finds its army at rest and places it where the test sends it from.
+        RebuildMarchState();
+        world.BuildStandardScenario();
+    }
     void TearDown() override { EXPECT_TRUE(WorldIsConsistent(world.Game())); }
 
     [[nodiscard]] CBushou* Rec(int id) { return &world.Officer(id); }
