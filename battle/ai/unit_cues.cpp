@@ -501,13 +501,13 @@ namespace {
 // The first unit of the other side led by the leader's parent, child or sibling.
 CWarUnit* CuesSoughtEnemy(int leader, int side) {
     const WarUnitList* table = GetWarUnitTable();
-    if (table == nullptr || leader < 0) return nullptr;
+    const CBushou* a = leader >= 0 ? FindBushou(leader) : nullptr;
+    if (table == nullptr || a == nullptr) return nullptr;
     for (CWarUnit* u : *table) {
         if (u == nullptr) break;
         if (u->record == nullptr || u->side == side || (u->side != 0 && u->side != 1)) continue;
         const int other = GetBattleButaiLeader(u->record);
         if (other < 0) continue;
-        const CBushou* a = FindBushou(leader);
         const CBushou* b = FindBushou(other);
         if (HasBushouRelationOfKind(a, b, BUSHOU_RELATION_PARENT_OR_CHILD) || HasBushouRelationOfKind(a, b, BUSHOU_RELATION_SIBLINGS))
             return u;
