@@ -13,6 +13,7 @@
 #include "events/story/event_runner.h"
 #include "events/story/event_state.h"
 #include "platform/folders.h"
+#include "rules/achievement.h"
 #include "setup/hero_story.h"
 #include "tests/events/event_desk.h"
 #include "tests/support/demo_game_fixture.h"
@@ -42,6 +43,8 @@ protected:
         ResetEventManager();
         ResetOneReportWin();
         (void)InitHeroStoryProgress();
+        // A clear's achievement may be waiting for its notice: it goes with the system data.
+        ResetAchievementAnnouncer();
         ResetSystemData();
         StrategyLoopMode = kLoopRun;
         GetActiveFrame().state = 0;
