@@ -1458,9 +1458,10 @@ std::vector<std::string> DemoEffectPackItems() {
     return items;
 }
 
-// Each effect the siege weapons play has its demo effect, and it plays the way the weapons play
-// it: a burst (a blow, a landing, a strike, a weapon that falls) ends by itself within two seconds
-// and gives its slot back; a shot's burning ball goes on for as long as its flight holds it.
+// Each effect the siege weapons and a struck unit play has its demo effect, and it plays the way
+// the battle plays it: a burst (a blow, a landing, a strike, a weapon that falls, a unit's hit or
+// blocked mark, all played without an owner) ends by itself within two seconds and gives its slot
+// back; a shot's burning ball goes on for as long as its flight holds it.
 TEST(SiegeDemoEffectsTest, EachSiegeEffectIsADemoEffectThatEndsOrBurnsAsItIsPlayed) {
     const std::vector<std::string> items = DemoEffectPackItems();
     ASSERT_FALSE(items.empty());
@@ -1483,7 +1484,8 @@ TEST(SiegeDemoEffectsTest, EachSiegeEffectIsADemoEffectThatEndsOrBurnsAsItIsPlay
         {"a weapon that falls", 144, 144, false},  {"the ram's blow", 165, 167, false},
         {"a stone in flight", 168, 170, true},     {"where a stone lands", 171, 173, false},
         {"a fire pot in flight", 177, 179, true},  {"where a fire pot lands", 180, 182, false},
-        {"the stone thrower's strike", 189, 191, false},
+        {"the stone thrower's strike", 189, 191, false}, {"a hit whose morale held", 5, 5, false},
+        {"a hit whose morale broke", 9, 9, false},       {"a blocked strike's mark", 255, 255, false},
     };
     for (const auto& g : groups) {
         for (int kind = g.first; kind <= g.last; ++kind) {

@@ -89,7 +89,8 @@ TEST(RenderManagerKindTable, TheDemoTableGivesItsKindsTheirFlags) {
     ASSERT_TRUE(ReadEffectKindTable(bytes.data(), bytes.size(), kinds));
     EXPECT_EQ(kinds[1].flags, kEffectKindOneShot);
     EXPECT_EQ(kinds[6].priority, -1);
-    EXPECT_EQ(kinds[5].flags, kEffectKindNeedsMeshes | kEffectKindPreRoll);
+    EXPECT_EQ(kinds[5].flags, kEffectKindOneShot);
+    EXPECT_EQ(kinds[5].fileIndex, 10) << "a struck unit's hit plays the strike's sparks";
     EXPECT_EQ(kinds[16].flags, kEffectKindHighLayer | kEffectKindContinuous);
     EXPECT_EQ(kinds[71].flags, kEffectKindContinuous) << "the battle keeps its selection ring";
     EXPECT_EQ(kinds[3].fileIndex, 3) << "a kind the source leaves out plays its own file";
