@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -31,8 +32,11 @@ constexpr int kHeight = 720;
 constexpr int kFramesBeforeAgain = 45;
 constexpr int kFramesSteady = 6;
 constexpr int kFramesAStep = 2400;
-// The new games played, each from the start menu in fresh folders.
+// The new games played, each from the start menu in fresh folders. Under the sanitizers
+// (ZOREL_PLAY_ONCE in the environment) one game: a second walks the code the first did, and
+// whether the games give one record is the optimised build's check, which plays all three.
 constexpr int kRuns = 3;
+[[nodiscard]] int GamesToPlay() { return std::getenv("ZOREL_PLAY_ONCE") != nullptr ? 1 : kRuns; }
 
 // A point of the screen and what it shows there: near a colour, far from it, or bright (a frame
 // over whatever lies under it).
@@ -516,7 +520,7 @@ TEST_F(ScriptedPlayerTest, ThreeNewGamesPlayedByClicksGiveTheSameRecordOfAnswers
     StartServer();
     ASSERT_FALSE(HasFatalFailure());
     std::vector<std::vector<std::string>> records;
-    for (int run = 1; run <= kRuns; ++run) {
+    for (int run = 1; run <= GamesToPlay(); ++run) {
         Begin(run);
         ASSERT_FALSE(HasFatalFailure());
         Play();
