@@ -240,9 +240,12 @@ bool CMovieFrame::Setup(int filmNumber, bool subtitles) {
     player.graph->state = SMovieGraph::kRunning;
     player.PollGraph();
     // The player may take a moment to run; one that does not within the limit counts as failed.
+    // A film that has come to its end already (its completion polled) has run: the frame's update
+    // ends it, where waiting for it to run would hold the screen black for the whole limit.
     const std::int64_t frequency = std::max<std::int64_t>(platform::PerformanceFrequency(), 1);
     const std::int64_t begin = platform::PerformanceCounter();
-    while (player.graph->player->State() != platform::FilmState::Running) {
+    while (player.graph->state != SMovieGraph::kStopped &&
+           player.graph->player->State() != platform::FilmState::Running) {
         if (RunFrameLight(1) != 1) return fail();
         if ((platform::PerformanceCounter() - begin) * 1000 / frequency >= kFilmStartTimeoutMs) return fail();
         platform::SleepMs(1);

@@ -265,6 +265,29 @@ TEST_F(FilmDeviceTest, AFilmRunToItsEndReportsFalse) {
     EXPECT_EQ(GetMoviePlayer().graph, nullptr) << "the graph is released with the film";
 }
 
+// A film that ends on its first picture has run: its screen starts at once, not after the wait
+// for a film that never runs, and the frame's next update ends it.
+TEST_F(FilmDeviceTest, AFilmThatEndsAtOnceStartsWithoutTheWait) {
+    MakeDevice(false);
+    platform::NullFilmSettings settings;
+    settings.frames = 0;
+    platform::SetNullFilmSettings(settings);
+    zorel::test::ManualClock clock;
+    CMovieFrame frame;
+    {
+        const zorel::test::ScopedClockSource installed(&clock);
+        ASSERT_TRUE(frame.Setup(5, false));
+    }
+    EXPECT_EQ(clock.SleptMs(), 0) << "waited for a film that had ended";
+    ASSERT_NE(frame.screen, nullptr);
+    EXPECT_TRUE(frame.screen->started);
+    EXPECT_FALSE(frame.screen->skipped);
+    frame.Update();
+    EXPECT_EQ(frame.screen->state, SMovieScreen::kEnded);
+    EXPECT_FALSE(frame.screen->skipped);
+    frame.Release();
+}
+
 // A left click fed through the headless window and input: over the film, down, up.
 struct ClickScript {
     platform::Window* window = nullptr;
