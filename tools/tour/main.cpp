@@ -1636,7 +1636,6 @@ struct SOpenSqueeze {
 };
 constexpr SOpenSqueeze kOpenSqueezes[] = {
     {Screen::HeroChart, 250, 350},      // a description line
-    {Screen::MapReorganise, 791, 264},  // a unit's troops, "%5d" in its button
     {Screen::MapVisit, 884, 106},       // the favour timers' badges on the officer card:
     {Screen::MapVisit, 944, 106},       // three characters in a box of two
     {Screen::MapVisit, 884, 130},
