@@ -205,7 +205,7 @@ void CSaihenseiButaiPanel::Setup(CCmdSaihenseiDlgBase* dialog, int rowIndex, int
 }
 
 void CSaihenseiButaiPanel::AttachControls(CCmdSaihenseiDlgBase* dialog) {
-    for (CStringButton& b : values) dialog->AddChild(&b, kWindowLayerCount);
+    for (CHenseiButton& b : values) dialog->AddChild(&b, kWindowLayerCount);
     for (CParamString& n : numbers) dialog->AddChild(&n, kWindowLayerCount);
     for (CCmnString& m : markers) dialog->AddChild(&m, kWindowLayerCount);
     for (CCmnControl& area : faceAreas) dialog->AddChild(&area, kWindowLayerCount);
@@ -215,7 +215,7 @@ void CSaihenseiButaiPanel::AttachControls(CCmdSaihenseiDlgBase* dialog) {
 
 void CSaihenseiButaiPanel::Close() {
     CWindowLayerSet& layers = GetWindowLayers();
-    for (CStringButton& b : values) layers.RemoveView(&b);
+    for (CHenseiButton& b : values) layers.RemoveView(&b);
     for (CParamString& n : numbers) layers.RemoveView(&n);
     for (CCmnString& m : markers) layers.RemoveView(&m);
     for (CCmnControl& area : faceAreas) layers.RemoveView(&area);
@@ -225,7 +225,7 @@ void CSaihenseiButaiPanel::Close() {
 
 void CSaihenseiButaiPanel::SetButai(const CButai* unit) {
     copy = unit;
-    for (CStringButton& b : values) {
+    for (CHenseiButton& b : values) {
         b.SetEnabled(false);
         b.SetText(GetSystemText(kSaihenseiTextBlank));
     }

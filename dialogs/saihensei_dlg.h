@@ -16,6 +16,7 @@
 
 #include "data/butai.h"
 #include "dialogs/cmd_dlg_base.h"
+#include "dialogs/hensei_unit_panel.h"
 #include "screens/plate_support.h"
 #include "ui/prims/prim.h"
 #include "ui/prims/prim_stretch.h"
@@ -77,7 +78,8 @@ public:
     void ChooseKind2();
     void ChooseKind3();
 
-    std::array<CStringButton, kValueButtons> values{};
+    // On the composition dialog's button face, their texts in the face less 10.
+    std::array<CHenseiButton, kValueButtons> values{};
     std::array<CParamString, 2> numbers{};
     std::array<CCmnString, 2> markers{};
     CImageButton kindIcon;

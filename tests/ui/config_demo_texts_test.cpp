@@ -14,6 +14,7 @@
 #include "text/columns/city_columns.h"
 #include "text/columns/force_columns.h"
 #include "text/columns/gunzei_columns.h"
+#include "text/font_layout.h"
 #include "text/message_manager.h"
 #include "text/text_getters.h"
 #include "text/text_tables.h"
@@ -117,6 +118,44 @@ TEST_F(ConfigDlgDemoTexts, ListHeadersAndSummaryLabelsFitTheirBoxes) {
         const char* label = GetSystemText(ConfigOptionLabelText(option));
         EXPECT_LE(MeasureTextColumns(label), option < 4 ? 6 : 12) << "option " << option << ": " << label;
     }
+}
+
+// A text wider than its box is drawn with narrower glyphs: the demo's hero-story titles, player
+// timers and battle guide fit the boxes their screens give them, at their glyph sizes. The chart's
+// card draws "%3d年%2d月 title" in 180 pixels at size 20 (the date takes 100 of them) and its
+// information panel the title alone in 112 at size 28; the visit card's timer markers and the
+// relationship balloon's renown markers give their names 52 pixels (60 less 8), the city panel's
+// status marker, which shows a timer's name too, 40 (48 less 8); the battle's key guide runs from
+// 440 to 170 short of the right edge, less 12 each side: 390 on a 1024-wide screen.
+TEST_F(ConfigDlgDemoTexts, HeroTitlesMarkerNamesAndBattleGuideFitTheirBoxes) {
+    const auto width = [](const char* text, float glyph) {
+        CTextLayout layout;
+        layout.Init(0.0f, 0.0f, glyph, glyph, 9, 18);
+        STextSize size;
+        (void)layout.Measure(text, &size);
+        return size.width;
+    };
+    int titles = 0;
+    for (int n = 50; n <= 95; ++n) {
+        const char* title = GetGameText(4 + n);
+        if (title[0] == '\0') continue;
+        ++titles;
+        char caption[192];
+        std::snprintf(caption, sizeof caption, "%3d%s%2d%s %s", 184, GetSystemText(528), 12, GetSystemText(527), title);
+        EXPECT_LE(width(caption, 20.0f), 180.0f) << "scenario " << n << ": " << caption;
+        EXPECT_LE(width(title, 28.0f), 112.0f) << "scenario " << n << ": " << title;
+    }
+    EXPECT_EQ(titles, 37);
+    struct Marker {
+        int text;
+        float box;
+    };
+    for (const Marker& m : {Marker{882, 40.0f}, Marker{883, 40.0f}, Marker{884, 40.0f}, Marker{885, 40.0f},
+                            Marker{893, 52.0f}, Marker{895, 52.0f}, Marker{897, 52.0f}}) {
+        ASSERT_STRNE(GetSystemText(m.text), "") << m.text;
+        EXPECT_LE(width(GetSystemText(m.text), 20.0f), m.box) << m.text << ": " << GetSystemText(m.text);
+    }
+    EXPECT_LE(width(GetMapScreenText(6), 20.0f), 390.0f) << GetMapScreenText(6);
 }
 
 // The army list's columns 21-28 count the units whose second troop type is 18-21 and whose third

@@ -1635,16 +1635,6 @@ struct SOpenSqueeze {
     int y;
 };
 constexpr SOpenSqueeze kOpenSqueezes[] = {
-    {Screen::HeroChart, 250, 350},      // a description line
-    {Screen::MapReorganise, 791, 264},  // a unit's troops, "%5d" in its button
-    {Screen::MapVisit, 884, 106},       // the favour timers' badges on the officer card:
-    {Screen::MapVisit, 944, 106},       // three characters in a box of two
-    {Screen::MapVisit, 884, 130},
-    {Screen::MapVisit, 944, 130},
-    {Screen::Social, 825, 184},
-    {Screen::Social, 885, 184},
-    {Screen::Social, 944, 184},
-    {Screen::Battle, 452, 730},         // the hint line
     {Screen::InfoArmy, 317, 193},       // the army's name and reading
     {Screen::Library, 155, 224},        // the library's entry lines
     {Screen::Library, 155, 320},
