@@ -179,6 +179,11 @@ void CombatBlockedCue(CWarUnit* target) {
     (void)PlaySe3D(kCombatBlockSound, p[0], p[1], p[2], nullptr, target->viewFade);
 }
 
+// A camp hit waits its full time again before it mends.
+void CombatCampHit(int camp) {
+    if (camp >= 0 && camp < kBattleCamps) battle_field::SetCampTimer(GetBattleRecord(), static_cast<unsigned>(camp), 0);
+}
+
 bool CombatUnitStance(int state) {
     if (state == kAiSkirmish || state == kAiEngage || state == kAiClash || (state >= 18 && state <= 22)) return true;
     return IsBattleStageKind27() && (state == kAiMove || state == kAiGotoCell || state == kAiChase);
@@ -440,6 +445,11 @@ void CWarUnit::StrikeUnit(CWarUnit* target, int shares, int kind) {
     combat_field::SetIdleCounter(*record, 0);
     combat_field::SetIdleCounter(*target->record, 0);
     if (combat_field::GetFieldState(*record) == kCombatStatusConcealed) combat_field::SetFieldState(*record, 0);
+    // A camp fought over through its holders starts again on its wait for repair.
+    for (const CWarUnit* u : {static_cast<const CWarUnit*>(this), static_cast<const CWarUnit*>(target)}) {
+        int held = -1;
+        if (CombatHoldsCamp(u) && FindCampOfUnit(u, &held)) CombatCampHit(held);
+    }
     if (!IsHeikaType4(GetWarUnitTroopKind(this))) combat_field::SetStrikeRecovery(*record, kWarStrikeRecovery);
 }
 
@@ -592,6 +602,7 @@ void CWarUnit::ResolveAttacks(std::array<int, 8>& campDamage, std::array<int, 4>
             for (int c = 0; c < kBattleCamps; ++c) {
                 if (!camps[static_cast<std::size_t>(c)]) continue;
                 campDamage[static_cast<std::size_t>(c)] += dealt;
+                CombatCampHit(c);
                 book(dealt);
                 lastStruckPlace = c;
                 struckPlaces[static_cast<std::size_t>(c)] = 1;
