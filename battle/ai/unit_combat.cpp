@@ -192,10 +192,9 @@ bool CombatPlaceStance(int state) { return state == kAiAssaultPlace || (state >=
 
 }  // namespace
 
-bool IsNearWithClearLine(const CWarUnit* a, const CWarUnit* b) {
-    if (a == nullptr || b == nullptr) return false;
-    return GetWarUnitDistance(a, b) < a->radius + b->radius + 200.0f + 0.01f;
-}
+// The near test of the field: within the radii and 200, on heights within reach of each other
+// (a unit on a wall's walk and one at its foot strike each other from afar).
+bool IsNearWithClearLine(const CWarUnit* a, const CWarUnit* b) { return AreUnitsNear(a, b); }
 
 int GetWarUnitSiegeDefence(const CWarUnit* unit) {
     return unit != nullptr && unit->record != nullptr ? std::max(GetWarUnitDefence(unit->record), 1) : 1;

@@ -197,6 +197,40 @@ TEST_F(UnitCombatTest, AStrikeOnACampOrItsHolderStartsTheCampsWaitForRepairAgain
     EXPECT_EQ(battle_field::GetCampTimer(battle, 4), 1000);
 }
 
+// Two units within their radii and 200 of each other fight close only on heights within reach of
+// each other: one on a cell three levels up (a wall's walk above the other) is struck from afar,
+// as a far strike weighs, unless it is leaving the field.
+TEST_F(UnitCombatTest, UnitsThreeHeightLevelsApartAreNotCloseUnlessOneIsLeaving) {
+    CWarUnit& a = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
+    CWarUnit& t = Unit(1, W::kLiu, 1, 10300.0f, 10000.0f, 3000);
+    const SWarCellXZ cell = WorldToCell(10300.0f, 10000.0f);
+    ASSERT_NE(cell.x, WorldToCell(10000.0f, 10000.0f).x);
+    const auto strike = [&] {
+        t.attackers = {};
+        a.struckUnits.fill(nullptr);
+        a.StrikeUnit(&t, 1, 0);
+        return t.attackers[0].close;
+    };
+    const struct {
+        const char* name;
+        int level;
+        bool leaving;
+        bool close;
+    } cases[] = {
+        {"on one height", 0, false, true},
+        {"two levels up", 2, false, true},
+        {"three levels up", 3, false, false},
+        {"three levels up, leaving", 3, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GetWarGrid()->Cell(cell.x, cell.z).level = c.level;
+        t.leaving = c.leaving ? 1 : 0;
+        EXPECT_EQ(IsNearWithClearLine(&a, &t), c.close);
+        EXPECT_EQ(strike(), c.close ? 1 : 0);
+    }
+}
+
 // A striker under a no-morale-relief status shakes a unit of low morale in full and books its
 // loss as a special strike's; a struck unit under a no-morale-damage status loses no morale.
 TEST_F(UnitCombatTest, NoMoraleReliefStrikesInFullAndNoMoraleDamageTakesNone) {
