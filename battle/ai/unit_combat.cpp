@@ -179,6 +179,11 @@ void CombatBlockedCue(CWarUnit* target) {
     (void)PlaySe3D(kCombatBlockSound, p[0], p[1], p[2], nullptr, target->viewFade);
 }
 
+// A camp hit waits its full time again before it mends.
+void CombatCampHit(int camp) {
+    if (camp >= 0 && camp < kBattleCamps) battle_field::SetCampTimer(GetBattleRecord(), static_cast<unsigned>(camp), 0);
+}
+
 bool CombatUnitStance(int state) {
     if (state == kAiSkirmish || state == kAiEngage || state == kAiClash || (state >= 18 && state <= 22)) return true;
     return IsBattleStageKind27() && (state == kAiMove || state == kAiGotoCell || state == kAiChase);
@@ -187,10 +192,9 @@ bool CombatPlaceStance(int state) { return state == kAiAssaultPlace || (state >=
 
 }  // namespace
 
-bool IsNearWithClearLine(const CWarUnit* a, const CWarUnit* b) {
-    if (a == nullptr || b == nullptr) return false;
-    return GetWarUnitDistance(a, b) < a->radius + b->radius + 200.0f + 0.01f;
-}
+// The near test of the field: within the radii and 200, on heights within reach of each other
+// (a unit on a wall's walk and one at its foot strike each other from afar).
+bool IsNearWithClearLine(const CWarUnit* a, const CWarUnit* b) { return AreUnitsNear(a, b); }
 
 int GetWarUnitSiegeDefence(const CWarUnit* unit) {
     return unit != nullptr && unit->record != nullptr ? std::max(GetWarUnitDefence(unit->record), 1) : 1;
@@ -440,6 +444,11 @@ void CWarUnit::StrikeUnit(CWarUnit* target, int shares, int kind) {
     combat_field::SetIdleCounter(*record, 0);
     combat_field::SetIdleCounter(*target->record, 0);
     if (combat_field::GetFieldState(*record) == kCombatStatusConcealed) combat_field::SetFieldState(*record, 0);
+    // A camp fought over through its holders starts again on its wait for repair.
+    for (const CWarUnit* u : {static_cast<const CWarUnit*>(this), static_cast<const CWarUnit*>(target)}) {
+        int held = -1;
+        if (CombatHoldsCamp(u) && FindCampOfUnit(u, &held)) CombatCampHit(held);
+    }
     if (!IsHeikaType4(GetWarUnitTroopKind(this))) combat_field::SetStrikeRecovery(*record, kWarStrikeRecovery);
 }
 
@@ -592,6 +601,7 @@ void CWarUnit::ResolveAttacks(std::array<int, 8>& campDamage, std::array<int, 4>
             for (int c = 0; c < kBattleCamps; ++c) {
                 if (!camps[static_cast<std::size_t>(c)]) continue;
                 campDamage[static_cast<std::size_t>(c)] += dealt;
+                CombatCampHit(c);
                 book(dealt);
                 lastStruckPlace = c;
                 struckPlaces[static_cast<std::size_t>(c)] = 1;

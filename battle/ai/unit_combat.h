@@ -19,7 +19,8 @@ inline constexpr int kWarStrikeRecovery = 30;
 // The troops a morale blow is weighed against at the least.
 inline constexpr int kWarMoraleTroopFloor = 3000;
 
-// The unit's close test: the two circles closer than their radii and 200.
+// The unit's close test: the two circles closer than their radii and 200, and nothing between
+// them too steep to fight over (their height levels within 2, unless one of them is leaving).
 [[nodiscard]] bool IsNearWithClearLine(const CWarUnit* a, const CWarUnit* b);
 // The unit's defence value that a siege weapon's hit on it is divided by: its record's defence
 // (value type 4), at least 1; 1 for no unit or record. Not its defence against a strike

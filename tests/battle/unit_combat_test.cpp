@@ -28,6 +28,7 @@
 #include "battle/unit_strength.h"
 #include "battle/war_field.h"
 #include "battle/war_field_grid.h"
+#include "battle/war_reach.h"
 #include "battle/war_rout_banners.h"
 #include "battle/war_unit.h"
 #include "data/butai.h"
@@ -160,6 +161,74 @@ TEST_F(UnitCombatTest, AStrikeBooksItsLossAtThirtyPercentOnAUnitWithMoraleAndInF
     a.StrikeUnit(&t, 1, 0);
     EXPECT_EQ(t.meleeLoss, static_cast<int>(100.0f * base * 0.01f * 0.84f + 0.999988f));
     EXPECT_EQ(t.moraleHeld, 0);
+}
+
+// A strike on a unit holding a camp, or on the camp's building, sets the camp's wait for repair
+// back to its start; another camp's wait runs on, and a strike on a unit in the open touches none.
+TEST_F(UnitCombatTest, AStrikeOnACampOrItsHolderStartsTheCampsWaitForRepairAgain) {
+    CWarUnit& a = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
+    CWarUnit& t = Unit(1, W::kLiu, 1, 10200.0f, 10000.0f, 3000);
+    PlaceCamp(3, 10200.0f, 10000.0f, 2);
+    CBattle& battle = world_.Game().battle;
+    for (unsigned c : {3u, 4u}) battle_field::SetCampTimer(battle, c, 1000);
+    a.StrikeUnit(&t, 1, 0);
+    EXPECT_EQ(battle_field::GetCampTimer(battle, 3), 1000) << "the struck unit stands in the camp but does not hold it";
+    battle_butai_field::SetFieldState(*t.record, kGarrisonedState);
+    a.struckUnits.fill(nullptr);
+    a.StrikeUnit(&t, 1, 0);
+    EXPECT_EQ(battle_field::GetCampTimer(battle, 3), 0);
+    EXPECT_EQ(battle_field::GetCampTimer(battle, 4), 1000);
+    // Its building struck by a unit assaulting it, with nobody in it.
+    battle_butai_field::SetFieldState(*t.record, 0);
+    battle_butai_field::SetPosition(*t.record, 20000.0f, 0.0f, 20000.0f);
+    Base().SetTaikyuu(3, 1000);
+    world_.Game().heikas[a.GetButai()->heikaId].attr[2] = 120;
+    ASSERT_GT(a.GetSiegePower(), 1500) << "a strike breaks some of the building";
+    battle_field::SetCampTimer(battle, 3, 1000);
+    ClearWarUnitOrders(a.record);
+    PushCampOrder(&a, kAiAssaultPlace, 3);
+    ASSERT_TRUE(CanReachCamp(&a, 3));
+    std::array<int, 8> camps{};
+    std::array<int, 4> gates{};
+    std::array<int, 25> weapons{};
+    a.ResolveAttacks(camps, gates, weapons);
+    EXPECT_GT(camps[3], 0);
+    EXPECT_EQ(battle_field::GetCampTimer(battle, 3), 0);
+    EXPECT_EQ(battle_field::GetCampTimer(battle, 4), 1000);
+}
+
+// Two units within their radii and 200 of each other fight close only on heights within reach of
+// each other: one on a cell three levels up (a wall's walk above the other) is struck from afar,
+// as a far strike weighs, unless it is leaving the field.
+TEST_F(UnitCombatTest, UnitsThreeHeightLevelsApartAreNotCloseUnlessOneIsLeaving) {
+    CWarUnit& a = Unit(0, W::kCao, 0, 10000.0f, 10000.0f, 3000);
+    CWarUnit& t = Unit(1, W::kLiu, 1, 10300.0f, 10000.0f, 3000);
+    const SWarCellXZ cell = WorldToCell(10300.0f, 10000.0f);
+    ASSERT_NE(cell.x, WorldToCell(10000.0f, 10000.0f).x);
+    const auto strike = [&] {
+        t.attackers = {};
+        a.struckUnits.fill(nullptr);
+        a.StrikeUnit(&t, 1, 0);
+        return t.attackers[0].close;
+    };
+    const struct {
+        const char* name;
+        int level;
+        bool leaving;
+        bool close;
+    } cases[] = {
+        {"on one height", 0, false, true},
+        {"two levels up", 2, false, true},
+        {"three levels up", 3, false, false},
+        {"three levels up, leaving", 3, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GetWarGrid()->Cell(cell.x, cell.z).level = c.level;
+        t.leaving = c.leaving ? 1 : 0;
+        EXPECT_EQ(IsNearWithClearLine(&a, &t), c.close);
+        EXPECT_EQ(strike(), c.close ? 1 : 0);
+    }
 }
 
 // A striker under a no-morale-relief status shakes a unit of low morale in full and books its
