@@ -16,7 +16,10 @@ public:
     static constexpr std::size_t kBlockSlack = 32;
 
     CFigureSectionHeap() = default;
-    ~CFigureSectionHeap() { Release(); }
+    // Leaves the block alone: only Release gives it back (the sections release their heaps with
+    // their own release, and an arena may be gone before a section left to the end of the
+    // program).
+    ~CFigureSectionHeap() = default;
     CFigureSectionHeap(const CFigureSectionHeap&) = delete;
     CFigureSectionHeap& operator=(const CFigureSectionHeap&) = delete;
 
