@@ -8,6 +8,7 @@
 #include "app/archive_pack.h"
 #include "battle/figures/figure_resources.h"
 #include "battle/figures/unit_main_model.h"
+#include "battle/figures/unit_model_manager.h"
 #include "engine/device/graphics_device.h"
 #include "engine/device/stream.h"
 #include "engine/device/vertex_decl.h"
@@ -408,6 +409,9 @@ bool CBillboardSpriteSet::BuildBillboardSpriteSet(float scale) {
             // The quad stands at rest, its layout the sprite's extents (the set-up scale's
             // infantry sprite is the plane as it is but 0.9 of its width).
             auto quad = std::make_unique<CUnitMainModelObject>();
+            // Its node buffers in the model section's heap.
+            figures::CUnitModelManager* manager = figures::GetUnitModelManager();
+            quad->UseSectionAllocator(manager != nullptr ? manager->ModelAllocator() : nullptr);
             quad->Attach(copy, resources->GetTexture(texture));
             quad->ReplaceInstanceData(batchInstances_[static_cast<std::size_t>(b.batch)]);
             vhgl::S_MATRIX layout = vhgl::MatrixIdentity();

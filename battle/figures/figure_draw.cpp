@@ -122,29 +122,19 @@ void CClothDrawSection::InitClothDrawSection() {
 bool CClothDrawSection::LoadClothDrawSection() {
     if (!LoadUnitShaderPack()) return false;
     for (int b = 0; b < kClothDisplayBuffers; ++b) BeginBuffer(b);
-    if (heapBlock_ != nullptr) return true;
-    heapBlock_ = GameHeapAlloc(16, kClothHeapBytes + 32);
-    if (heapBlock_ == nullptr) return false;
-    if (!heap_.InitHeap(heapBlock_, kClothHeapBytes, 4, 4, 16)) {
-        GameHeapFree(heapBlock_);
-        heapBlock_ = nullptr;
-        return false;
-    }
-    return true;
+    return heap_.Create(GetGameHeap(), kClothHeapBytes);
 }
 
 void CClothDrawSection::ReleaseClothDrawSection() {
     ReleaseClothDrawBuffers();
     for (int b = 0; b < kClothDisplayBuffers; ++b) BeginBuffer(b);
-    heap_.DetachHeap();
-    GameHeapFree(heapBlock_);
-    heapBlock_ = nullptr;
+    heap_.Release();
     ReleaseOneOnOneShaders();
     ReleaseUnitShaders();
 }
 
 bool CClothDrawSection::SetupClothDrawBuffers() {
-    vhgl::IMemoryAllocator* heap = heapBlock_ != nullptr ? &heap_ : nullptr;
+    vhgl::IMemoryAllocator* heap = heap_.Allocator();
     buffersReady_ = solid_.SetupDrawBuffer(heap, 32000, 8000) && fading_.SetupDrawBuffer(heap, 1600, 400) &&
                     spritesA_.SetupDrawBuffer(heap, 960, 960) && spritesB_.SetupDrawBuffer(heap, 960, 960);
     fading_.alphaReference = false;

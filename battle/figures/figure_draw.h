@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "battle/figures/section_heap.h"
 #include "battle/figures/unit_main_model.h"
 #include "engine/system/allocator.h"
 #include "engine/system/math_types.h"
@@ -185,8 +186,7 @@ private:
     std::array<std::int32_t, kOneOnOneShaderCount> oneOnOneSlots_ = MakeEmptySlots<kOneOnOneShaderCount>();
     vhgl::CShader* replaceShader_ = nullptr;
     int replaceConstant_ = -1;
-    void* heapBlock_ = nullptr;
-    vhgl::CMemoryAllocator heap_;
+    CFigureSectionHeap heap_;
 };
 
 // out is m with the first two columns of every row turned by the angle about z; the other

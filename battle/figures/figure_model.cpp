@@ -122,8 +122,9 @@ constexpr int kDuelFigureKind = 12;
 
 CUnitMainModelObject* CUnitMdModelBase::TakeObject(vhgl::CModelData* model, int textureId) {
     figures::CUnitModelManager* manager = figures::GetUnitModelManager();
-    if (manager == nullptr) return nullptr;
-    CUnitMainModelObject* object = manager->ObjectPool().Take();
+    // The object keeps its node buffers and cloth in the model section's heap.
+    if (manager == nullptr || manager->ModelAllocator() == nullptr) return nullptr;
+    CUnitMainModelObject* object = manager->ObjectPool().Take(manager->ModelAllocator());
     if (object == nullptr) return nullptr;
     objectPool = &manager->ObjectPool();
     const CFigureResourceSet* set = GetFigureResourceSet();
@@ -169,7 +170,7 @@ void CUnitMdModelBase::AcquireBody() {
     bodyObject = TakeObject(bodyResource, status->textureId);
     if (bodyObject == nullptr) return;
     // The body wears the cloth of its model, from rest.
-    (void)bodyObject->WearCloth(nullptr);
+    (void)bodyObject->WearCloth();
     modelFlags |= kModelHasBody | kModelTexturesBound;
 }
 

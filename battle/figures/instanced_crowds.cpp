@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "app/game_heap.h"
 #include "battle/figures/figure_components.h"
 #include "battle/figures/figure_resources.h"
 #include "battle/figures/model_ops.h"
@@ -51,13 +52,17 @@ void CInstancedSection::InitInstancedSection() {
     free_.Clear();
 }
 
-void CInstancedSection::LoadInstancedSection() {
+bool CInstancedSection::LoadInstancedSection() {
     inUse_.Clear();
     free_.Clear();
     for (SCrowdGroup& g : groups_) (void)free_.Add(&g);
+    return heap_.Create(GetGameHeap(), kCrowdHeapBytes);
 }
 
 void CInstancedSection::ReleaseInstancedSection() {
+    // The groups' objects go back to the pool, their buffers out of the heap, before it goes.
+    ReleaseAllGroups();
+    heap_.Release();
     inUse_.Clear();
     free_.Clear();
     // The instance buffers and the instanced copies go with the section's device resources.
@@ -192,8 +197,9 @@ CUnitMainModelObject* CInstancedSection::GroupObject(SCrowdGroup& group, int buf
     const std::size_t b = CrowdBuffer(buffer);
     if (group.objects[b] != nullptr) return group.objects[b];
     figures::CUnitModelManager* manager = figures::GetUnitModelManager();
-    if (manager == nullptr) return nullptr;
-    CUnitMainModelObject* object = manager->ObjectPool().Take();
+    // The group's objects keep their node buffers in the section's own heap.
+    if (manager == nullptr || heap_.Allocator() == nullptr) return nullptr;
+    CUnitMainModelObject* object = manager->ObjectPool().Take(heap_.Allocator());
     if (object == nullptr) return nullptr;
     const CFigureResourceSet* set = GetFigureResourceSet();
     // The object draws the model's instanced copy, its copies from the batch's buffers.
@@ -201,6 +207,8 @@ CUnitMainModelObject* CInstancedSection::GroupObject(SCrowdGroup& group, int buf
     vhgl::CModelData* instanced = batch != nullptr ? resources_[static_cast<std::size_t>(batch->resource)].instanced : nullptr;
     object->Attach(instanced != nullptr && batch->instances != nullptr ? instanced : model,
                    set != nullptr ? set->GetTexture(group.textureId) : nullptr);
+    // Its cloth on, in the section's heap (the crowds' models wear none today).
+    (void)object->WearCloth();
     if (instanced != nullptr && batch->instances != nullptr) {
         object->ReplaceInstanceData(batch->instances);
         object->crowdCopies = true;

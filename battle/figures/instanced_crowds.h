@@ -6,9 +6,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 #include "battle/figures/figure_lists.h"
+#include "battle/figures/section_heap.h"
 #include "engine/system/math_types.h"
 
 inline constexpr int kCrowdResources = 20;
@@ -19,6 +21,8 @@ inline constexpr int kCrowdInstances = 1000;
 // The crowds' models, in the order their resources are made with the device resources (they go
 // in the reverse order).
 inline constexpr std::array<int, 3> kCrowdModels = {42, 50, 46};
+// The crowds' heap, for the groups' objects.
+inline constexpr std::size_t kCrowdHeapBytes = std::size_t{1} << 20;
 
 class CUnitMainModelObject;
 class CUnitModelObjectPool;
@@ -81,9 +85,13 @@ class CInstancedSection {
 public:
     // Every resource, batch and group empty; no group free or in use.
     void InitInstancedSection();
-    // Every group free.
-    void LoadInstancedSection();
+    // Every group free, and the section's heap (1 MiB of the game heap) that the groups'
+    // objects keep their node buffers and cloth in; false without it (then no group gets an
+    // object).
+    [[nodiscard]] bool LoadInstancedSection();
+    // Every group given back, then the heap.
     void ReleaseInstancedSection();
+    [[nodiscard]] const CFigureSectionHeap& Heap() const { return heap_; }
 
     // The crowd model from the figure resource set, drawn min(its own instance limit, 1000)
     // copies at a time. Nothing when it has its resource already, when 20 are taken, when the
@@ -167,4 +175,5 @@ private:
     SFigurePointerList<SCrowdGroup, kCrowdGroups> inUse_;
     SFigurePointerList<SCrowdGroup, kCrowdGroups> free_;
     bool blockNewGroups_ = false;
+    CFigureSectionHeap heap_;
 };

@@ -21,6 +21,12 @@ std::uint32_t UnitReadBuffer() {
     return lists != nullptr ? lists->ReadBuffer() % 3 : 0;
 }
 
+// The local transforms the main thread works a pose in (main thread only).
+std::vector<vhgl::S_BIND_POSE_RECORD>& MainThreadPoseWork() {
+    static std::vector<vhgl::S_BIND_POSE_RECORD> work;
+    return work;
+}
+
 }  // namespace
 
 CUnitMainModelObject::~CUnitMainModelObject() {
@@ -35,8 +41,13 @@ void CUnitMainModelObject::Attach(vhgl::CModelData* model, vhgl::CDX9TexContext*
     clothSet = kept;
 }
 
-bool CUnitMainModelObject::WearCloth(vhgl::IMemoryAllocator* allocator) {
-    if (clothSet == nullptr) clothSet = vhgl::CreateClothSet(attach, this, allocator, 0, true, false);
+void CUnitMainModelObject::UseSectionAllocator(vhgl::IMemoryAllocator* allocator) {
+    sectionAllocator_ = allocator;
+    nodes.SetAllocator(allocator);
+}
+
+bool CUnitMainModelObject::WearCloth() {
+    if (clothSet == nullptr) clothSet = vhgl::CreateClothSet(attach, this, sectionAllocator_, 0, true, false);
     if (clothSet == nullptr) return false;
     vhgl::RequestClothReset(*clothSet);
     return true;
@@ -46,7 +57,10 @@ bool CUnitMainModelObject::ReserveNodes() {
     const vhgl::CModelData* data = attach.first.modelData;
     const vhgl::S_MODEL_SKELETON_SET* skeleton = data != nullptr ? data->SkeletonSet(attach.first.skeletonSet) : nullptr;
     if (skeleton == nullptr) return false;
-    if (nodes.size() != std::size_t{skeleton->nodeCount} + 1) nodes.assign(std::size_t{skeleton->nodeCount} + 1, vhgl::MatrixIdentity());
+    if (nodes.size() != std::size_t{skeleton->nodeCount} + 1 && !nodes.assign(std::size_t{skeleton->nodeCount} + 1, vhgl::MatrixIdentity())) {
+        attach.first.nodeMatrices = nullptr;
+        return false;
+    }
     nodes[0] = vhgl::MatrixIdentity();
     attach.first.nodeMatrices = nodes.data() + 1;
     return true;
@@ -83,11 +97,13 @@ bool CUnitMainModelObject::PoseInMotion(const vhgl::S_MATRIX& root, const vhgl::
                                         const float* nodeScales) {
     if (!ReserveNodes()) return false;
     const vhgl::S_MODEL_SKELETON_SET* skeleton = attach.first.modelData->SkeletonSet(attach.first.skeletonSet);
-    // One transform a bone: the rest pose and the motion's samplers write no more.
-    if (poseWork.size() < skeleton->nodeCount) poseWork.resize(skeleton->nodeCount);
-    CopyRestTransforms(poseWork.data(), false);
-    if (motion != nullptr) vhgl::SampleToQuaternionTransforms(*skeleton, poseWork.data(), *motion, seconds);
-    TransformsToMatrices(poseWork.data());
+    // One transform a bone: the rest pose and the motion's samplers write no more. Every pose
+    // is worked in one buffer, kept at the largest skeleton posed so far.
+    std::vector<vhgl::S_BIND_POSE_RECORD>& work = MainThreadPoseWork();
+    if (work.size() < skeleton->nodeCount) work.resize(skeleton->nodeCount);
+    CopyRestTransforms(work.data(), false);
+    if (motion != nullptr) vhgl::SampleToQuaternionTransforms(*skeleton, work.data(), *motion, seconds);
+    TransformsToMatrices(work.data());
     UpdateSkeletonScaled(&root, nodeScales);
     return true;
 }
@@ -167,15 +183,18 @@ void CUnitModelObjectPool::Release() {
     free_.clear();
 }
 
-CUnitMainModelObject* CUnitModelObjectPool::Take() {
+CUnitMainModelObject* CUnitModelObjectPool::Take(vhgl::IMemoryAllocator* section) {
     if (block_ == nullptr || InUse() >= capacity_) return nullptr;
+    CUnitMainModelObject* object = nullptr;
     if (!free_.empty()) {
-        CUnitMainModelObject* object = free_.back();
+        object = free_.back();
         free_.pop_back();
-        return object;
+    } else {
+        if (made_ >= slots_) return nullptr;
+        object = ::new (Slot(made_++)) CUnitMainModelObject();
     }
-    if (made_ >= slots_) return nullptr;
-    return ::new (Slot(made_++)) CUnitMainModelObject();
+    object->UseSectionAllocator(section);
+    return object;
 }
 
 void CUnitModelObjectPool::Give(CUnitMainModelObject* object) {

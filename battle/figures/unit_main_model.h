@@ -12,6 +12,8 @@
 
 #include "engine/channel/channel_records.h"
 #include "engine/scene/model_data.h"
+#include "engine/system/allocator.h"
+#include "engine/system/system.h"
 #include "render/unit_figure_primitives.h"
 #include "stage/objects/stage_model_object.h"
 
@@ -22,6 +24,67 @@ struct S_CLOTH_SET;
 }  // namespace vhgl
 
 inline constexpr int kUnitModelObjectPoolSize = 8000;
+
+// A run of an object's records (its node matrices) in the allocator of the
+// object's section (the system's own without one), kept while its length stays. Records of
+// plain data only.
+template <class T>
+class CUnitNodeBuffer {
+public:
+    CUnitNodeBuffer() = default;
+    ~CUnitNodeBuffer() { clear(); }
+    CUnitNodeBuffer(const CUnitNodeBuffer&) = delete;
+    CUnitNodeBuffer& operator=(const CUnitNodeBuffer&) = delete;
+
+    // Where the records come from from now on (the run held stays where it is until it is let
+    // go or changes length).
+    void SetAllocator(vhgl::IMemoryAllocator* allocator) { allocator_ = allocator; }
+    // n records of v (a run of another length taken anew); false, and none, when the
+    // allocator has no room.
+    bool assign(std::size_t n, const T& v) {
+        if (!resize(n)) return false;
+        for (std::size_t i = 0; i < n; ++i) data_[i] = v;
+        return true;
+    }
+    // n records (those there were kept when the length stays, else unset); false, and none,
+    // when the allocator has no room.
+    bool resize(std::size_t n) {
+        if (n == size_) return true;
+        clear();
+        if (n == 0) return true;
+        vhgl::IMemoryAllocator* from = vhgl::ResolveAllocator(allocator_);
+        const std::size_t bytes = n * sizeof(T);
+        if (from == nullptr || bytes > 0x7FFFFFF0u) return false;
+        data_ = static_cast<T*>(from->AllocAligned(static_cast<std::int32_t>(bytes), 16, vhgl::S_ALLOC_TAG{vhgl::kAllocCategoryScene, 0}));
+        if (data_ == nullptr) return false;
+        from_ = from;
+        size_ = n;
+        return true;
+    }
+    // The run back to the allocator it came from.
+    void clear() {
+        if (data_ != nullptr) from_->Free(data_);
+        data_ = nullptr;
+        from_ = nullptr;
+        size_ = 0;
+    }
+    [[nodiscard]] T* data() { return data_; }
+    [[nodiscard]] const T* data() const { return data_; }
+    [[nodiscard]] std::size_t size() const { return size_; }
+    [[nodiscard]] bool empty() const { return size_ == 0; }
+    T& operator[](std::size_t i) { return data_[i]; }
+    const T& operator[](std::size_t i) const { return data_[i]; }
+    T* begin() { return data_; }
+    T* end() { return data_ + size_; }
+    const T* begin() const { return data_; }
+    const T* end() const { return data_ + size_; }
+
+private:
+    T* data_ = nullptr;
+    std::size_t size_ = 0;
+    vhgl::IMemoryAllocator* allocator_ = nullptr;
+    vhgl::IMemoryAllocator* from_ = nullptr;
+};
 inline constexpr std::uint16_t kNoRimSlot = 0xFFFF;
 
 class CUnitMainModelObject final : public CStageModelObject {
@@ -33,9 +96,14 @@ public:
     // Holds the model and its textures; the cloth stays while the model does (a new texture
     // alone keeps it), and goes with any other model.
     void Attach(vhgl::CModelData* model, vhgl::CDX9TexContext* textures);
-    // The cloth of the model's cloth chunks, built once for the model held and starting from
-    // rest; false when the model has none.
-    bool WearCloth(vhgl::IMemoryAllocator* allocator);
+    // The allocator of the section the object serves (the figures' model section, or the
+    // crowds' for a group's object): its node buffers and its cloth come from there from now on
+    // (the system's own allocator for null).
+    void UseSectionAllocator(vhgl::IMemoryAllocator* allocator);
+    [[nodiscard]] vhgl::IMemoryAllocator* SectionAllocator() const { return sectionAllocator_; }
+    // The cloth of the model's cloth chunks, built once for the model held in the section's
+    // allocator and starting from rest; false when the model has none.
+    bool WearCloth();
     [[nodiscard]] bool HasCloth() const { return clothSet != nullptr; }
     // The rim colour entries of every buffer back to none.
     void ClearRimSlots() { rimSlots.fill(kNoRimSlot); }
@@ -86,9 +154,10 @@ public:
     bool crowdCopies = false;
     std::array<SCopies, 3> copies{};
     std::array<std::uint16_t, 3> rimSlots{kNoRimSlot, kNoRimSlot, kNoRimSlot};
-    std::vector<vhgl::S_MATRIX> nodes;
-    // The local transforms a pose is worked in on the main thread (kept for the next frame).
-    std::vector<vhgl::S_BIND_POSE_RECORD> poseWork;
+    CUnitNodeBuffer<vhgl::S_MATRIX> nodes;
+
+private:
+    vhgl::IMemoryAllocator* sectionAllocator_ = nullptr;
 };
 
 class CWorkArena;
@@ -107,8 +176,9 @@ public:
     // Every object made destroyed and the block back to its arena.
     void Release();
     [[nodiscard]] bool HasBlock() const { return block_ != nullptr; }
-    // A free object (its resources let go); null when all are taken or the pool has no block.
-    [[nodiscard]] CUnitMainModelObject* Take();
+    // A free object (its resources let go), its node buffers and cloth from the section's
+    // allocator; null when all are taken or the pool has no block.
+    [[nodiscard]] CUnitMainModelObject* Take(vhgl::IMemoryAllocator* section);
     // The object's resources let go and the object free again; nothing for null.
     void Give(CUnitMainModelObject* object);
     [[nodiscard]] int Capacity() const { return capacity_; }

@@ -60,7 +60,8 @@ bool CUnitModelManager::InitFigurePool(CWorkArena& arena) {
     }
     arena_ = &arena;
     // The model objects' slots with the figures' (the figures drawn as models take theirs).
-    if (!objectPool_.Init(arena)) {
+    if (!objectPool_.Init(arena) || !modelHeap_.Create(arena, kUnitModelHeapBytes)) {
+        objectPool_.Release();
         arena.ArenaFree(block_);
         block_ = nullptr;
         arena_ = nullptr;
@@ -89,7 +90,9 @@ void CUnitModelManager::ReleaseFigurePool() {
     table_.fill(nullptr);
     freeSlotHint_ = 0;
     marked_ = 0;
+    // The objects first: their buffers and cloth go back to the heap before it goes.
     objectPool_.Release();
+    modelHeap_.Release();
     if (arena_ != nullptr && block_ != nullptr) arena_->ArenaFree(block_);
     block_ = nullptr;
     arena_ = nullptr;

@@ -13,6 +13,7 @@
 #include "battle/figures/figure_kinds.h"
 #include "battle/figures/figure_lists.h"
 #include "battle/figures/figure_model.h"
+#include "battle/figures/section_heap.h"
 #include "battle/figures/unit_main_model.h"
 #include "engine/system/math_types.h"
 
@@ -21,6 +22,8 @@ class CWorkArena;
 namespace figures {
 
 inline constexpr int kFigureSlots = 15660;
+// The model section's heap (of a block 32 bytes larger).
+inline constexpr std::size_t kUnitModelHeapBytes = 1560576;
 // Officer ids the figures know.
 inline constexpr int kFigureOfficerLimit = 1300;
 
@@ -41,8 +44,8 @@ public:
     CUnitModelManager(const CUnitModelManager&) = delete;
     CUnitModelManager& operator=(const CUnitModelManager&) = delete;
 
-    // The pool of 15660 slots of the largest kind from the arena, chained in address order;
-    // false when the arena has no room.
+    // The pool of 15660 slots of the largest kind from the arena, chained in address order, the
+    // model objects' pool and the model section's heap; false when the arena has no room.
     [[nodiscard]] bool InitFigurePool(CWorkArena& arena);
     // Every figure goes and the pool back to the arena.
     void ReleaseFigurePool();
@@ -89,6 +92,10 @@ public:
     [[nodiscard]] std::size_t SlotSize() const { return slotSize_; }
     // The body and weapon objects of the figures drawn as models (8000).
     [[nodiscard]] CUnitModelObjectPool& ObjectPool() { return objectPool_; }
+    // The model section's heap, which the bodies, weapons and sprite quads keep their node
+    // buffers and cloth in, from the pool's load to its release; null allocator without it.
+    [[nodiscard]] vhgl::IMemoryAllocator* ModelAllocator() { return modelHeap_.Allocator(); }
+    [[nodiscard]] const CFigureSectionHeap& ModelHeap() const { return modelHeap_; }
     // The frame's figures drawn as models, in the order they registered.
     [[nodiscard]] CModelDrawList& ModelDrawList() { return modelDraws_; }
     // The node scale record of a class (row 0 for a class outside 0-19).
@@ -115,6 +122,7 @@ private:
     std::array<SFigureNodeParams, 3> largeFlagParams_{};
     CFigureList active_;
     CUnitModelObjectPool objectPool_;
+    CFigureSectionHeap modelHeap_;
     CModelDrawList modelDraws_;
     int budget_ = kFigureModelBudget;
     std::uint8_t defer_ = 0;

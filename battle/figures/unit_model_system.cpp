@@ -74,8 +74,7 @@ bool LoadUnitModelResources() {
     if (manager == nullptr || !g_unitModelSystem) return false;
     if (!manager->HasPool() && !manager->InitFigurePool(GetGameHeap())) return false;
     g_unitModelSystem->sectionsLoaded = true;
-    g_unitModelSystem->crowds.LoadInstancedSection();
-    if (!g_unitModelSystem->cloth.LoadClothDrawSection()) return false;
+    if (!g_unitModelSystem->crowds.LoadInstancedSection() || !g_unitModelSystem->cloth.LoadClothDrawSection()) return false;
     // Loading the cloth draw section leaves the one-on-one scenes' flag clear.
     manager->SetOneOnOne(false);
     if (CFigureResourceSet* set = GetFigureResourceSet(); set != nullptr && !set->HasHeaps()) (void)set->CreateFigureHeaps();

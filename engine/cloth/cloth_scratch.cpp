@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/system/allocator.h"
+#include "engine/system/system.h"
 
 namespace vhgl {
 
@@ -75,6 +76,19 @@ void ReleaseScratchReference(S_CLOTH_SCRATCH& scratch) {
 }
 
 S_CLOTH_SCRATCH& GetSharedClothScratch() { return g_shared; }
+
+IMemoryAllocator* SharedClothScratchAllocator() { return GetDefaultAllocator(); }
+
+bool EnsureSharedClothScratchAllocator() {
+    if (g_shared.allocator != nullptr) return true;
+    IMemoryAllocator* own = SharedClothScratchAllocator();
+    if (own == nullptr) return false;
+    if (g_shared.capacity == 0) {
+        g_shared.allocator = own;
+        return true;
+    }
+    return SetScratchAllocator(g_shared, own, 0);
+}
 
 void DestroySharedClothScratch() {
     ClearScratch(g_shared);

@@ -41,6 +41,13 @@ void ReleaseScratchReference(S_CLOTH_SCRATCH& scratch);
 
 // The library-wide shared stack (created zeroed on first use).
 [[nodiscard]] S_CLOTH_SCRATCH& GetSharedClothScratch();
+// The allocator the shared stack takes its buffer from: the system's own (its current
+// allocator), never the allocator of a cloth set, whose heap may go while the stack lives on.
+// Null without a system.
+[[nodiscard]] IMemoryAllocator* SharedClothScratchAllocator();
+// Gives the shared stack that allocator when it has none yet (and its buffer at the capacity it
+// has); false when no buffer could be had.
+[[nodiscard]] bool EnsureSharedClothScratchAllocator();
 // Returns the shared stack's buffer and clears it (at the end of the program, and in tests).
 void DestroySharedClothScratch();
 

@@ -245,8 +245,8 @@ bool ReserveClothScratch(S_CLOTH_SET& set, std::uint32_t size) {
 }
 
 void SetClothSetAllocator(S_CLOTH_SET& set, IMemoryAllocator* allocator) {
-    S_CLOTH_SCRATCH& shared = GetSharedClothScratch();
-    if (shared.allocator == nullptr) (void)SetScratchAllocator(shared, allocator, 0);
+    // The shared stack outlives any one set: it takes the system's allocator, not this set's.
+    (void)EnsureSharedClothScratchAllocator();
     set.allocator = allocator;
 }
 
@@ -254,7 +254,11 @@ void SwitchClothScratch(S_CLOTH_SET& set, S_CLOTH_SCRATCH* scratch) {
     S_CLOTH_SCRATCH* next = scratch != nullptr ? scratch : &GetSharedClothScratch();
     S_CLOTH_SCRATCH* old = set.scratch;
     AddScratchReference(*next);
-    if (next->allocator == nullptr) next->allocator = old->allocator;
+    if (next == &GetSharedClothScratch()) {
+        (void)EnsureSharedClothScratchAllocator();
+    } else if (next->allocator == nullptr) {
+        next->allocator = old->allocator;
+    }
     if (set.liveCount > 0) (void)ReserveScratch(*next, old->capacity);
     set.scratch = next;
     ReleaseScratchReference(*old);

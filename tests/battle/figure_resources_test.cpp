@@ -564,8 +564,8 @@ TEST_F(FigureResourcesDemoTest, EachCrowdGroupPosesOneSkeletonOnTheChannelsInTur
     EXPECT_EQ(crowds.GroupMotion(*still), nullptr);
 
     crowds.PoseGroupsNow(buffer);
-    const std::vector<vhgl::S_MATRIX> posedA = a->nodes;
-    const std::vector<vhgl::S_MATRIX> posedB = b->nodes;
+    const std::vector<vhgl::S_MATRIX> posedA(a->nodes.begin(), a->nodes.end());
+    const std::vector<vhgl::S_MATRIX> posedB(b->nodes.begin(), b->nodes.end());
     ASSERT_TRUE(a->PoseAtRest(vhgl::MatrixIdentity()));
     EXPECT_NE(std::memcmp(a->nodes.data(), posedA.data(), posedA.size() * sizeof(vhgl::S_MATRIX)), 0) << "the blade swung";
     // The still group's object draws through a palette: it is drawn after the group's hierarchy.

@@ -25,6 +25,8 @@
 #include "battle/ai/war_planner.h"
 #include "battle/order_queue.h"
 #include "battle/figures/unit_model_manager.h"
+#include "battle/figures/instanced_crowds.h"
+#include "battle/figures/unit_model_system.h"
 #include "battle/unit_commands.h"
 #include "battle/war_field.h"
 #include "battle/war_field_grid.h"
@@ -374,8 +376,15 @@ void PrintBattleEnd(const char* why) {
     std::printf("digest of the game at the battle's end: %016" PRIx64 "\n", DigestGame());
     std::printf("battle pass cpu of the 1/30 s frame: every pass %s; passes with a combat tick %s\n", BattleCpuFigures(gFrameCpu).c_str(),
                 BattleCpuFigures(gTickCpu).c_str());
-    if (const figures::CUnitModelManager* manager = figures::GetUnitModelManager())
+    if (const figures::CUnitModelManager* manager = figures::GetUnitModelManager()) {
         std::printf("figure table: %d of its %d slots standing at the battle's end\n", manager->FigureCount(), figures::kFigureSlots);
+        // The figures' section heaps at their fullest during the battle (their peaks count from
+        // the load of the figures' resources).
+        const CInstancedSection* crowds = GetInstancedSection();
+        std::printf("figure heaps at their peak: model section %d of %zu bytes, crowds %d of %zu bytes\n",
+                    manager->ModelHeap().PeakBytes(), figures::kUnitModelHeapBytes,
+                    crowds != nullptr ? crowds->Heap().PeakBytes() : 0, kCrowdHeapBytes);
+    }
 }
 
 // After a planning cycle: each side's two objectives, then each group with members: its members,

@@ -1,6 +1,8 @@
 // The cloth set: its factory, the operations on every cloth, the dispatchers and the scratch stack.
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include "engine/cloth/cloth_base.h"
 #include "engine/cloth/cloth_scratch.h"
 #include "engine/cloth/cloth_set.h"
+#include "engine/system/allocator.h"
 #include "tests/engine/cloth/cloth_fixture.h"
 
 namespace {
@@ -263,6 +266,79 @@ TEST_F(ClothSetTest, SwitchingScratchMovesTheReferenceAndGrowsTheNewOne) {
     vhgl::SwitchClothScratch(set, nullptr);
     EXPECT_EQ(own.buffer, nullptr);
     EXPECT_EQ(set.scratch, &shared);
+}
+
+}  // namespace
+
+namespace {
+
+// A heap of a section of the game: a block of its own with an allocator over it, given to the
+// cloth sets made there and torn down with the section, while the shared scratch lives on.
+struct SSectionHeap {
+    static constexpr std::size_t kBytes = 256u << 10;
+    SSectionHeap() : block(static_cast<std::uint8_t*>(std::aligned_alloc(16, kBytes))) {
+        if (block == nullptr || !heap.InitHeap(block, kBytes, 4, 4, 16)) ADD_FAILURE() << "no section heap";
+    }
+    ~SSectionHeap() {
+        heap.DetachHeap();
+        std::free(block);
+    }
+    [[nodiscard]] bool Holds(const void* p) const {
+        const auto* b = static_cast<const std::uint8_t*>(p);
+        return b >= block && b < block + kBytes;
+    }
+    std::uint8_t* block;
+    vhgl::CMemoryAllocator heap;
+};
+
+TEST_F(ClothSetTest, TheSharedScratchTakesTheSystemsAllocatorNotTheFirstSetsHeap) {
+    vhgl::S_CLOTH_SCRATCH& shared = vhgl::GetSharedClothScratch();
+    SyntheticModel model(1, 1, 0, 0);
+    vhgl::CClothModelObject lasting;
+    {
+        // The first set of all is made in a section's heap: its set and cloths are there, the
+        // shared stack's buffer is not.
+        SSectionHeap section;
+        vhgl::CClothModelObject figure;
+        figure.AttachWithCloth(&section.heap, &model.data, nullptr, nullptr, nullptr, 0, true, false);
+        ASSERT_NE(figure.clothSet, nullptr);
+        EXPECT_EQ(figure.clothSet->allocator, &section.heap);
+        EXPECT_TRUE(section.Holds(figure.clothSet));
+        EXPECT_TRUE(section.Holds(figure.clothSet->sheets[0]));
+        EXPECT_EQ(figure.clothSet->scratch, &shared);
+        EXPECT_EQ(shared.allocator, Arena());
+        ASSERT_NE(shared.buffer, nullptr);
+        EXPECT_FALSE(section.Holds(shared.buffer));
+        // A set of the system's own lives past the section.
+        lasting.AttachWithCloth(nullptr, &model.data, nullptr, nullptr, nullptr, 0, true, false);
+        ASSERT_NE(lasting.clothSet, nullptr);
+        figure.ReleaseResources();
+        EXPECT_EQ(section.heap.GetUsedBlockCount(), 0) << "the section's cloth all given back";
+        std::memset(section.block, 0xCD, SSectionHeap::kBytes);
+    }
+    // The section's block is gone: the shared stack still serves the set that lives on.
+    EXPECT_EQ(shared.references.load(), 1);
+    EXPECT_EQ(shared.allocator, Arena());
+    void* pushed = vhgl::PushScratch(shared, 1024);
+    ASSERT_NE(pushed, nullptr);
+    std::memset(pushed, 0, 1024);
+    vhgl::PopScratch(shared);
+    vhgl::StepClothSetDirect(*lasting.clothSet, 1.0f / 60.0f);
+    EXPECT_EQ(zorel::test::g_countingSteps.load(), 2u);
+
+    // A set switched to a worker's stack and back takes the shared stack with the system's
+    // allocator again, not the worker's, once the shared one had been let go.
+    SSectionHeap worker;
+    vhgl::S_CLOTH_SCRATCH own;
+    own.allocator = &worker.heap;
+    vhgl::SwitchClothScratch(*lasting.clothSet, &own);
+    EXPECT_EQ(shared.allocator, nullptr) << "its last reference went to the worker's stack";
+    vhgl::SwitchClothScratch(*lasting.clothSet, nullptr);
+    EXPECT_EQ(shared.allocator, Arena());
+    ASSERT_NE(shared.buffer, nullptr);
+    EXPECT_FALSE(worker.Holds(shared.buffer));
+    EXPECT_EQ(worker.heap.GetUsedBlockCount(), 0);
+    lasting.ReleaseResources();
 }
 
 }  // namespace
