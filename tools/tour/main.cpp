@@ -87,6 +87,7 @@
 #include "battle/war_mode.h"
 #include "command/corps_commands.h"
 #include "command/ninmu_kaijo.h"
+#include "command/visit_command.h"
 #include "data/ninmujou.h"
 #include "rules/ninmujou_posts.h"
 #include "data/environment.h"
@@ -2581,7 +2582,8 @@ bool PictureTheArmyWindows() {
 
 // Back over the player's city: its command menu opens beside it and is pictured, then he calls
 // on an officer of the city and the visit window is pictured with the officer's card and his
-// greeting; the visit is closed with nothing done and the greeting put away.
+// greeting, the map's bar and panels put away; the visit is closed with nothing done, the greeting
+// put away and the map's windows back.
 bool PictureTheCityMenuAndTheVisit() {
     const CBushou* player = GetPlayerBushou();
     const int city = player != nullptr ? player->GetPresentCityId() : -1;
@@ -2616,6 +2618,8 @@ bool PictureTheCityMenuAndTheVisit() {
         messages.SetBushouArg(player->id, 1);
         (void)CopyBig5Text(window.record.greeting.data(), window.record.greeting.size(), GetMessage(kTourVisitGreeting),
                            window.record.greeting.size() - 1);
+        // The map's bar and panels go away, as the visit's entry puts them away.
+        HideMapPanelsForVisit(player->id);
         window.Open();
         window.ShowGreeting();
         g_tour.visitShown = true;
@@ -2623,6 +2627,7 @@ bool PictureTheCityMenuAndTheVisit() {
         }
         g_tour.visitShown = false;
         window.Close();
+        RestoreMapPanelsAfterVisit(false);
     }
     GetMessageWin().CloseMessage(true);
     if (g_tour.at == Screen::MapCityMenu || g_tour.at == Screen::MapVisit)
