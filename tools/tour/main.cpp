@@ -1646,12 +1646,8 @@ constexpr SOpenSqueeze kOpenSqueezes[] = {
     {Screen::Social, 885, 184},
     {Screen::Social, 944, 184},
     {Screen::Battle, 452, 730},         // the hint line
-    {Screen::InfoArmy, 317, 193},       // the army's name and reading
-    {Screen::Library, 155, 224},        // the library's entry lines
-    {Screen::Library, 155, 320},
-    {Screen::Library, 155, 544},
-    {Screen::Library, 155, 576},
-    {Screen::Library, 155, 608},
+    {Screen::Library, 155, 544},        // the reading of a three-character name: seven and
+    {Screen::Library, 155, 576},        // eight letters where the column holds six
 };
 
 [[nodiscard]] bool IsOpenSqueeze(Screen screen, const zorel::glyphs::SSqueezedText& text) {
