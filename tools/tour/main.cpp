@@ -527,6 +527,15 @@ const CCmnWindow* ShownMapBalloon() {
 }
 
 // The screen that the tour waits for is up (and, for the title, its prompt at the top of its blink).
+// A face of the message window still slides or fades.
+bool MessageFacesMoving() {
+    for (const SMessageFaceSlot& slot : GetMessageWin().faces.slots)
+        if (slot.slide == 1 || (slot.slide == 2 && slot.offset < kFaceSlideUnits) ||
+            slot.fade.state != CPrimTransparencyAnime::kIdle)
+            return true;
+    return false;
+}
+
 bool ScreenUp(Screen screen) {
     switch (screen) {
         case Screen::Film: return false;  // pictured from the present itself
@@ -561,7 +570,8 @@ bool ScreenUp(Screen screen) {
         case Screen::MapArmyMenu: return GetStrategyWinMgr().m_GunzeiCmdWin.IsVisible();
         case Screen::MapReorganise: return dynamic_cast<const CCmdSaihenseiDlgBase*>(g_CmdDlgTop) != nullptr;
         case Screen::MapCityMenu: return GetStrategyWinMgr().m_CityCmdWin.IsVisible();
-        case Screen::MapVisit: return g_tour.visitShown;
+        // The visited officer's portrait come in whole.
+        case Screen::MapVisit: return g_tour.visitShown && !MessageFacesMoving();
         case Screen::MapLetters: {
             // The mission command column stands open over the letter bar, its opening ended.
             const CNinmujouWinBase& bar = GetStrategyWinMgr().m_NinmujouWin;
@@ -2578,8 +2588,8 @@ bool PictureTheArmyWindows() {
 
 // Back over the player's city: its command menu opens beside it and is pictured, then he calls
 // on an officer of the city and the visit window is pictured with the officer's card and his
-// greeting, the map's bar and panels put away; the visit is closed with nothing done, the greeting
-// put away and the map's windows back.
+// greeting once his portrait has come in, the map's bar and panels put away; the visit is closed
+// with nothing done, the greeting put away and the map's windows back.
 bool PictureTheCityMenuAndTheVisit() {
     const CBushou* player = GetPlayerBushou();
     const int city = player != nullptr ? player->GetPresentCityId() : -1;
@@ -2622,7 +2632,14 @@ bool PictureTheCityMenuAndTheVisit() {
         while (g_tour.at == Screen::MapVisit && RunFrame() == 0) {
         }
         g_tour.visitShown = false;
+        // The greeting put away as the visitor's leave-taking does, before the window goes.
         window.Close();
+        // The greeting put away as the visit's end puts it away, and its window and the portrait
+        // gone before the player clicks again (a click while they leave is lost).
+        ReleaseVisitGreeting();
+        GetMessageWin().CloseMessage(true);
+        for (int i = 0; i < kSettleFrames && (MessageWindowShown() || MessageFacesMoving()) && RunFrame() == 0; ++i) {
+        }
         RestoreMapPanelsAfterVisit(false);
     }
     GetMessageWin().CloseMessage(true);
