@@ -527,15 +527,6 @@ const CCmnWindow* ShownMapBalloon() {
 }
 
 // The screen that the tour waits for is up (and, for the title, its prompt at the top of its blink).
-// A face of the message window still slides or fades.
-bool MessageFacesMoving() {
-    for (const SMessageFaceSlot& slot : GetMessageWin().faces.slots)
-        if (slot.slide == 1 || (slot.slide == 2 && slot.offset < kFaceSlideUnits) ||
-            slot.fade.state != CPrimTransparencyAnime::kIdle)
-            return true;
-    return false;
-}
-
 bool ScreenUp(Screen screen) {
     switch (screen) {
         case Screen::Film: return false;  // pictured from the present itself

@@ -157,14 +157,6 @@ void VwLookAtThePortrait(const mapgl::MapFrame& frame) {
     }
 }
 
-bool VwFacesMoving() {
-    for (const SMessageFaceSlot& slot : GetMessageWin().faces.slots)
-        if (slot.slide == 1 || (slot.slide == 2 && slot.offset < kFaceSlideUnits) ||
-            slot.fade.state != CPrimTransparencyAnime::kIdle)
-            return true;
-    return false;
-}
-
 void VwOpenTheVisit() {
     g_vw.visited = VwVisitedOfficer();
     if (g_vw.visited < 0) {
@@ -190,7 +182,7 @@ void VwOpenTheVisit() {
     for (const CMainCmdButton& button : window.buttons) g_vw.shownButtons += button.visible != 0 ? 1 : 0;
     if (!still::RunFramesUntilStill(kVwSettleFrames)) return;
     // The greeting's speaker slides and fades in: the picture is read once he stands still.
-    for (int i = 0; i < kVwStillFrames && VwFacesMoving(); ++i)
+    for (int i = 0; i < kVwStillFrames && tour::MessageFacesMoving(); ++i)
         if (RunFrame() != 0) return;
     // The picture is read at the start of the speaker's breath.
     if (!mapgl::WaitForBreathStart()) return;
