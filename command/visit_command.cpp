@@ -39,15 +39,6 @@
 namespace {
 
 constexpr int kServant = 974;
-// After a visit: the bar and the panels back, the info hold as asked, and the clock at the game's
-// speed again while the loop runs.
-void RestoreMapPanelsAfterVisit(bool infoPending) {
-    CStrategyWinMgr& screen = GetStrategyWinMgr();
-    screen.m_MainCmdWin.Show(true);
-    screen.ShowSidePanels(true);
-    screen.m_InfoPending = infoPending;
-    if (StrategyLoopMode == kLoopRun) screen.SetClockSpeed(kClockCodeFirst + std::min<int>(GetGameData().state.speed, 2));
-}
 
 // The officer focused on the map for the visit (-1 none); reading resets it.
 int TakeFocusedBushou() {
@@ -387,6 +378,14 @@ void CCmdHoumonExec::TurnAway() {
     const SLayerSwitch on[2] = {{7, true, false}, {8, true, false}};
     GetWindowLayers().SetLayersActive(on, 2, true, false);
     StartBushouWait(v, t, true);
+}
+
+void RestoreMapPanelsAfterVisit(bool infoPending) {
+    CStrategyWinMgr& screen = GetStrategyWinMgr();
+    screen.m_MainCmdWin.Show(true);
+    screen.ShowSidePanels(true);
+    screen.m_InfoPending = infoPending;
+    if (StrategyLoopMode == kLoopRun) screen.SetClockSpeed(kClockCodeFirst + std::min<int>(GetGameData().state.speed, 2));
 }
 
 void HideMapPanelsForVisit(int /*visitorId*/) {

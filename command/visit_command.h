@@ -60,6 +60,9 @@ void RunHoumonCommand(bool fadeInFirst);
 // The map screen for a visit: the main command bar and the panels beside it hidden, the city
 // information window closed when it is open, and the clock held.
 void HideMapPanelsForVisit(int visitorId);
+// After a visit: the bar and the panels back, the info hold as asked, and the clock at the game's
+// speed again while the loop runs.
+void RestoreMapPanelsAfterVisit(bool infoPending);
 // The greeting kept on screen under the visit window: the current frame's message-hold byte set
 // and its message window held under layer 7. The release clears both; a visit releases it as its
 // visitor takes his leave and again as its window closes, however the visit ended.

@@ -25,6 +25,12 @@ constexpr int kResultScrollStep = 30;
 constexpr float kResultBodyGlyph = 18.0f;
 constexpr float kResultCaptionGlyph = 18.0f;
 constexpr float kResultLineSpacing = 10.0f;
+// The caption in the heading gold and the body in the text white, each with the dark edge, as
+// colour slots of the interface's colour table (not rows of the text style map).
+constexpr int kResultCaptionColour = 13;
+constexpr int kResultBodyColour = 9;
+constexpr int kResultEdgeColour = 18;
+constexpr int kResultOwnColour = 0;
 
 EventResultDouble g_resultDouble = nullptr;
 
@@ -114,14 +120,18 @@ void CEventResultBase::Draw() {
     captionLabel.glyphSize = kResultCaptionGlyph;
     captionLabel.anchor = 4;
     captionLabel.text = caption;
+    captionLabel.colourSlot = kResultCaptionColour;
+    captionLabel.effectColourSlot = kResultEdgeColour;
     // Centred on (x + 218, y + 16), as wide as the window: the caption is never squeezed.
-    captionLabel.Draw(13, kDrawKeyDefault, at.x + 218 - kEventResultWidth / 2, at.y + 16 - 14, kEventResultWidth, 28);
+    captionLabel.Draw(kResultOwnColour, kDrawKeyDefault, at.x + 218 - kEventResultWidth / 2, at.y + 16 - 14, kEventResultWidth, 28);
     bodyLabel.glyphSize = kResultBodyGlyph;
     bodyLabel.lineSpacing = kResultLineSpacing;
     bodyLabel.wrap = 1;
     bodyLabel.wrapWidth = kEventResultBodyWidth;
     bodyLabel.anchor = 0;
     bodyLabel.text = body;
+    bodyLabel.colourSlot = kResultBodyColour;
+    bodyLabel.effectColourSlot = kResultEdgeColour;
     const int top = at.y + kResultBodyTop - static_cast<int>(appliedPosition) * kResultScrollStep;
     bodyClip.enabled = 1;
     bodyClip.x = std::max(0, at.x);
@@ -130,7 +140,7 @@ void CEventResultBase::Draw() {
     bodyClip.height = kResultBodyBottom - kResultBodyTop;
     bodyClipEnd.enabled = 0;
     QueueControlPrims(&bodyClip);
-    bodyLabel.Draw(13, kDrawKeyDefault, at.x + 16, top, static_cast<int>(kEventResultBodyWidth), 290);
+    bodyLabel.Draw(kResultOwnColour, kDrawKeyDefault, at.x + 16, top, static_cast<int>(kEventResultBodyWidth), 290);
     QueueControlPrims(&bodyClipEnd);
 }
 

@@ -87,6 +87,7 @@
 #include "battle/war_mode.h"
 #include "command/corps_commands.h"
 #include "command/ninmu_kaijo.h"
+#include "command/visit_command.h"
 #include "data/ninmujou.h"
 #include "rules/ninmujou_posts.h"
 #include "data/environment.h"
@@ -560,7 +561,8 @@ bool ScreenUp(Screen screen) {
         case Screen::MapArmyMenu: return GetStrategyWinMgr().m_GunzeiCmdWin.IsVisible();
         case Screen::MapReorganise: return dynamic_cast<const CCmdSaihenseiDlgBase*>(g_CmdDlgTop) != nullptr;
         case Screen::MapCityMenu: return GetStrategyWinMgr().m_CityCmdWin.IsVisible();
-        case Screen::MapVisit: return g_tour.visitShown;
+        // The visited officer's portrait come in whole.
+        case Screen::MapVisit: return g_tour.visitShown && !MessageFacesMoving();
         case Screen::MapLetters: {
             // The mission command column stands open over the letter bar, its opening ended.
             const CNinmujouWinBase& bar = GetStrategyWinMgr().m_NinmujouWin;
@@ -1635,12 +1637,8 @@ struct SOpenSqueeze {
     int y;
 };
 constexpr SOpenSqueeze kOpenSqueezes[] = {
-    {Screen::InfoArmy, 317, 193},       // the army's name and reading
-    {Screen::Library, 155, 224},        // the library's entry lines
-    {Screen::Library, 155, 320},
-    {Screen::Library, 155, 544},
-    {Screen::Library, 155, 576},
-    {Screen::Library, 155, 608},
+    {Screen::Library, 155, 544},        // the reading of a three-character name: seven and
+    {Screen::Library, 155, 576},        // eight letters where the column holds six
 };
 
 [[nodiscard]] bool IsOpenSqueeze(Screen screen, const zorel::glyphs::SSqueezedText& text) {
@@ -2571,7 +2569,8 @@ bool PictureTheArmyWindows() {
 
 // Back over the player's city: its command menu opens beside it and is pictured, then he calls
 // on an officer of the city and the visit window is pictured with the officer's card and his
-// greeting; the visit is closed with nothing done and the greeting put away.
+// greeting once his portrait has come in, the map's bar and panels put away; the visit is closed
+// with nothing done, the greeting put away and the map's windows back.
 bool PictureTheCityMenuAndTheVisit() {
     const CBushou* player = GetPlayerBushou();
     const int city = player != nullptr ? player->GetPresentCityId() : -1;
@@ -2606,13 +2605,23 @@ bool PictureTheCityMenuAndTheVisit() {
         messages.SetBushouArg(player->id, 1);
         (void)CopyBig5Text(window.record.greeting.data(), window.record.greeting.size(), GetMessage(kTourVisitGreeting),
                            window.record.greeting.size() - 1);
+        // The map's bar and panels go away, as the visit's entry puts them away.
+        HideMapPanelsForVisit(player->id);
         window.Open();
         window.ShowGreeting();
         g_tour.visitShown = true;
         while (g_tour.at == Screen::MapVisit && RunFrame() == 0) {
         }
         g_tour.visitShown = false;
+        // The greeting put away as the visitor's leave-taking does, before the window goes.
         window.Close();
+        // The greeting put away as the visit's end puts it away, and its window and the portrait
+        // gone before the player clicks again (a click while they leave is lost).
+        ReleaseVisitGreeting();
+        GetMessageWin().CloseMessage(true);
+        for (int i = 0; i < kSettleFrames && (MessageWindowShown() || MessageFacesMoving()) && RunFrame() == 0; ++i) {
+        }
+        RestoreMapPanelsAfterVisit(false);
     }
     GetMessageWin().CloseMessage(true);
     if (g_tour.at == Screen::MapCityMenu || g_tour.at == Screen::MapVisit)

@@ -20,6 +20,8 @@
 #include "screens/commands/new_game_opening.h"
 #include "setup/start_menu.h"
 #include "stage/camera/camera_ctrl.h"
+#include "ui/system/message_faces.h"
+#include "ui/system/message_win.h"
 #include "stage/core/stage.h"
 #include "tools/windowed_tool.h"
 #include "ui/system/help_dlg.h"
@@ -79,6 +81,14 @@ bool TitleStandsLit() {
 bool NoticeStandsOpen() {
     const CCmnConfirmWinBase* notice = FindShown<CCmnConfirmWinBase>();
     return notice != nullptr && notice->IsActive();
+}
+
+bool MessageFacesMoving() {
+    for (const SMessageFaceSlot& slot : GetMessageWin().faces.slots)
+        if (slot.slide == 1 || (slot.slide == 2 && slot.offset < kFaceSlideUnits) ||
+            slot.fade.state != CPrimTransparencyAnime::kIdle)
+            return true;
+    return false;
 }
 
 bool ScreenStandsStill() {

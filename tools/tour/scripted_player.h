@@ -41,6 +41,8 @@ using zorel::test::FindShown;
 // over the map is done. What moves for ever (the map's sky, water and light, faces breathing,
 // blinking prompts, the header's clock) is not asked about.
 [[nodiscard]] bool ScreenStandsStill();
+// A face of the message window still slides or fades (a speaker coming in or leaving).
+[[nodiscard]] bool MessageFacesMoving();
 
 class ScriptedPlayer {
 public:

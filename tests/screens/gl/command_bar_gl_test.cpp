@@ -78,6 +78,8 @@ struct CbScene {
     std::string plateMiss;
     std::string facesSeen;
     std::string facesOver;
+    int badges = 0;
+    std::string badgesOver;
     int clickedId = -1;
     int frames = 0;
     bool menuRan = false;
@@ -155,6 +157,32 @@ void CbLookAtTheCityFaces(CBtnMainCmdBase& bar) {
     }
 }
 
+// A city button's mission badge is a mark in its corner: its colour, read on the badge left of its
+// middle, covers at most a little of the middle of the button's face, where the caption stands (a
+// badge as large as the face hid the caption).
+void CbLookAtTheBadges(CBtnMainCmdBase& bar) {
+    constexpr int kTolerance = 12;  // the badge's soft red lies near the face's warm grey
+    constexpr int kMostShare = 15;  // percent of the caption's box
+    const SPictureProbe probe = g_cb.frame.Probe();
+    for (int id = cmdid::kCityButtonFirst; id < cmdid::kCityButtonFirst + kMainBarCityButtons; ++id) {
+        const CCityCmdButton& button = bar.CityButton(id);
+        const CPrimSprt& badge = button.prims.badge;
+        if (!button.IsVisible() || badge.IsHidden()) continue;
+        ++g_cb.badges;
+        const auto bw = badge.right - badge.left;
+        const auto bh = badge.bottom - badge.top;
+        const std::uint32_t mark = probe.At(static_cast<int>(badge.left + bw * 0.25f), static_cast<int>(badge.top + bh * 0.5f));
+        const SViewRect r = button.GetAbsoluteRect();
+        const SViewRect caption{r.x + r.width / 3, r.y + r.height / 3, r.width / 2, r.height / 2};
+        const int share = probes::ShareOfPixels(
+            probe, caption, [mark](std::uint32_t p) { return SPictureProbe::Distance(p, mark) <= kTolerance; });
+        if (share > kMostShare)
+            g_cb.badgesOver += "button " + std::to_string(id) + "'s badge (" + std::to_string(static_cast<int>(bw)) + " x " +
+                               std::to_string(static_cast<int>(bh)) + ") on " + std::to_string(share) +
+                               "% of its caption's box; ";
+    }
+}
+
 // The player's city in focus, close up, with an officer's offer in the market's plate.
 bool CbLookAtTheBar() {
     CStrategyWinMgr& screen = GetStrategyWinMgr();
@@ -185,6 +213,7 @@ bool CbLookAtTheBar() {
     g_cb.cityButtons = bar.CountVisibleCityButtons();
     CbCountArmiesInSight();
     CbLookAtTheCityFaces(bar);
+    CbLookAtTheBadges(bar);
     const CMainNinmujouSerifuPlate& shown = bar.plates[0];
     g_cb.plateShown = shown.IsVisible();
     if (g_cb.plateShown) {
@@ -199,7 +228,7 @@ bool CbLookAtTheBar() {
     g_cb.seen = check.seen;
     g_cb.reference = check.reference;
     g_cb.off = check.off;
-    if (g_cb.off != 0 || !g_cb.plateMiss.empty() || !g_cb.facesOver.empty() || mapgl::WritingReferences())
+    if (g_cb.off != 0 || !g_cb.plateMiss.empty() || !g_cb.facesOver.empty() || !g_cb.badgesOver.empty() || mapgl::WritingReferences())
         g_cb.picture = mapgl::KeepFrame(g_cb.frame, "command_bar_scene");
     return true;
 }
@@ -377,6 +406,8 @@ TEST_F(CommandBarGlTest, TheBarFloatsOverThePlayersCityAndAClickOpensAPlaceMenu)
     EXPECT_GT(g_cb.armiesInSight, 0) << "no launched army stands on the screen: " << g_cb.armiesSeen;
     EXPECT_TRUE(g_cb.plateShown) << "the speech plate is not shown";
     EXPECT_EQ(g_cb.facesOver, "") << "city buttons' faces drawn past their boxes in " << g_cb.picture << "; all: " << g_cb.facesSeen;
+    EXPECT_GT(g_cb.badges, 0) << "no city button carries its mission badge";
+    EXPECT_EQ(g_cb.badgesOver, "") << "in " << g_cb.picture;
     EXPECT_EQ(g_cb.plateMiss, "") << "the frame in " << g_cb.picture;
     EXPECT_EQ(g_cb.off, 0) << g_cb.off << " cells of the screen off the reference in " << g_cb.picture
                            << "; the grid seen:\n"

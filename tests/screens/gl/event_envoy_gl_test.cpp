@@ -19,6 +19,7 @@
 #include "tests/screens/gl/map_game_fixture.h"
 #include "text/message_manager.h"
 #include "tools/tour/scripted_player.h"
+#include "tools/tour/window_probes.h"
 #include "ui/system/choice_box.h"
 #include "ui/system/help_once.h"
 #include "ui/system/message_win.h"
@@ -59,6 +60,8 @@ struct EnvScene {
     std::string report;
     mapgl::ReferenceCheck shot;
     std::string picture;
+    std::string legibility;
+    SViewRect dialogRect{};
     bool resultClosed = false;
     int answer = -1;
     std::string failure;
@@ -139,7 +142,10 @@ void EnvEveryFrame() {
     case EnvPhase::Result:
         if (EnvControl(kEventResultCloseId) == nullptr) break;
         if (++g_env.settled == kEnvSettleFrames) {
-            if (const auto* dialog = dynamic_cast<const CEventResultBase*>(g_CmdDlgTop)) g_env.resultBody = dialog->body;
+            if (const auto* dialog = dynamic_cast<const CEventResultBase*>(g_CmdDlgTop)) {
+                g_env.resultBody = dialog->body;
+                g_env.dialogRect = dialog->GetAbsoluteRect();
+            }
             g_env.report = GetMessage(kEnvAcceptReport);
             mapgl::AskForFrame();
         }
@@ -150,6 +156,13 @@ void EnvEveryFrame() {
             g_env.shot = mapgl::CheckAgainstReference("event_result_envoy",
                                                       mapgl::GridOf(frame, whole, kEnvColumns, kEnvRows), kEnvTolerance);
             g_env.picture = mapgl::KeepFrame(frame, "event_result_envoy");
+            // The caption (centred on the window's middle, 16 below its top) and the body's first
+            // line (16 in, 68 down) in light ink on the dark face, as the dialog draws them.
+            const SViewRect& d = g_env.dialogRect;
+            probes::SPictureProbe probe = frame.Probe();
+            probes::ExpectLightTextOnDark("the result's caption", SViewRect{d.x + 218 - 40, d.y + 16 - 10, 80, 20}, probe);
+            probes::ExpectLightTextOnDark("the result's body", SViewRect{d.x + 16, d.y + 68, 180, 20}, probe);
+            g_env.legibility = probe.misses;
         }
         EnvClick(*EnvControl(kEventResultCloseId));
         g_env.phase = EnvPhase::Closing;
@@ -212,6 +225,7 @@ TEST_F(EventEnvoyGlTest, AClickAnswersTheEnvoyAndTheResultClosesOnItsButton) {
     EXPECT_FALSE(g_env.report.empty());
     EXPECT_EQ(g_env.resultBody, g_env.report) << "the result reports the answer";
     EXPECT_LE(g_env.shot.off, kEnvCellsAllowed) << "against event_result_envoy.txt in " << g_env.picture << "\n" << g_env.shot.seen;
+    EXPECT_EQ(g_env.legibility, "") << "in " << g_env.picture;
     EXPECT_TRUE(g_env.resultClosed) << "the result dialog closes on its button";
 }
 

@@ -25,6 +25,7 @@
 #include "tests/screens/gl/map_game_fixture.h"
 #include "tests/screens/gl/still_screen.h"
 #include "tests/support/info_browse_log.h"
+#include "text/big5_text.h"
 #include "tools/tour/scripted_player.h"
 #include "ui/toolkit/window_layers.h"
 
@@ -38,6 +39,9 @@ constexpr int kIlGridColumns = 32;
 constexpr int kIlGridRows = 18;
 constexpr int kIlPortraitPoints = 6;
 constexpr int kIlGridTolerance = 8;
+// The pane's head labels draw at 20 pixels a glyph, in light ink on the dark face.
+constexpr int kIlReadingGlyph = 20;
+constexpr int kIlInkLuminance = 120;
 constexpr int kIlOfficerButton = 261;
 
 struct IlShot {
@@ -46,6 +50,10 @@ struct IlShot {
     int rows = 0;
     bool portrait = false;
     std::string portraitMisses;
+    // The head's reading label, when the view names one: its text, and the span of its ink.
+    std::string reading;
+    int readingGlyphs = 0;
+    int readingSpan = -1;
     int off = -1;
     std::string seen;
     std::string picture;
@@ -59,6 +67,7 @@ struct IlView {
     int rows = 0;
     bool portrait = false;
     SViewRect portraitRect{};
+    const CCmnString* reading = nullptr;
 };
 
 struct IlScene {
@@ -112,6 +121,8 @@ IlView IlArmyView() {
     const CInfoIchiranGunzeiList* list = IlArmyList();
     if (list == nullptr) return v;
     v = IlView{true, list->GetAbsoluteRect(), 0, static_cast<int>(list->pane.rows.used), false};
+    // The head's second label: the leader's reading.
+    if (list->pane.labels.used > 1) v.reading = &list->pane.labels.items[1];
     return v;
 }
 IlView IlUnitView() {
@@ -176,6 +187,24 @@ void IlShoot(const std::string& name, IlView (*view)()) {
             const SViewRect p = v.portraitRect;
             probe.ExpectAgainst("portrait", p, probe.At(p.x + 4, p.y + 4), kIlPortraitPoints);
             shot.portraitMisses = probe.misses;
+        }
+        if (v.reading != nullptr && v.reading->GetText() != nullptr) {
+            // The columns of the label's box (and a glyph past it) that show its light ink.
+            shot.reading = v.reading->GetText();
+            shot.readingGlyphs = MeasureTextColumns(shot.reading.c_str()) / 2;
+            const SViewRect box = v.reading->GetAbsoluteRect();
+            const zorel::probes::SPictureProbe probe = frame.Probe();
+            int first = -1;
+            int last = -1;
+            for (int x = box.x; x < box.x + box.width + kIlReadingGlyph; ++x) {
+                for (int y = box.y; y < box.y + box.height; ++y) {
+                    if (zorel::probes::Luminance(probe.At(x, y)) <= kIlInkLuminance) continue;
+                    if (first < 0) first = x;
+                    last = x;
+                    break;
+                }
+            }
+            shot.readingSpan = first < 0 ? 0 : last - first + 1;
         }
         const SViewRect r = v.rect;
         const SViewRect area{r.x, r.y, r.width, std::min(r.height, static_cast<int>(frame.height) - r.y)};
@@ -368,6 +397,13 @@ TEST_F(InfoListsGlTest, TheArmyMenusInformationButtonShowsTheArmyAndItsUnitsPane
     EXPECT_EQ(g_il.shots[0].name, "info_gunzei_pane");
     EXPECT_EQ(g_il.shots[1].name, "info_butai_pane");
     EXPECT_EQ(g_il.pickedRows, 2) << "the units button lists the army's two units";
+    // The leader's reading stands in its box at its glyphs' full width, not squeezed into it: its
+    // ink spans all but the last glyph and half of that one.
+    const IlShot& army = g_il.shots[0];
+    EXPECT_GT(army.readingGlyphs, 0) << "the pane shows no reading of its leader";
+    EXPECT_GE(army.readingSpan, (army.readingGlyphs - 1) * kIlReadingGlyph + kIlReadingGlyph / 2)
+        << "the reading \"" << army.reading << "\" (" << army.readingGlyphs << " glyphs) drawn squeezed into "
+        << army.readingSpan << " pixels, in " << army.picture;
     for (const IlShot& s : g_il.shots) {
         EXPECT_GT(s.rows, 0) << s.name << " painted no rows";
         EXPECT_EQ(s.off, 0) << s.off << " cells of " << s.name << " off the reference in " << s.picture

@@ -2,7 +2,8 @@
 // played onto the map; on the map's first pass the player's officer calls on an officer of his
 // city: the room of the visit comes up behind the screen as the visit puts it up, and the visit
 // window stands on the left with its actions, the visited officer's card on the right and the
-// greeting in the message window. The presented frame, sampled on a grid over the whole screen,
+// greeting in the message window, the map's command bar put away (none of its city buttons over
+// the visited officer's portrait). The presented frame, sampled on a grid over the whole screen,
 // matches its reference (ZOREL_WRITE_GOLDEN=1 writes it anew; on a mismatch the frame is written
 // beside the test's output), the column and the card are drawn, not the map, and the room's
 // picture fills the screen behind them (not squeezed into a corner over black). Then the room the
@@ -18,17 +19,22 @@
 #include "app/app_main.h"
 #include "app/run_frame.h"
 #include "command/main_screen_layers.h"
+#include "command/visit_command.h"
 #include "data/bushou.h"
 #include "data/game.h"
 #include "rules/player.h"
 #include "rules/town_meetings.h"
+#include "screens/commands/command_ids.h"
+#include "screens/commands/main_command_bar.h"
 #include "screens/commands/visit_window.h"
+#include "screens/strategy_screen.h"
 #include "text/big5_text.h"
 #include "text/message_manager.h"
 #include "ui/system/still_bg_win_mgr.h"
 #include "tests/screens/gl/map_game_fixture.h"
 #include "tests/screens/gl/still_screen.h"
 #include "tools/tour/scripted_player.h"
+#include "tools/tour/window_probes.h"
 #include "ui/system/message_win.h"
 
 namespace zorel::test::visit_window_scene {
@@ -66,6 +72,10 @@ struct VwScene {
     double roomDark = -1.0;
     int receivingRoom = -1;
     double receivingLight = -1.0;
+    // The bar's city buttons that stand over the visited officer's portrait, and those of them
+    // drawn there.
+    int buttonsOverPortrait = 0;
+    std::string portraitCovered;
     std::string picture;
     std::string receivingPicture;
     std::string failure;
@@ -112,12 +122,39 @@ void VwReadTheReceivingRoom() {
     if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PopBackground();
 }
 
-bool VwFacesMoving() {
+// The visit puts the map's command bar away: where the bar's city buttons stood over the city, the
+// visited officer's portrait shows its own ground or flesh (read at its top-left and on its head),
+// not a button's face.
+void VwLookAtThePortrait(const mapgl::MapFrame& frame) {
+    constexpr int kTolerance = 24;
+    constexpr int kLeastShare = 70;  // percent of a button's box
+    const SMessageFaceSlot* speaker = nullptr;
     for (const SMessageFaceSlot& slot : GetMessageWin().faces.slots)
-        if (slot.slide == 1 || (slot.slide == 2 && slot.offset < kFaceSlideUnits) ||
-            slot.fade.state != CPrimTransparencyAnime::kIdle)
-            return true;
-    return false;
+        if (slot.officer == g_vw.visited && !slot.sprites[0].IsHidden()) speaker = &slot;
+    if (speaker == nullptr) {
+        g_vw.portraitCovered = "the visited officer's portrait is not shown";
+        return;
+    }
+    const CPrimSprt& face = speaker->sprites[0];
+    const float w = face.right - face.left;
+    const float h = face.bottom - face.top;
+    const probes::SPictureProbe probe = frame.Probe();
+    const std::uint32_t ground = probe.At(static_cast<int>(face.left + w * 0.08f), static_cast<int>(face.top + h * 0.08f));
+    const std::uint32_t flesh = probe.At(static_cast<int>(face.left + w * 0.5f), static_cast<int>(face.top + h * 0.26f));
+    CBtnMainCmdBase& bar = GetStrategyWinMgr().m_MainCmdWin;
+    for (int id = cmdid::kCityButtonFirst; id < cmdid::kCityButtonFirst + kMainBarCityButtons; ++id) {
+        const SViewRect r = bar.CityButton(id).GetAbsoluteRect();
+        if (r.width <= 0 || r.x < face.left || r.y < face.top || r.x + r.width > face.right || r.y + r.height > face.bottom)
+            continue;
+        ++g_vw.buttonsOverPortrait;
+        const int share = probes::ShareOfPixels(probe, r, [&](std::uint32_t p) {
+            return probes::SPictureProbe::Distance(p, ground) <= kTolerance ||
+                   probes::SPictureProbe::Distance(p, flesh) <= kTolerance;
+        });
+        if (share < kLeastShare)
+            g_vw.portraitCovered += "city button " + std::to_string(id) + " at " + std::to_string(r.x) + ", " +
+                                    std::to_string(r.y) + " (" + std::to_string(share) + "% of its box the portrait's); ";
+    }
 }
 
 void VwOpenTheVisit() {
@@ -136,14 +173,16 @@ void VwOpenTheVisit() {
     messages.SetBushouArg(GetPlayerBushouId(), 1);
     (void)CopyBig5Text(window.record.greeting.data(), window.record.greeting.size(), GetMessage(kVwGreeting),
                        window.record.greeting.size() - 1);
-    // The room of the visit goes up behind the screen first, as the visit's entry puts it up.
+    // The map's bar and panels go away and the room of the visit goes up behind the screen first,
+    // as the visit's entry does.
+    HideMapPanelsForVisit(window.record.visitor);
     SwitchStillBackground(window.record.scene, nullptr);
     window.Open();
     window.ShowGreeting();
     for (const CMainCmdButton& button : window.buttons) g_vw.shownButtons += button.visible != 0 ? 1 : 0;
     if (!still::RunFramesUntilStill(kVwSettleFrames)) return;
     // The greeting's speaker slides and fades in: the picture is read once he stands still.
-    for (int i = 0; i < kVwStillFrames && VwFacesMoving(); ++i)
+    for (int i = 0; i < kVwStillFrames && tour::MessageFacesMoving(); ++i)
         if (RunFrame() != 0) return;
     // The picture is read at the start of the speaker's breath.
     if (!mapgl::WaitForBreathStart()) return;
@@ -165,12 +204,14 @@ void VwOpenTheVisit() {
             "visit_window_card", mapgl::GridOf(frame, window.card.GetAbsoluteRect(), kVwPartColumns, kVwPartRows),
             kVwGridTolerance);
         g_vw.roomDark = VwShare(frame, kVwRoomPatch, true);
+        VwLookAtThePortrait(frame);
         if (g_vw.screen.off != 0 || g_vw.column.off != 0 || g_vw.card.off != 0 || g_vw.roomDark > 0.1 ||
-            mapgl::WritingReferences())
+            !g_vw.portraitCovered.empty() || mapgl::WritingReferences())
             g_vw.picture = mapgl::KeepFrame(frame, "visit_window_scene");
     }
     window.Close();
     if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PopBackground();
+    RestoreMapPanelsAfterVisit(false);
     VwReadTheReceivingRoom();
 }
 
@@ -217,6 +258,8 @@ TEST_F(VisitWindowSceneGlTest, TheVisitWindowStandsOverTheMapWithTheVisitedOffic
     EXPECT_EQ(g_vw.card.off, 0) << g_vw.card.off << " cells of the card off the reference in " << g_vw.picture
                                 << "; the grid seen:\n"
                                 << g_vw.card.seen;
+    EXPECT_GT(g_vw.buttonsOverPortrait, 0) << "no city button of the bar stood where the portrait shows";
+    EXPECT_EQ(g_vw.portraitCovered, "") << "in " << g_vw.picture;
     EXPECT_GE(g_vw.roomDark, 0.0) << "the room's patch was not read";
     EXPECT_LE(g_vw.roomDark, 0.1) << g_vw.roomDark * 100.0
                                   << "% of the patch right of the centre is black, not the room's picture, in "
