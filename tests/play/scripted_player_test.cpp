@@ -5,15 +5,23 @@
 // games from the start menu, each in fresh folders, give the same record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "data/save_header.h"
+#include "data/save_slot.h"
+#include "data/save_stream.h"
+#include "platform/codepage.h"
+#include "platform/folders.h"
+#include "platform/text_input.h"
 #include "tests/support/game_window.h"
 #include "tools/databuild/png_file.h"
 
@@ -110,6 +118,35 @@ const Look kNotice{"the first start's notice over the start menu",
 const Look kMenu{"the start menu, its load button dim",
                  {Near(kMenuX, MenuRowY(0), kMenuButton), Near(kMenuX, MenuRowY(3), kMenuButton),
                   Far(kMenuX, MenuRowY(kLoad), kMenuButton), Far(kOkX, 415, kDecide), Far(640, 320, {57, 41, 7})}};
+
+// The officer editor and the library (the extras) from the start menu's rows, each left by the
+// back button below its window; a loaded game saved again to the second slot.
+constexpr int kEditor = 3;
+constexpr int kLibrary = 4;
+constexpr Rgb kCommandButton{173, 156, 121};
+constexpr int kWindowBackX = 597;
+constexpr int kWindowBackY = 665;
+// The editor's first screen: its two commands (the historical officers, the registered ones) on a
+// dark panel from y 200 to 485.
+const Look kEditorTop{"the officer editor: its historical and registered officers",
+                      {Near(440, 230, kPanel), Near(850, 470, kPanel), Near(640, 290, kCommandButton),
+                       Near(640, 393, kCommandButton), Near(kWindowBackX, kWindowBackY, kBack)}};
+// The library's first screen: its four entries (the play records, the officers', the events' and
+// the films') 73 apart on a panel down to y 600.
+const Look kLibraryMenu{"the library: its play records, officers, events and films",
+                        {Near(440, 215, kPanel), Near(850, 580, kPanel), Near(640, 280, kCommandButton),
+                         Near(640, 353, kCommandButton), Near(640, 393, kPanel), Near(640, 426, kCommandButton),
+                         Near(640, 499, kCommandButton), Near(kWindowBackX, kWindowBackY, kBack)}};
+// The save slots open at the newest save: the loaded first slot on top, its portrait in it, the
+// empty second slot below, none chosen yet.
+constexpr int kSecondSlotY = 285;
+constexpr int kSystemOkY = 588;
+const Look kSaveSlotsWithSave{"the save slots, the first holding the save loaded, the second empty",
+                              {Near(310, 165, kFace), Near(400, kSecondSlotY, {89, 74, 54}),
+                               Near(720, 250, {90, 74, 53}), Far(572, 460, kDecide)}};
+const Look kSavedAgain{"the second slot holding the save, the ruler's portrait in it",
+                       {Near(310, 165, kFace), Near(310, 290, kFace), Near(720, 250, kFace),
+                        Far(640, 390, {161, 122, 75})}};
 // The scenarios, nine rows a page from y 105, 54 apart, beside the first's map; page arrows below.
 const Look kScenarios{"the scenarios, a page of nine with the first's map",
                       {Near(303, 592, {215, 213, 210}), Near(597, 666, kBack), Near(830, 106, kHeader)}};
@@ -434,6 +471,105 @@ protected:
         return [this, x, y] { Click(x, y); };
     }
 
+    // The officer editor and the library, each opened from its row of the start menu, its first
+    // screen seen and left by its back button, before the new game.
+    bool VisitTheEditorAndTheLibrary() {
+        using namespace screen;
+        if (!Step("the officer editor", kMenu, ClickAt(kMenuX, MenuRowY(kEditor)), kEditorTop)) return false;
+        if (!Step("back", kEditorTop, ClickAt(kWindowBackX, kWindowBackY), kMenu)) return false;
+        if (!Step("the library", kMenu, ClickAt(kMenuX, MenuRowY(kLibrary)), kLibraryMenu)) return false;
+        return Step("back", kLibraryMenu, ClickAt(kWindowBackX, kWindowBackY), kMenu);
+    }
+
+    // The game's save folder for this run: the documents folder below the run's own HOME.
+    [[nodiscard]] std::string SlotFile(int slot) const {
+        char name[32];
+        std::snprintf(name, sizeof name, "/savedata%02d.zrl", slot);
+        return TestPath("run" + std::to_string(run_) + "/HOME/Documents/" + platform::kUserFolderName + "/" +
+                        platform::kSaveDataFolderName + name);
+    }
+
+    // A slot file as the game wrote it, both its parts restored and its header read; empty, with
+    // a failure, when it is missing or damaged.
+    [[nodiscard]] std::string ReadSlot(int slot, SSaveSlotHeader& header) const {
+        std::string bytes = ReadFile(SlotFile(slot));
+        auto* area = reinterpret_cast<std::uint8_t*>(bytes.data());
+        InitSaveHeader(header);
+        if (bytes.size() != kSaveSlotFileSize || !UnscrambleSaveSlot(area, area + kSaveHeaderAreaSize) ||
+            !ReadSaveHeader(header, area)) {
+            ADD_FAILURE() << SlotFile(slot) << ": no slot the game would load (" << bytes.size() << " bytes)";
+            return {};
+        }
+        return bytes;
+    }
+
+    // The section of the save stream a byte of the body lies in: the last tag before it, each
+    // found on its 32-byte boundary in the stream's order, as the slot reader finds them.
+    [[nodiscard]] static std::string SectionOf(const std::uint8_t* body, std::size_t offset) {
+        std::string section = "the stream's version";
+        std::uint32_t next = 0;
+        for (std::size_t at = 32; at <= offset && next <= kSaveSectionCount; at += 32) {
+            const char* tag = next < kSaveSectionCount ? SaveSectionTag(next) : kPatch1Tag;
+            const std::size_t length = std::strlen(tag);
+            bool found = std::memcmp(body + at, tag, length) == 0;
+            for (std::size_t i = length; found && i < 32; ++i) found = body[at + i] == 0;
+            if (!found) continue;
+            section = tag;
+            ++next;
+        }
+        return section;
+    }
+
+    // The loaded game saved again to the second slot with a typed comment, as the first: its body
+    // must be the first's byte for byte, but for the play time, which the game counts on in every
+    // frame of the map (the load and the second save came frames after the first). Each body's
+    // play time is its header's, so the bytes set aside are the play time's and no other.
+    bool SaveAgainAndCompare() {
+        using namespace screen;
+        if (!Step("the system menu's button", kCityWithOrders, ClickAt(kSystemX, kSystemY), kSystemMenuWithSave))
+            return false;
+        if (!Step("save", kSystemMenuWithSave, ClickAt(kSystemMenuX, kSaveY), kSaveSlotsWithSave)) return false;
+        if (!Step("the second slot", kSaveSlotsWithSave, ClickAt(kSlotX, kSecondSlotY), kComment)) return false;
+        for (const KeySym key : {XK_a, XK_g, XK_a, XK_i, XK_n}) PressKey(key);
+        if (!Step("the comment typed and decided", kComment, ClickAt(kCommentDecideX, kCommentButtonsY), kSavedAgain))
+            return false;
+        if (!Step("back from the slots", kSavedAgain, ClickAt(kSlotsBackX, kSlotsBackY), kSystemMenuWithSave))
+            return false;
+        if (!Step("OK on the system menu", kSystemMenuWithSave, ClickAt(kSystemMenuX, kSystemOkY), kCityWithOrders))
+            return false;
+        SSaveSlotHeader first;
+        SSaveSlotHeader second;
+        const std::string saved = ReadSlot(1, first);
+        std::string again = ReadSlot(2, second);
+        if (saved.empty() || again.empty()) return false;
+        EXPECT_EQ(platform::Cp950ToUtf8(first.comment.data()), platform::FullShapeLetters("play"));
+        EXPECT_EQ(platform::Cp950ToUtf8(second.comment.data()), platform::FullShapeLetters("again"));
+        // The "Game" section's content from byte 64: the scenario (1 byte), the day count (2), the
+        // options (7) and five words (10), then the play time.
+        constexpr std::size_t kPlayTime = kSaveHeaderAreaSize + 84;
+        const auto playTime = [](const std::string& file) {
+            std::uint32_t value = 0;
+            std::memcpy(&value, file.data() + kPlayTime, sizeof value);
+            return value;
+        };
+        EXPECT_EQ(playTime(saved), first.playTime);
+        EXPECT_EQ(playTime(again), second.playTime);
+        EXPECT_GE(second.playTime, first.playTime);
+        std::memcpy(again.data() + kPlayTime, saved.data() + kPlayTime, sizeof(std::uint32_t));
+        const auto differs = std::mismatch(saved.begin() + kSaveHeaderAreaSize, saved.end(),
+                                           again.begin() + kSaveHeaderAreaSize);
+        if (differs.first != saved.end()) {
+            const auto offset = static_cast<std::size_t>(differs.first - saved.begin()) - kSaveHeaderAreaSize;
+            const auto* body = reinterpret_cast<const std::uint8_t*>(saved.data()) + kSaveHeaderAreaSize;
+            ADD_FAILURE() << "the loaded game saved again differs from the save it was loaded from: byte " << offset
+                          << " of the body, in the section \"" << SectionOf(body, offset) << "\"";
+            return false;
+        }
+        const Shot shot(display_, window_, width_, height_);
+        Record("the two slot files' bodies compared", "the same, byte for byte, but for the play time", shot);
+        return true;
+    }
+
     // A city order through the command bar and its dialog, the officer's answer read.
     bool GiveOrder(const screen::Order& o) {
         using namespace screen;
@@ -458,6 +594,7 @@ protected:
         if (!WaitForTheTitle()) return;
         if (!Step("a click on the title", kTitle, ClickAt(kWidth * 3 / 4, kHeight / 2), kNotice)) return;
         if (!Step("OK on the notice", kNotice, ClickAt(kOkX, 415), kMenu)) return;
+        if (!VisitTheEditorAndTheLibrary()) return;
         if (!Step("new game", kMenu, ClickAt(kMenuX, MenuRowY(kNewGame)), kScenarios)) return;
         if (!Step("the first scenario", kScenarios, ClickAt(kScenarioX, kFirstScenarioY), kEntry)) return;
         if (!Step("decide on the entry step", kEntry, ClickAt(kDecideX, kButtonsY), kKinds)) return;
@@ -509,6 +646,7 @@ protected:
         if (!Step("load", kMenuWithSave, ClickAt(kMenuX, MenuRowY(kLoad)), kLoadSlots)) return;
         if (!Step("the first slot", kLoadSlots, ClickAt(kSlotX, kFirstSlotY), kAskLoad)) return;
         if (!Step("yes", kAskLoad, ClickAt(kLoadYesX, kLoadButtonsY), kCityWithOrders)) return;
+        if (!SaveAgainAndCompare()) return;
     }
 
     int run_ = 0;
