@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "data/data_object.h"
@@ -200,6 +201,16 @@ public:
 private:
     [[nodiscard]] int TextId() const;
 };
+
+// Asks the processor for one of an officer's rows of a thousand relation bytes (his intimacy or
+// his marks) ahead of a pass that goes officer by officer: the rows lie a whole record apart, so
+// that each would otherwise start with all its lines missing. For a row about to be written,
+// Write asks for the lines to be held for writing.
+template <bool Write>
+inline void PrefetchRelationRow(const std::int8_t* row) {
+    constexpr std::size_t kLine = 64;
+    for (std::size_t at = 0; at < CBushou::kRelationCount; at += kLine) __builtin_prefetch(row + at, Write ? 1 : 0);
+}
 
 // What an officer's scenario row sets of his relations to the others: all of them, or none of
 // his acquaintances, intimacy and relation marks (the row's intimacy pairs are passed over), for

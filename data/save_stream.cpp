@@ -36,6 +36,18 @@ bool TransferSingle(CGame& game, CArchive& archive) {
     return TransferRecord(game.*Member, archive);
 }
 
+// The officers: each one's intimacy, a thousand bytes, lands in lines that lie a whole record
+// apart; the next officer's are asked for while this one is read.
+bool TransferOfficers(CGame& game, CArchive& archive) {
+    auto& officers = game.bushous;
+    const bool reading = archive.IsReading();
+    for (std::size_t n = 0; n < officers.size(); ++n) {
+        if (reading && n + 1 < officers.size()) PrefetchRelationRow<true>(officers[n + 1].intimacy.data());
+        if (!TransferRecord(officers[n], archive)) return false;
+    }
+    return true;
+}
+
 bool TransferGameState(CGame& game, CArchive& archive) { return TransferRecord(game, archive); }
 
 // The terrain kinds carry nothing, but every one of them must be in use.
@@ -72,7 +84,7 @@ constexpr std::array<SaveSection, kSaveSectionCount> kSections = {{
     {"TownKind", &TransferArray<&CGame::townKinds>, true},
     {"Force", &TransferArray<&CGame::forces>, false, kChecked, LoadCheckPart::Forces},
     {"Gundan", &TransferArray<&CGame::gundans>, false, kChecked, LoadCheckPart::Corps},
-    {"Bushou", &TransferArray<&CGame::bushous>, false, kChecked, LoadCheckPart::Officers},
+    {"Bushou", &TransferOfficers, false, kChecked, LoadCheckPart::Officers},
     {"Item", &TransferArray<&CGame::items>, false, kChecked, LoadCheckPart::Items},
     {"Gunzei", &TransferArray<&CGame::gunzeis>, false, kChecked, LoadCheckPart::Armies},
     {"Butai", &TransferArray<&CGame::butais>, false, kChecked, LoadCheckPart::Units},

@@ -238,7 +238,13 @@ bool ReadTables(const void* pack, std::size_t size, TablesFor tables) {
         if (item == 13) {
             // The armies are cleared before every stream: clearing one gives its path back to the
             // pool, and the stream's paths take theirs in turn from a pool that holds none.
-            ClearWithIds(game.gunzeis, empty);
+            if (tables == TablesFor::SavedGame) {
+                // The stream writes every other field of an army record whole.
+                GiveIds(game.gunzeis);
+                for (CGunzei& army : game.gunzeis) army.path.Release();
+            } else {
+                ClearWithIds(game.gunzeis, empty);
+            }
             ClearUnlessStreamed(game.butais, empty, tables);
             ClearUnlessStreamed(game.ninmujous, empty, tables);
             ClearUnlessStreamed(game.battleBases, empty, tables);

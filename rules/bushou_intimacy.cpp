@@ -476,6 +476,8 @@ IntimacyFeltSums::IntimacyFeltSums() : felt_(kFeltColumns, 0) {
     };
     for (std::size_t n = 0; n < static_cast<std::size_t>(CBushou::kRelationCount); ++n) {
         const CBushou& other = game.bushous[n];
+        // The next row is asked for while this one is added: the rows lie a whole record apart.
+        if (n + 1 < static_cast<std::size_t>(CBushou::kRelationCount)) PrefetchRelationRow<false>(game.bushous[n + 1].intimacy.data());
         if (!FeelingCounts(other)) continue;
         addRow(other.intimacy.data(), block.data());
         if (++rows == kFeltBlockRows) addBlock();

@@ -300,21 +300,26 @@ int RelationMarkTables::OwnerFor(int row, int column) const {
 
 void RelationMarkTables::WorkOutWeights(const std::array<int, 3>& weight, std::vector<std::int8_t>* out) const {
     out->assign(kDivisorKinds * kColumns, 0);
-    for (int kind = 0; kind < kDivisorKinds; ++kind) {
-        const int divisor = 1 << kind;
-        std::int8_t* row = out->data() + static_cast<std::size_t>(kind) * kColumns;
+    // Each divisor is a constant of its own loop, so that the divisions are shifts, not the
+    // processor's slow divide for every column.
+    const auto workOut = [&]<int Divisor>(std::int8_t* row) {
         for (std::size_t c = 0; c < kColumns; ++c) {
             if (last_[c] < 0) continue;
             const Facts& q = facts_[static_cast<std::size_t>(last_[c])];
             int terms = 0;
             for (std::size_t k = 0; k < q.repute.size(); ++k) {
                 const int rep = q.repute[k];
-                terms += rep * weight[k] / (rep > 0 ? divisor : 1);
+                const int term = rep * weight[k];
+                terms += rep > 0 ? term / Divisor : term;
             }
             // At most 3 * 5000 * 4 / 666 either way.
             row[c] = static_cast<std::int8_t>(terms / kReputeDivisor);
         }
-    }
+    };
+    static_assert(kDivisorKinds == 3, "the divisors 1, 2 and 4");
+    workOut.template operator()<1>(out->data());
+    workOut.template operator()<2>(out->data() + kColumns);
+    workOut.template operator()<4>(out->data() + 2 * kColumns);
 }
 
 // The marks toward columns [First, Last) that carry no tie: the raw intimacy with the weight,
@@ -470,11 +475,8 @@ void RelationMarkTables::MarkPairByPair(int row) {
 }
 
 void PrefetchRow(const CBushou& officer) {
-    constexpr std::size_t kLine = 64;
-    for (std::size_t at = 0; at < CBushou::kRelationCount; at += kLine) {
-        __builtin_prefetch(officer.intimacy.data() + at, 0);
-        __builtin_prefetch(officer.intimacyMark.data() + at, 1);
-    }
+    PrefetchRelationRow<false>(officer.intimacy.data());
+    PrefetchRelationRow<true>(officer.intimacyMark.data());
 }
 
 void RelationMarkTables::Run() {

@@ -463,6 +463,7 @@ TEST_F(GameStartDemoTest, AResumeKeepsNothingOfTheLastGame) {
         const auto ids = [&](const auto& records) {
             for (const auto& record : records) values.push_back(record.id);
         };
+        ids(game.gunzeis);
         ids(game.butais);
         ids(game.ninmujous);
         ids(game.battleBases);
@@ -491,6 +492,19 @@ TEST_F(GameStartDemoTest, AResumeKeepsNothingOfTheLastGame) {
         officer.intimacy.fill(77);
         officer.intimacyMark.fill(-55);
         officer.intimacyTotal = 999;
+    }
+    for (CGunzei& army : game.gunzeis) {
+        army.id = 3;
+        army.mode = 1;
+        army.orderPost = 4;
+        army.leaderId = 5;
+        army.butaiId.fill(6);
+        army.marchValue.fill(7);
+        army.marchWordA = 8;
+        army.stateCode = 3;
+        army.flagA = 1;
+        army.playerFlag = 1;
+        army.targets.resize(2);
     }
     for (CButai& unit : game.butais) {
         unit.id = 3;
