@@ -181,6 +181,24 @@ TEST_F(ConfigDlgDemoTexts, TreasureCareColumnsHaveHeadersOfTheirOwnThatFit) {
     }
 }
 
+// The officer pane gives each row's label the header of its column in a fixed number of
+// half-width columns: the name line's loyalty, age and years of service 4, and the family page's
+// rows 4 to 8. The demo's headers fit them.
+TEST_F(ConfigDlgDemoTexts, OfficerPaneLabelsFitTheirRows) {
+    struct PaneRow {
+        int labelWidth;
+        int column;
+    };
+    for (const PaneRow& r : {PaneRow{4, 114}, PaneRow{4, 144}, PaneRow{4, 122}, PaneRow{6, 106}, PaneRow{4, 86},
+                             PaneRow{4, 87}, PaneRow{4, 88}, PaneRow{4, 89}, PaneRow{4, 90}, PaneRow{8, 104},
+                             PaneRow{8, 156}, PaneRow{8, 93}, PaneRow{8, 94}, PaneRow{8, 95}, PaneRow{6, 96},
+                             PaneRow{4, 97}, PaneRow{8, 91}, PaneRow{8, 98}, PaneRow{8, 101}, PaneRow{8, 99},
+                             PaneRow{8, 102}, PaneRow{8, 100}, PaneRow{8, 103}}) {
+        const char* header = GetBushouColumnHeader(r.column);
+        EXPECT_LE(MeasureTextColumns(header), r.labelWidth) << "column " << r.column << ": " << header;
+    }
+}
+
 // The army list's columns 21-28 count the units whose second troop type is 18-21 and whose third
 // is 22-25, and the army pane draws each beside that troop type's icon: the demo's headers name
 // those troop types (each the start of the type's name).
