@@ -26,6 +26,8 @@
 #include "tests/support/demo_folder.h"
 #include "tests/support/test_env.h"
 #include "tests/ui/picture_fixture.h"
+#include "setup/hero_story.h"
+#include "text/text_getters.h"
 #include "text/text_tables.h"
 #include "tools/databuild/archive_writer.h"
 #include "tools/databuild/hero_chart_entries.h"
@@ -257,6 +259,27 @@ TEST_F(HeroChartPaintTest, LinesLeaveBelowTheCardClosedOrOpenAndTurnAtTheTargetR
         EXPECT_TRUE(Shows(start, 0));
         EXPECT_EQ(start.colour >> 24, 127u);
     }
+    win.Close();
+}
+
+// Every play card of the demo's chart has the header its caption's date and its panel read (a
+// card without one reads "  0年 1月", which is no date) and a description for the panel.
+TEST_F(HeroChartPaintTest, EveryPlayCardOfTheDemoChartHasADateAndADescription) {
+    CHeroChartWin win;
+    Load(win);
+    ASSERT_GT(win.buttonCount, 0);
+    int plays = 0;
+    for (int k = 0; k < win.buttonCount; ++k) {
+        const CHeroChartButton& b = win.buttons[static_cast<std::size_t>(k)];
+        if (b.kind != kHeroPlayEntry) continue;
+        SCOPED_TRACE(b.scenario);
+        ++plays;
+        EXPECT_TRUE(IsHeroScenarioValid(b.scenario)) << "the card's header does not read";
+        EXPECT_GT(GetHeroScenarioYear(b.scenario), 0);
+        const char* description = GetScenarioExplanation(b.scenario);
+        EXPECT_TRUE(description != nullptr && description[0] != '\0') << "the panel has no description";
+    }
+    EXPECT_GE(plays, 3);
     win.Close();
 }
 

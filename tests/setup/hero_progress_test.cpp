@@ -67,11 +67,12 @@ protected:
 
 TEST_F(HeroProgressTest, DemoHeadersReadWithTheirValuesChecked) {
     EXPECT_TRUE(IsHeroScenarioValid(50));
-    EXPECT_FALSE(IsHeroScenarioValid(51)) << "a row five bytes short";
-    EXPECT_FALSE(IsHeroScenarioValid(52)) << "no header in the archive";
+    EXPECT_TRUE(IsHeroScenarioValid(51));
+    EXPECT_FALSE(IsHeroScenarioValid(52)) << "a row five bytes short";
+    EXPECT_FALSE(IsHeroScenarioValid(54)) << "no header in the archive";
     EXPECT_TRUE(IsHeroScenarioValid(58));
     EXPECT_TRUE(IsHeroScenarioValid(63));
-    EXPECT_TRUE(IsHeroScenario(51)) << "the number alone makes a hero-story scenario";
+    EXPECT_TRUE(IsHeroScenario(54)) << "the number alone makes a hero-story scenario";
 
     EXPECT_EQ(GetHeroScenarioYear(50), 184);
     EXPECT_EQ(GetHeroScenarioMonth(50), 2);
@@ -86,8 +87,10 @@ TEST_F(HeroProgressTest, DemoHeadersReadWithTheirValuesChecked) {
     EXPECT_EQ(GetHeroScenarioOfficer(63), -1);
     EXPECT_EQ(GetHeroScenarioCity(63), -1);
 
-    EXPECT_EQ(GetHeroScenarioYear(51), 0) << "an unread header stays at its defaults";
-    EXPECT_EQ(GetHeroScenarioOfficer(51), -1);
+    EXPECT_EQ(GetHeroScenarioYear(51), 190);
+    EXPECT_EQ(GetHeroScenarioOfficer(51), 21);
+    EXPECT_EQ(GetHeroScenarioYear(52), 0) << "an unread header stays at its defaults";
+    EXPECT_EQ(GetHeroScenarioOfficer(52), -1);
     EXPECT_EQ(GetHeroScenarioYear(40), 0);
     EXPECT_EQ(GetHeroScenarioMonth(96), 0);
     EXPECT_EQ(GetHeroScenarioFace(-1), -1);
@@ -118,7 +121,7 @@ TEST_F(HeroProgressTest, ClearingOpensTheFirstFollowUpAndTheSecondOnlyWithFlag0)
 TEST_F(HeroProgressTest, AScenarioWithoutAFirstFollowUpOpensNothingWithoutFlag0) {
     SetFlag0(false);
     OpenFollowingScenarios(63);
-    OpenFollowingScenarios(51);  // read nothing: its follow-ups are none
+    OpenFollowingScenarios(52);  // read nothing: its follow-ups are none
     for (int n = 50; n <= 95; ++n) EXPECT_FALSE(IsHeroScenarioOpened(n, false)) << n;
 }
 

@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/game_heap.h"
 #include "tests/support/demo_folder.h"
 #include "setup/play_info_wins.h"
 #include "text/big5_text.h"
+#include "text/columns/bushou_columns.h"
 #include "text/columns/city_columns.h"
 #include "text/columns/force_columns.h"
 #include "text/columns/gunzei_columns.h"
@@ -156,6 +158,45 @@ TEST_F(ConfigDlgDemoTexts, HeroTitlesMarkerNamesAndBattleGuideFitTheirBoxes) {
         EXPECT_LE(width(GetSystemText(m.text), 20.0f), m.box) << m.text << ": " << GetSystemText(m.text);
     }
     EXPECT_LE(width(GetMapScreenText(6), 20.0f), 390.0f) << GetMapScreenText(6);
+}
+
+// The officer's care for treasures (columns 93-97: the arms, the books and paintings, the curios,
+// wine, treasures as such) heads five rows of the visit card, each header in 80 pixels at size 20,
+// and five list columns of its width: five headers of their own, none a numbered stand-in.
+TEST_F(ConfigDlgDemoTexts, TreasureCareColumnsHaveHeadersOfTheirOwnThatFit) {
+    std::vector<std::string> seen;
+    for (int column = 93; column <= 97; ++column) {
+        const std::string header = GetBushouColumnHeader(column);
+        ASSERT_FALSE(header.empty()) << "column " << column;
+        EXPECT_LE(MeasureTextColumns(header.c_str()), GetBushouColumnWidth(column)) << "column " << column << ": " << header;
+        CTextLayout layout;
+        layout.Init(0.0f, 0.0f, 20.0f, 20.0f, 9, 18);
+        STextSize size;
+        (void)layout.Measure(header.c_str(), &size);
+        EXPECT_LE(size.width, 80.0f) << "column " << column << ": " << header;
+        for (const char* numeral : {"\xA4\x40", "\xA4\x47", "\xA4\x54"})  // 一 二 三 (Big5)
+            EXPECT_EQ(header.find(numeral), std::string::npos) << "column " << column << " is numbered: " << header;
+        for (const std::string& other : seen) EXPECT_NE(header, other) << "column " << column;
+        seen.push_back(header);
+    }
+}
+
+// The officer pane gives each row's label the header of its column in a fixed number of
+// half-width columns: the name line's loyalty, age and years of service 4, and the family page's
+// rows 4 to 8. The demo's headers fit them.
+TEST_F(ConfigDlgDemoTexts, OfficerPaneLabelsFitTheirRows) {
+    struct PaneRow {
+        int labelWidth;
+        int column;
+    };
+    for (const PaneRow& r : {PaneRow{4, 114}, PaneRow{4, 144}, PaneRow{4, 122}, PaneRow{6, 106}, PaneRow{4, 86},
+                             PaneRow{4, 87}, PaneRow{4, 88}, PaneRow{4, 89}, PaneRow{4, 90}, PaneRow{8, 104},
+                             PaneRow{8, 156}, PaneRow{8, 93}, PaneRow{8, 94}, PaneRow{8, 95}, PaneRow{6, 96},
+                             PaneRow{4, 97}, PaneRow{8, 91}, PaneRow{8, 98}, PaneRow{8, 101}, PaneRow{8, 99},
+                             PaneRow{8, 102}, PaneRow{8, 100}, PaneRow{8, 103}}) {
+        const char* header = GetBushouColumnHeader(r.column);
+        EXPECT_LE(MeasureTextColumns(header), r.labelWidth) << "column " << r.column << ": " << header;
+    }
 }
 
 // The army list's columns 21-28 count the units whose second troop type is 18-21 and whose third

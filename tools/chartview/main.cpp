@@ -197,12 +197,16 @@ public:
         probe.ExpectAgainst("title", SViewRect{tx + 144, ty, 112, 28}, kBackground, 8, 15);
         probe.ExpectAgainst("officer", SViewRect{tx + 420, ty, 112, 28}, kBackground, 8, 15);
         probe.ExpectAgainst("rule", SViewRect{tx, ty + 29, 537, 5}, kBackground, zorel::probes::kFilled);
-        const char* explanation = GetScenarioExplanation(chart_->chosen->scenario);
-        if (explanation != nullptr && explanation[0] != '\0') {
-            probe.ExpectAgainst("explanation", SViewRect{tx + 32, ty + 36, 500, 48}, kBackground, 8, 15);
-        }
+        probe.ExpectAgainst("explanation", SViewRect{tx + 32, ty + 36, 500, 48}, kBackground, 8, 15);
         probe.ExpectAgainst("minimap", SViewRect{layout.minimapX, layout.minimapY, 220, 152}, kBackground,
                             zorel::probes::kFilled);
+        // The card 50's clear opened: its caption's date begins with the hundreds of its year (a
+        // card without a header reads "  0", its first figures bare), against its caption bar.
+        for (int k = 0; k < chart_->buttonCount; ++k) {
+            const CHeroChartButton& b = chart_->buttons[static_cast<std::size_t>(k)];
+            if (b.scenario != 51) continue;
+            probe.ExpectMarks("51's date", SViewRect{b.x + 20, b.y + 122, 10, 20}, b.x + 14, 3);
+        }
         return probe.misses;
     }
 

@@ -79,6 +79,15 @@ struct SsScene {
     int stillChanged = -1;
     int pulseChanged = -1;
     int pulsePhase = -1;
+    // The balloon look: the screen read before the hover, then with the balloon up.
+    bool balloonScene = false;
+    bool balloonShown = false;
+    SViewRect balloon{};
+    // Points beside and below the balloon that changed with it, of those read.
+    int besideChanged = -1;
+    int besideRead = 0;
+    // The balloon's timer marks whose plate stands out of the balloon's back.
+    int marksSeen = 0;
 };
 SsScene g_ss;
 
@@ -281,6 +290,71 @@ void SsQueueThePulse() {
     });
 }
 
+// The balloon's four timer marks: plates at (52, 214), (120, 214), (52, 238) and (120, 238) in it.
+constexpr int kSsMarkX[4] = {52, 120, 52, 120};
+constexpr int kSsMarkY[4] = {214, 214, 238, 238};
+
+// What the balloon drew outside its rectangle (from its right edge to the screen's, and a band
+// under it), against the frame before it showed; and its marks' plates against its back.
+void SsProbeBalloon(const mapgl::MapFrame& before, const mapgl::MapFrame& with) {
+    const SViewRect& b = g_ss.balloon;
+    const int w = static_cast<int>(with.width);
+    const int h = static_cast<int>(with.height);
+    g_ss.besideChanged = 0;
+    g_ss.besideRead = 0;
+    const auto read = [&](int x, int y) {
+        ++g_ss.besideRead;
+        if (SsDistance(SsPixel(before, x, y), SsPixel(with, x, y)) > kSsApart) ++g_ss.besideChanged;
+    };
+    for (int y = b.y; y < std::min(b.y + b.height + 40, h); y += 2)
+        for (int x = b.x + b.width + 2; x < w; x += 2) read(x, y);
+    for (int y = b.y + b.height + 2; y < std::min(b.y + b.height + 40, h); y += 2)
+        for (int x = b.x; x < b.x + b.width; x += 2) read(x, y);
+    // The back beside the focus title's row, where nothing is written.
+    const std::uint32_t back = SsPixel(with, b.x + 150, b.y + 280);
+    g_ss.marksSeen = 0;
+    for (int i = 0; i < 4; ++i)
+        if (SsDistance(SsPixel(with, b.x + kSsMarkX[i] + 1, b.y + kSsMarkY[i] + 12), back) > kSsApart) ++g_ss.marksSeen;
+}
+
+// The screen up and settled and read; the pointer on the centre's node until the information
+// balloon stands beside it, read again.
+void SsQueueTheBalloon() {
+    tour::ScriptedPlayer& player = tour::GetScriptedPlayer();
+    SsQueueOpening(player);
+    player.Queue([] {
+        if (!mapgl::FrameRead()) return false;
+        g_ss.stillFrame = mapgl::ShownFrame();
+        if (!SsFindCentre()) {
+            SsFail("the screen has no centre");
+            return true;
+        }
+        tour::GetScriptedPlayer().QueueMove(g_ss.centreX, g_ss.centreY);
+        tour::GetScriptedPlayer().Queue([] {
+            const CSocialBalloon& balloon = GetSocialInfoBalloon();
+            if (!balloon.IsVisible() || balloon.shown == nullptr) {
+                if (++g_ss.frames > kSsWaitFrames) SsFail("no balloon over the centre's node");
+                return false;
+            }
+            if (++g_ss.frames < kSsSettleFrames) return false;
+            g_ss.frames = 0;
+            g_ss.balloonShown = true;
+            g_ss.balloon = balloon.GetAbsoluteRect();
+            mapgl::AskForFrame();
+            return true;
+        });
+        tour::GetScriptedPlayer().Queue([] {
+            if (!mapgl::FrameRead()) return false;
+            SsProbeBalloon(g_ss.stillFrame, mapgl::ShownFrame());
+            if (mapgl::WritingReferences()) g_ss.picture = mapgl::KeepFrame(mapgl::ShownFrame(), "social_screen_balloon");
+            g_ss.done = true;
+            RequestQuit();
+            return true;
+        });
+        return true;
+    });
+}
+
 void SsAfterPass() {
     if (g_ss.onMap) return;
     g_ss.onMap = true;
@@ -289,6 +363,8 @@ void SsAfterPass() {
     InstallInfoBrowseDouble(nullptr);
     if (g_ss.pulseScene) {
         SsQueueThePulse();
+    } else if (g_ss.balloonScene) {
+        SsQueueTheBalloon();
     } else {
         SsQueueTheScreen();
     }
@@ -307,8 +383,9 @@ class SocialScreenGlTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_ss = SsScene{};
-        g_ss.pulseScene = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).find("Pulsing") !=
-                          std::string::npos;
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        g_ss.pulseScene = name.find("Pulsing") != std::string::npos;
+        g_ss.balloonScene = name.find("InformationBalloon") != std::string::npos;
         mapgl::MapGameOptions options;
         options.home = "social_screen_home";
         options.clockSpeed = 0;
@@ -351,6 +428,22 @@ TEST_F(SocialScreenGlTest, APulsingPlateSendsOutItsRings) {
     EXPECT_EQ(g_ss.stillChanged, 0) << "the plate's surroundings move without a pulse";
     EXPECT_GT(g_ss.pulseChanged, 12) << "no ring round the pulsing plate (" << g_ss.pulseChanged
                                      << " points of the ring changed)";
+}
+
+// The information balloon over a hovered node: at its anchor, all of it on the screen and nothing
+// of it beside or below its 196 x 398 (its timer marks are plates in it, not panels that hang out
+// past the screen's right edge), each of its four timer marks a plate of its own.
+TEST_F(SocialScreenGlTest, TheInformationBalloonKeepsItsTimerMarksInsideIt) {
+    mapgl::MapGameRun::Play();
+    ASSERT_TRUE(g_ss.balloonShown) << g_ss.failure;
+    EXPECT_TRUE(g_ss.failure.empty()) << g_ss.failure;
+    EXPECT_EQ(g_ss.balloon.x, GetScreenWidth() - 212);
+    EXPECT_EQ(g_ss.balloon.y, 74);
+    EXPECT_LE(g_ss.balloon.x + g_ss.balloon.width, GetScreenWidth()) << "the balloon runs past the screen";
+    EXPECT_GT(g_ss.besideRead, 100);
+    EXPECT_EQ(g_ss.besideChanged, 0) << "the balloon draws beside or below itself (" << g_ss.besideChanged << " of "
+                                     << g_ss.besideRead << " points changed)";
+    EXPECT_EQ(g_ss.marksSeen, 4) << "a timer mark's plate does not stand out of the balloon";
 }
 
 }  // namespace
