@@ -20,11 +20,11 @@
 #include "screens/commands/new_game_opening.h"
 #include "setup/start_menu.h"
 #include "stage/camera/camera_ctrl.h"
-#include "ui/system/message_faces.h"
-#include "ui/system/message_win.h"
 #include "stage/core/stage.h"
 #include "tools/windowed_tool.h"
 #include "ui/system/help_dlg.h"
+#include "ui/system/message_faces.h"
+#include "ui/system/message_win.h"
 #include "ui/system/yes_no_box.h"
 
 namespace tour {
