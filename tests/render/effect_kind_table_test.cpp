@@ -88,7 +88,8 @@ TEST(RenderManagerKindTable, TheDemoTableGivesItsKindsTheirFlags) {
     ResetEffectKinds(kinds);
     ASSERT_TRUE(ReadEffectKindTable(bytes.data(), bytes.size(), kinds));
     EXPECT_EQ(kinds[1].flags, kEffectKindOneShot);
-    EXPECT_EQ(kinds[6].priority, -1);
+    EXPECT_EQ(kinds[6].flags, kEffectKindContinuous) << "a marching unit's dust lasts while it marches";
+    EXPECT_EQ(kinds[6].fileIndex, 195) << "the dust of an army on the march";
     EXPECT_EQ(kinds[5].flags, kEffectKindOneShot);
     EXPECT_EQ(kinds[5].fileIndex, 10) << "a struck unit's hit plays the strike's sparks";
     EXPECT_EQ(kinds[16].flags, kEffectKindHighLayer | kEffectKindContinuous);
