@@ -1461,8 +1461,9 @@ std::vector<std::string> DemoEffectPackItems() {
 // Each effect the siege weapons and a struck unit play has its demo effect, and it plays the way
 // the battle plays it: a burst (a blow, a landing, a strike, a weapon that falls, a unit's hit or
 // blocked mark, all played without an owner) ends by itself within two seconds and gives its slot
-// back; a shot's burning ball, and the dust a marching unit raises, go on for as long as the shot's
-// flight or the unit's march holds them (a burst there would start again at every step).
+// back; a shot's burning ball, the dust a marching unit raises and a strengthened unit's sparkle go
+// on for as long as the flight, the march or the status holds them (a burst there would start
+// again at every step).
 TEST(SiegeDemoEffectsTest, EachSiegeEffectIsADemoEffectThatEndsOrBurnsAsItIsPlayed) {
     const std::vector<std::string> items = DemoEffectPackItems();
     ASSERT_FALSE(items.empty());
@@ -1487,7 +1488,7 @@ TEST(SiegeDemoEffectsTest, EachSiegeEffectIsADemoEffectThatEndsOrBurnsAsItIsPlay
         {"a fire pot in flight", 177, 179, true},  {"where a fire pot lands", 180, 182, false},
         {"the stone thrower's strike", 189, 191, false}, {"a hit whose morale held", 5, 5, false},
         {"a hit whose morale broke", 9, 9, false},       {"a blocked strike's mark", 255, 255, false},
-        {"a marching unit's dust", 6, 6, true},
+        {"a marching unit's dust", 6, 6, true},          {"a strengthened unit's sparkle", 1, 1, true},
     };
     for (const auto& g : groups) {
         for (int kind = g.first; kind <= g.last; ++kind) {

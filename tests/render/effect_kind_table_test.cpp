@@ -87,7 +87,8 @@ TEST(RenderManagerKindTable, TheDemoTableGivesItsKindsTheirFlags) {
     EffectKindTable kinds;
     ResetEffectKinds(kinds);
     ASSERT_TRUE(ReadEffectKindTable(bytes.data(), bytes.size(), kinds));
-    EXPECT_EQ(kinds[1].flags, kEffectKindOneShot);
+    EXPECT_EQ(kinds[1].flags, kEffectKindContinuous) << "a strengthened unit's sparkle lasts with its status";
+    EXPECT_EQ(kinds[10].flags, kEffectKindOneShot) << "a strike's sparks burst once";
     EXPECT_EQ(kinds[6].flags, kEffectKindContinuous) << "a marching unit's dust lasts while it marches";
     EXPECT_EQ(kinds[6].fileIndex, 195) << "the dust of an army on the march";
     EXPECT_EQ(kinds[5].flags, kEffectKindOneShot);

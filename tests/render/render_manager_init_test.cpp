@@ -56,7 +56,7 @@ TEST_F(RenderManagerInitTest, TheDemoArchiveSetsItUpOnceAndItGivesEverythingBack
     CRenderManager* m = CreateRenderManager();
     ASSERT_NE(m, nullptr);
     ASSERT_EQ(m->Init(), 0);
-    EXPECT_EQ(m->kinds[1].flags, kEffectKindOneShot) << "the demo's kind table";
+    EXPECT_EQ(m->kinds[10].flags, kEffectKindOneShot) << "the demo's kind table";
     EXPECT_EQ(m->kinds[300].fileIndex, 300) << "a kind the table does not reach";
     EXPECT_NE(m->templates[0], nullptr) << "pack item 0 plays as kind 0";
     EXPECT_NE(m->templates[236], nullptr);
