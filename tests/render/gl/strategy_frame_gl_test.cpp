@@ -122,6 +122,14 @@ constexpr int kSfTreeProbesLeast = 12;
 constexpr int kSfSunPass = 2;
 constexpr const char* kSfReference = "tests/render/gl/strategy_frame_reference.txt";
 
+// A box of pixels on the screen, its edges included.
+struct SfScreenBox {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
 int SfChannel(std::uint32_t rgb, int shift) { return static_cast<int>(rgb >> shift & 0xFFu); }
 int SfDistance(std::uint32_t a, std::uint32_t b) {
     int most = 0;
@@ -319,6 +327,33 @@ protected:
         *px = static_cast<int>(std::lround(s.x));
         *py = static_cast<int>(std::lround(s.y));
         return s.w != 0.0f && *px >= 0 && *py >= 0 && *px < width_ && *py < height_;
+    }
+
+    // The pixels a model's box (half width, height and half depth in model units, standing on its
+    // origin) placed by the matrix covers on the screen, widened by a margin; a corner off the
+    // screen reaches the screen's edge there, and the result is false.
+    bool ScreenBoxOf(const vhgl::S_MATRIX& m, float halfW, float tall, float halfD, SfScreenBox* box) const {
+        *box = SfScreenBox{width_, height_, -1, -1};
+        bool shown = true;
+        for (int corner = 0; corner < 8; ++corner) {
+            const float x = (corner & 1) != 0 ? halfW : -halfW;
+            const float y = (corner & 2) != 0 ? tall : 0.0f;
+            const float z = (corner & 4) != 0 ? halfD : -halfD;
+            const vhgl::S_VECTOR4 p = vhgl::Vec4Transform(vhgl::S_VECTOR4{x, y, z, 1.0f}, m);
+            int px = 0;
+            int py = 0;
+            if (!ScreenOf(p, &px, &py)) {
+                shown = false;
+                const vhgl::S_VECTOR4 s = GetMainView().WorldToScreen(p);
+                px = static_cast<int>(std::lround(std::clamp(s.x, -1.0f, static_cast<float>(width_))));
+                py = static_cast<int>(std::lround(std::clamp(s.y, -1.0f, static_cast<float>(height_))));
+            }
+            box->left = std::min(box->left, px - kSfHouseMargin);
+            box->top = std::min(box->top, py - kSfHouseMargin);
+            box->right = std::max(box->right, px + kSfHouseMargin);
+            box->bottom = std::max(box->bottom, py + kSfHouseMargin);
+        }
+        return shown;
     }
 
     // The presented picture as a grid of sampled colours, one text line per row.
@@ -643,26 +678,12 @@ TEST_F(StrategyFrameGlTest, AnInstancedHouseCastsItsShadowOnTheGround) {
     const CStageModelObject* shared = &stage.models.objects[static_cast<std::size_t>(house->GetKindModelId())];
     ASSERT_EQ(house->partModel, shared) << "the house draws through its model's instances";
     // Where the house itself stands on the screen: its box's corners, a little widened.
-    int left = width_;
-    int top = height_;
-    int right = -1;
-    int bottom = -1;
-    for (int corner = 0; corner < 8; ++corner) {
-        const float x = (corner & 1) != 0 ? kSfHouseHalfW : -kSfHouseHalfW;
-        const float y = (corner & 2) != 0 ? kSfHouseTall : 0.0f;
-        const float z = (corner & 4) != 0 ? kSfHouseHalfD : -kSfHouseHalfD;
-        const vhgl::S_MATRIX& m = house->matrix;
-        const vhgl::S_VECTOR4 p{x * m.m[0][0] + y * m.m[1][0] + z * m.m[2][0] + m.m[3][0],
-                                x * m.m[0][1] + y * m.m[1][1] + z * m.m[2][1] + m.m[3][1],
-                                x * m.m[0][2] + y * m.m[1][2] + z * m.m[2][2] + m.m[3][2], 1.0f};
-        int px = 0;
-        int py = 0;
-        ASSERT_TRUE(ScreenOf(p, &px, &py)) << "corner " << corner << " of the house is off the screen";
-        left = std::min(left, px - kSfHouseMargin);
-        top = std::min(top, py - kSfHouseMargin);
-        right = std::max(right, px + kSfHouseMargin);
-        bottom = std::max(bottom, py + kSfHouseMargin);
-    }
+    SfScreenBox box;
+    ASSERT_TRUE(ScreenBoxOf(house->matrix, kSfHouseHalfW, kSfHouseTall, kSfHouseHalfD, &box)) << "a corner of the house is off the screen";
+    const int left = box.left;
+    const int top = box.top;
+    const int right = box.right;
+    const int bottom = box.bottom;
     int px = 0;
     int py = 0;
     ASSERT_TRUE(ScreenOf(at, &px, &py));
@@ -723,29 +744,14 @@ TEST_F(StrategyFrameGlTest, ATreeOfABattleStagesWoodCastsItsShadowOnTheGround) {
     stage.cameraCtrl.JumpToZoomLevel(kSfShadowZoom, at);
     RunFrames(kSfSettleFrames);
     ASSERT_EQ(edge->lodLevel, CNatureModel::kLevelNear) << "the tree is near the camera";
-    // Where the tree itself stands on the screen: its box's corners, a little widened.
-    int left = width_;
-    int top = height_;
-    int right = -1;
-    int bottom = -1;
-    for (int corner = 0; corner < 8; ++corner) {
-        const float x = (corner & 1) != 0 ? kSfTreeHalfW : -kSfTreeHalfW;
-        const float y = (corner & 2) != 0 ? kSfTreeTall : 0.0f;
-        const float z = (corner & 4) != 0 ? kSfTreeHalfW : -kSfTreeHalfW;
-        const vhgl::S_VECTOR4 p = vhgl::Vec4Transform(vhgl::S_VECTOR4{x, y, z, 1.0f}, edge->matrix);
-        int px = 0;
-        int py = 0;
-        if (!ScreenOf(p, &px, &py)) {
-            // A corner off the screen: the box reaches the screen's edge there.
-            const vhgl::S_VECTOR4 s = GetMainView().WorldToScreen(p);
-            px = static_cast<int>(std::lround(std::clamp(s.x, -1.0f, static_cast<float>(width_))));
-            py = static_cast<int>(std::lround(std::clamp(s.y, -1.0f, static_cast<float>(height_))));
-        }
-        left = std::min(left, px - kSfHouseMargin);
-        top = std::min(top, py - kSfHouseMargin);
-        right = std::max(right, px + kSfHouseMargin);
-        bottom = std::max(bottom, py + kSfHouseMargin);
-    }
+    // Where the tree itself stands on the screen: its box's corners, a little widened (a corner off
+    // the screen reaches the screen's edge).
+    SfScreenBox box;
+    (void)ScreenBoxOf(edge->matrix, kSfTreeHalfW, kSfTreeTall, kSfTreeHalfW, &box);
+    const int left = box.left;
+    const int top = box.top;
+    const int right = box.right;
+    const int bottom = box.bottom;
     // Where the tree's axis falls on the ground in the sun's light: each point of it moved along the
     // light down to the foot's height, on the side of the tree away from the sun; the points that
     // the tree itself stands over on the screen are left out.
