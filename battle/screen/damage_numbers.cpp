@@ -21,6 +21,8 @@ constexpr float kNumbersCampIcon = 44.0f;
 constexpr float kNumbersCampLift = 1000.0f;
 constexpr float kNumbersGateLift = 1000.0f;
 constexpr int kNumbersLayer = 2;
+// A folded number's sum is held within what its digits can show.
+constexpr int kNumbersFoldedLimit = 9999;
 
 std::array<float, 4> NumbersUnitPoint(const CWarUnit* unit) {
     float p[3] = {};
@@ -200,43 +202,71 @@ bool CBattleEffectAnimeUIManager::StartTacticName(int tactic, const CWarUnit* un
     return true;
 }
 
+bool CBattleEffectAnimeUIManager::AddToRisingNumber(std::int32_t SEntry::*place, int index, int value) {
+    // The youngest number over the place is the one nearest where a new one starts.
+    int youngest = -1;
+    for (int i = 0; i < kPool; ++i) {
+        const SEntry& e = entries[static_cast<std::size_t>(i)];
+        const C2DEffectAnimeUI& popup = popups[static_cast<std::size_t>(i)];
+        if (e.inUse == 0 || e.*place != index || !popup.IsLive()) continue;
+        if (youngest < 0 || popup.timer < popups[static_cast<std::size_t>(youngest)].timer) youngest = i;
+    }
+    if (youngest < 0 || popups[static_cast<std::size_t>(youngest)].HasRisenClear()) return false;
+    SEntry& e = entries[static_cast<std::size_t>(youngest)];
+    C2DEffectAnimeUI& popup = popups[static_cast<std::size_t>(youngest)];
+    e.shown = std::clamp(e.shown + value, -kNumbersFoldedLimit, kNumbersFoldedLimit);
+    // Shown again with the sum: the popup keeps its life timer, and so its rise.
+    if (popup.mode == C2DEffectAnimeUI::kIconDigits) {
+        popup.ShowIconNumber(e.shown, e.anchor);
+    } else {
+        popup.ShowNumberC(e.shown, e.anchor);
+    }
+    return true;
+}
+
 bool CBattleEffectAnimeUIManager::StartOnCamp(int value, int camp) {
-    const int i = TakeFree();
-    if (i < 0) return false;
     SWarVec4 at{};
     if (camp < 0 || camp >= kBattleCamps || !GetBattleCampPosition(camp, &at)) return false;
+    if (AddToRisingNumber(&SEntry::camp, camp, value)) return true;
+    const int i = TakeFree();
+    if (i < 0) return false;
     SEntry& e = entries[static_cast<std::size_t>(i)];
     e.anchor = {at.x, at.y + kNumbersCampLift, at.z, 1.0f};
     popups[static_cast<std::size_t>(i)].ShowIconNumber(value, e.anchor);
     e.inUse = 1;
     e.camp = camp;
+    e.shown = value;
     return true;
 }
 
 bool CBattleEffectAnimeUIManager::StartOnGate(int value, int part) {
-    const int i = TakeFree();
-    if (i < 0) return false;
     float corner[4] = {};
     if (part < 0 || part > 3 || !GetGatePartCorner(part, corner)) return false;
+    if (AddToRisingNumber(&SEntry::gate, part, value)) return true;
+    const int i = TakeFree();
+    if (i < 0) return false;
     SEntry& e = entries[static_cast<std::size_t>(i)];
     e.anchor = {corner[0], corner[1] + kNumbersGateLift, corner[2], 1.0f};
     popups[static_cast<std::size_t>(i)].ShowNumberC(value, e.anchor);
     e.inUse = 1;
     e.gate = part;
+    e.shown = value;
     return true;
 }
 
 bool CBattleEffectAnimeUIManager::StartOnHeiki(int value, int weapon) {
-    const int i = TakeFree();
-    if (i < 0) return false;
     const CWarHeikiManager* weapons = GetWarHeikiManager();
     SWarVec4 at{};
     if (weapon < 0 || weapon >= 25 || weapons == nullptr || !weapons->GetPosition(weapon, &at)) return false;
+    if (AddToRisingNumber(&SEntry::weapon, weapon, value)) return true;
+    const int i = TakeFree();
+    if (i < 0) return false;
     SEntry& e = entries[static_cast<std::size_t>(i)];
     e.anchor = {at.x, at.y + GetHeikiAnchorHeight(weapons->GetKind(weapon)), at.z, 1.0f};
     popups[static_cast<std::size_t>(i)].ShowNumberC(value, e.anchor);
     e.inUse = 1;
     e.weapon = weapon;
+    e.shown = value;
     return true;
 }
 

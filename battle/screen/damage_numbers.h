@@ -89,7 +89,10 @@ public:
     void Draw() override;
 
     // Each start takes the first free entry; with all 64 in use nothing starts. The unit starts
-    // need a unit and (where a value is named) a nonzero value.
+    // need a unit and (where a value is named) a nonzero value. A camp, gate part or siege weapon
+    // is struck every combat cycle, sooner than its last number rises clear of the point they all
+    // start from: while that number has not, the new value is added to it instead (it shows the
+    // sum), so that the numbers over one place stand one above another and never over each other.
     bool StartOnUnit(int value, const CWarUnit* unit);
     bool StartOnUnit2(int value, const CWarUnit* unit);
     // The signed change applied to the unit; shown as value / 100 with the sign icon.
@@ -108,6 +111,8 @@ public:
         std::int32_t camp = -1;
         std::int32_t gate = -1;
         std::int32_t weapon = -1;
+        // The value a camp's, gate part's or weapon's number shows.
+        std::int32_t shown = 0;
     };
     std::array<C2DEffectAnimeUI, kPool> popups{};
     std::array<SEntry, kPool> entries{};
@@ -116,4 +121,8 @@ private:
     // The first free entry, reset; -1 when all are in use.
     int TakeFree();
     void Release(int i);
+    // The number over the place (the entries' camp, gate or weapon field equal to index) that has
+    // not yet risen clear of where a new one would start, the value added to what it shows: false
+    // when there is none.
+    bool AddToRisingNumber(std::int32_t SEntry::*place, int index, int value);
 };

@@ -1,5 +1,6 @@
 #include "battle/screen/effect_popups.h"
 
+#include <algorithm>
 
 #include "render/view.h"
 #include "render/view_set.h"
@@ -70,6 +71,14 @@ int C2DEffectAnimeUI::VisibleDigits() const {
     int n = 0;
     for (const CPrimSprt& d : digits) n += d.IsHidden() ? 0 : 1;
     return n;
+}
+
+bool C2DEffectAnimeUI::HasRisenClear() const {
+    float tallest = 0.0f;
+    if (!icon.IsHidden()) tallest = icon.bottom - icon.top;
+    for (const CPrimSprt& d : digits)
+        if (!d.IsHidden()) tallest = std::max(tallest, d.bottom - d.top);
+    return -Rise() >= tallest;
 }
 
 void C2DEffectAnimeUI::Live(int liveMoving, int liveMode, int liveOffset, const std::array<float, 4>& at) {

@@ -37,6 +37,9 @@ public:
     // The rise of this moment: 0 at the start, -60 after 60 units (moving popups only).
     [[nodiscard]] float Rise() const;
     [[nodiscard]] int VisibleDigits() const;
+    // Whether the popup has risen by the height of what it shows (its tallest visible sprite), so
+    // that a number started under it now stands clear of it.
+    [[nodiscard]] bool HasRisenClear() const;
     [[nodiscard]] bool IsLive() const { return mode != kIdle; }
 
     std::int32_t moving = -1;

@@ -160,6 +160,37 @@ TEST_F(Popups, ACampStartNeedsACampOfTheBase) {
     EXPECT_FLOAT_EQ(m.entries[0].anchor[1], 1000.0f) << "raised by 1000";
 }
 
+// A camp, gate part or weapon is struck every combat cycle, sooner than its number rises clear of
+// the point the next one starts from: until it has, the next blow is added to it (it keeps its rise);
+// once it has, the next blow starts a number of its own under it. Another place's blows and a unit's
+// numbers are never added to it.
+TEST_F(Popups, AStructuresBlowsAddToItsNumberUntilItHasRisenClear) {
+    PlaceCamp(2, 20000.0f, 20000.0f, 1);
+    PlaceCamp(3, 24000.0f, 20000.0f, 1);
+    CBattleEffectAnimeUIManager m;
+    ASSERT_TRUE(m.StartOnCamp(-3, 2));
+    m.Update();
+    const int timer = m.popups[0].timer;
+    ASSERT_TRUE(m.StartOnCamp(-2, 2));
+    EXPECT_EQ(m.CountInUse(), 1) << "the second blow went to a number of its own over the first";
+    EXPECT_EQ(m.entries[0].shown, -5);
+    EXPECT_TRUE(ShowsDigits(m.popups[0], {977, 971})) << "the sum, minus 5";
+    EXPECT_EQ(m.popups[0].timer, timer) << "the number keeps its rise";
+    ASSERT_TRUE(m.StartOnCamp(-1, 3));
+    EXPECT_EQ(m.CountInUse(), 2) << "another camp's blow has its own number";
+    int frames = 0;
+    while (!m.popups[0].HasRisenClear() && frames++ < 30) m.Update();
+    ASSERT_TRUE(m.popups[0].IsLive()) << "the number ends before it rises clear";
+    ASSERT_TRUE(m.StartOnCamp(-4, 2));
+    EXPECT_EQ(m.CountInUse(), 3) << "once risen clear, the next blow starts a number under it";
+    EXPECT_EQ(m.entries[0].shown, -5);
+    EXPECT_EQ(m.entries[2].shown, -4);
+    CWarUnit& a = Unit(0, W::kCao, 0, 10000.0f, 10000.0f);
+    ASSERT_TRUE(m.StartOnUnit(-40, &a));
+    ASSERT_TRUE(m.StartOnUnit(-40, &a));
+    EXPECT_EQ(m.CountInUse(), 5) << "a unit's numbers each start on their own";
+}
+
 TEST_F(Popups, ANumberOverAUnitWithoutSoldiersStaysWhereTheUnitWas) {
     CWarUnit& a = Unit(0, W::kCao, 0, 10000.0f, 10000.0f);
     CBattleEffectAnimeUIManager m;

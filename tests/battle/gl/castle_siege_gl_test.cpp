@@ -12,7 +12,9 @@
 // In the third he looks at each gate part from the field before it: its gate stands there, the
 // lacquered red of its shut leaves filling the gateway (or, where a defender stands in it, the
 // leaves open for him); then the parts are broken, the clock runs a moment, and the leaves have
-// swung into the court, so that little of their red still fills the gateway.
+// swung into the court, so that little of their red still fills the gateway. In the fourth he lets
+// the clock run and looks at the first gate part struck: the numbers of the blows rising over it
+// stand one above another, each its sign and digits side by side on one row of the frame.
 // The Marched cases load instead the driver's save of the player's own march on city 3
 // (tools/driver/castle_march_view_script.txt, frame 660): an arrow of his archers' volleys and its trail
 // over the defenders, his ram before gate part 1 and the city's three fixed weapons, and the city's
@@ -172,6 +174,17 @@ constexpr int kCsgCrowdedGateFill = 40;
 constexpr int kCsgSwingFrames = 40;
 // A blow above any part's durability (5000 at most).
 constexpr int kCsgBreakBlow = 6000;
+// The numbers of the blows on a gate part start 1000 above its first corner: the camera looks at
+// that point from this far off. The box round the numbers' sprites is widened by the margin; a glyph's
+// white is at least this bright in each channel, and a glyph of the numbers' digits is 20 x 28.
+constexpr float kCsgBlowLift = 1000.0f;
+constexpr float kCsgBlowDistance = 3000.0f;
+constexpr int kCsgBlowMargin = 4;
+constexpr std::uint32_t kCsgGlyphWhite = 245;
+constexpr int kCsgGlyphWidth = 20;
+constexpr int kCsgGlyphHeight = 28;
+// A rising number lives 60 timer units, two a frame.
+constexpr int kCsgPopupLife = 60;
 
 struct CsgGateSeen {
     int part = -1;
@@ -186,7 +199,7 @@ struct CsgGateSeen {
     std::string openPicture;
 };
 
-enum class CsgPhase { ToBattle, Watching, Weapons, Gates, Swinging, Sparks, Rout, Done };
+enum class CsgPhase { ToBattle, Watching, Weapons, Gates, Swinging, Blows, Sparks, Rout, Done };
 
 // A unit's strike sparks in the demo: yellow flecks thrown round a point 160 above the struck
 // unit's place, up to 240 from it across and 60 up or down, each up to 90 wide.
@@ -235,6 +248,23 @@ struct CsgRainSeen {
     std::string withoutPicture;
 };
 
+// The numbers over a struck gate part: its part, the live numbers over it on the frame read, where
+// they stand, and the rows of the frame their white glyphs fill, in bands of touching rows, each
+// band's height and the width its white spans.
+struct CsgBlowBand {
+    int top = 0;
+    int height = 0;
+    int width = 0;
+};
+struct CsgBlowsSeen {
+    int part = -1;
+    bool framed = false;
+    int numbers = 0;
+    SViewRect rect{};
+    std::vector<CsgBlowBand> bands;
+    std::string picture;
+};
+
 struct CsgScene {
     CsgPhase phase = CsgPhase::ToBattle;
     int slotClicks = 0;
@@ -265,6 +295,10 @@ struct CsgScene {
     // march's own battle, just after the rout).
     bool lookAtRout = false;
     CsgRainSeen rain;
+    // The sixth: the numbers of the blows struck on a gate part, rising over it with the clock
+    // running.
+    bool lookAtBlows = false;
+    CsgBlowsSeen blows;
 };
 CsgScene g_csg;
 
@@ -653,6 +687,84 @@ void CsgLookAtOpenGates() {
     }
 }
 
+// The live numbers over a gate part (those at most `oldest` timer units into their life), and the
+// box their visible sprites stand in on the frame drawn.
+int CsgBlowNumbers(int part, SViewRect* box, int oldest = kCsgPopupLife) {
+    const CWarField* root = GetWarField();
+    if (root == nullptr) return 0;
+    const CBattleEffectAnimeUIManager& pool = root->effectAnimeUi;
+    int n = 0;
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (int i = 0; i < CBattleEffectAnimeUIManager::kPool; ++i) {
+        const auto& e = pool.entries[static_cast<std::size_t>(i)];
+        const C2DEffectAnimeUI& popup = pool.popups[static_cast<std::size_t>(i)];
+        // A number started after the frame's draw has not been laid out on it yet.
+        if (e.inUse == 0 || e.gate != part || !popup.IsLive() || popup.timer == 0 || popup.timer > oldest) continue;
+        ++n;
+        for (const CPrimSprt& d : popup.digits) {
+            if (d.IsHidden()) continue;
+            x0 = std::min(x0, d.left), y0 = std::min(y0, d.top), x1 = std::max(x1, d.right), y1 = std::max(y1, d.bottom);
+        }
+    }
+    if (box != nullptr && x1 > x0)
+        *box = SViewRect{static_cast<int>(x0) - kCsgBlowMargin, static_cast<int>(y0) - kCsgBlowMargin,
+                         static_cast<int>(x1 - x0) + 2 * kCsgBlowMargin, static_cast<int>(y1 - y0) + 2 * kCsgBlowMargin};
+    return n;
+}
+
+// The rows of the box that hold the numbers' white, in bands of touching rows.
+std::vector<CsgBlowBand> CsgWhiteBands(const zorel::probes::SPictureProbe& frame, const SViewRect& r) {
+    std::vector<CsgBlowBand> bands;
+    bool open = false;
+    for (int y = r.y; y < r.y + r.height; ++y) {
+        int first = -1;
+        int last = -1;
+        for (int x = r.x; x < r.x + r.width; ++x) {
+            const std::uint32_t c = frame.At(x, y);
+            if ((c & 0xFFu) < kCsgGlyphWhite || (c >> 8 & 0xFFu) < kCsgGlyphWhite || (c >> 16 & 0xFFu) < kCsgGlyphWhite) continue;
+            if (first < 0) first = x;
+            last = x;
+        }
+        if (first < 0) {
+            open = false;
+            continue;
+        }
+        if (!open) bands.push_back(CsgBlowBand{y, 0, 0});
+        open = true;
+        CsgBlowBand& band = bands.back();
+        band.height = y - band.top + 1;
+        band.width = std::max(band.width, last - first + 1);
+    }
+    return bands;
+}
+
+// With the clock running, the first gate part struck is framed from the field before it; once two
+// of its numbers rise over it at once, the frame is read and the rows their white fills taken.
+void CsgWatchBlows() {
+    CsgBlowsSeen& seen = g_csg.blows;
+    if (seen.part < 0) {
+        for (int part = 0; part < CWarGateManager::kParts && seen.part < 0; ++part)
+            if (CsgBlowNumbers(part, nullptr) > 0) seen.part = part;
+        if (seen.part < 0) return;
+        float corner[4] = {};
+        auto* camera = dynamic_cast<CViewModuleBattle*>(GetCurrentViewModule());
+        if (camera == nullptr || !GetGatePartCorner(seen.part, corner)) return CsgFail("the struck gate part has no place");
+        FocusCameraOnPoint(corner[0], corner[1] + kCsgBlowLift, corner[2]);
+        camera->Orbit(kCsgBlowDistance, std::numbers::pi_v<float>, kCsgGatePitch, kCsgCameraFov);
+        seen.framed = true;
+        return;
+    }
+    // Two numbers that both live on through the frame to be read.
+    if (CsgBlowNumbers(seen.part, nullptr, kCsgPopupLife - 4) < 2) return;
+    if (!mapgl::ReadFrameAfter(0)) return CsgFail("the battle's frame was not read");
+    seen.numbers = CsgBlowNumbers(seen.part, &seen.rect);
+    seen.bands = CsgWhiteBands(mapgl::ShownFrame().Probe(), seen.rect);
+    seen.picture = mapgl::KeepFrame(mapgl::ShownFrame(), CsgPictureName("gate_blows"));
+    ClockPauseFlag = 1;
+    g_csg.phase = CsgPhase::Done;
+    RequestQuit();
+}
+
 // The clock stopped, the camera beside the arrow side on to its flight, the frame read and probed.
 void CsgFrameTheArrow(const CBullet& arrow) {
     ClockPauseFlag = 1;
@@ -844,6 +956,11 @@ void CsgAfterPass() {
             g_csg.phase = CsgPhase::Rout;
             return;
         }
+        if (g_csg.lookAtBlows) {
+            ClockPauseFlag = 0;
+            g_csg.phase = CsgPhase::Blows;
+            return;
+        }
         // The player starts the battle's clock.
         ClockPauseFlag = 0;
         g_csg.phase = CsgPhase::Watching;
@@ -892,6 +1009,10 @@ void CsgAfterPass() {
         g_csg.phase = CsgPhase::Done;
         RequestQuit();
         return;
+    case CsgPhase::Blows:
+        if (mode == nullptr || mode->state != kWarStateRun) return CsgFail("the battle ended before a gate part was struck");
+        CsgWatchBlows();
+        return;
     case CsgPhase::Sparks:
         if (mode == nullptr || mode->state != kWarStateRun) return CsgFail("the battle ended before a strike's sparks showed");
         CsgWatchSparks();
@@ -922,6 +1043,7 @@ protected:
         // would sit through the making with its threads running on.
         g_csg.marched = name.find("Marched") != std::string::npos;
         g_csg.lookAtRout = name.find("Rout") != std::string::npos;
+        g_csg.lookAtBlows = name.find("Blows") != std::string::npos;
         if (CsgNamedHome() == nullptr) {
             std::string making;
             ASSERT_FALSE(CsgOwnSaveOfScene().Home(&making).empty()) << making;
@@ -1051,6 +1173,27 @@ TEST_F(CastleSiegeGlTest, TheMarchedSiegeShowsEachGateShutAndItsLeavesSwungOnceI
     ASSERT_TRUE(g_csg.failure.empty()) << g_csg.failure;
     EXPECT_EQ(g_csg.stageIndex, 3) << "the march's battle is fought on city 3's castle stage";
     ExpectEachGateShown(kCsgCrowdedGateFill);
+}
+
+// The besiegers strike a gate part every combat cycle, sooner than a number rises its own height:
+// the numbers over the part stand one above another, each a row of its sign and digits side by
+// side (a band of the frame's rows as tall as a glyph and wider than one), never a column of glyphs
+// drawn over each other.
+TEST_F(CastleSiegeGlTest, TheLoadedSiegeShowsTheBlowsOnAPartAsNumbersOneAboveAnother) {
+    mapgl::MapGameRun::Play();
+    ASSERT_TRUE(g_csg.failure.empty()) << g_csg.failure;
+    const CsgBlowsSeen& b = g_csg.blows;
+    ASSERT_TRUE(b.framed) << "no gate part was struck";
+    SCOPED_TRACE(testing::Message() << "part " << b.part << " in " << b.picture << " at " << b.rect.x << ", " << b.rect.y << " size "
+                                    << b.rect.width << " x " << b.rect.height);
+    ASSERT_GE(b.numbers, 2);
+    ::testing::Test::RecordProperty("blow_bands", static_cast<int>(b.bands.size()));
+    EXPECT_GE(b.bands.size(), 2u) << "the numbers do not stand apart";
+    for (const CsgBlowBand& band : b.bands) {
+        SCOPED_TRACE(testing::Message() << "the band at " << band.top << ", " << band.height << " rows, " << band.width << " wide");
+        EXPECT_LE(band.height, kCsgGlyphHeight) << "glyphs stand over each other";
+        EXPECT_GT(band.width, kCsgGlyphWidth) << "the sign and the digits do not stand side by side";
+    }
 }
 
 TEST_F(CastleSiegeGlTest, TheLoadedSiegeShowsTheSparksOfAStrikeOnAFightingUnit) {

@@ -54,6 +54,7 @@
 #include "stage/core/play_services.h"
 #include "stage/objects/artificial_object.h"
 #include "stage/objects/building_object.h"
+#include "stage/objects/nature_model.h"
 #include "tests/app/play_fixture.h"
 #include "tests/support/demo_folder.h"
 #include "tools/databuild/png_file.h"
@@ -106,7 +107,28 @@ constexpr float kSfHouseHalfD = 40.0f;
 constexpr float kSfHouseTall = 90.0f;
 constexpr int kSfHouseMargin = 4;
 constexpr int kSfHouseShadowLeast = 8;
+// The field's battle stage (demo/stage/battle_field.txt) and the wood round its cell (40, 40); the
+// box round a tree's trunk and crown, in model units (the battle stage scales its trees by 12.75).
+constexpr int kSfFieldStage = 16;
+constexpr float kSfWoodX = 40 * 250.0f;
+constexpr float kSfWoodZ = 40 * 250.0f;
+constexpr float kSfWoodReach = 20 * 250.0f;
+constexpr float kSfTreeHalfW = 14.0f;
+constexpr float kSfTreeTall = 60.0f;
+// The points of the tree's axis whose shadow is probed, the least of them that must fall on the
+// screen beside the tree, and the stage render set's sun light.
+constexpr int kSfTreeProbes = 24;
+constexpr int kSfTreeProbesLeast = 12;
+constexpr int kSfSunPass = 2;
 constexpr const char* kSfReference = "tests/render/gl/strategy_frame_reference.txt";
+
+// A box of pixels on the screen, its edges included.
+struct SfScreenBox {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
 
 int SfChannel(std::uint32_t rgb, int shift) { return static_cast<int>(rgb >> shift & 0xFFu); }
 int SfDistance(std::uint32_t a, std::uint32_t b) {
@@ -305,6 +327,33 @@ protected:
         *px = static_cast<int>(std::lround(s.x));
         *py = static_cast<int>(std::lround(s.y));
         return s.w != 0.0f && *px >= 0 && *py >= 0 && *px < width_ && *py < height_;
+    }
+
+    // The pixels a model's box (half width, height and half depth in model units, standing on its
+    // origin) placed by the matrix covers on the screen, widened by a margin; a corner off the
+    // screen reaches the screen's edge there, and the result is false.
+    bool ScreenBoxOf(const vhgl::S_MATRIX& m, float halfW, float tall, float halfD, SfScreenBox* box) const {
+        *box = SfScreenBox{width_, height_, -1, -1};
+        bool shown = true;
+        for (int corner = 0; corner < 8; ++corner) {
+            const float x = (corner & 1) != 0 ? halfW : -halfW;
+            const float y = (corner & 2) != 0 ? tall : 0.0f;
+            const float z = (corner & 4) != 0 ? halfD : -halfD;
+            const vhgl::S_VECTOR4 p = vhgl::Vec4Transform(vhgl::S_VECTOR4{x, y, z, 1.0f}, m);
+            int px = 0;
+            int py = 0;
+            if (!ScreenOf(p, &px, &py)) {
+                shown = false;
+                const vhgl::S_VECTOR4 s = GetMainView().WorldToScreen(p);
+                px = static_cast<int>(std::lround(std::clamp(s.x, -1.0f, static_cast<float>(width_))));
+                py = static_cast<int>(std::lround(std::clamp(s.y, -1.0f, static_cast<float>(height_))));
+            }
+            box->left = std::min(box->left, px - kSfHouseMargin);
+            box->top = std::min(box->top, py - kSfHouseMargin);
+            box->right = std::max(box->right, px + kSfHouseMargin);
+            box->bottom = std::max(box->bottom, py + kSfHouseMargin);
+        }
+        return shown;
     }
 
     // The presented picture as a grid of sampled colours, one text line per row.
@@ -629,26 +678,12 @@ TEST_F(StrategyFrameGlTest, AnInstancedHouseCastsItsShadowOnTheGround) {
     const CStageModelObject* shared = &stage.models.objects[static_cast<std::size_t>(house->GetKindModelId())];
     ASSERT_EQ(house->partModel, shared) << "the house draws through its model's instances";
     // Where the house itself stands on the screen: its box's corners, a little widened.
-    int left = width_;
-    int top = height_;
-    int right = -1;
-    int bottom = -1;
-    for (int corner = 0; corner < 8; ++corner) {
-        const float x = (corner & 1) != 0 ? kSfHouseHalfW : -kSfHouseHalfW;
-        const float y = (corner & 2) != 0 ? kSfHouseTall : 0.0f;
-        const float z = (corner & 4) != 0 ? kSfHouseHalfD : -kSfHouseHalfD;
-        const vhgl::S_MATRIX& m = house->matrix;
-        const vhgl::S_VECTOR4 p{x * m.m[0][0] + y * m.m[1][0] + z * m.m[2][0] + m.m[3][0],
-                                x * m.m[0][1] + y * m.m[1][1] + z * m.m[2][1] + m.m[3][1],
-                                x * m.m[0][2] + y * m.m[1][2] + z * m.m[2][2] + m.m[3][2], 1.0f};
-        int px = 0;
-        int py = 0;
-        ASSERT_TRUE(ScreenOf(p, &px, &py)) << "corner " << corner << " of the house is off the screen";
-        left = std::min(left, px - kSfHouseMargin);
-        top = std::min(top, py - kSfHouseMargin);
-        right = std::max(right, px + kSfHouseMargin);
-        bottom = std::max(bottom, py + kSfHouseMargin);
-    }
+    SfScreenBox box;
+    ASSERT_TRUE(ScreenBoxOf(house->matrix, kSfHouseHalfW, kSfHouseTall, kSfHouseHalfD, &box)) << "a corner of the house is off the screen";
+    const int left = box.left;
+    const int top = box.top;
+    const int right = box.right;
+    const int bottom = box.bottom;
     int px = 0;
     int py = 0;
     ASSERT_TRUE(ScreenOf(at, &px, &py));
@@ -674,6 +709,92 @@ TEST_F(StrategyFrameGlTest, AnInstancedHouseCastsItsShadowOnTheGround) {
                 darker);
     EXPECT_GT(darker, kSfHouseShadowLeast) << "ground samples darkened by the house's shadow";
     if (HasFailure()) KeepPicture("strategy_frame_house_shadow");
+}
+
+// A tree of a battle stage's wood casts its sun shadow on the battle ground at picture quality 0 as
+// the map's buildings do on the land map's: the field's battle stage entered as a battle enters it,
+// the camera over the tree at the west edge of a wood; where the tree's axis falls on the ground in
+// the sun's light, beside the tree on its side away from the sun, ground that was lit while the tree
+// was gone turns darker once it stands there again.
+TEST_F(StrategyFrameGlTest, ATreeOfABattleStagesWoodCastsItsShadowOnTheGround) {
+    StartFrameAt(0, kSfShadowZoom);
+    ASSERT_FALSE(HasFatalFailure());
+    CStage& stage = GetStage();
+    SBattleStageRequest request;
+    request.stageIndex = kSfFieldStage;
+    request.settingIndex = 0;
+    request.season = 1;
+    request.battleKind = 12;
+    ASSERT_TRUE(stage.EnterBattleStage(request));
+    ASSERT_TRUE(stage.IsBattleMap());
+    // The field's grass sways from one frame to the next: it is kept off, so that only the
+    // tree's shadow can change the ground between the two pictures.
+    stage.grass.enabled = 0;
+    CNatureModel* edge = nullptr;
+    for (std::uint32_t i = 0; i < CNatureModelManager::kCapacity; ++i) {
+        CNatureModel& tree = stage.natureModels.Tree(i);
+        if (tree.IsFree() || std::hypot(tree.position.x - kSfWoodX, tree.position.z - kSfWoodZ) > kSfWoodReach) continue;
+        if (edge == nullptr || tree.position.x < edge->position.x) edge = &tree;
+    }
+    ASSERT_NE(edge, nullptr) << "the wood was not planted";
+    const vhgl::S_VECTOR4 at{edge->position.x, edge->position.y, edge->position.z, 1.0f};
+    // The map camera's box widened to the battle stage's corner the wood stands in.
+    stage.cameraCtrl.boundsMin.x = 0.0f;
+    stage.cameraCtrl.boundsMin.z = 0.0f;
+    stage.cameraCtrl.JumpToZoomLevel(kSfShadowZoom, at);
+    RunFrames(kSfSettleFrames);
+    ASSERT_EQ(edge->lodLevel, CNatureModel::kLevelNear) << "the tree is near the camera";
+    // Where the tree itself stands on the screen: its box's corners, a little widened (a corner off
+    // the screen reaches the screen's edge).
+    SfScreenBox box;
+    (void)ScreenBoxOf(edge->matrix, kSfTreeHalfW, kSfTreeTall, kSfTreeHalfW, &box);
+    const int left = box.left;
+    const int top = box.top;
+    const int right = box.right;
+    const int bottom = box.bottom;
+    // Where the tree's axis falls on the ground in the sun's light: each point of it moved along the
+    // light down to the foot's height, on the side of the tree away from the sun; the points that
+    // the tree itself stands over on the screen are left out.
+    const StageRenderSet* set = GetStageRenderSet();
+    ASSERT_NE(set, nullptr);
+    const float* sun = set->passLights.lights[0][kSfSunPass].direction;
+    // The light's way down, whichever way the record holds it.
+    const float flip = sun[1] > 0.0f ? -1.0f : 1.0f;
+    const float lx = sun[0] * flip;
+    const float ly = sun[1] * flip;
+    const float lz = sun[2] * flip;
+    ASSERT_LT(ly, -0.05f) << "the sun stands above the field";
+    std::vector<std::array<int, 2>> probes;
+    for (int k = 1; k <= kSfTreeProbes; ++k) {
+        const float h = kSfTreeTall * static_cast<float>(k) / static_cast<float>(kSfTreeProbes);
+        const vhgl::S_VECTOR4 p = vhgl::Vec4Transform(vhgl::S_VECTOR4{0.0f, h, 0.0f, 1.0f}, edge->matrix);
+        const float along = (p.y - at.y) / -ly;
+        const vhgl::S_VECTOR4 ground{p.x + lx * along, at.y, p.z + lz * along, 1.0f};
+        int gx = 0;
+        int gy = 0;
+        if (!ScreenOf(ground, &gx, &gy) || (gx >= left && gx <= right && gy >= top && gy <= bottom)) continue;
+        probes.push_back({gx, gy});
+    }
+    ASSERT_GE(probes.size(), static_cast<std::size_t>(kSfTreeProbesLeast)) << "the tree's shadow falls off the screen";
+    const auto patch = [this, &probes] {
+        std::vector<int> green;
+        for (const auto& q : probes) green.push_back(SfChannel(BackPixel(q[0], q[1]), 8));
+        return green;
+    };
+    const std::uint8_t kind = edge->kind;
+    edge->kind = CNatureModel::kFreeKind;
+    RunFrames(kSfSettleFrames);
+    const std::vector<int> before = patch();
+    edge->kind = kind;
+    RunFrames(kSfSettleFrames);
+    const std::vector<int> after = patch();
+    int darker = 0;
+    for (std::size_t i = 0; i < probes.size(); ++i) {
+        if (after[i] * 10 < before[i] * 9) ++darker;
+    }
+    std::printf("tree's shadow: %d of %zu ground points darker\n", darker, probes.size());
+    EXPECT_GE(darker * 3, static_cast<int>(probes.size()) * 2) << "ground points darkened by the tree's shadow";
+    if (HasFailure()) KeepPicture("strategy_frame_tree_shadow");
 }
 
 // A demo effect played by the render manager beside the look point shows there: the dust puffs
