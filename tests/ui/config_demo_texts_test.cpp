@@ -220,6 +220,16 @@ TEST_F(ConfigDlgDemoTexts, ItemKindsHaveNamesOfTheirOwnThatFitTheirColumn) {
     }
 }
 
+// The officer columns of service, 121 the year an officer took office and 122 his years in it,
+// each four half-width columns wide: their headers two glyphs, drawn at full width.
+TEST_F(ConfigDlgDemoTexts, TheServiceColumnsHaveHeadersThatFit) {
+    for (const int column : {121, 122}) {
+        const char* header = GetBushouColumnHeader(column);
+        EXPECT_STRNE(header, "") << "column " << column;
+        EXPECT_LE(MeasureTextColumns(header), GetBushouColumnWidth(column)) << "column " << column << ": " << header;
+    }
+}
+
 // The army list's columns 21-28 count the units whose second troop type is 18-21 and whose third
 // is 22-25, and the army pane draws each beside that troop type's icon: the demo's headers name
 // those troop types (each the start of the type's name).
