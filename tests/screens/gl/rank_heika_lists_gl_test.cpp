@@ -296,33 +296,36 @@ void RhOpenCities() {
 }
 
 // Each step queues its clicks and waits, then the next step: a control is looked up only once
-// the step before has brought it up.
-void RhCloseWeapons() {
+// the step before has brought it up. A list of the master-list menu: its entry opens it, it is
+// read back, and a right click closes it back to the menu.
+template <class List>
+void RhCloseMasterList(const char* what, void (*next)()) {
     RhRightClick();
-    RhWaitFor([] { return RhFind<CIchiranHeikiList>() == nullptr && RhShown(kInfoOtherMenuFirstId); },
-              "the master-list menu after the siege weapons");
-    RhThen(&RhOpenCities);
+    RhWaitFor([] { return RhFind<List>() == nullptr && RhShown(kInfoOtherMenuFirstId); },
+              std::string("the master-list menu after ") + what);
+    RhThen(next);
 }
+
+template <class List>
+void RhOpenMasterList(int entry, const char* name, std::vector<int> (*expected)(), const char* what, void (*close)()) {
+    RhClickControl(kInfoOtherMenuFirstId + entry);
+    RhWaitFor([] { return RhFind<List>() != nullptr; }, what);
+    RhShoot<List>(name, expected);
+    RhThen(close);
+}
+
+void RhCloseWeapons() { RhCloseMasterList<CIchiranHeikiList>("the siege weapons", &RhOpenCities); }
 
 void RhOpenWeapons() {
-    RhClickControl(kInfoOtherMenuFirstId + kRhSiegeWeaponEntry);
-    RhWaitFor([] { return RhFind<CIchiranHeikiList>() != nullptr; }, "the siege-weapon list");
-    RhShoot<CIchiranHeikiList>("heiki_list_view", &RhWeaponIds);
-    RhThen(&RhCloseWeapons);
+    RhOpenMasterList<CIchiranHeikiList>(kRhSiegeWeaponEntry, "heiki_list_view", &RhWeaponIds, "the siege-weapon list",
+                                        &RhCloseWeapons);
 }
 
-void RhCloseKinds() {
-    RhRightClick();
-    RhWaitFor([] { return RhFind<CIchiranHeikaList>() == nullptr && RhShown(kInfoOtherMenuFirstId); },
-              "the master-list menu after the troop types");
-    RhThen(&RhOpenWeapons);
-}
+void RhCloseKinds() { RhCloseMasterList<CIchiranHeikaList>("the troop types", &RhOpenWeapons); }
 
 void RhOpenKinds() {
-    RhClickControl(kInfoOtherMenuFirstId + kRhTroopTypeEntry);
-    RhWaitFor([] { return RhFind<CIchiranHeikaList>() != nullptr; }, "the troop-type list");
-    RhShoot<CIchiranHeikaList>("heika_list_view", &RhKindIds);
-    RhThen(&RhCloseKinds);
+    RhOpenMasterList<CIchiranHeikaList>(kRhTroopTypeEntry, "heika_list_view", &RhKindIds, "the troop-type list",
+                                        &RhCloseKinds);
 }
 
 void RhOpenMaster() {
