@@ -262,6 +262,25 @@ TEST_F(HeroChartPaintTest, LinesLeaveBelowTheCardClosedOrOpenAndTurnAtTheTargetR
     win.Close();
 }
 
+// A card's caption bar hangs to 144 under its top and the rows lie 130 apart: no card of the
+// demo's chart stands in the row under another card of its column, where it would cover that
+// card's caption once the card above is opened.
+TEST_F(HeroChartPaintTest, NoCardOfTheDemoChartCoversTheCaptionOfTheCardAboveIt) {
+    CHeroChartWin win;
+    Load(win);
+    ASSERT_GT(win.buttonCount, 0);
+    for (int k = 0; k < win.buttonCount; ++k) {
+        const CHeroChartButton& above = win.buttons[static_cast<std::size_t>(k)];
+        for (int j = 0; j < win.buttonCount; ++j) {
+            const CHeroChartButton& below = win.buttons[static_cast<std::size_t>(j)];
+            EXPECT_FALSE(below.chartColumn == above.chartColumn && below.chartRow == above.chartRow + 1)
+                << "card " << below.scenario << " lies on the caption of " << above.scenario << " in column "
+                << above.chartColumn;
+        }
+    }
+    win.Close();
+}
+
 // Every play card of the demo's chart has the header its caption's date and its panel read (a
 // card without one reads "  0年 1月", which is no date) and a description for the panel.
 TEST_F(HeroChartPaintTest, EveryPlayCardOfTheDemoChartHasADateAndADescription) {

@@ -111,9 +111,10 @@ TEST_F(HeroChartWinTest, WithoutPendingMarksTheChartTakesInputAfterFourUpdates) 
     }
     EXPECT_EQ(states, (std::vector<int>{6, 7, 8, 2}));
     EXPECT_EQ(GetHeroChartScroll(), 0);
-    // Scenario 68 is opened as soon as its header reads, and extends the chart without one.
+    // Scenario 68 is opened as soon as its header reads, and extends the chart without one (to
+    // its card in the demo chart's fifth column).
     EXPECT_TRUE(win.IsScenarioShown(68));
-    EXPECT_EQ(win.maxScroll, 4 * 220 - 950);
+    EXPECT_EQ(win.maxScroll, 5 * 220 - 950);
     win.Close();
 }
 

@@ -16,6 +16,7 @@
 #include "text/columns/city_columns.h"
 #include "text/columns/force_columns.h"
 #include "text/columns/gunzei_columns.h"
+#include "text/columns/item_columns.h"
 #include "text/font_layout.h"
 #include "text/message_manager.h"
 #include "text/text_getters.h"
@@ -196,6 +197,36 @@ TEST_F(ConfigDlgDemoTexts, OfficerPaneLabelsFitTheirRows) {
                              PaneRow{8, 102}, PaneRow{8, 100}, PaneRow{8, 103}}) {
         const char* header = GetBushouColumnHeader(r.column);
         EXPECT_LE(MeasureTextColumns(header), r.labelWidth) << "column " << r.column << ": " << header;
+    }
+}
+
+// The item list names an item's kind (game text 19367 + kind, 24 kinds) in its centred column 3,
+// and the army list a march plan by 19360 + plan: each kind a name of its own that fits the column,
+// none of them a march plan's (the eighth plan, which no rule sets, shares kind 0's text).
+TEST_F(ConfigDlgDemoTexts, ItemKindsHaveNamesOfTheirOwnThatFitTheirColumn) {
+    std::vector<std::string> plans;
+    for (int plan = 0; plan < 7; ++plan) {
+        plans.emplace_back(GetArmyValueName8(plan));
+        EXPECT_FALSE(plans.back().empty()) << "march plan " << plan;
+    }
+    std::vector<std::string> seen;
+    for (int kind = 0; kind < 24; ++kind) {
+        const std::string name = GetItemKindName(kind);
+        ASSERT_FALSE(name.empty()) << "item kind " << kind;
+        EXPECT_LE(MeasureTextColumns(name.c_str()), GetItemColumnWidth(3)) << "item kind " << kind << ": " << name;
+        for (const std::string& other : seen) EXPECT_NE(name, other) << "item kind " << kind;
+        for (const std::string& plan : plans) EXPECT_NE(name, plan) << "item kind " << kind << " is a march plan";
+        seen.push_back(name);
+    }
+}
+
+// The officer columns of service, 121 the year an officer took office and 122 his years in it,
+// each four half-width columns wide: their headers two glyphs, drawn at full width.
+TEST_F(ConfigDlgDemoTexts, TheServiceColumnsHaveHeadersThatFit) {
+    for (const int column : {121, 122}) {
+        const char* header = GetBushouColumnHeader(column);
+        EXPECT_STRNE(header, "") << "column " << column;
+        EXPECT_LE(MeasureTextColumns(header), GetBushouColumnWidth(column)) << "column " << column << ": " << header;
     }
 }
 

@@ -1,9 +1,9 @@
 // The troop-type and achievement list columns.
 //
 // Troop-type fields as the columns read them: class `attr[0]`, the five value bytes `attr[1]`-
-// `attr[3]`, `codeD` and `attr[6]`, the three 16-bit values `valueA`, `valueC`, `valueF`, the
+// `attr[3]`, `codeD` and `attr[6]`, the three 16-bit values `valueE`, `valueC`, `valueF`, the
 // technology `attr[4]`, the training `valueB`, the flag `codeA`, the cost `valueD` and the
-// second cost `valueE`, the 3-valued byte `codeB`. Play record: the duel counter `recordWordA`,
+// durability `valueA` (the weapon's durability that the battle gives it), the 3-valued byte `codeB`. Play record: the duel counter `recordWordA`,
 // the debate counter `recordWordB`, an officer met when his byte of `bushouFlag` is 1.
 #include "text/columns/heika_columns.h"
 
@@ -90,7 +90,7 @@ const char* HeikaValue(int column, const CHeika& h, int* key, const CButai* unit
         *key = std::min<int>(bytes[column - 7], 250);
         return Print(buf, *key);
     }
-    case 12: *key = std::clamp(Signed16(h.valueA), 0, 30000); return Print(buf, *key);
+    case 12: *key = std::clamp(Signed16(h.valueE), 0, 30000); return Print(buf, *key);
     case 13: *key = std::clamp(Signed16(h.valueC), 0, 30000); return Print(buf, *key);
     case 14: *key = std::clamp(Signed16(h.valueF), -1, 30000); return Print(buf, *key);
     case 15:
@@ -102,7 +102,7 @@ const char* HeikaValue(int column, const CHeika& h, int* key, const CButai* unit
         *key = 1;
         return GetSystemText(columns::kYesText);
     case 18: *key = std::clamp(Signed16(h.valueD), -1, 5000); return Print(buf, *key);
-    case 19: *key = std::clamp(Signed16(h.valueE), -1, 5000); return Print(buf, *key);
+    case 19: *key = std::clamp(Signed16(h.valueA), -1, 5000); return Print(buf, *key);
     case 20: return h.codeB <= 2 ? GetSystemText(kStanceTexts[h.codeB]) : EmptyText();
     case 21: {
         const int leader = unit != nullptr ? unit->GetBushouId(0) : -1;

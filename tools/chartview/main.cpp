@@ -207,6 +207,22 @@ public:
             if (b.scenario != 51) continue;
             probe.ExpectMarks("51's date", SViewRect{b.x + 20, b.y + 122, 10, 20}, b.x + 14, 3);
         }
+        // Every opened card's caption bar shows whole, with no other card drawn over it (rows lie
+        // 130 apart, and a bar hangs to 144 under its card's top): its ground runs the bar's width
+        // in the rows above and below its glyphs.
+        for (int k = 0; k < chart_->buttonCount; ++k) {
+            const CHeroChartButton& b = chart_->buttons[static_cast<std::size_t>(k)];
+            if (!b.IsVisible() || !IsHeroScenarioOpened(b.scenario, true)) continue;
+            const std::uint32_t ground = probe.At(b.x + 12, b.y + 132);
+            for (const int row : {120, 142}) {
+                const SViewRect band{b.x + 10, b.y + row, 200, 2};
+                const int bare = zorel::probes::ShareOfPixels(
+                    probe, band, [ground](std::uint32_t p) { return zorel::probes::SPictureProbe::Distance(p, ground) <= 16; });
+                if (bare < 95)
+                    probe.misses += "the caption bar of " + std::to_string(b.scenario) + " covered (" + std::to_string(bare) +
+                                    "% of its ground at " + std::to_string(band.y) + "); ";
+            }
+        }
         return probe.misses;
     }
 

@@ -152,9 +152,9 @@ constexpr std::uint8_t kDigitRows[10][5] = {{7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7
                                             {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}};
 
 // A still background: a sky-to-ground gradient in the still's colour over the 1280 x 720 design
-// frame at the top-left of the texture, a horizon band, and a framed caption plate showing the
-// still's number.
-std::vector<std::uint32_t> StillScene(int still) {
+// frame at the top-left of the texture, a horizon band, and (but in a room) a framed caption plate
+// showing the still's number.
+std::vector<std::uint32_t> StillScene(int still, bool room) {
     const std::uint32_t width = kStillTextureWidth;
     const std::uint32_t height = kStillTextureHeight;
     std::vector<std::uint32_t> px(static_cast<std::size_t>(width) * height, 0xFF000000u);
@@ -168,7 +168,8 @@ std::vector<std::uint32_t> StillScene(int still) {
         for (int x = 0; x < static_cast<int>(kStillWidth); ++x) {
             std::uint32_t p = y < 400 ? Shade(colour, 120 - y / 8) : Shade(colour, 30 + (y - 400) / 16);
             if (y >= 396 && y < 404) p = 0xFFE8E0C0u;
-            const bool inPlate = x >= kPlateX && x < kPlateX + kPlateW && y >= kPlateY && y < kPlateY + kPlateH;
+            const bool inPlate =
+                !room && x >= kPlateX && x < kPlateX + kPlateW && y >= kPlateY && y < kPlateY + kPlateH;
             if (inPlate) {
                 const bool frame = x < kPlateX + 6 || x >= kPlateX + kPlateW - 6 || y < kPlateY + 6 ||
                                    y >= kPlateY + kPlateH - 6;
@@ -336,9 +337,9 @@ std::string PictureItemOf(const std::vector<std::uint32_t>& pixels, std::uint32_
     return Zp(G1tOf({Texture(width, height, kPictureFormatBlockColour, EncodeColourBlocks(pixels, width, height))}));
 }
 
-std::string StillPicture(int still) {
+std::string StillPicture(int still, bool room) {
     return G1tOf({Texture(kStillTextureWidth, kStillTextureHeight, kPictureFormatBlockColour,
-                          EncodeColourBlocks(StillScene(still), kStillTextureWidth, kStillTextureHeight))});
+                          EncodeColourBlocks(StillScene(still, room), kStillTextureWidth, kStillTextureHeight))});
 }
 
 std::string PicturePack(std::uint32_t width, std::uint32_t height, int pictures) {
@@ -501,11 +502,12 @@ bool BuildPicturesEntry(const std::string&, const std::vector<std::string>& args
 bool BuildStillEntry(const std::string&, const std::vector<std::string>& args, std::string* bytes,
                      std::string* error) {
     int still = 0;
-    if (args.size() != 1 || !PictureNumber(args[0], 0, 32, &still)) {
-        *error = "still <background 0-32>";
+    const bool room = args.size() == 2 && args[1] == "room";
+    if ((args.size() != 1 && !room) || !PictureNumber(args[0], 0, 32, &still)) {
+        *error = "still <background 0-32> [room]";
         return false;
     }
-    *bytes = StillPicture(still);
+    *bytes = StillPicture(still, room);
     return true;
 }
 

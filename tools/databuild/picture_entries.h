@@ -46,12 +46,13 @@ struct PortraitGroupShape {
                                    std::uint32_t height, int still);
 
 // A still background: a G1T of one 2048 x 1024 texture in format 6 whose top-left 1280 x 720
-// holds the picture (a gradient in the still's colour with a framed caption of its number).
+// holds the picture (a gradient in the still's colour with a framed caption of its number; a room
+// that an officer is met in is the gradient alone: its wall, the line of its floor and the floor).
 inline constexpr std::uint32_t kStillTextureWidth = 2048;
 inline constexpr std::uint32_t kStillTextureHeight = 1024;
 inline constexpr std::uint32_t kStillWidth = 1280;
 inline constexpr std::uint32_t kStillHeight = 720;
-[[nodiscard]] std::string StillPicture(int still);
+[[nodiscard]] std::string StillPicture(int still, bool room = false);
 
 // Format 6: a width x height picture of ARGB texels (sides multiples of 4) as 8-byte blocks.
 [[nodiscard]] std::string EncodeColourBlocks(const std::vector<std::uint32_t>& pixels, std::uint32_t width,

@@ -61,6 +61,8 @@ struct ShList {
     int pictureItem = -1;  // the item whose picture the hovered second line asks for
     bool pictureShown = false;
     bool closed = false;
+    // The lines whose kind cell (column 3) shows no name, as drawn; "no kind column" without one.
+    std::string bareKindCells;
 };
 
 struct ShScene {
@@ -176,6 +178,29 @@ CIchiranItemList* ShItemList() {
     return nullptr;
 }
 
+// The lines of the list whose kind cell shows no ink: fewer than a name's worth of pixels unlike
+// the line's ground, read at the cell's left edge in their own row.
+std::string ShBareKindCells(const CIchiranItemList& list, const mapgl::MapFrame& frame) {
+    constexpr int kKindColumn = 3;
+    constexpr int kLeastInk = 40;
+    int index = -1;
+    for (std::size_t i = 0; i < list.visibleColumnIds.size(); ++i)
+        if (list.visibleColumnIds[i] == kKindColumn) index = static_cast<int>(i);
+    if (index < 0) return "no kind column";
+    const zorel::probes::SPictureProbe probe = frame.Probe();
+    std::string bare;
+    for (const auto& line : list.lineObjects) {
+        if (line.row.record == nullptr || !line.IsVisible()) continue;
+        const SViewRect cell = line.cells[static_cast<std::size_t>(index)].GetAbsoluteRect();
+        int ink = 0;
+        for (int y = cell.y; y < cell.y + cell.height; ++y)
+            for (int x = cell.x + 2; x < cell.x + cell.width; ++x)
+                if (zorel::probes::SPictureProbe::Distance(probe.At(x, y), probe.At(cell.x + 1, y)) > 48) ++ink;
+        if (ink < kLeastInk) bare += std::to_string(line.row.record->id) + " (" + std::to_string(ink) + " px of ink) ";
+    }
+    return bare;
+}
+
 // The list window with the pictures' room to its left, and what it shows.
 void ShShootList(const std::string& name) {
     ShShootWith(name, [](const mapgl::MapFrame& frame, SViewRect* area, ShShot* shot) {
@@ -190,6 +215,7 @@ void ShShootList(const std::string& name) {
         }
         seen.pictureItem = list->lineObjects[1].hoverItemId;
         seen.pictureShown = !list->lineObjects[1].hoverPicture.IsHidden();
+        seen.bareKindCells = ShBareKindCells(*list, frame);
         if (const CCmdItemKounyuuDlgBase* dialog = ShDialog())
             for (std::size_t c = 0; c < dialog->cards.size(); ++c)
                 if (dialog->cardItem[c] >= 0) seen.offered.push_back(dialog->offered[static_cast<std::size_t>(dialog->cardItem[c])]->id);
@@ -346,6 +372,8 @@ TEST_F(ItemShopDlgGlTest, TheShopOpenedFromTheStreetsMenuAndAMarkedCard) {
     EXPECT_EQ(list.pictureItem, list.rows[1]) << "the hovered line asks for its item's picture";
     // The demo's items have no pictures yet: the pop-up stays hidden rather than show another's.
     EXPECT_FALSE(list.pictureShown);
+    // Each item's kind is named in its cell (the mirror's, the wine's).
+    EXPECT_EQ(list.bareKindCells, "") << "kind cells without a name";
     EXPECT_TRUE(list.closed);
     EXPECT_TRUE(g_sh.closed) << "the right click did not cancel the shop";
 }

@@ -2,20 +2,23 @@
 // tour's scripted player starts a plain new game; on the map the system button opens the
 // information menu, whose rank entry shows the land's ranks; a right click closes the list, the
 // menu comes back, and its master-list entry leads through the second menu to the troop types;
-// the city entry offers the map's choice first, whose button goes to the city list, whose
-// switch button goes back to the map, where a right click leaves.
+// the siege weapons follow them, each with its durability under 耐久; the city entry offers the
+// map's choice first, whose button goes to the city list, whose switch button goes back to the
+// map, where a right click leaves.
 // Each list is read back from the presented frame against its reference (ZOREL_WRITE_GOLDEN=1
 // writes them anew), and its rows are those the same openers give without a window, in their order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <type_traits>
 #include <typeinfo>
 #include <string>
 #include <vector>
 
 #include "app/app_main.h"
 #include "app/record_lists.h"
+#include "battle/war_heiki.h"
 #include "lists/city_list.h"
 #include "lists/heika_lists.h"
 #include "lists/info_list.h"
@@ -42,6 +45,10 @@ constexpr int kRhInfoMenuButton = 268;
 constexpr int kRhRankEntry = 1;
 constexpr int kRhMasterEntry = 15;
 constexpr int kRhTroopTypeEntry = 0;
+constexpr int kRhSiegeWeaponEntry = 1;
+// The siege weapons' durability column, and the width of a figure at the list's size 20.
+constexpr int kRhDurabilityColumn = 19;
+constexpr int kRhFigureWidth = 10;
 constexpr int kRhCityEntry = 3;
 
 struct RhShot {
@@ -51,6 +58,9 @@ struct RhShot {
     int off = -1;
     std::string seen;
     std::string picture;
+    // The durability cells whose ink is narrower than the weapon's durability (a "0" where "1200"
+    // stands).
+    std::string narrowCells;
 };
 
 struct RhScene {
@@ -141,6 +151,45 @@ std::vector<int> RhRankIds() { return RhSorted(RhIds<CRank, SRankListTraits>(Lis
 std::vector<int> RhKindIds() {
     return RhSorted(RhIds<CHeika, THeikaListTraits<ETroopListKind::TroopTypes>>(ListTroopKinds));
 }
+std::vector<int> RhWeaponIds() {
+    return RhSorted(RhIds<CHeika, THeikaListTraits<ETroopListKind::SiegeWeapons>>(ListSiegeKinds));
+}
+
+// The span of the columns of the cell that hold ink: pixels unlike the line's ground, read at the
+// cell's left edge in their own row.
+int RhInkSpan(const mapgl::MapFrame& frame, const SViewRect& cell) {
+    const probes::SPictureProbe probe = frame.Probe();
+    int left = cell.x + cell.width;
+    int right = cell.x - 1;
+    for (int y = cell.y; y < cell.y + cell.height; ++y) {
+        const std::uint32_t ground = probe.At(cell.x + 1, y);
+        for (int x = cell.x + 2; x < cell.x + cell.width; ++x) {
+            if (probes::SPictureProbe::Distance(probe.At(x, y), ground) <= 48) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    return right < left ? 0 : right - left + 1;
+}
+
+// The siege weapons' durability cells, as drawn: each as wide as the figures of the durability
+// the battle gives the weapon.
+template <class List>
+std::string RhNarrowDurabilityCells(const List& list, const mapgl::MapFrame& frame) {
+    int index = -1;
+    for (std::size_t i = 0; i < list.visibleColumnIds.size(); ++i)
+        if (list.visibleColumnIds[i] == kRhDurabilityColumn) index = static_cast<int>(i);
+    if (index < 0) return "no durability column";
+    std::string narrow;
+    for (const auto& line : list.lineObjects) {
+        if (line.row.record == nullptr || !line.IsVisible()) continue;
+        const std::string figures = std::to_string(GetHeikaDurabilityFor(-1, line.row.record->id));
+        const int span = RhInkSpan(frame, line.cells[static_cast<std::size_t>(index)].GetAbsoluteRect());
+        if (span < kRhFigureWidth * (static_cast<int>(figures.size()) - 1) + 4)
+            narrow += std::to_string(line.row.record->id) + " (\"" + figures + "\" in " + std::to_string(span) + " px) ";
+    }
+    return narrow;
+}
 
 // The list window read back once shown, with its rows.
 template <class List>
@@ -170,7 +219,9 @@ void RhShoot(const std::string& name, std::vector<int> (*expected)()) {
             mapgl::CheckAgainstReference(name, mapgl::GridOf(frame, area, kRhGridColumns, kRhGridRows), kRhGridTolerance);
         shot.off = check.off;
         shot.seen = check.seen;
-        if (check.off != 0 || mapgl::WritingReferences()) shot.picture = mapgl::KeepFrame(frame, name);
+        if constexpr (std::is_same_v<List, CIchiranHeikiList>) shot.narrowCells = RhNarrowDurabilityCells(*list, frame);
+        if (check.off != 0 || !shot.narrowCells.empty() || mapgl::WritingReferences())
+            shot.picture = mapgl::KeepFrame(frame, name);
         g_rh.shots.push_back(shot);
         return true;
     });
@@ -245,19 +296,36 @@ void RhOpenCities() {
 }
 
 // Each step queues its clicks and waits, then the next step: a control is looked up only once
-// the step before has brought it up.
-void RhCloseKinds() {
+// the step before has brought it up. A list of the master-list menu: its entry opens it, it is
+// read back, and a right click closes it back to the menu.
+template <class List>
+void RhCloseMasterList(const char* what, void (*next)()) {
     RhRightClick();
-    RhWaitFor([] { return RhFind<CIchiranHeikaList>() == nullptr && RhShown(kInfoOtherMenuFirstId); },
-              "the master-list menu after the troop types");
-    RhThen(&RhOpenCities);
+    RhWaitFor([] { return RhFind<List>() == nullptr && RhShown(kInfoOtherMenuFirstId); },
+              std::string("the master-list menu after ") + what);
+    RhThen(next);
 }
 
+template <class List>
+void RhOpenMasterList(int entry, const char* name, std::vector<int> (*expected)(), const char* what, void (*close)()) {
+    RhClickControl(kInfoOtherMenuFirstId + entry);
+    RhWaitFor([] { return RhFind<List>() != nullptr; }, what);
+    RhShoot<List>(name, expected);
+    RhThen(close);
+}
+
+void RhCloseWeapons() { RhCloseMasterList<CIchiranHeikiList>("the siege weapons", &RhOpenCities); }
+
+void RhOpenWeapons() {
+    RhOpenMasterList<CIchiranHeikiList>(kRhSiegeWeaponEntry, "heiki_list_view", &RhWeaponIds, "the siege-weapon list",
+                                        &RhCloseWeapons);
+}
+
+void RhCloseKinds() { RhCloseMasterList<CIchiranHeikaList>("the troop types", &RhOpenWeapons); }
+
 void RhOpenKinds() {
-    RhClickControl(kInfoOtherMenuFirstId + kRhTroopTypeEntry);
-    RhWaitFor([] { return RhFind<CIchiranHeikaList>() != nullptr; }, "the troop-type list");
-    RhShoot<CIchiranHeikaList>("heika_list_view", &RhKindIds);
-    RhThen(&RhCloseKinds);
+    RhOpenMasterList<CIchiranHeikaList>(kRhTroopTypeEntry, "heika_list_view", &RhKindIds, "the troop-type list",
+                                        &RhCloseKinds);
 }
 
 void RhOpenMaster() {
@@ -317,12 +385,12 @@ protected:
     mapgl::MapGameRun run_;
 };
 
-TEST_F(RankHeikaListsGlTest, TheInformationMenuShowsRanksTroopTypesAndCitiesWhoseListGoesToTheMapAndBack) {
+TEST_F(RankHeikaListsGlTest, TheInformationMenuShowsRanksTroopTypesSiegeWeaponsAndCitiesWhoseListGoesToTheMapAndBack) {
     mapgl::MapGameRun::Play();
     ASSERT_TRUE(g_rh.onMap) << "the new game never reached the map";
     ASSERT_TRUE(g_rh.failure.empty()) << g_rh.failure;
     EXPECT_TRUE(g_rh.backOnMap);
-    ASSERT_EQ(g_rh.shots.size(), 3u);
+    ASSERT_EQ(g_rh.shots.size(), 4u);
     // The map first, back to the list, and the list's switch to the map again.
     EXPECT_EQ(g_rh.mapChoices, 2);
     for (const RhShot& s : g_rh.shots) {
@@ -333,6 +401,7 @@ TEST_F(RankHeikaListsGlTest, TheInformationMenuShowsRanksTroopTypesAndCitiesWhos
         EXPECT_EQ(s.off, 0) << s.off << " cells of " << s.name << " off the reference in " << s.picture
                             << "; seen:\n"
                             << s.seen;
+        EXPECT_EQ(s.narrowCells, "") << "durability cells of " << s.name << " narrower than their figures in " << s.picture;
     }
 }
 

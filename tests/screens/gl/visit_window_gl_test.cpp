@@ -72,6 +72,8 @@ struct VwScene {
     double roomDark = -1.0;
     int receivingRoom = -1;
     double receivingLight = -1.0;
+    // The room of the visit up alone: what its foot shows besides the floor (a numbered plate).
+    std::string roomFoot = "not read";
     // The bar's city buttons that stand over the visited officer's portrait, and those of them
     // drawn there.
     int buttonsOverPortrait = 0;
@@ -120,6 +122,20 @@ void VwReadTheReceivingRoom() {
     if (g_vw.receivingLight > 0.2 || mapgl::WritingReferences())
         g_vw.receivingPicture = mapgl::KeepFrame(frame, "visit_window_receiving_room");
     if (CStillBgWinMgr* stills = GetStillBgWinMgr()) (void)stills->PopBackground();
+}
+
+// The room of the visit, up alone behind the screen whose bar and panels are put away: a plain
+// room, its foot (where a still of the other scenes carries its number on a plate, in the middle
+// of the design's bottom) the floor of its row, read beside it.
+void VwReadTheVisitsRoom() {
+    if (!still::RunFramesUntilStill(kVwSettleFrames) || !mapgl::ReadFrameAfter(0)) return;
+    const mapgl::MapFrame& frame = mapgl::ShownFrame();
+    const auto sx = [&](int x) { return x * static_cast<int>(frame.width) / 1280; };
+    const auto sy = [&](int y) { return y * static_cast<int>(frame.height) / 720; };
+    probes::SPictureProbe probe = frame.Probe();
+    probe.ExpectBare("the room's foot", SViewRect{sx(440), sy(560), sx(400), sy(112)}, sx(300), 2);
+    g_vw.roomFoot = probe.misses;
+    if (!g_vw.roomFoot.empty() || mapgl::WritingReferences()) (void)mapgl::KeepFrame(frame, "visit_window_room");
 }
 
 // The visit puts the map's command bar away: where the bar's city buttons stood over the city, the
@@ -177,6 +193,7 @@ void VwOpenTheVisit() {
     // as the visit's entry does.
     HideMapPanelsForVisit(window.record.visitor);
     SwitchStillBackground(window.record.scene, nullptr);
+    VwReadTheVisitsRoom();
     window.Open();
     window.ShowGreeting();
     for (const CMainCmdButton& button : window.buttons) g_vw.shownButtons += button.visible != 0 ? 1 : 0;
@@ -264,6 +281,7 @@ TEST_F(VisitWindowSceneGlTest, TheVisitWindowStandsOverTheMapWithTheVisitedOffic
     EXPECT_LE(g_vw.roomDark, 0.1) << g_vw.roomDark * 100.0
                                   << "% of the patch right of the centre is black, not the room's picture, in "
                                   << g_vw.picture;
+    EXPECT_EQ(g_vw.roomFoot, "") << "the room of the visit, up alone (visit_window_room.png)";
     EXPECT_GE(g_vw.receivingRoom, 0) << "the visited officer has a room to receive the player in";
     EXPECT_GE(g_vw.receivingLight, 0.0) << "the receiving room's frame was not read";
     EXPECT_LE(g_vw.receivingLight, 0.2) << g_vw.receivingLight * 100.0 << "% of the screen is white with room "

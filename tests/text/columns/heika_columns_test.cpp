@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/war_heiki.h"
 #include "data/play_record.h"
 #include "data/system_data.h"
 #include "rules/list_sort.h"
@@ -79,6 +80,21 @@ TEST_F(HeikaColumnTest, CataloguesAndCellsOfTroopTypes) {
     spear.attr[0] = 1;
     EXPECT_EQ(Text(21, spear, &key, &world.Game().butais[4]),
               GetBushouColumnValueById(39, W::kXiahou, nullptr, nullptr));
+}
+
+// The siege weapons' list heads column 19 with the durability: a weapon shows there the
+// durability the battle gives it when it is placed, within 0-5000, and column 12 another field.
+TEST_F(HeikaColumnTest, TheDurabilityColumnShowsWhatTheBattleGivesTheWeapon) {
+    CHeika& ram = Type(19);
+    ram.valueE = 7;
+    for (const int durability : {1500, 9000}) {
+        SCOPED_TRACE(durability);
+        ram.valueA = static_cast<std::uint16_t>(durability);
+        int key = -5;
+        EXPECT_EQ(Text(19, ram, &key), std::to_string(GetHeikaDurabilityFor(-1, 19)));
+        EXPECT_EQ(key, GetHeikaDurabilityFor(-1, 19));
+        EXPECT_EQ(Text(12, ram, &key), "7");
+    }
 }
 
 TEST_F(HeikaColumnTest, AchievementProgressAndItsSorts) {
