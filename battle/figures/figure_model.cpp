@@ -351,7 +351,7 @@ void CUnitMdModelBase::DropFrameNodes() {
 
 bool CUnitMdModelBase::HasFrameNodes() const { return bodyObject != nullptr && bodyObject->NodesReserved(); }
 
-std::uint32_t CUnitMdModelFixedChannel::BodyPaletteRows() const { return bodyObject != nullptr ? bodyObject->PaletteRows() : 0; }
+std::uint32_t CUnitMdModelFixedChannel::BodyPaletteRows() const { return bodyObject != nullptr ? bodyObject->MatrixPaletteRows() : 0; }
 
 void CUnitMdModelBase::EnqueueSkeleton(CUnitModelOpQueue& queue) {
     for (CUnitMainModelObject* object : {bodyObject, FigureWeapon(status)}) {

@@ -102,14 +102,6 @@ void CUnitMainModelObject::DropNodeStore() {
     framePalette_ = nullptr;
 }
 
-std::uint32_t CUnitMainModelObject::PaletteRows() const {
-    const vhgl::CModelData* data = attach.first.modelData;
-    if (data == nullptr || data->meshGroups == nullptr || entryIndex < 0 ||
-        static_cast<std::uint32_t>(entryIndex) >= data->meshGroups->listCount[0])
-        return 0;
-    const vhgl::S_MESH_GROUP& group = data->meshGroups->groups[data->meshGroups->listFirst[0] + entryIndex];
-    return group.paletteSize * (paletteMode == 2 ? 6u : 3u);
-}
 
 std::uint32_t CUnitMainModelObject::SkeletonNodeCount() const {
     const vhgl::CModelData* data = attach.first.modelData;

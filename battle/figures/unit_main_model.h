@@ -1,8 +1,9 @@
 // The body objects of the unit figures: a figure drawn as a model takes a model object from the
 // figure manager's pool of 8000 for as long as it is drawn so, and a figure carrying a weapon
 // takes a second one for the weapon. An object keeps, per display buffer, the entry of the rim
-// colour it is drawn with. The pool makes its objects on first use and keeps them for reuse.
-// Main thread only.
+// colour it is drawn with, and takes its node matrices each frame from the frame's linear block
+// (the worker channels write them there). The pool makes its objects on first use and keeps them
+// for reuse. Main thread only.
 #pragma once
 
 #include <array>
@@ -99,8 +100,8 @@ public:
     // alone keeps it), and goes with any other model.
     void Attach(vhgl::CModelData* model, vhgl::CDX9TexContext* textures);
     // The allocator of the section the object serves (the figures' model section, or the
-    // crowds' for a group's object): its node buffers and its cloth come from there from now on
-    // (the system's own allocator for null).
+    // crowds' for a group's object): its own node store (ReserveNodes) and its cloth come from
+    // there from now on (the system's own allocator for null).
     void UseSectionAllocator(vhgl::IMemoryAllocator* allocator);
     [[nodiscard]] vhgl::IMemoryAllocator* SectionAllocator() const { return sectionAllocator_; }
     // The cloth of the model's cloth chunks, built once for the model held in the section's
@@ -138,9 +139,6 @@ public:
     [[nodiscard]] bool NodesReserved() const { return reserved_; }
     // The store in use, the leading identity slot first; empty without one.
     [[nodiscard]] std::span<vhgl::S_MATRIX> NodeStore() const { return {store_, storeCount_}; }
-    // The rows of four floats a palette of the drawn mesh group takes: three a palette entry, six
-    // when the object keeps the previous palette beside the current one.
-    [[nodiscard]] std::uint32_t PaletteRows() const;
     // The skeleton's node count; 0 without a model or a skeleton.
     [[nodiscard]] std::uint32_t SkeletonNodeCount() const;
     // The head of the worker channels' records of the object's model work.
@@ -204,7 +202,7 @@ public:
     // Every object made destroyed and the block back to its arena.
     void Release();
     [[nodiscard]] bool HasBlock() const { return block_ != nullptr; }
-    // A free object (its resources let go), its node buffers and cloth from the section's
+    // A free object (its resources let go), its own node store and cloth from the section's
     // allocator; null when all are taken or the pool has no block.
     [[nodiscard]] CUnitMainModelObject* Take(vhgl::IMemoryAllocator* section);
     // The object's resources let go and the object free again; nothing for null.

@@ -3,6 +3,7 @@
 // nodes again the next; what each kind of figure takes from the block.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -119,7 +120,7 @@ TEST_F(FigureFrameBlockTest, EachKindTakesItsNodesFromTheBlockTheMountedOfficers
 
     alignas(16) static std::array<vhgl::S_MATRIX, 1024> room;
     const auto nodes = [](const CUnitMainModelObject* object) { return (object->SkeletonNodeCount() + 1) * kMatrixBytes; };
-    const std::uint32_t palette = duel->GetBodyObject()->PaletteRows() * 16;
+    const std::uint32_t palette = duel->GetBodyObject()->MatrixPaletteRows() * 16;
     const struct {
         const char* what;
         CUnitMdModelBase* model;
@@ -147,11 +148,23 @@ TEST_F(FigureFrameBlockTest, EachKindTakesItsNodesFromTheBlockTheMountedOfficers
     SScratchBlock block{reinterpret_cast<std::uint8_t*>(room.data()), 0, sizeof room};
     ASSERT_TRUE(duel->ReserveNodeMatrices(block));
     const CUnitMainModelObject& body = *duel->GetBodyObject();
-    if (palette > 0) {
-        EXPECT_EQ(body.paletteTarget, body.NodeStore().data() + body.NodeStore().size());
-    } else {
-        EXPECT_EQ(body.paletteTarget, nullptr);
-    }
+    ASSERT_GT(palette, 0u) << "the demo's soldier is skinned";
+    EXPECT_EQ(body.paletteTarget, body.NodeStore().data() + body.NodeStore().size());
+    // The palette drawn there fills its rows and not a byte beyond them.
+    auto* after = reinterpret_cast<std::uint8_t*>(room.data()) + block.used;
+    std::fill(after, after + 64, std::uint8_t{0xA5});
+    EXPECT_EQ(duel->GetBodyObject()->BuildMatrixPalette() * 3 * 16, palette);
+    EXPECT_TRUE(std::all_of(after, after + 64, [](std::uint8_t b) { return b == 0xA5; }));
+    // A body that keeps the previous palette beside the current one takes room for both.
+    duel->GetBodyObject()->paletteMode = 2;
+    block.used = 0;
+    ASSERT_TRUE(duel->ReserveNodeMatrices(block));
+    EXPECT_EQ(block.used, nodes(duel->GetBodyObject()) + 2 * palette);
+    after = reinterpret_cast<std::uint8_t*>(room.data()) + block.used;
+    std::fill(after, after + 64, std::uint8_t{0xA5});
+    (void)duel->GetBodyObject()->BuildMatrixPalette();
+    EXPECT_TRUE(std::all_of(after, after + 64, [](std::uint8_t b) { return b == 0xA5; }));
+    duel->GetBodyObject()->paletteMode = 0;
     // A sharing figure's matrix is the one its copy is drawn at.
     block.used = 0;
     ASSERT_TRUE(crowd->ReserveNodeMatrices(block));
