@@ -95,6 +95,15 @@ TEST_F(FigureFrameBlockTest, ABodyThatFindsTheBlockFullIsNeitherPosedNorDrawnAnd
     EXPECT_TRUE(second->NodesReady()) << "his nodes again the next frame";
     EXPECT_EQ(vhgl::GetModelOperationCount(vhgl::EModelOperation::CopyRestPoseToPose), 2u);
     EXPECT_EQ(cloth.Solid().OpaqueCount(), 2u);
+
+    // A body that keeps its object but leaves the draw list (a model beyond the figures') keeps
+    // no store of a block that the frames use again.
+    second->status->modelId = kLastFigureModel + 1;
+    Frame();
+    ASSERT_TRUE(second->HasBodyObject());
+    EXPECT_TRUE(second->GetBodyObject()->NodeStore().empty());
+    EXPECT_EQ(second->GetBodyObject()->attach.first.nodeMatrices, nullptr);
+    EXPECT_FALSE(second->NodesReady());
 }
 
 // What one figure of each kind takes from a block of its own: its body's nodes and its weapon's
