@@ -28,6 +28,7 @@
 #include "engine/shader/shader_state_manager.h"
 #include "engine/system/allocator.h"
 #include "render/scene_coordinator.h"
+#include "render/scratch_block.h"
 #include "render/stage_render_set.h"
 #include "stage/objects/stage_model_object.h"
 
@@ -68,17 +69,6 @@ inline constexpr std::uint32_t kStageNatureList = 8;      // the stage's nature 
 inline constexpr std::uint32_t kUnitShadowCasterList = 11;
 inline constexpr std::uint32_t kStageShadowCasterList = 13;
 
-// A bump area of one buffer: nothing is freed until the buffer is reset. Capacity 0 when the game
-// heap had no block for it.
-struct SScratchBlock {
-    std::uint8_t* base = nullptr;
-    std::uint32_t used = 0;
-    std::uint32_t capacity = 0;
-};
-
-// The current end rounded up to 16 bytes, then `bytes` taken from there; null (nothing taken)
-// when the rounded end or the request would pass the capacity.
-[[nodiscard]] void* ScratchAlloc(SScratchBlock& block, std::uint32_t bytes);
 
 // A copy of the skinning rows a model object held for one of its mesh groups when the buffer was
 // written (four floats a row), taken from the buffer's work scratch.

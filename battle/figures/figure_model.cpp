@@ -16,6 +16,7 @@
 #include "engine/cloth/cloth_set.h"
 #include "engine/scene/model_data.h"
 #include "engine/system/frustum.h"
+#include "render/scratch_block.h"
 #include "render/view_module.h"
 
 void CUnitMdModelBase::Reset() {
@@ -143,7 +144,10 @@ void CUnitMdModelBase::RegisterForDraw(CModelDrawList& list) {
     if (status == nullptr) return;
     if (status->DrawsAsModel()) {
         if (!HasBodyObject()) AcquireBody();
-        if (HasBodyObject() && status->modelId >= 0 && status->modelId <= kLastFigureModel) (void)list.Add(this);
+        const bool listed = HasBodyObject() && status->modelId >= 0 && status->modelId <= kLastFigureModel && list.Add(this);
+        // A body left out of the list reserves nothing this frame: it keeps no store of a block
+        // that is used again.
+        if (HasBodyObject() && !listed) DropFrameNodes();
     } else if (HasBodyObject()) {
         ReleaseObjects();
     }
@@ -248,14 +252,16 @@ void CUnitMdModelBase::UpdateHighlight(CClothDrawSection& section, int buffer) {
 }
 
 void CUnitMdModelBase::Draw(CClothDrawSection& section, CSceneCoordinatorCloth& coordinator, int buffer) {
-    if (!IsFigureTintDrawn(modelTint) || bodyObject == nullptr) return;
+    // A body without the frame's nodes is not drawn: they were not computed.
+    if (!IsFigureTintDrawn(modelTint) || !HasFrameNodes()) return;
     EnsureTextures();
     const bool translucent = IsTranslucent();
     const float* colour = FigureTintNeedsColour(modelTint) ? section.KeepColour(buffer, modelTint) : nullptr;
     (void)coordinator.AddRecord(bodyObject, distanceByte, translucent, colour);
     if (status == nullptr || status->weaponObject == nullptr || (modelFlags & kModelSharesInstance) != 0) return;
     auto* weapon = static_cast<CUnitMainModelObject*>(status->weaponObject);
-    if (weapon->attach.first.modelData != nullptr) (void)coordinator.AddRecord(weapon, distanceByte, translucent, colour);
+    if (weapon->attach.first.modelData != nullptr && weapon->NodesReserved())
+        (void)coordinator.AddRecord(weapon, distanceByte, translucent, colour);
 }
 
 void CUnitMdModelBase::TakePose(const CUnitMdPositionBase& position) {
@@ -322,12 +328,30 @@ bool CUnitMdModelBase::DefersModelWork() const {
     return nodes > 0 && nodes <= kFigureChannelNodes && (weapon == nullptr || weapon->SkeletonNodeCount() <= kFigureChannelNodes);
 }
 
-bool CUnitMdModelBase::ReserveNodeMatrices() {
+bool CUnitMdModelBase::ReserveNodeMatrices(SScratchBlock& block) {
     modelFlags &= ~kModelNodesValid;
-    if (bodyObject == nullptr || !bodyObject->ReserveNodes()) return false;
-    if (CUnitMainModelObject* weapon = FigureWeapon(status)) (void)weapon->ReserveNodes();
+    nodeMatrices = nullptr;
+    nodeCount = 0;
+    CUnitMainModelObject* weapon = FigureWeapon(status);
+    if (weapon != nullptr) weapon->DropNodeStore();
+    if (bodyObject == nullptr) return true;
+    if (!bodyObject->ReserveFrameNodes(block, BodyPaletteRows())) return false;
+    // A weapon is posed on its body's hand: without the body's nodes it takes none either.
+    if (weapon != nullptr && ReservesWeaponNodes()) (void)weapon->ReserveFrameNodes(block);
     return true;
 }
+
+void CUnitMdModelBase::DropFrameNodes() {
+    modelFlags &= ~kModelNodesValid;
+    nodeMatrices = nullptr;
+    nodeCount = 0;
+    if (CUnitMainModelObject* weapon = FigureWeapon(status)) weapon->DropNodeStore();
+    if (bodyObject != nullptr && (modelFlags & kModelSharesInstance) == 0) bodyObject->DropNodeStore();
+}
+
+bool CUnitMdModelBase::HasFrameNodes() const { return bodyObject != nullptr && bodyObject->NodesReserved(); }
+
+std::uint32_t CUnitMdModelFixedChannel::BodyPaletteRows() const { return bodyObject != nullptr ? bodyObject->MatrixPaletteRows() : 0; }
 
 void CUnitMdModelBase::EnqueueSkeleton(CUnitModelOpQueue& queue) {
     for (CUnitMainModelObject* object : {bodyObject, FigureWeapon(status)}) {
@@ -420,7 +444,7 @@ void FollowFigureLink(CUnitMdModelBase& model, int figure, bool horse) {
     const vhgl::S_MATRIX* from = other->bodyObject->PosedNode(kFigureLinkSourceNode);
     if (from == nullptr) return;
     // The node store keeps one slot before the nodes.
-    body->nodes[static_cast<std::size_t>(kFigureLinkNode) + 1] = *from;
+    body->NodeStore()[static_cast<std::size_t>(kFigureLinkNode) + 1] = *from;
 }
 
 void CUnitMdModelBase::AttachToParent() {
@@ -571,15 +595,33 @@ void CUnitMdModelInstance::AcquireBody() {
     modelFlags |= kModelHasBody | kModelTexturesBound | kModelSharesInstance;
 }
 
+bool CUnitMdModelInstance::ReserveNodeMatrices(SScratchBlock& block) {
+    instanceMatrix = nullptr;
+    if (!SharesGroup()) return CUnitMdModel::ReserveNodeMatrices(block);
+    modelFlags &= ~kModelNodesValid;
+    // The group poses one skeleton for its figures and draws no weapon of theirs.
+    if (CUnitMainModelObject* weapon = FigureWeapon(status)) weapon->DropNodeStore();
+    instanceMatrix = static_cast<vhgl::S_MATRIX*>(ScratchAlloc(block, sizeof(vhgl::S_MATRIX)));
+    return instanceMatrix != nullptr;
+}
+
+bool CUnitMdModelInstance::HasFrameNodes() const {
+    if (!SharesGroup()) return CUnitMdModel::HasFrameNodes();
+    // The group's object of the buffer has its nodes from the same block.
+    return instanceMatrix != nullptr && bodyObject != nullptr && bodyObject->NodesReserved();
+}
+
 void CUnitMdModelInstance::Draw(CClothDrawSection& section, CSceneCoordinatorCloth& coordinator, int buffer) {
     if (!SharesGroup()) {
         CUnitMdModel::Draw(section, coordinator, buffer);
         return;
     }
     CInstancedSection* crowds = GetInstancedSection();
-    if (!IsFigureTintDrawn(modelTint) || bodyObject == nullptr || instanceGroup == nullptr || crowds == nullptr) return;
+    if (!IsFigureTintDrawn(modelTint) || !HasFrameNodes() || instanceGroup == nullptr || crowds == nullptr) return;
     const vhgl::S_VECTOR4* colour = FigureTintNeedsColour(modelTint) ? &modelTint : nullptr;
-    if (crowds->PlaceCopy(*instanceGroup, buffer, *bodyObject, *FigureRoot(*this), colour))
+    // The copy stands where the figure does (or on its parent's node) this frame.
+    *instanceMatrix = *FigureRoot(*this);
+    if (crowds->PlaceCopy(*instanceGroup, buffer, *bodyObject, instanceMatrix, colour))
         (void)coordinator.AddRecord(bodyObject, distanceByte, IsTranslucent(), nullptr);
 }
 
@@ -591,6 +633,7 @@ void CUnitMdModelInstance::ReleaseObjects() {
     bodyObject = nullptr;
     if (CInstancedSection* crowds = GetInstancedSection(); crowds != nullptr) crowds->DropInstanceGroup(instanceGroup);
     instanceGroup = nullptr;
+    instanceMatrix = nullptr;
     if (status != nullptr && status->weaponObject != nullptr) {
         auto* weapon = static_cast<CUnitMainModelObject*>(status->weaponObject);
         GiveObject(weapon);

@@ -24,6 +24,7 @@ class CClothDrawSection;
 class CSceneCoordinatorCloth;
 class CUnitModelOpQueue;
 struct SCrowdGroup;
+struct SScratchBlock;
 class CUnitMdModelBase;
 // The frame's figures drawn as models.
 inline constexpr int kModelDrawListSize = 8000;
@@ -121,9 +122,16 @@ public:
     // Whether the frame's skeleton and hierarchy of the body go to the channels: a body of its
     // own whose skeleton fits a channel's work area (any other is computed at once).
     [[nodiscard]] bool DefersModelWork() const;
-    // The body's and the weapon's node stores for the frame; bit 0 cleared. False when the body
-    // has none.
-    bool ReserveNodeMatrices();
+    // The frame's node stores from the frame's linear block: the body's (one matrix a node), then
+    // the weapon's when the body had room and the kind carries its weapon's nodes; bit 0
+    // cleared. A body that finds no room has no nodes this frame: it is neither posed nor drawn.
+    // False when the figure's body got none (true without a body).
+    virtual bool ReserveNodeMatrices(SScratchBlock& block);
+    // Whether the body's and weapon's nodes are the frame's to pose and draw (for a crowd sharing
+    // its group's object: whether it has its copy's matrix).
+    [[nodiscard]] virtual bool HasFrameNodes() const;
+    // No nodes this frame for the body and the weapon (a crowd's group keeps its object's).
+    void DropFrameNodes();
     // The body's and the weapon's pose at rest, each a record of its own on the current channel.
     void EnqueueSkeleton(CUnitModelOpQueue& queue);
     // The world matrix from the position component's angles and place, at the figure's size.
@@ -198,6 +206,10 @@ public:
     std::array<vhgl::S_VECTOR4, 2> bounds{vhgl::S_VECTOR4{0.0f, 0.0f, 0.0f, 1.0f}, vhgl::S_VECTOR4{0.0f, 0.0f, 0.0f, 1.0f}};
 
 protected:
+    // The weapon's node matrices are reserved with the body's (not the mounted officer's).
+    [[nodiscard]] virtual bool ReservesWeaponNodes() const { return true; }
+    // The palette rows the body's node store is taken with (the duel figure's).
+    [[nodiscard]] virtual std::uint32_t BodyPaletteRows() const { return 0; }
     // A body object of the pool holding the model and texture; null when the pool is spent.
     CUnitMainModelObject* TakeObject(vhgl::CModelData* model, int textureId);
     void GiveObject(CUnitMainModelObject*& object);
@@ -235,6 +247,10 @@ public:
     void FollowLink() override { FollowFigureLink(*this, linkFlag != 0 ? linkFigure : -1, C == EFigureComponentClass::ModelHorse); }
     std::uint8_t linkFlag = 0;
     int linkFigure = -1;
+
+protected:
+    // The mounted officer reserves his nodes without a weapon's.
+    [[nodiscard]] bool ReservesWeaponNodes() const override { return C != EFigureComponentClass::ModelHorse; }
 };
 
 template <EFigureComponentClass C>
@@ -257,7 +273,12 @@ public:
     void Reset() override {
         CUnitMdModel::Reset();
         instanceGroup = nullptr;
+        instanceMatrix = nullptr;
     }
+    // A sharing figure takes one matrix, its copy's, from the block (none when it is full); any
+    // other its own nodes.
+    bool ReserveNodeMatrices(SScratchBlock& block) override;
+    [[nodiscard]] bool HasFrameNodes() const override;
     void RegisterForDraw(CModelDrawList& list) override;
     void AcquireBody() override;
     void ReleaseObjects() override;
@@ -266,9 +287,15 @@ public:
     void Draw(CClothDrawSection& section, CSceneCoordinatorCloth& coordinator, int buffer) override;
     [[nodiscard]] bool SharesGroup() const { return (modelFlags & kModelSharesInstance) != 0; }
     SCrowdGroup* instanceGroup = nullptr;
+    // The matrix the figure's copy is drawn at, the frame's (null: none this frame).
+    vhgl::S_MATRIX* instanceMatrix = nullptr;
 };
 
-class CUnitMdModelFixedChannel : public CUnitMdModel {};
+// The duel figure takes its body's palette with its node matrices.
+class CUnitMdModelFixedChannel : public CUnitMdModel {
+protected:
+    [[nodiscard]] std::uint32_t BodyPaletteRows() const override;
+};
 
 using CUnitMdModelHorse = CUnitMdModelLinked<EFigureComponentClass::ModelHorse, CUnitMdModel>;
 using CUnitMdModelIkkiuchiFixedChannel =

@@ -35,7 +35,8 @@ int QueueFigureShadowCasters(const vhgl::S_VECTOR4& eye, float reach, IFigureSha
     for (int i = 0; queued < kFigureShadowCastersPerCall; ++i) {
         CUnitMdModelBase* model = list.At(i);
         if (model == nullptr) break;
-        if (!model->HasBodyObject() || model->GetBodyObject() == nullptr) continue;
+        // A body without the frame's nodes casts nothing, as it is not drawn.
+        if (!model->HasBodyObject() || model->GetBodyObject() == nullptr || !model->HasFrameNodes()) continue;
         if (!ChainVisible(*model)) continue;
         if (oneOnOne && !FigureDrawsInOneOnOne(*model)) continue;
         if (model->GetOptionA() == 0) continue;

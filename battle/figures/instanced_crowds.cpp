@@ -16,6 +16,7 @@
 #include "engine/scene/model_instance.h"
 #include "engine/system/matrix.h"
 #include "platform/gfx/types.h"
+#include "render/scratch_block.h"
 
 namespace {
 
@@ -258,9 +259,9 @@ void CInstancedSection::BindInstanceBuffers(int buffer) {
     for (int i = 0; i < batchCount_; ++i) batches_[static_cast<std::size_t>(i)].copies.clear();
 }
 
-bool CInstancedSection::PlaceCopy(SCrowdGroup& group, int buffer, CUnitMainModelObject& object, const vhgl::S_MATRIX& matrix,
+bool CInstancedSection::PlaceCopy(SCrowdGroup& group, int buffer, CUnitMainModelObject& object, const vhgl::S_MATRIX* matrix,
                                   const vhgl::S_VECTOR4* colour) {
-    if (group.batch < 0 || object.instanceContext == nullptr) return false;
+    if (group.batch < 0 || object.instanceContext == nullptr || matrix == nullptr) return false;
     SCrowdBatch& batch = batches_[static_cast<std::size_t>(group.batch)];
     if (batch.instances == nullptr || batch.copies.size() >= std::min<std::size_t>(batch.copies.capacity(), batch.instances->instanceCount))
         return false;
@@ -293,7 +294,7 @@ void CInstancedSection::WriteInstanceBuffers(int buffer) {
             const std::uint32_t first = written;
             for (const SCrowdCopy& copy : batch.copies) {
                 if (copy.group != g || written >= count) continue;
-                vhgl::WriteInstanceMatrixColor(out + std::size_t{written} * stream->stride, copy.matrix, &copy.colour);
+                vhgl::WriteInstanceMatrixColor(out + std::size_t{written} * stream->stride, *copy.matrix, &copy.colour);
                 ++written;
             }
             if (CUnitMainModelObject* object = g->drawn[b]) object->copies[b] = {first, written - first};
@@ -355,11 +356,11 @@ const vhgl::CMotionData2* CInstancedSection::GroupMotion(const SCrowdGroup& grou
     return *handle;
 }
 
-int CInstancedSection::EnqueueGroupSkeletons(CUnitModelOpQueue& queue, int buffer) {
+int CInstancedSection::EnqueueGroupSkeletons(CUnitModelOpQueue& queue, int buffer, SScratchBlock& block) {
     int turn = 0;
     for (int i = 0; SCrowdGroup* g = inUse_.At(i); ++i) {
         CUnitMainModelObject* object = CrowdObject(*g, buffer);
-        if (object == nullptr || !object->ReserveNodes()) continue;
+        if (object == nullptr || !object->ReserveFrameNodes(block)) continue;
         g->channel = turn++ % kUnitModelChannels;
         queue.SetChannel(g->channel);
         queue.SetTarget(object->RecordHead());
@@ -410,10 +411,10 @@ void CInstancedSection::SubmitInstancedModels(CUnitModelOpQueue& queue, int buff
     }
 }
 
-void CInstancedSection::PoseGroupsNow(int buffer) {
+void CInstancedSection::PoseGroupsNow(int buffer, SScratchBlock& block) {
     for (int i = 0; SCrowdGroup* g = inUse_.At(i); ++i) {
         CUnitMainModelObject* object = CrowdObject(*g, buffer);
-        if (object == nullptr || g->parent != nullptr) continue;
+        if (object == nullptr || g->parent != nullptr || !object->ReserveFrameNodes(block)) continue;
         const vhgl::CMotionData2* motion = GroupMotion(*g);
         if (object->PoseInMotion(CrowdRoot(), motion, InstancedMotionSeconds(motion, 0.0f), CrowdNodeScales(*g)))
             (void)object->BuildMatrixPalette();

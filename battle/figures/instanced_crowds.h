@@ -28,6 +28,7 @@ class CUnitMainModelObject;
 class CUnitModelObjectPool;
 class CUnitModelOpQueue;
 struct SCrowdGroup;
+struct SScratchBlock;
 namespace vhgl {
 class CModelData;
 class CModelInstanceContext;
@@ -42,10 +43,11 @@ struct SCrowdResource {
     vhgl::CModelData* instanced = nullptr;
 };
 
-// One figure's copy of the frame: where its group's object is drawn and in what colour.
+// One figure's copy of the frame: where its group's object is drawn (the figure's matrix of the
+// frame) and in what colour.
 struct SCrowdCopy {
     const SCrowdGroup* group = nullptr;
-    vhgl::S_MATRIX matrix{};
+    const vhgl::S_MATRIX* matrix = nullptr;
     vhgl::S_VECTOR4 colour{1.0f, 1.0f, 1.0f, 1.0f};
 };
 
@@ -86,8 +88,7 @@ public:
     // Every resource, batch and group empty; no group free or in use.
     void InitInstancedSection();
     // Every group free, and the section's heap (1 MiB of the game heap) that the groups'
-    // objects keep their node buffers and cloth in; false without it (then no group gets an
-    // object).
+    // objects keep their cloth in; false without it (then no group gets an object).
     [[nodiscard]] bool LoadInstancedSection();
     // Every group given back, then the heap.
     void ReleaseInstancedSection();
@@ -122,24 +123,26 @@ public:
     [[nodiscard]] CUnitMainModelObject* GroupObject(SCrowdGroup& group, int buffer, vhgl::CModelData* model);
 
     // ---- the groups' skeletons of the frame (display buffer 0-2) ----
-    // Each group in use with an object of the buffer: its node store reserved, its rest pose and
-    // the motion its figures play (at its start) queued on the next channel in turn. The groups
+    // Each group in use with an object of the buffer: its node store reserved from the frame's
+    // block (a group that finds no room is not posed or drawn this frame), its rest pose and the
+    // motion its figures play (at its start) queued on the next channel in turn. The groups
     // queued.
-    int EnqueueGroupSkeletons(CUnitModelOpQueue& queue, int buffer);
+    int EnqueueGroupSkeletons(CUnitModelOpQueue& queue, int buffer, SScratchBlock& block);
     // The hierarchies after: the groups without a parent on the next channel in turn, under the
     // identity and scaled by their figures' class, as a body of its own is; a group with a
     // parent on its root's channel, after the roots.
     void SubmitInstancedModels(CUnitModelOpQueue& queue, int buffer);
     // The same work at once on the main thread (a run without the channels), byte for byte.
-    void PoseGroupsNow(int buffer);
+    void PoseGroupsNow(int buffer, SScratchBlock& block);
     // ---- the frame's copies (the draw lists' build, display buffer 0-2) ----
     // Before the lists: each group in use hands its object of the buffer its batch's instance
     // buffers, and no copy is placed yet.
     void BindInstanceBuffers(int buffer);
     // A figure of the group is drawn at the matrix in the colour (white for null); true when it
     // is the group's first copy of the frame, whose object (the figure's body object) then goes
-    // into the draw list. False too when the batch is full or has no instance buffers.
-    bool PlaceCopy(SCrowdGroup& group, int buffer, CUnitMainModelObject& object, const vhgl::S_MATRIX& matrix,
+    // into the draw list. False too when the batch is full or has no instance buffers. The matrix
+    // is read when the copies are written (WriteInstanceBuffers).
+    bool PlaceCopy(SCrowdGroup& group, int buffer, CUnitMainModelObject& object, const vhgl::S_MATRIX* matrix,
                    const vhgl::S_VECTOR4* colour);
     // After the lists: the placed copies into each batch's instance buffer of the buffer, the
     // copies of a group one run (the run its object draws), and the placed copies forgotten.

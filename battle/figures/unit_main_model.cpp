@@ -54,17 +54,54 @@ bool CUnitMainModelObject::WearCloth() {
 }
 
 bool CUnitMainModelObject::ReserveNodes() {
+    DropNodeStore();
     const vhgl::CModelData* data = attach.first.modelData;
     const vhgl::S_MODEL_SKELETON_SET* skeleton = data != nullptr ? data->SkeletonSet(attach.first.skeletonSet) : nullptr;
     if (skeleton == nullptr) return false;
-    if (nodes.size() != std::size_t{skeleton->nodeCount} + 1 && !nodes.assign(std::size_t{skeleton->nodeCount} + 1, vhgl::MatrixIdentity())) {
-        attach.first.nodeMatrices = nullptr;
+    if (nodes.size() != std::size_t{skeleton->nodeCount} + 1 && !nodes.assign(std::size_t{skeleton->nodeCount} + 1, vhgl::MatrixIdentity()))
         return false;
-    }
     nodes[0] = vhgl::MatrixIdentity();
-    attach.first.nodeMatrices = nodes.data() + 1;
+    store_ = nodes.data();
+    storeCount_ = static_cast<std::uint32_t>(nodes.size());
+    reserved_ = true;
+    attach.first.nodeMatrices = store_ + 1;
     return true;
 }
+
+bool CUnitMainModelObject::ReserveFrameNodes(SScratchBlock& block, std::uint32_t paletteRows) {
+    DropNodeStore();
+    const std::uint32_t count = SkeletonNodeCount();
+    if (count == 0) {
+        reserved_ = true;
+        return true;
+    }
+    // One matrix a node and the leading slot, then the palette's rows of four floats.
+    const std::uint64_t bytes = (std::uint64_t{count} + 1) * sizeof(vhgl::S_MATRIX) + std::uint64_t{paletteRows} * 16;
+    if (bytes > 0xFFFFFFFFu) return false;
+    auto* taken = static_cast<vhgl::S_MATRIX*>(ScratchAlloc(block, static_cast<std::uint32_t>(bytes)));
+    if (taken == nullptr) return false;
+    taken[0] = vhgl::MatrixIdentity();
+    store_ = taken;
+    storeCount_ = count + 1;
+    reserved_ = true;
+    attach.first.nodeMatrices = store_ + 1;
+    if (paletteRows > 0) {
+        framePalette_ = store_ + storeCount_;
+        paletteTarget = framePalette_;
+    }
+    return true;
+}
+
+void CUnitMainModelObject::DropNodeStore() {
+    store_ = nullptr;
+    storeCount_ = 0;
+    reserved_ = false;
+    attach.first.nodeMatrices = nullptr;
+    // Only the palette target the frame's store brought goes with it.
+    if (framePalette_ != nullptr && paletteTarget == framePalette_) paletteTarget = nullptr;
+    framePalette_ = nullptr;
+}
+
 
 std::uint32_t CUnitMainModelObject::SkeletonNodeCount() const {
     const vhgl::CModelData* data = attach.first.modelData;
@@ -95,8 +132,9 @@ bool CUnitMainModelObject::PoseAtRest(const vhgl::S_MATRIX& root) {
 
 bool CUnitMainModelObject::PoseInMotion(const vhgl::S_MATRIX& root, const vhgl::CMotionData2* motion, float seconds,
                                         const float* nodeScales) {
-    if (!ReserveNodes()) return false;
-    const vhgl::S_MODEL_SKELETON_SET* skeleton = attach.first.modelData->SkeletonSet(attach.first.skeletonSet);
+    const vhgl::CModelData* data = attach.first.modelData;
+    const vhgl::S_MODEL_SKELETON_SET* skeleton = data != nullptr ? data->SkeletonSet(attach.first.skeletonSet) : nullptr;
+    if (skeleton == nullptr || store_ == nullptr || storeCount_ != skeleton->nodeCount + 1) return false;
     // One transform a bone: the rest pose and the motion's samplers write no more. Every pose
     // is worked in one buffer, kept at the largest skeleton posed so far.
     std::vector<vhgl::S_BIND_POSE_RECORD>& work = MainThreadPoseWork();
@@ -109,7 +147,7 @@ bool CUnitMainModelObject::PoseInMotion(const vhgl::S_MATRIX& root, const vhgl::
 }
 
 const vhgl::S_MATRIX* CUnitMainModelObject::PosedNode(int node) const {
-    return node >= 0 && node < PosedNodeCount() ? &nodes[static_cast<std::size_t>(node) + 1] : nullptr;
+    return node >= 0 && node < PosedNodeCount() ? &store_[static_cast<std::size_t>(node) + 1] : nullptr;
 }
 
 void CUnitMainModelObject::HangUnder(const CUnitMainModelObject* parent, int node) {
@@ -130,8 +168,8 @@ void CUnitMainModelObject::ReleaseResources() {
     clothSet = nullptr;
     parentBody = nullptr;
     parentNode = -1;
+    DropNodeStore();
     CStageModelObject::ReleaseResources();
-    attach.first.nodeMatrices = nullptr;
     nodes.clear();
     spriteQuad = false;
     crowdCopies = false;

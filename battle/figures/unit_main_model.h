@@ -1,13 +1,15 @@
 // The body objects of the unit figures: a figure drawn as a model takes a model object from the
 // figure manager's pool of 8000 for as long as it is drawn so, and a figure carrying a weapon
 // takes a second one for the weapon. An object keeps, per display buffer, the entry of the rim
-// colour it is drawn with. The pool makes its objects on first use and keeps them for reuse.
-// Main thread only.
+// colour it is drawn with, and takes its node matrices each frame from the frame's linear block
+// (the worker channels write them there). The pool makes its objects on first use and keeps them
+// for reuse. Main thread only.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "engine/channel/channel_records.h"
@@ -22,6 +24,7 @@ class CMotionData2;
 class IMemoryAllocator;
 struct S_CLOTH_SET;
 }  // namespace vhgl
+struct SScratchBlock;
 
 inline constexpr int kUnitModelObjectPoolSize = 8000;
 
@@ -97,8 +100,8 @@ public:
     // alone keeps it), and goes with any other model.
     void Attach(vhgl::CModelData* model, vhgl::CDX9TexContext* textures);
     // The allocator of the section the object serves (the figures' model section, or the
-    // crowds' for a group's object): its node buffers and its cloth come from there from now on
-    // (the system's own allocator for null).
+    // crowds' for a group's object): its own node store (ReserveNodes) and its cloth come from
+    // there from now on (the system's own allocator for null).
     void UseSectionAllocator(vhgl::IMemoryAllocator* allocator);
     [[nodiscard]] vhgl::IMemoryAllocator* SectionAllocator() const { return sectionAllocator_; }
     // The cloth of the model's cloth chunks, built once for the model held in the section's
@@ -107,26 +110,42 @@ public:
     [[nodiscard]] bool HasCloth() const { return clothSet != nullptr; }
     // The rim colour entries of every buffer back to none.
     void ClearRimSlots() { rimSlots.fill(kNoRimSlot); }
-    // The model's node matrices at rest under the root (its own store, one slot before the nodes
-    // for the nodes its map lacks); false without a model or a skeleton.
+    // The model's node matrices at rest under the root, in its own store (ReserveNodes); false
+    // without a model or a skeleton.
     bool PoseAtRest(const vhgl::S_MATRIX& root);
     // The model's node matrices in the motion at the time (in seconds) under the root, worked as
     // the worker channels work them: the rest transforms, the motion sampled into them, the node
     // matrices from them, then the hierarchy. Without a motion the rest pose the same way. False
-    // without a model or a skeleton. With a node scale record (four floats a node) the hierarchy
-    // scales each node by its entry, as the scaled hierarchy command does.
+    // without a model, a skeleton or a node store reserved for it. With a node scale record (four
+    // floats a node) the hierarchy scales each node by its entry, as the scaled hierarchy command
+    // does.
     bool PoseInMotion(const vhgl::S_MATRIX& root, const vhgl::CMotionData2* motion, float seconds,
                       const float* nodeScales = nullptr);
-    // The store of the model's node matrices, one slot before them held at the identity (kept
-    // while the model stays); false without a model or a skeleton.
+    // A store of the object's own for the model's node matrices, one slot before them held at
+    // the identity (for the nodes the model's map lacks), kept while the model stays: the sprite
+    // quads, posed once. False without a model or a skeleton.
     bool ReserveNodes();
+    // The frame's store for the node matrices from the frame's linear block (one slot before them
+    // at the identity, as above), followed by `paletteRows` rows of four floats that become the
+    // palette target; the store of the frame before is forgotten. A model without a skeleton
+    // needs none and takes nothing. False, with no store and no palette target, when the block
+    // has no room.
+    bool ReserveFrameNodes(SScratchBlock& block, std::uint32_t paletteRows = 0);
+    // No node store (and no palette target taken with one) for this frame.
+    void DropNodeStore();
+    [[nodiscard]] bool HasNodeStore() const { return store_ != nullptr; }
+    // Whether the object has what its nodes need this frame: a store, or a model without a
+    // skeleton.
+    [[nodiscard]] bool NodesReserved() const { return reserved_; }
+    // The store in use, the leading identity slot first; empty without one.
+    [[nodiscard]] std::span<vhgl::S_MATRIX> NodeStore() const { return {store_, storeCount_}; }
     // The skeleton's node count; 0 without a model or a skeleton.
     [[nodiscard]] std::uint32_t SkeletonNodeCount() const;
     // The head of the worker channels' records of the object's model work.
     [[nodiscard]] vhgl::S_MODEL_OBJECT_RECORD RecordHead() const;
     // The node matrix of a posed node; null before the pose or past the nodes.
     [[nodiscard]] const vhgl::S_MATRIX* PosedNode(int node) const;
-    [[nodiscard]] int PosedNodeCount() const { return nodes.empty() ? 0 : static_cast<int>(nodes.size()) - 1; }
+    [[nodiscard]] int PosedNodeCount() const { return storeCount_ == 0 ? 0 : static_cast<int>(storeCount_) - 1; }
     void ReleaseResources() override;
     // The body it hangs under and that body's node (null and -1 when free). A change re-binds
     // its cloth to the new parent's nodes, or unbinds it when the body is let go, and the cloth
@@ -154,10 +173,17 @@ public:
     bool crowdCopies = false;
     std::array<SCopies, 3> copies{};
     std::array<std::uint16_t, 3> rimSlots{kNoRimSlot, kNoRimSlot, kNoRimSlot};
+    // The object's own node store (ReserveNodes).
     CUnitNodeBuffer<vhgl::S_MATRIX> nodes;
 
 private:
     vhgl::IMemoryAllocator* sectionAllocator_ = nullptr;
+    // The node store in use: the object's own or the frame's, the leading slot counted.
+    vhgl::S_MATRIX* store_ = nullptr;
+    std::uint32_t storeCount_ = 0;
+    bool reserved_ = false;
+    // The palette target the frame's store was taken with (null: none).
+    void* framePalette_ = nullptr;
 };
 
 class CWorkArena;
@@ -176,7 +202,7 @@ public:
     // Every object made destroyed and the block back to its arena.
     void Release();
     [[nodiscard]] bool HasBlock() const { return block_ != nullptr; }
-    // A free object (its resources let go), its node buffers and cloth from the section's
+    // A free object (its resources let go), its own node store and cloth from the section's
     // allocator; null when all are taken or the pool has no block.
     [[nodiscard]] CUnitMainModelObject* Take(vhgl::IMemoryAllocator* section);
     // The object's resources let go and the object free again; nothing for null.

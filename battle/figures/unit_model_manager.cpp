@@ -59,9 +59,13 @@ bool CUnitModelManager::InitFigurePool(CWorkArena& arena) {
         return false;
     }
     arena_ = &arena;
-    // The model objects' slots with the figures' (the figures drawn as models take theirs).
-    if (!objectPool_.Init(arena) || !modelHeap_.Create(arena, kUnitModelHeapBytes)) {
+    // The model objects' slots with the figures' (the figures drawn as models take theirs), and
+    // the frame blocks the figures take their nodes from.
+    frameBlock_ = arena.ArenaAllocAligned(16, std::size_t{kFigureFrameBlockBytes} * kFigureFrameBlocks);
+    if (frameBlock_ == nullptr || !objectPool_.Init(arena) || !modelHeap_.Create(arena, kUnitModelHeapBytes)) {
         objectPool_.Release();
+        if (frameBlock_ != nullptr) arena.ArenaFree(frameBlock_);
+        frameBlock_ = nullptr;
         arena.ArenaFree(block_);
         block_ = nullptr;
         arena_ = nullptr;
@@ -75,6 +79,12 @@ bool CUnitModelManager::InitFigurePool(CWorkArena& arena) {
         *reinterpret_cast<void**>(pool_ + slotSize_ * static_cast<std::size_t>(i)) = next;
     }
     freeHead_ = pool_;
+    for (int b = 0; b < kFigureFrameBlocks; ++b) {
+        frameBlocks_[static_cast<std::size_t>(b)] =
+            SScratchBlock{static_cast<std::uint8_t*>(frameBlock_) + std::size_t{kFigureFrameBlockBytes} * static_cast<std::size_t>(b), 0,
+                          kFigureFrameBlockBytes};
+    }
+    frameBlockPeak_ = 0;
     defer_ = 0;
     budget_ = kFigureModelBudget;
     return true;
@@ -93,6 +103,9 @@ void CUnitModelManager::ReleaseFigurePool() {
     // The objects first: their buffers and cloth go back to the heap before it goes.
     objectPool_.Release();
     modelHeap_.Release();
+    frameBlocks_.fill(SScratchBlock{});
+    if (arena_ != nullptr && frameBlock_ != nullptr) arena_->ArenaFree(frameBlock_);
+    frameBlock_ = nullptr;
     if (arena_ != nullptr && block_ != nullptr) arena_->ArenaFree(block_);
     block_ = nullptr;
     arena_ = nullptr;
@@ -206,6 +219,21 @@ void CUnitModelManager::ReleaseAllFigures() {
 
 CUnitDataBase* CUnitModelManager::GetFigure(int slot) const {
     return slot >= 0 && slot < kFigureSlots ? table_[static_cast<std::size_t>(slot)] : nullptr;
+}
+
+SScratchBlock& CUnitModelManager::FrameBlock(int buffer) {
+    return frameBlocks_[buffer >= 0 && buffer < kFigureFrameBlocks ? static_cast<std::size_t>(buffer) : 0u];
+}
+
+void CUnitModelManager::ResetFrameBlock(int buffer) {
+    SScratchBlock& block = FrameBlock(buffer);
+    frameBlockPeak_ = std::max(frameBlockPeak_, block.used);
+    block.used = 0;
+}
+
+std::uint32_t CUnitModelManager::FrameBlockPeak() const {
+    for (const SScratchBlock& block : frameBlocks_) frameBlockPeak_ = std::max(frameBlockPeak_, block.used);
+    return frameBlockPeak_;
 }
 
 void CUnitModelManager::BeginFigureFrame() {

@@ -16,6 +16,7 @@
 #include "battle/figures/section_heap.h"
 #include "battle/figures/unit_main_model.h"
 #include "engine/system/math_types.h"
+#include "render/scratch_block.h"
 
 class CWorkArena;
 
@@ -24,6 +25,12 @@ namespace figures {
 inline constexpr int kFigureSlots = 15660;
 // The model section's heap (of a block 32 bytes larger).
 inline constexpr std::size_t kUnitModelHeapBytes = 1560576;
+// The frame's linear block of each display buffer: the node matrices of the frame's figures drawn
+// as models (and the duel figures' palettes, one matrix a sharing crowd figure) come from it. It
+// holds the budget's 800 near bodies of 68 nodes with their weapons (the demo's castle battle
+// takes 1,195,648 bytes at most).
+inline constexpr int kFigureFrameBlocks = 3;
+inline constexpr std::uint32_t kFigureFrameBlockBytes = 4u << 20;
 // Officer ids the figures know.
 inline constexpr int kFigureOfficerLimit = 1300;
 
@@ -92,10 +99,17 @@ public:
     [[nodiscard]] std::size_t SlotSize() const { return slotSize_; }
     // The body and weapon objects of the figures drawn as models (8000).
     [[nodiscard]] CUnitModelObjectPool& ObjectPool() { return objectPool_; }
-    // The model section's heap, which the bodies, weapons and sprite quads keep their node
-    // buffers and cloth in, from the pool's load to its release; null allocator without it.
+    // The model section's heap, which the bodies and weapons keep their cloth in and the sprite
+    // quads their node buffers, from the pool's load to its release; null allocator without it.
     [[nodiscard]] vhgl::IMemoryAllocator* ModelAllocator() { return modelHeap_.Allocator(); }
     [[nodiscard]] const CFigureSectionHeap& ModelHeap() const { return modelHeap_; }
+    // The frame's linear block of the display buffer (0-2, any other buffer 0), taken with the
+    // pool (capacity 0 without it). The workers write the frame's nodes into it; the draw of that
+    // buffer reads them; it is emptied at the start of the next frame that updates the buffer.
+    [[nodiscard]] SScratchBlock& FrameBlock(int buffer);
+    void ResetFrameBlock(int buffer);
+    // The most any frame took of its block since the pool was set up.
+    [[nodiscard]] std::uint32_t FrameBlockPeak() const;
     // The frame's figures drawn as models, in the order they registered.
     [[nodiscard]] CModelDrawList& ModelDrawList() { return modelDraws_; }
     // The node scale record of a class (row 0 for a class outside 0-19).
@@ -123,6 +137,9 @@ private:
     CFigureList active_;
     CUnitModelObjectPool objectPool_;
     CFigureSectionHeap modelHeap_;
+    void* frameBlock_ = nullptr;
+    std::array<SScratchBlock, kFigureFrameBlocks> frameBlocks_{};
+    mutable std::uint32_t frameBlockPeak_ = 0;
     CModelDrawList modelDraws_;
     int budget_ = kFigureModelBudget;
     std::uint8_t defer_ = 0;

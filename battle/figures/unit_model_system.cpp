@@ -23,6 +23,7 @@
 #include "data/game.h"
 #include "engine/device/graphics_device.h"
 #include "render/display_list_mgr.h"
+#include "render/scratch_block.h"
 #include "render/stage_render_set.h"
 #include "render/view.h"
 #include "render/view_passes.h"
@@ -244,6 +245,10 @@ void UpdateUnitModels() {
     figures::CUnitModelManager* manager = figures::GetUnitModelManager();
     if (manager == nullptr || !manager->HasPool()) return;
     manager->BeginFigureFrame();
+    // The frame's nodes are taken anew from the block of the buffer this frame fills: the
+    // workers finished with it when it was last filled, and its draw is done.
+    const int buffer = UnitModelDisplayBuffer();
+    manager->ResetFrameBlock(buffer);
     if (g_unitModelSystem) g_unitModelSystem->billboards.StartAppending();
     const CView& view = GetMainView();
     CullUnitModels(view.viewProjection, view.eye);
@@ -264,15 +269,18 @@ void UpdateUnitModels() {
         manager->AdvanceFigures(UnitModelSpeedFactor(GetGameData().state.speed, manager->IsOneOnOne()));
     } else {
         // The bodies' nodes under the figures' poses and in their motions at the frame's time,
-        // as the channels would give them, parents before the figures that hang on them (they
-        // were made first); then the figures move on.
+        // as the channels would give them, in the stores reserved as the channels' frame does,
+        // parents before the figures that hang on them (they were made first); then the figures
+        // move on.
+        SScratchBlock& block = manager->FrameBlock(buffer);
+        for (int i = 0; CUnitMdModelBase* model = manager->ModelDrawList().At(i); ++i) (void)model->ReserveNodeMatrices(block);
         for (int i = 0; CUnitMdModelBase* model = manager->ModelDrawList().At(i); ++i) model->AttachToParent();
         for (int i = 0; CUnitDataBase* figure = manager->ActiveList().At(i); ++i) {
             CUnitMdModelBase* model = figure->GetModelComponent();
             if (model->HasBodyObject()) model->ComputeHierarchyNow(*figure->GetPositionComponent());
         }
         for (int i = 0; CUnitMdModelBase* model = manager->ModelDrawList().At(i); ++i) model->FollowLink();
-        if (g_unitModelSystem) g_unitModelSystem->crowds.PoseGroupsNow(UnitModelDisplayBuffer());
+        if (g_unitModelSystem) g_unitModelSystem->crowds.PoseGroupsNow(buffer, block);
         manager->AdvanceFigures(UnitModelSpeedFactor(GetGameData().state.speed, manager->IsOneOnOne()));
     }
     manager->EndFigureFrame();
@@ -280,12 +288,14 @@ void UpdateUnitModels() {
 
 namespace {
 
-// Step 5: each model's node stores reserved, then its pose at rest on the least loaded channel.
+// Step 5: each model's node stores reserved from the frame's block, then, unless its body found
+// no room, its pose at rest on the least loaded channel (a body too large for a channel, or a
+// crowd sharing its group's, is posed elsewhere).
 class CSkeletonJobs final : public IUnitModelJobList {
 public:
-    explicit CSkeletonJobs(const CModelDrawList& list) {
+    CSkeletonJobs(const CModelDrawList& list, SScratchBlock& block) {
         for (int i = 0; CUnitMdModelBase* model = list.At(i); ++i) {
-            if (!model->DefersModelWork() || !model->ReserveNodeMatrices()) continue;
+            if (!model->ReserveNodeMatrices(block) || !model->DefersModelWork()) continue;
             jobs_.push_back(model);
         }
     }
@@ -312,14 +322,16 @@ CModelDrawList* FrameModels() {
 }  // namespace
 
 void RunModelJobs() {
-    CModelDrawList* models = FrameModels();
-    if (!g_unitModelSystem || models == nullptr) return;
+    figures::CUnitModelManager* manager = figures::GetUnitModelManager();
+    if (!g_unitModelSystem || manager == nullptr) return;
     CUnitModelOpQueue& queue = g_unitModelSystem->opQueue;
-    CSkeletonJobs jobs(*models);
+    const int buffer = UnitModelDisplayBuffer();
+    SScratchBlock& block = manager->FrameBlock(buffer);
+    CSkeletonJobs jobs(manager->ModelDrawList(), block);
     DistributeModelJobs(jobs, queue);
     // The crowds' groups: one skeleton each for all its figures, the channels in turn.
     // A frame without groups hands nothing more on.
-    if (g_unitModelSystem->crowds.EnqueueGroupSkeletons(queue, UnitModelDisplayBuffer()) > 0) queue.SubmitAll();
+    if (g_unitModelSystem->crowds.EnqueueGroupSkeletons(queue, buffer, block) > 0) queue.SubmitAll();
 }
 
 void DispatchUnitModelJobs() {

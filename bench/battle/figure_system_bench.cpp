@@ -1,8 +1,10 @@
 // The unit figures' frame with a battle's crowd: 800 figures close to the camera and 14860 far
 // ones spread over both sides, the three troop types and every facing. BM_UnitModelFrame times
-// the update (the sweep, the motion choice, the cull with its budget, the animation step) and the
-// late update (the far figures' billboard records reserved, laid out and written) on the main
-// thread: update_* and late_* are the median and worst as a ratio to the 1/60 s frame.
+// the update (the sweep, the motion choice, the cull with its budget, the near figures' model work,
+// the animation step) and the late update (the far figures' billboard records reserved, laid out
+// and written) on the main thread: update_* and late_* are the median and worst as a ratio to the
+// 1/60 s frame. With the argument 1 the model work goes to the worker channels, as in the game; with
+// 0 it is done at once on the main thread.
 // BM_BillboardRecordFill fills the six batches to 6144 records each: fill_median_vs_frame.
 #include <benchmark/benchmark.h>
 
@@ -87,7 +89,7 @@ struct SFigureSystemBenchRun {
 
 void BM_UnitModelFrame(benchmark::State& state) {
     SFigureSystemBenchRun run;
-    if (!run.ready) {
+    if (!run.ready || (state.range(0) != 0 && !SetupUnitModelOpQueue())) {
         state.SkipWithError("no room for the figures");
         return;
     }
@@ -110,8 +112,10 @@ void BM_UnitModelFrame(benchmark::State& state) {
     // The near figures with a body, and the records of the solid coordinator.
     state.counters["models"] = figures::GetUnitModelManager()->ModelDrawList().CountLeading();
     state.counters["solid_records"] = GetClothDrawSection()->Solid().OpaqueCount();
+    // The most a frame took of its linear block for the figures' nodes.
+    state.counters["frame_block_peak"] = figures::GetUnitModelManager()->FrameBlockPeak();
 }
-BENCHMARK(BM_UnitModelFrame)->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_UnitModelFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(120);
 
 void BM_BillboardRecordFill(benchmark::State& state) {
     SFigureSystemBenchRun run;

@@ -262,6 +262,11 @@ std::uint32_t CModelObject::BuildMatrixPalette() {
     });
 }
 
+std::uint32_t CModelObject::MatrixPaletteRows() const {
+    const std::uint32_t entries = ForEachPaletteBlock(*this, [](const S_MODEL_BONE_MAP& map) { return map.count; });
+    return entries * (paletteMode == 2 ? 6u : 3u);
+}
+
 std::uint32_t CModelObject::BuildDualQuaternionPalette() { return WriteDualQuaternionPalette(false); }
 
 std::uint32_t CModelObject::BuildScaledDualQuaternionPalette() { return WriteDualQuaternionPalette(true); }

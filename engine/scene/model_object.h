@@ -99,6 +99,9 @@ public:
     // The skinning palette of mesh group entryIndex into paletteTarget: three float4 per entry.
     // Returns the number of entries written.
     std::uint32_t BuildMatrixPalette();
+    // The float4 rows BuildMatrixPalette spans: three an entry of the drawn mesh group's bone
+    // maps, six in palette mode 2 (the second three left for the previous palette).
+    [[nodiscard]] std::uint32_t MatrixPaletteRows() const;
     std::uint32_t BuildDualQuaternionPalette();
     // As the dual-quaternion palette from P with normalised rows; the third float4 of an entry
     // holds the row lengths (x, y, z, 1) in place of row 3.

@@ -388,7 +388,7 @@ TEST_F(FigureResourcesDemoTest, TheWorkerChannelsPoseTheBodiesAndWeaponsAsTheFra
     // The stores wiped, so that only the channels' work can fill them again.
     for (CUnitMainModelObject* object : {model->GetBodyObject(), weaponOf(spear),
                                          bare->GetModelComponent()->GetBodyObject(), rider->GetModelComponent()->GetBodyObject()})
-        std::fill(object->nodes.begin(), object->nodes.end(), vhgl::S_MATRIX{});
+        std::fill(object->NodeStore().begin(), object->NodeStore().end(), vhgl::S_MATRIX{});
     vhgl::ResetModelOperationCounts();
     Frame();
     EXPECT_EQ(vhgl::GetModelOperationCount(vhgl::EModelOperation::UpdateSkeletonWithRoot), 3u) << "three bodies, by their classes";
@@ -446,7 +446,7 @@ TEST_F(FigureResourcesDemoTest, ASoldierIsPosedInItsMotionAtItsTimeOnTheChannels
     EXPECT_FALSE(same(start, stride)) << "the legs have swung between the walk's first frame and its middle";
 
     ASSERT_TRUE(SetupUnitModelOpQueue());
-    for (CUnitMainModelObject* object : {model->GetBodyObject(), weapon()}) std::fill(object->nodes.begin(), object->nodes.end(), vhgl::S_MATRIX{});
+    for (CUnitMainModelObject* object : {model->GetBodyObject(), weapon()}) std::fill(object->NodeStore().begin(), object->NodeStore().end(), vhgl::S_MATRIX{});
     vhgl::ResetModelOperationCounts();
     FrameAt(15.0f);
     EXPECT_EQ(vhgl::GetModelOperationCount(vhgl::EModelOperation::ApplyMotionToPose), 2u) << "the body's and the weapon's";
@@ -467,8 +467,9 @@ TEST_F(FigureResourcesDemoTest, AMountedOfficerLinkedToAFigureTakesItsNode23AsHi
         SUnitFigureDesc desc;
         desc.slot = slot;
         desc.kind = kind;
-        desc.modelId = 38;
-        desc.textureId = 38;
+        // The cavalryman's body has nodes beyond 38.
+        desc.modelId = 39;
+        desc.textureId = 39;
         desc.position = {x, 0.0f, -500.0f, 1.0f};
         return manager.CreateFigure(desc);
     };
@@ -496,10 +497,13 @@ TEST_F(FigureResourcesDemoTest, AMountedOfficerLinkedToAFigureTakesItsNode23AsHi
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        // Stores of 40 nodes each, the linked body's node 23 marked.
-        riding->GetBodyObject()->nodes.assign(41, vhgl::MatrixIdentity());
-        carrying->GetBodyObject()->nodes.assign(41, vhgl::MatrixIdentity());
-        carrying->GetBodyObject()->nodes[24] = saddle;
+        // Stores of their own at the identity, the linked body's node 23 marked.
+        for (CUnitMdModelBase* model : {riding, carrying}) {
+            ASSERT_TRUE(model->GetBodyObject()->ReserveNodes());
+            ASSERT_GT(model->GetBodyObject()->PosedNodeCount(), kFigureLinkNode);
+            std::ranges::fill(model->GetBodyObject()->NodeStore(), vhgl::MatrixIdentity());
+        }
+        carrying->GetBodyObject()->NodeStore()[24] = saddle;
         carrying->modelFlags = c.posed ? carrying->modelFlags | kModelNodesValid : carrying->modelFlags & ~kModelNodesValid;
         riding->SetLink(c.link);
         riding->FollowLink();
@@ -508,7 +512,7 @@ TEST_F(FigureResourcesDemoTest, AMountedOfficerLinkedToAFigureTakesItsNode23AsHi
     }
     // Another kind has no link to follow.
     carrying->SetLink(0);
-    carrying->GetBodyObject()->nodes.assign(41, vhgl::MatrixIdentity());
+    std::ranges::fill(carrying->GetBodyObject()->NodeStore(), vhgl::MatrixIdentity());
     carrying->FollowLink();
     EXPECT_EQ(carrying->GetBodyObject()->PosedNode(kFigureLinkNode)->m[3][0], 0.0f);
 }
@@ -563,11 +567,14 @@ TEST_F(FigureResourcesDemoTest, EachCrowdGroupPosesOneSkeletonOnTheChannelsInTur
     EXPECT_EQ(crowds.GroupMotion(*moving), recoil);
     EXPECT_EQ(crowds.GroupMotion(*still), nullptr);
 
-    crowds.PoseGroupsNow(buffer);
-    const std::vector<vhgl::S_MATRIX> posedA(a->nodes.begin(), a->nodes.end());
-    const std::vector<vhgl::S_MATRIX> posedB(b->nodes.begin(), b->nodes.end());
+    // Each group's nodes come from the frame's block of the buffer.
+    SScratchBlock& block = figures::GetUnitModelManager()->FrameBlock(buffer);
+    crowds.PoseGroupsNow(buffer, block);
+    const std::vector<vhgl::S_MATRIX> posedA(a->NodeStore().begin(), a->NodeStore().end());
+    const std::vector<vhgl::S_MATRIX> posedB(b->NodeStore().begin(), b->NodeStore().end());
+    ASSERT_FALSE(posedA.empty());
     ASSERT_TRUE(a->PoseAtRest(vhgl::MatrixIdentity()));
-    EXPECT_NE(std::memcmp(a->nodes.data(), posedA.data(), posedA.size() * sizeof(vhgl::S_MATRIX)), 0) << "the blade swung";
+    EXPECT_NE(std::memcmp(a->NodeStore().data(), posedA.data(), posedA.size() * sizeof(vhgl::S_MATRIX)), 0) << "the blade swung";
     // The still group's object draws through a palette: it is drawn after the group's hierarchy.
     std::vector<vhgl::S_VECTOR4> palette(3 * 256);
     b->paletteTarget = palette.data();
@@ -577,7 +584,7 @@ TEST_F(FigureResourcesDemoTest, EachCrowdGroupPosesOneSkeletonOnTheChannelsInTur
         std::array<IUnitModelCommandSink*, kUnitModelChannels> sinkArray = {&sinks[0], &sinks[1], &sinks[2]};
         CUnitModelOpQueue queue;
         queue.UseSinks(&sinkArray);
-        crowds.EnqueueGroupSkeletons(queue, buffer);
+        crowds.EnqueueGroupSkeletons(queue, buffer, block);
         crowds.SubmitInstancedModels(queue, buffer);
         using Ops = std::vector<std::uint8_t>;
         // Each hierarchy scaled by its figures' class.
@@ -589,16 +596,16 @@ TEST_F(FigureResourcesDemoTest, EachCrowdGroupPosesOneSkeletonOnTheChannelsInTur
 
     CUnitModelOpQueue queue;
     ASSERT_TRUE(queue.CreateChannels());
-    for (CUnitMainModelObject* object : {a, b}) std::fill(object->nodes.begin(), object->nodes.end(), vhgl::S_MATRIX{});
-    crowds.EnqueueGroupSkeletons(queue, buffer);
+    for (CUnitMainModelObject* object : {a, b}) std::fill(object->NodeStore().begin(), object->NodeStore().end(), vhgl::S_MATRIX{});
+    crowds.EnqueueGroupSkeletons(queue, buffer, block);
     queue.SubmitAll();
     crowds.SubmitInstancedModels(queue, buffer);
     queue.SubmitAll();
     queue.SubmitAll();
-    ASSERT_EQ(a->nodes.size(), posedA.size());
-    ASSERT_EQ(b->nodes.size(), posedB.size());
-    EXPECT_EQ(std::memcmp(a->nodes.data(), posedA.data(), posedA.size() * sizeof(vhgl::S_MATRIX)), 0);
-    EXPECT_EQ(std::memcmp(b->nodes.data(), posedB.data(), posedB.size() * sizeof(vhgl::S_MATRIX)), 0);
+    ASSERT_EQ(a->NodeStore().size(), posedA.size());
+    ASSERT_EQ(b->NodeStore().size(), posedB.size());
+    EXPECT_EQ(std::memcmp(a->NodeStore().data(), posedA.data(), posedA.size() * sizeof(vhgl::S_MATRIX)), 0);
+    EXPECT_EQ(std::memcmp(b->NodeStore().data(), posedB.data(), posedB.size() * sizeof(vhgl::S_MATRIX)), 0);
     queue.ReleaseChannels();
     const std::vector<vhgl::S_VECTOR4> onChannels = palette;
     std::fill(palette.begin(), palette.end(), vhgl::S_VECTOR4{});

@@ -1,6 +1,7 @@
-// The figures' section heaps: the model section's (the bodies', weapons' and sprite quads' node
-// buffers and cloth) and the crowds' (the groups' objects'), taken with the figures' load and
-// given back, with everything in them, at the leave; a second battle starts on empty heaps.
+// The figures' section heaps: the model section's (the bodies' and weapons' cloth, the sprite
+// quads' node buffers) and the crowds' (the groups' objects'), taken with the figures' load and
+// given back, with everything in them, at the leave; a second battle starts on empty heaps. The
+// frame's node matrices come from the frame's linear block, not from either heap.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -73,7 +74,16 @@ protected:
         return made;
     }
 
-    // Every buffer and the cloth of the battle's figures lie in their sections' heaps.
+    // Whether an address lies in the frame block of the buffer the frames fill (0: no display
+    // lists here).
+    static bool InFrameBlock(const void* address) {
+        const SScratchBlock& block = figures::GetUnitModelManager()->FrameBlock(0);
+        const auto* at = static_cast<const std::uint8_t*>(address);
+        return block.base != nullptr && at >= block.base && at < block.base + block.used;
+    }
+
+    // The cloth of the battle's figures lies in their sections' heaps, their node matrices in the
+    // frame's block.
     static void ExpectBattleInItsHeaps(const SBattleFigures& made) {
         const CFigureSectionHeap& models = figures::GetUnitModelManager()->ModelHeap();
         const CFigureSectionHeap& crowds = GetInstancedSection()->Heap();
@@ -82,12 +92,13 @@ protected:
         ASSERT_NE(made.soldier, nullptr);
         const CUnitMainModelObject* body = made.spearman->GetBodyObject();
         ASSERT_NE(body, nullptr);
-        ASSERT_FALSE(body->nodes.empty());
-        EXPECT_TRUE(models.Holds(body->nodes.data())) << "the spearman's node matrices";
+        ASSERT_FALSE(body->NodeStore().empty());
+        EXPECT_TRUE(InFrameBlock(body->NodeStore().data())) << "the spearman's node matrices";
+        EXPECT_FALSE(models.Holds(body->NodeStore().data()));
         const auto* spear = static_cast<const CUnitMainModelObject*>(made.spearman->status->weaponObject);
         ASSERT_NE(spear, nullptr);
-        ASSERT_FALSE(spear->nodes.empty());
-        EXPECT_TRUE(models.Holds(spear->nodes.data())) << "his spear's";
+        ASSERT_FALSE(spear->NodeStore().empty());
+        EXPECT_TRUE(InFrameBlock(spear->NodeStore().data())) << "his spear's";
         const CUnitMainModelObject* caped = made.officer->GetBodyObject();
         ASSERT_NE(caped, nullptr);
         ASSERT_NE(caped->clothSet, nullptr);
@@ -98,9 +109,10 @@ protected:
         ASSERT_NE(made.soldier->modelFlags & kModelSharesInstance, 0u) << "the soldier shares his group";
         const CUnitMainModelObject* group = made.soldier->GetBodyObject();
         ASSERT_NE(group, nullptr);
-        ASSERT_FALSE(group->nodes.empty());
-        EXPECT_TRUE(crowds.Holds(group->nodes.data())) << "the crowd group's skeleton";
-        EXPECT_FALSE(models.Holds(group->nodes.data()));
+        ASSERT_FALSE(group->NodeStore().empty());
+        EXPECT_TRUE(InFrameBlock(group->NodeStore().data())) << "the crowd group's skeleton";
+        EXPECT_FALSE(crowds.Holds(group->NodeStore().data()));
+        EXPECT_FALSE(models.Holds(group->NodeStore().data()));
     }
 };
 
@@ -124,7 +136,6 @@ TEST_F(FigureSectionHeapTest, TheLeaveFreesTheFiguresHeapsAndTheNextBattleStarts
         const vhgl::CClothBaseObject& cape = *made.officer->GetBodyObject()->clothSet->ponytails[0];
         EXPECT_EQ(cape.flags & vhgl::kClothResetPending, 0u) << "the first step took the start from rest";
         EXPECT_GT(models.UsedBlocks(), quads);
-        EXPECT_GT(crowds.UsedBlocks(), 0);
         // The figures go: the model heap keeps only the sprite quads' buffers, the crowds' heap
         // nothing once the late update has given the idle group back.
         figures::GetUnitModelManager()->ReleaseAllFigures();

@@ -384,6 +384,8 @@ void PrintBattleEnd(const char* why) {
         std::printf("figure heaps at their peak: model section %d of %zu bytes, crowds %d of %zu bytes\n",
                     manager->ModelHeap().PeakBytes(), figures::kUnitModelHeapBytes,
                     crowds != nullptr ? crowds->Heap().PeakBytes() : 0, kCrowdHeapBytes);
+        // The figures' nodes of a frame, from the frame's linear block.
+        std::printf("figure frame block at its peak: %u of %u bytes\n", manager->FrameBlockPeak(), figures::kFigureFrameBlockBytes);
     }
 }
 
