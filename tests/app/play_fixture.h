@@ -24,6 +24,7 @@
 #include "app/game_steps.h"
 #include "app/graphics_services.h"
 #include "app/main_frame.h"
+#include "app/memory_blocks.h"
 #include "app/render_targets.h"
 #include "app/screen_settings.h"
 #include "app/shared_services.h"
@@ -201,9 +202,10 @@ protected:
 
     // withDemo: the demo archive is built and opened, and its text tables read.
     void SetUpPlay(bool withDemo) {
-        // The stage's terrain arena and the ground file read whole come on top of play's own
-        // needs; the pages a test does not use are never touched.
-        heapRegionSize_ = std::size_t{256} << 20;
+        // The game's own heap: the stage's terrain arena, the ground file read whole and the
+        // figures' frame blocks come on top of play's own needs; the pages a test does not use
+        // are never touched.
+        heapRegionSize_ = kMemoryBlockSizes[3];
         lazyHeap_ = true;
         ArchiveFixture::SetUp();
         vhgl::CDX9CriticalSection* lock = system_->CreateCriticalSection();
