@@ -82,8 +82,8 @@ void CBushou::Clear() { ClearWithId(id < kCount ? id : -1); }
 void CBushou::ClearWithId(int newId) {
     ClearWithIdKeepingRelations(newId);
     acquaintance.fill(0);
+    intimacyMark.Overwrite().fill(0);
     intimacy.fill(0);
-    intimacyMark.fill(0);
 }
 
 void CBushou::ClearWithIdKeepingRelations(int newId) {
@@ -214,6 +214,8 @@ bool CBushou::Serialize(CArchive& archive) {
     }
     Transfer16(archive, repute);
     Transfer8(archive, acquaintance);
+    // A read changes the raw values that a row of marks in its short form is filled from.
+    if (archive.IsReading()) intimacyMark.Settle();
     Transfer8(archive, intimacy);
     archive.Transfer8(rankId);
     archive.Transfer8(state);
@@ -318,13 +320,20 @@ int CBushou::GetIntimacyRaw(int n) const {
 }
 
 int CBushou::GetIntimacy(int n) const {
-    return InRange(n, kRelationCount) ? std::clamp<int>(intimacyMark[static_cast<std::size_t>(n)], -100, 100) : 0;
+    return InRange(n, kRelationCount) ? std::clamp<int>(intimacyMark.Read()[static_cast<std::size_t>(n)], -100, 100)
+                                      : 0;
 }
 
 void CBushou::SetIntimacyMark(int n, int value) {
     if (InRange(n, kRelationCount) && value >= -100 && value <= 100) {
-        intimacyMark[static_cast<std::size_t>(n)] = static_cast<std::int8_t>(value);
+        intimacyMark.Write()[static_cast<std::size_t>(n)] = static_cast<std::int8_t>(value);
     }
+}
+
+void CBushou::SetIntimacyRaw(int n, std::int8_t value) {
+    if (!InRange(n, kRelationCount)) return;
+    intimacyMark.Settle();
+    intimacy[static_cast<std::size_t>(n)] = value;
 }
 
 int CBushou::GetIntimacyTotal() const { return intimacyTotal; }
@@ -568,7 +577,7 @@ void ReadOfficerRowFields(Source& in, int id, CBushou& record, OfficerRelations 
             std::int8_t value = 0;
             in.Transfer16(other);
             in.Transfer8(value);
-            if (other >= 0 && other < CBushou::kRelationCount) record.intimacy[static_cast<std::size_t>(other)] = value;
+            if (other >= 0 && other < CBushou::kRelationCount) record.SetIntimacyRaw(other, value);
         }
         // The intimacy of other officers toward him, written into their records.
         for (int i = 0; i < kRowIntimacyPairs; ++i) {
@@ -577,7 +586,7 @@ void ReadOfficerRowFields(Source& in, int id, CBushou& record, OfficerRelations 
             in.Transfer16(other);
             in.Transfer8(value);
             if (other >= 0 && other < CBushou::kCount && id >= 0 && id < CBushou::kRelationCount && value >= -100) {
-                GetGameData().bushous[static_cast<std::size_t>(other)].intimacy[static_cast<std::size_t>(id)] = value;
+                GetGameData().bushous[static_cast<std::size_t>(other)].SetIntimacyRaw(id, value);
             }
         }
     }

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "data/data_object.h"
+#include "data/relation_mark_row.h"
 
 class CBushou : public CDataObject {
 public:
@@ -63,6 +64,8 @@ public:
     [[nodiscard]] int GetIntimacyRaw(int n) const;
     [[nodiscard]] int GetIntimacy(int n) const;
     void SetIntimacyMark(int n, int value);
+    // Stores the raw intimacy toward officer n (0-999) as given.
+    void SetIntimacyRaw(int n, std::int8_t value);
     [[nodiscard]] int GetIntimacyTotal() const;
     [[nodiscard]] int GetRankId() const;
     [[nodiscard]] int GetState() const;
@@ -162,8 +165,10 @@ public:
     std::array<std::uint8_t, 3> reputeCode{};       // weight 0-4 of each reputation
     std::array<std::int16_t, 3> repute{};           // -5000..5000
     std::array<std::uint8_t, kRelationCount / 8> acquaintance{};  // bit N: he knows officer N
-    std::array<std::int8_t, kRelationCount> intimacy{};           // toward officer N, -100..127
-    std::array<std::int8_t, kRelationCount> intimacyMark{};       // not saved, -100..100
+    // Toward officer N, -100..127; changed through SetIntimacyRaw, which fills the row of marks
+    // first when it is still in its short form (the marks read the raw values then).
+    std::array<std::int8_t, kRelationCount> intimacy{};
+    CRelationMarkRow intimacyMark;                                // not saved, -100..100
     std::uint16_t intimacyTotal = 0;                // not saved
     std::uint8_t rankId = 255;                      // court rank below 82
     std::uint8_t state = 255;                       // 0-7

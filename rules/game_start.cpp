@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/game.h"
+#include "data/relation_mark_row.h"
 #include "data/save_slot.h"
 #include "data/save_stream.h"
 #include "data/scenario_load.h"
@@ -273,7 +274,7 @@ void SettleUnsavedRelationMarks() {
 void SettleUnsavedRelationMarksPairByPair() {
     CGame& game = GetGameData();
     for (CBushou& officer : game.bushous) {
-        officer.intimacyMark.fill(0);
+        officer.intimacyMark.Overwrite().fill(0);
         officer.intimacyTotal = 0;
     }
     const WorkingSet set = BuildWorkingSet(game);
@@ -283,6 +284,9 @@ void SettleUnsavedRelationMarksPairByPair() {
 
 bool ResumeGame() {
     ResetMapState();
+    // Every mark is set anew below, or cleared with the game when the body fails: the rows the
+    // last pass left in their short form are not filled for the stream to read over them.
+    DeferredRelationMarks().DropAll();
     // The officers' acquaintances and intimacy come whole from the stream and their marks from the
     // relation pass below: the table read leaves them to those.
     if (!LoadScenarioDataForSavedGame(PendingLoadScenario)) return false;

@@ -31,6 +31,7 @@
 #include "tests/support/archive_fixture.h"
 #include "tests/support/demo_archive.h"
 #include "tests/support/demo_folder.h"
+#include "tests/support/demo_game_fixture.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
 #include "tools/databuild/archive_writer.h"
@@ -277,8 +278,8 @@ TEST_F(GameSetupTest, TheRelationPassLeavesOutKindNineAndKindSixOutOfService) {
     Rec(62)->kind = 6;
     const int others[] = {60, 61, 62};
     for (int o : others) {
-        Rec(W::kXun)->intimacyMark[static_cast<std::size_t>(o)] = 55;
-        Rec(o)->intimacyMark[W::kXun] = 55;
+        Rec(W::kXun)->intimacyMark.Write()[static_cast<std::size_t>(o)] = 55;
+        Rec(o)->intimacyMark.Write()[W::kXun] = 55;
         Rec(o)->intimacyTotal = 999;
         Rec(o)->post = 0x33;
     }
@@ -345,14 +346,7 @@ protected:
         game.bushous[2].intimacy[5] = 33;
         return Save();
     }
-    static void SetPending(const std::vector<std::uint8_t>& body, int scenario) {
-        ReleasePendingLoad();
-        PendingLoadBuffer = GameHeapAlloc(16, body.size());
-        ASSERT_NE(PendingLoadBuffer, nullptr);
-        std::memcpy(PendingLoadBuffer, body.data(), body.size());
-        PendingLoadSize = static_cast<std::uint32_t>(body.size());
-        PendingLoadScenario = scenario;
-    }
+    static void SetPending(const std::vector<std::uint8_t>& body, int scenario) { SetPendingBody(body, scenario); }
 };
 
 TEST_F(GameStartDemoTest, ANewGameOfTheDemoScenario) {
@@ -457,7 +451,7 @@ TEST_F(GameStartDemoTest, AResumeKeepsNothingOfTheLastGame) {
     const auto unsaved = [&] {
         std::vector<int> values;
         for (const CBushou& officer : game.bushous) {
-            values.insert(values.end(), officer.intimacyMark.begin(), officer.intimacyMark.end());
+            values.insert(values.end(), officer.intimacyMark.Read().begin(), officer.intimacyMark.Read().end());
             values.push_back(officer.intimacyTotal);
         }
         const auto ids = [&](const auto& records) {
@@ -480,7 +474,7 @@ TEST_F(GameStartDemoTest, AResumeKeepsNothingOfTheLastGame) {
     const std::vector<int> unsavedOverCleared = unsaved();
     ASSERT_GT(std::count_if(game.bushous.begin(), game.bushous.end(),
                             [](const CBushou& o) {
-                                return std::any_of(o.intimacyMark.begin(), o.intimacyMark.end(), [](std::int8_t m) { return m != 0; });
+                                return std::any_of(o.intimacyMark.Read().begin(), o.intimacyMark.Read().end(), [](std::int8_t m) { return m != 0; });
                             }),
               0)
         << "the officers mark each other";
@@ -490,7 +484,7 @@ TEST_F(GameStartDemoTest, AResumeKeepsNothingOfTheLastGame) {
     for (CBushou& officer : game.bushous) {
         officer.acquaintance.fill(0xFF);
         officer.intimacy.fill(77);
-        officer.intimacyMark.fill(-55);
+        officer.intimacyMark.Overwrite().fill(-55);
         officer.intimacyTotal = 999;
     }
     for (CGunzei& army : game.gunzeis) {
