@@ -130,11 +130,24 @@ CRelationMarkRow::Row& CRelationMarkRow::Overwrite() {
     return row_;
 }
 
-void CDeferredRelationMarks::Start(CBushou* first, std::size_t count, std::vector<std::int8_t> weights,
+void CRelationWeightBases::GatherKind(int kind, std::int8_t* out) const {
+    const std::uint16_t* baseOfKind = baseOf.data() + static_cast<std::size_t>(kind) * static_cast<std::size_t>(standings);
+    for (std::size_t c = 0; c < kColumns; ++c)
+        out[c] = weights[static_cast<std::size_t>(baseOfKind[standingOf[c]]) * kColumns + c];
+}
+
+int CRelationWeightBases::Kinds() const {
+    return standings > 0 ? static_cast<int>(baseOf.size() / static_cast<std::size_t>(standings)) : 0;
+}
+
+void CDeferredRelationMarks::Start(CBushou* first, std::size_t count, CRelationWeightBases bases,
                                    std::vector<std::int8_t> used) {
     first_ = first;
     count_ = count;
-    weights_ = std::move(weights);
+    bases_ = std::move(bases);
+    const auto kinds = static_cast<std::size_t>(bases_.Kinds());
+    weights_.resize(kinds * kColumns);
+    gathered_.assign(kinds, 0);
     used_ = std::move(used);
     used_.resize(kColumns, 0);
     kindOf_.assign(count, kZero);
@@ -145,7 +158,7 @@ void CDeferredRelationMarks::Start(CBushou* first, std::size_t count, std::vecto
 }
 
 void CDeferredRelationMarks::DeferRow(std::size_t row, int kind, std::span<const Tie> ties) {
-    if (row >= count_ || kind < 0 || static_cast<std::size_t>(kind + 1) * kColumns > weights_.size()) return;
+    if (row >= count_ || kind < 0 || static_cast<std::size_t>(kind) >= gathered_.size()) return;
     if (kindOf_[row] == kFilled) ++g_pendingRows;
     kindOf_[row] = kind;
     tiesFrom_[row] = static_cast<std::uint32_t>(ties_.size());
@@ -177,8 +190,12 @@ void CDeferredRelationMarks::Fill(std::size_t row) {
     if (kind == kZero) {
         mark.fill(0);
     } else {
-        FillPlainRelationMarks(officer.intimacy.data(), weights_.data() + static_cast<std::size_t>(kind) * kColumns,
-                               used_.data(), mark.data(), true);
+        std::int8_t* weights = weights_.data() + static_cast<std::size_t>(kind) * kColumns;
+        if (gathered_[static_cast<std::size_t>(kind)] == 0) {
+            bases_.GatherKind(kind, weights);
+            gathered_[static_cast<std::size_t>(kind)] = 1;
+        }
+        FillPlainRelationMarks(officer.intimacy.data(), weights, used_.data(), mark.data(), true);
         for (std::uint32_t t = tiesFrom_[row]; t < tiesTo_[row]; ++t) mark[ties_[t].column] = ties_[t].mark;
     }
 }

@@ -59,6 +59,18 @@ static_assert(sizeof(CRelationMarkRow) == CRelationMarkRow::kCount);
 void FillPlainRelationMarks(const std::int8_t* raw, const std::int8_t* weight, const std::int8_t* used,
                             std::int8_t* mark, bool fresh);
 
+// The weights that each column adds to the raw intimacy, for every kind of row: a few base rows
+// of weights, and for each kind which base its columns take, by the standing of each column.
+struct CRelationWeightBases {
+    std::vector<std::int8_t> weights;      // kCount columns a base
+    std::vector<std::uint8_t> standingOf;  // each column's standing
+    int standings = 0;
+    std::vector<std::uint16_t> baseOf;     // standings entries a kind: the base of each standing
+    // The kind's weight toward each of the kCount columns.
+    void GatherKind(int kind, std::int8_t* out) const;
+    [[nodiscard]] int Kinds() const;
+};
+
 // The rows of the game's officers left in their short form by the last relation pass that set
 // them all afresh. One object for the game (DeferredRelationMarks()).
 class CDeferredRelationMarks {
@@ -70,9 +82,9 @@ public:
     };
 
     // A new pass over the records [first, first + count): every row reads 0 until DeferRow
-    // gives it its kind and ties. The weights are kCount columns for each kind, in kind order;
-    // used is kCount columns.
-    void Start(CBushou* first, std::size_t count, std::vector<std::int8_t> weights, std::vector<std::int8_t> used);
+    // gives it its kind and ties. Each kind's weights are gathered from the bases when a row of
+    // it is first filled; used is kCount columns.
+    void Start(CBushou* first, std::size_t count, CRelationWeightBases bases, std::vector<std::int8_t> used);
     void DeferRow(std::size_t row, int kind, std::span<const Tie> ties);
     // Every row filled or dropped: the short forms are forgotten.
     void SettleAll();
@@ -95,7 +107,9 @@ private:
 
     CBushou* first_ = nullptr;
     std::size_t count_ = 0;
-    std::vector<std::int8_t> weights_;
+    CRelationWeightBases bases_;
+    std::vector<std::int8_t> weights_;     // kCount columns a kind, once gathered
+    std::vector<std::uint8_t> gathered_;   // each kind's: whether gathered
     std::vector<std::int8_t> used_;
     std::vector<std::int32_t> kindOf_;      // each row's kind, kFilled or kZero
     std::vector<std::uint32_t> tiesFrom_;   // each row's first tie in ties_, and the end

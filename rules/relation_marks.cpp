@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "data/game.h"
@@ -135,8 +136,7 @@ private:
     KeyedLists byId_;
     std::vector<int> last_ = std::vector<int>(kColumns, -1);
     std::vector<std::int8_t> used_ = std::vector<std::int8_t>(kColumns, 0);
-    // The columns of each standing, in order, and the standings that have any.
-    KeyedLists columnsByStanding_;
+    // The standings that some column's member has.
     std::vector<int> standings_;
     KeyedLists bySworn_;
     KeyedLists byFather_;
@@ -214,12 +214,11 @@ RelationMarkTables::RelationMarkTables(std::span<CBushou* const> officers, bool 
         last_[c] = members.back();
         used_[c] = -1;
     }
-    columnsByStanding_.Build(kStandings, [this](const auto& add) {
-        for (std::size_t c = 0; c < kColumns; ++c)
-            if (last_[c] >= 0) add(facts_[static_cast<std::size_t>(last_[c])].standing, static_cast<int>(c));
-    });
+    std::array<bool, kStandings> standingHasColumns{};
+    for (std::size_t c = 0; c < kColumns; ++c)
+        if (last_[c] >= 0) standingHasColumns[static_cast<std::size_t>(facts_[static_cast<std::size_t>(last_[c])].standing)] = true;
     for (int standing = 0; standing < kStandings; ++standing)
-        if (!columnsByStanding_.Of(standing).empty()) standings_.push_back(standing);
+        if (standingHasColumns[static_cast<std::size_t>(standing)]) standings_.push_back(standing);
     BuildLists(&bySworn_, &Facts::sworn);
     BuildLists(&byFather_, &Facts::father);
     BuildLists(&byMother_, &Facts::mother);
@@ -409,25 +408,37 @@ void RelationMarkTables::Run() {
     }
     std::sort(kindOf.begin(), kindOf.end());
 
+    // A kind's weight toward a column is that of one of the bases, the three divisors' weights of
+    // its set of reputation weights, chosen by the standing of the column's member.
     std::vector<int> kindOfRow(facts_.size(), -1);
     std::vector<std::int8_t> byDivisor;
-    kindWeights_.clear();
+    CRelationWeightBases bases;
+    bases.standingOf.assign(kColumns, 0);
+    for (std::size_t c = 0; c < kColumns; ++c)
+        if (last_[c] >= 0) bases.standingOf[c] = static_cast<std::uint8_t>(facts_[static_cast<std::size_t>(last_[c])].standing);
+    bases.standings = kStandings;
     int kinds = 0;
     for (std::size_t i = 0; i < kindOf.size(); ++kinds) {
         const int kind = kindOfEntry(kindOf[i]);
         const Facts& first = facts_[memberOfEntry(kindOf[i])];
-        if (i == 0 || kind / kStandings != kindOfEntry(kindOf[i - 1]) / kStandings) WorkOutWeights(first.weight, &byDivisor);
-        kindWeights_.resize(static_cast<std::size_t>(kinds + 1) * kColumns, 0);
-        std::int8_t* weights = kindWeights_.data() + static_cast<std::size_t>(kinds) * kColumns;
-        for (int standing : standings_) {
-            const std::int8_t* from = byDivisor.data() + static_cast<std::size_t>(DivisorKind(first.standing, standing)) * kColumns;
-            for (int c : columnsByStanding_.Of(standing)) weights[c] = from[c];
+        if (i == 0 || kind / kStandings != kindOfEntry(kindOf[i - 1]) / kStandings) {
+            WorkOutWeights(first.weight, &byDivisor);
+            bases.weights.insert(bases.weights.end(), byDivisor.begin(), byDivisor.end());
         }
+        const int firstBase = static_cast<int>(bases.weights.size() / kColumns) - kDivisorKinds;
+        bases.baseOf.resize(static_cast<std::size_t>(kinds + 1) * kStandings, 0);
+        std::uint16_t* baseOf = bases.baseOf.data() + static_cast<std::size_t>(kinds) * kStandings;
+        for (int standing : standings_)
+            baseOf[standing] = static_cast<std::uint16_t>(firstBase + DivisorKind(first.standing, standing));
         for (; i < kindOf.size() && kindOfEntry(kindOf[i]) == kind; ++i) kindOfRow[memberOfEntry(kindOf[i])] = kinds;
     }
     if (store_ != nullptr) {
         auto& all = GetGameData().bushous;
-        store_->Start(all.data(), all.size(), kindWeights_, used_);
+        store_->Start(all.data(), all.size(), std::move(bases), used_);
+    } else {
+        kindWeights_.resize(static_cast<std::size_t>(kinds) * kColumns);
+        for (int kind = 0; kind < kinds; ++kind)
+            bases.GatherKind(kind, kindWeights_.data() + static_cast<std::size_t>(kind) * kColumns);
     }
     for (std::size_t n = 0; n < facts_.size(); ++n) {
         // The next row's raw intimacy and marks are asked for while this row is worked, as the
