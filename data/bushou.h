@@ -48,6 +48,10 @@ public:
     void ClearWithId(int newId);
     // The same but for his acquaintances, intimacy and relation marks, which keep their bytes.
     void ClearWithIdKeepingRelations(int newId);
+    // Gives the record this id and clears only what neither a saved game's stream nor his
+    // scenario row sets (his standing total, post and runtime values), for a record whose whole
+    // row and then the stream are read over it.
+    void ClearUnstreamedWithId(int newId);
 
     [[nodiscard]] int GetId() const;
     [[nodiscard]] int GetBaseAbility(int n) const;  // 1-100; 0 for n out of 0-3
@@ -217,13 +221,15 @@ inline void PrefetchRelationRow(const std::int8_t* row) {
     for (std::size_t at = 0; at < CBushou::kRelationCount; at += kLine) __builtin_prefetch(row + at, Write ? 1 : 0);
 }
 
-// What an officer's scenario row sets of his relations to the others: all of them, or none of
-// his acquaintances, intimacy and relation marks (the row's intimacy pairs are passed over), for
-// a saved game, whose stream carries the first two whole and whose resume works out every mark
-// anew.
-enum class OfficerRelations : std::uint8_t { FromRow, LeftAsTheyAre };
+// What of an officer's scenario row is read: all of it, for a new game; or what a saved game's
+// stream, read next, does not write again. Under the stream his acquaintances, intimacy and
+// relation marks keep their bytes (the row's intimacy pairs are passed over: the stream carries
+// the first two whole and the resume works out every mark anew), and so does every field the
+// stream writes for every officer; the rest is cleared or read as for a new game.
+enum class OfficerRow : std::uint8_t { Whole, UnderStream };
 
-// Clears the record with the id and reads its 430-byte scenario image. The third group of
-// intimacy pairs writes into the other officers of the game data. False when the archive fails.
+// Clears the record with the id and reads its 430-byte scenario image, or under a saved game's
+// stream what the stream does not write again. The third group of intimacy pairs writes into the
+// other officers of the game data. False when the archive fails.
 [[nodiscard]] bool ReadBushouScenarioRecord(CArchive& archive, int id, CBushou& record,
-                                            OfficerRelations relations = OfficerRelations::FromRow);
+                                            OfficerRow use = OfficerRow::Whole);

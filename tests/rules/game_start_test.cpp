@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/game_heap.h"
@@ -467,11 +468,43 @@ TEST_F(GameStartDemoTest, AResumeKeepsNothingOfTheLastGame) {
         return values;
     };
 
+    // Every byte of each officer's record but for its class pointer and his row of marks (those
+    // are read through the marks above): what the stream, the scenario's row or the resume sets of
+    // him, and the padding between, which only the fill below writes.
+    const auto markRowOf = [](const CBushou& officer) {
+        const auto* first = reinterpret_cast<const std::uint8_t*>(&officer);
+        const auto* marks = reinterpret_cast<const std::uint8_t*>(&officer.intimacyMark);
+        return std::pair<std::size_t, std::size_t>(static_cast<std::size_t>(marks - first),
+                                                   static_cast<std::size_t>(marks - first) + sizeof officer.intimacyMark);
+    };
+    const auto officerBytes = [&] {
+        std::vector<std::uint8_t> bytes;
+        for (const CBushou& officer : game.bushous) {
+            const auto* first = reinterpret_cast<const std::uint8_t*>(&officer);
+            const auto [marks, marksEnd] = markRowOf(officer);
+            bytes.insert(bytes.end(), first + sizeof(void*), first + marks);
+            bytes.insert(bytes.end(), first + marksEnd, first + sizeof(CBushou));
+        }
+        return bytes;
+    };
+    // Values of no meaning in every field of every officer, the padding too.
+    const auto fillOfficers = [&](std::uint8_t junk) {
+        for (CBushou& officer : game.bushous) {
+            auto* first = reinterpret_cast<std::uint8_t*>(static_cast<void*>(&officer));
+            const auto [marks, marksEnd] = markRowOf(officer);
+            std::memset(first + sizeof(void*), junk, marks - sizeof(void*));
+            std::memset(first + marksEnd, junk, sizeof(CBushou) - marksEnd);
+        }
+    };
+
+    // The padding of the game over which the first resume runs holds what the second's does.
+    fillOfficers(0x5A);
     game.Clear();
     SetPending(saved, 0);
     ASSERT_TRUE(ResumeGame());
     const std::vector<std::uint8_t> overCleared = Save();
     const std::vector<int> unsavedOverCleared = unsaved();
+    const std::vector<std::uint8_t> officersOverCleared = officerBytes();
     ASSERT_GT(std::count_if(game.bushous.begin(), game.bushous.end(),
                             [](const CBushou& o) {
                                 return std::any_of(o.intimacyMark.Read().begin(), o.intimacyMark.Read().end(), [](std::int8_t m) { return m != 0; });
@@ -481,6 +514,7 @@ TEST_F(GameStartDemoTest, AResumeKeepsNothingOfTheLastGame) {
 
     // A last game whose officers all know, like and mark everyone, and whose other records that
     // the stream writes are all in use, with ids of no meaning.
+    fillOfficers(0x5A);
     for (CBushou& officer : game.bushous) {
         officer.acquaintance.fill(0xFF);
         officer.intimacy.fill(77);
@@ -535,6 +569,7 @@ TEST_F(GameStartDemoTest, AResumeKeepsNothingOfTheLastGame) {
     ASSERT_TRUE(ResumeGame());
     EXPECT_TRUE(Save() == overCleared);
     EXPECT_TRUE(unsaved() == unsavedOverCleared);
+    EXPECT_TRUE(officerBytes() == officersOverCleared) << "every officer as the resume over a cleared game has him";
 }
 
 // A city's officer lists are not saved but built again by the resume: an officer who moved into a
