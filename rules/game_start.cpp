@@ -282,8 +282,11 @@ void SettleUnsavedRelationMarksPairByPair() {
     RecalcBushouIntimacySumsOf(set);
 }
 
-bool ResumeGame() {
-    ResetMapState();
+namespace {
+
+// ResumeGame over a march that has just been rebuilt.
+bool ResumeOverRebuiltMarch() {
+    ResetNodePathFinder();
     // Every mark is set anew below, or cleared with the game when the body fails: the rows the
     // last pass left in their short form are not filled for the stream to read over them.
     DeferredRelationMarks().DropAll();
@@ -305,3 +308,12 @@ bool ResumeGame() {
     JustLoadedFlag = 1;
     return true;
 }
+
+}  // namespace
+
+bool ResumeGame() {
+    RebuildMarchState();
+    return ResumeOverRebuiltMarch();
+}
+
+bool ResumeGameAfterMarchRebuilt() { return ResumeOverRebuiltMarch(); }

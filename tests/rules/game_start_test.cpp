@@ -25,6 +25,7 @@
 #include "rules/new_game.h"
 #include "setup/setup_flow.h"
 #include "march/army_launch.h"
+#include "march/march_save.h"
 #include "march/path_finder.h"
 #include "rules/town.h"
 #include "tests/rules/city_fixture.h"
@@ -433,16 +434,28 @@ TEST_F(GameStartDemoTest, ASavedGameResumesOverItsScenario) {
     game.bushous[2].intimacy[5] = 33;
     const std::vector<std::uint8_t> saved = Save();
 
-    ASSERT_TRUE(StartNewGame(0));  // another game in between
-    SetPending(saved, 0);
-    JustLoadedFlag = 0;
-    ASSERT_TRUE(ResumeGame());
-    EXPECT_EQ(JustLoadedFlag, 1);
-    EXPECT_EQ(game.state.dayCount, 45);
-    EXPECT_EQ(game.bushous[2].GetIntimacyRaw(5), 33);
-    EXPECT_GT(game.officerList.Size(), 0u) << "the runtime lists are rebuilt";
-    EXPECT_TRUE(WorldIsConsistent(game));
-    EXPECT_EQ(Save(), saved) << "saving the resumed game gives the same bytes";
+    // On its own, and as the resume flow has it: the march rebuilt first, then the resume that
+    // takes it as rebuilt.
+    const std::pair<const char*, bool (*)()> resumes[] = {
+        {"on its own", [] { return ResumeGame(); }},
+        {"after the flow's march rebuild", [] {
+             RebuildMarchState();
+             return ResumeGameAfterMarchRebuilt();
+         }},
+    };
+    for (const auto& [name, resume] : resumes) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(StartNewGame(0));  // another game in between
+        SetPending(saved, 0);
+        JustLoadedFlag = 0;
+        ASSERT_TRUE(resume());
+        EXPECT_EQ(JustLoadedFlag, 1);
+        EXPECT_EQ(game.state.dayCount, 45);
+        EXPECT_EQ(game.bushous[2].GetIntimacyRaw(5), 33);
+        EXPECT_GT(game.officerList.Size(), 0u) << "the runtime lists are rebuilt";
+        EXPECT_TRUE(WorldIsConsistent(game));
+        EXPECT_EQ(Save(), saved) << "saving the resumed game gives the same bytes";
+    }
 }
 
 TEST_F(GameStartDemoTest, AResumeKeepsNothingOfTheLastGame) {
