@@ -60,6 +60,8 @@ void COpeningFlow::Run() {
 void CResumeFlow::Run() {
     if (RunFlowOverride(kFlowResume, next_)) return;
     StepScope resume(ProfileStep::kSaveLoad, true);
+    // The resume below takes the march as rebuilt here: the war mode's reset, the battle advice
+    // and the plain frame touch no army or place.
     RebuildMarchState();
     if (CWarMode* warMode = GetWarMode()) {
         const int state = warMode->state;
@@ -73,7 +75,7 @@ void CResumeFlow::Run() {
     (void)PushFrame(&frame);
     const int scenario = PendingLoadScenario;
     const bool restored =
-        scenario <= kLastScenario && PendingLoadBuffer != nullptr && PendingLoadSize != 0 && ResumeGame();
+        scenario <= kLastScenario && PendingLoadBuffer != nullptr && PendingLoadSize != 0 && ResumeGameAfterMarchRebuilt();
     if (restored) SelectHeroScenario(scenario);
     // The body is freed whether it was restored or not.
     ReleasePendingLoad();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <type_traits>
 
 #include "app/archive.h"
 #include "data/game.h"
@@ -82,8 +83,17 @@ void CBushou::Clear() { ClearWithId(id < kCount ? id : -1); }
 void CBushou::ClearWithId(int newId) {
     ClearWithIdKeepingRelations(newId);
     acquaintance.fill(0);
+    intimacyMark.Overwrite().fill(0);
     intimacy.fill(0);
-    intimacyMark.fill(0);
+}
+
+void CBushou::ClearUnstreamedWithId(int newId) {
+    id = newId >= 0 && newId < kCount ? static_cast<std::uint16_t>(newId) : kNoId16;
+    intimacyTotal = 0;
+    post = 255;
+    runtimeWord = 0;
+    lastRankId = 255;
+    writing = 0;
 }
 
 void CBushou::ClearWithIdKeepingRelations(int newId) {
@@ -214,6 +224,8 @@ bool CBushou::Serialize(CArchive& archive) {
     }
     Transfer16(archive, repute);
     Transfer8(archive, acquaintance);
+    // A read changes the raw values that a row of marks in its short form is filled from.
+    if (archive.IsReading()) intimacyMark.Settle();
     Transfer8(archive, intimacy);
     archive.Transfer8(rankId);
     archive.Transfer8(state);
@@ -318,13 +330,20 @@ int CBushou::GetIntimacyRaw(int n) const {
 }
 
 int CBushou::GetIntimacy(int n) const {
-    return InRange(n, kRelationCount) ? std::clamp<int>(intimacyMark[static_cast<std::size_t>(n)], -100, 100) : 0;
+    return InRange(n, kRelationCount) ? std::clamp<int>(intimacyMark.Read()[static_cast<std::size_t>(n)], -100, 100)
+                                      : 0;
 }
 
 void CBushou::SetIntimacyMark(int n, int value) {
     if (InRange(n, kRelationCount) && value >= -100 && value <= 100) {
-        intimacyMark[static_cast<std::size_t>(n)] = static_cast<std::int8_t>(value);
+        intimacyMark.Write()[static_cast<std::size_t>(n)] = static_cast<std::int8_t>(value);
     }
+}
+
+void CBushou::SetIntimacyRaw(int n, std::int8_t value) {
+    if (!InRange(n, kRelationCount)) return;
+    intimacyMark.Settle();
+    intimacy[static_cast<std::size_t>(n)] = value;
 }
 
 int CBushou::GetIntimacyTotal() const { return intimacyTotal; }
@@ -442,7 +461,9 @@ namespace {
 // An officer's scenario row taken where it lies in its archive and read from there, with the
 // same transfers in the same order as the archive would give them: the rows of all 1300
 // officers are read at every load, and the cursor stays in a register where the archive's own
-// would go back to memory after every byte stored into the record.
+// would go back to memory after every byte stored into the record. Under a saved game's stream
+// the cursor passes over the fields that the stream writes again for every officer.
+template <bool UnderStream>
 class OfficerRowCursor {
 public:
     explicit OfficerRowCursor(const std::uint8_t* bytes) : bytes_(bytes) {}
@@ -477,14 +498,53 @@ template <std::size_t N>
 void TransferOfficerRow16(CArchive& in, std::array<std::int16_t, N>& values) {
     Transfer16(in, values);
 }
-template <typename T, std::size_t N>
-void TransferOfficerRow8(OfficerRowCursor& in, std::array<T, N>& values) {
+template <bool UnderStream, typename T, std::size_t N>
+void TransferOfficerRow8(OfficerRowCursor<UnderStream>& in, std::array<T, N>& values) {
     for (T& value : values) in.Transfer8(value);
 }
-template <std::size_t N>
-void TransferOfficerRow16(OfficerRowCursor& in, std::array<std::int16_t, N>& values) {
+template <bool UnderStream, std::size_t N>
+void TransferOfficerRow16(OfficerRowCursor<UnderStream>& in, std::array<std::int16_t, N>& values) {
     for (std::int16_t& value : values) in.Transfer16(value);
 }
+
+// A field of the row that a saved game's stream writes again for every officer, whatever his
+// kind: read from the archive (a row cut short is read as it stands) and by a cursor for a new
+// game, passed over by a cursor under a stream, which leaves the record's value to the stream.
+template <typename Field, typename Take>
+void TakeUnlessStreamed(CArchive&, Field& field, const Take& take) {
+    take(field);
+}
+template <bool UnderStream, typename Field, typename Take>
+void TakeUnlessStreamed(OfficerRowCursor<UnderStream>& in, Field& field, const Take& take) {
+    static_assert(std::is_trivially_copyable_v<Field>, "a field or an array of fields, as the row holds it");
+    if constexpr (UnderStream) {
+        in.Skip(sizeof(Field));
+    } else {
+        take(field);
+    }
+}
+template <typename Source, typename T>
+void Streamed8(Source& in, T& value) {
+    TakeUnlessStreamed(in, value, [&in](T& field) { in.Transfer8(field); });
+}
+template <typename Source, typename T>
+void Streamed16(Source& in, T& value) {
+    TakeUnlessStreamed(in, value, [&in](T& field) { in.Transfer16(field); });
+}
+template <typename Source, typename T, std::size_t N>
+void StreamedRow8(Source& in, std::array<T, N>& values) {
+    TakeUnlessStreamed(in, values, [&in](std::array<T, N>& fields) { TransferOfficerRow8(in, fields); });
+}
+template <typename Source, std::size_t N>
+void StreamedRow16(Source& in, std::array<std::int16_t, N>& values) {
+    TakeUnlessStreamed(in, values, [&in](std::array<std::int16_t, N>& fields) { TransferOfficerRow16(in, fields); });
+}
+
+// Whether the reader passes over what the stream writes: only a cursor under a stream.
+template <typename Source>
+constexpr bool kPassesOverStreamed = false;
+template <bool UnderStream>
+constexpr bool kPassesOverStreamed<OfficerRowCursor<UnderStream>> = UnderStream;
 
 // Each of the row's two groups of intimacy: 50 pairs of an officer (16-bit) and a value (8-bit).
 constexpr int kRowIntimacyPairs = 50;
@@ -499,12 +559,17 @@ void PassOverIntimacyPairs(CArchive& in, int pairs) {
         in.Transfer8(value);
     }
 }
-void PassOverIntimacyPairs(OfficerRowCursor& in, int pairs) { in.Skip(3 * static_cast<std::size_t>(pairs)); }
+template <bool UnderStream>
+void PassOverIntimacyPairs(OfficerRowCursor<UnderStream>& in, int pairs) {
+    in.Skip(3 * static_cast<std::size_t>(pairs));
+}
 
-// The fields of the row, from the archive or from a cursor over it.
+// The fields of the row, from the archive or from a cursor over it. Under a saved game's stream
+// the row's intimacy pairs are passed over, and a cursor passes over every field the stream writes
+// again (the stream decides by his kind which of the others it writes, so those are read).
 template <typename Source>
-void ReadOfficerRowFields(Source& in, int id, CBushou& record, OfficerRelations relations) {
-    in.Transfer8(record.kind);
+void ReadOfficerRowFields(Source& in, int id, CBushou& record, OfficerRow use) {
+    Streamed8(in, record.kind);
     in.Transfer8(record.sex);
     in.Transfer8(record.profileNumber);
     in.Transfer8(record.profileCodeA);
@@ -515,8 +580,8 @@ void ReadOfficerRowFields(Source& in, int id, CBushou& record, OfficerRelations 
     in.Transfer16(record.thirdYear);
     in.Transfer8(record.profileFlag);
     TransferOfficerRow8(in, record.baseAbility);
-    TransferOfficerRow8(in, record.aptitude);
-    in.Transfer16(record.auxId);
+    StreamedRow8(in, record.aptitude);
+    Streamed16(in, record.auxId);
     in.Transfer8(record.juushinSkillId);
     in.Transfer8(record.compatibility);
     in.Transfer16(record.familyHeadId);
@@ -528,38 +593,44 @@ void ReadOfficerRowFields(Source& in, int id, CBushou& record, OfficerRelations 
     in.Transfer8(record.profileCodeG);
     in.Transfer8(record.profileCodeH);
     in.Transfer8(record.profileCodeI);
-    in.Transfer16(record.faceSetId);
-    TransferOfficerRow16(in, record.spouseId);
-    in.Transfer16(record.swornGroupId);
-    in.Transfer16(record.linkedId4);
+    Streamed16(in, record.faceSetId);
+    StreamedRow16(in, record.spouseId);
+    Streamed16(in, record.swornGroupId);
+    Streamed16(in, record.linkedId4);
     for (std::size_t i = 0; i < 3; ++i) {
         in.Transfer8(record.reputeCode[i]);
-        in.Transfer16(record.repute[i]);
+        Streamed16(in, record.repute[i]);
     }
-    in.Transfer8(record.rankId);
-    in.Transfer8(record.state);
-    in.Transfer8(record.gauge);
-    in.Transfer16(record.merit);
-    in.Transfer16(record.serviceStartYear);
-    in.Transfer8(record.gundanId);
-    in.Transfer8(record.cityId);
-    in.Transfer8(record.scenarioFlag);
-    in.Transfer16(record.partnerId);
-    in.Transfer8(record.condition);
-    in.Transfer16(record.dayMark);
+    Streamed8(in, record.rankId);
+    Streamed8(in, record.state);
+    Streamed8(in, record.gauge);
+    Streamed16(in, record.merit);
+    Streamed16(in, record.serviceStartYear);
+    Streamed8(in, record.gundanId);
+    Streamed8(in, record.cityId);
+    Streamed8(in, record.scenarioFlag);
+    Streamed16(in, record.partnerId);
+    Streamed8(in, record.condition);
+    Streamed16(in, record.dayMark);
     in.Transfer8(record.profileCodeD);
 
-    // Skill pairs (skill number, level): only skills 0-19 with a level of at most 9.
-    for (int i = 0; i < 20; ++i) {
-        std::int8_t skill = -1;
-        std::uint8_t level = 0;
-        in.Transfer8(skill);
-        in.Transfer8(level);
-        if (skill >= 0 && skill < CBushou::kSkillCount && level <= 9) {
-            record.skillLevel[static_cast<std::size_t>(skill)] = level;
+    // Skill pairs (skill number, level): only skills 0-19 with a level of at most 9. The stream
+    // writes every level.
+    constexpr int kSkillPairs = 20;
+    if constexpr (kPassesOverStreamed<Source>) {
+        in.Skip(2 * kSkillPairs);
+    } else {
+        for (int i = 0; i < kSkillPairs; ++i) {
+            std::int8_t skill = -1;
+            std::uint8_t level = 0;
+            in.Transfer8(skill);
+            in.Transfer8(level);
+            if (skill >= 0 && skill < CBushou::kSkillCount && level <= 9) {
+                record.skillLevel[static_cast<std::size_t>(skill)] = level;
+            }
         }
     }
-    if (relations == OfficerRelations::LeftAsTheyAre) {
+    if (use == OfficerRow::UnderStream) {
         PassOverIntimacyPairs(in, 2 * kRowIntimacyPairs);
     } else {
         // His own intimacy toward officers 0-999.
@@ -568,7 +639,7 @@ void ReadOfficerRowFields(Source& in, int id, CBushou& record, OfficerRelations 
             std::int8_t value = 0;
             in.Transfer16(other);
             in.Transfer8(value);
-            if (other >= 0 && other < CBushou::kRelationCount) record.intimacy[static_cast<std::size_t>(other)] = value;
+            if (other >= 0 && other < CBushou::kRelationCount) record.SetIntimacyRaw(other, value);
         }
         // The intimacy of other officers toward him, written into their records.
         for (int i = 0; i < kRowIntimacyPairs; ++i) {
@@ -577,32 +648,41 @@ void ReadOfficerRowFields(Source& in, int id, CBushou& record, OfficerRelations 
             in.Transfer16(other);
             in.Transfer8(value);
             if (other >= 0 && other < CBushou::kCount && id >= 0 && id < CBushou::kRelationCount && value >= -100) {
-                GetGameData().bushous[static_cast<std::size_t>(other)].intimacy[static_cast<std::size_t>(id)] = value;
+                GetGameData().bushous[static_cast<std::size_t>(other)].SetIntimacyRaw(id, value);
             }
         }
     }
-    // Bond slots 0-4; slot 5 keeps its default.
+    // Bond slots 0-4; slot 5 keeps its default. The stream writes all six.
     for (std::size_t i = 0; i < 5; ++i) {
-        in.Transfer16(record.kizunaPartnerId[i]);
-        in.Transfer8(record.kizunaId[i]);
+        Streamed16(in, record.kizunaPartnerId[i]);
+        Streamed8(in, record.kizunaId[i]);
     }
 }
 
 }  // namespace
 
-bool ReadBushouScenarioRecord(CArchive& archive, int id, CBushou& record, OfficerRelations relations) {
-    if (relations == OfficerRelations::FromRow) {
+bool ReadBushouScenarioRecord(CArchive& archive, int id, CBushou& record, OfficerRow use) {
+    const std::uint8_t* row = archive.TakeInPlace(CBushou::kScenarioRowSize);
+    if (row != nullptr && use == OfficerRow::UnderStream) {
+        // Every field the stream does not write comes from the row, but for those of no row.
+        record.ClearUnstreamedWithId(id);
+        OfficerRowCursor<true> cursor(row);
+        ReadOfficerRowFields(cursor, id, record, use);
+        assert(cursor.Taken() == CBushou::kScenarioRowSize);
+        return record.SerializeExtra(archive) && !archive.Failed();
+    }
+    if (use == OfficerRow::Whole) {
         record.ClearWithId(id);
     } else {
         record.ClearWithIdKeepingRelations(id);
     }
-    if (const std::uint8_t* row = archive.TakeInPlace(CBushou::kScenarioRowSize)) {
-        OfficerRowCursor cursor(row);
-        ReadOfficerRowFields(cursor, id, record, relations);
+    if (row != nullptr) {
+        OfficerRowCursor<false> cursor(row);
+        ReadOfficerRowFields(cursor, id, record, use);
         assert(cursor.Taken() == CBushou::kScenarioRowSize);
     } else {
         // A row cut short: each field the archive still holds, as the archive gives it.
-        ReadOfficerRowFields(archive, id, record, relations);
+        ReadOfficerRowFields(archive, id, record, use);
     }
     record.ability = record.baseAbility;
     return record.SerializeExtra(archive) && !archive.Failed();

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "data/data_object.h"
+#include "data/relation_mark_row.h"
 
 class CBushou : public CDataObject {
 public:
@@ -47,6 +48,10 @@ public:
     void ClearWithId(int newId);
     // The same but for his acquaintances, intimacy and relation marks, which keep their bytes.
     void ClearWithIdKeepingRelations(int newId);
+    // Gives the record this id and clears only what neither a saved game's stream nor his
+    // scenario row sets (his standing total, post and runtime values), for a record whose whole
+    // row and then the stream are read over it.
+    void ClearUnstreamedWithId(int newId);
 
     [[nodiscard]] int GetId() const;
     [[nodiscard]] int GetBaseAbility(int n) const;  // 1-100; 0 for n out of 0-3
@@ -63,6 +68,8 @@ public:
     [[nodiscard]] int GetIntimacyRaw(int n) const;
     [[nodiscard]] int GetIntimacy(int n) const;
     void SetIntimacyMark(int n, int value);
+    // Stores the raw intimacy toward officer n (0-999) as given.
+    void SetIntimacyRaw(int n, std::int8_t value);
     [[nodiscard]] int GetIntimacyTotal() const;
     [[nodiscard]] int GetRankId() const;
     [[nodiscard]] int GetState() const;
@@ -162,8 +169,10 @@ public:
     std::array<std::uint8_t, 3> reputeCode{};       // weight 0-4 of each reputation
     std::array<std::int16_t, 3> repute{};           // -5000..5000
     std::array<std::uint8_t, kRelationCount / 8> acquaintance{};  // bit N: he knows officer N
-    std::array<std::int8_t, kRelationCount> intimacy{};           // toward officer N, -100..127
-    std::array<std::int8_t, kRelationCount> intimacyMark{};       // not saved, -100..100
+    // Toward officer N, -100..127; changed through SetIntimacyRaw, which fills the row of marks
+    // first when it is still in its short form (the marks read the raw values then).
+    std::array<std::int8_t, kRelationCount> intimacy{};
+    CRelationMarkRow intimacyMark;                                // not saved, -100..100
     std::uint16_t intimacyTotal = 0;                // not saved
     std::uint8_t rankId = 255;                      // court rank below 82
     std::uint8_t state = 255;                       // 0-7
@@ -212,13 +221,15 @@ inline void PrefetchRelationRow(const std::int8_t* row) {
     for (std::size_t at = 0; at < CBushou::kRelationCount; at += kLine) __builtin_prefetch(row + at, Write ? 1 : 0);
 }
 
-// What an officer's scenario row sets of his relations to the others: all of them, or none of
-// his acquaintances, intimacy and relation marks (the row's intimacy pairs are passed over), for
-// a saved game, whose stream carries the first two whole and whose resume works out every mark
-// anew.
-enum class OfficerRelations : std::uint8_t { FromRow, LeftAsTheyAre };
+// What of an officer's scenario row is read: all of it, for a new game; or what a saved game's
+// stream, read next, does not write again. Under the stream his acquaintances, intimacy and
+// relation marks keep their bytes (the row's intimacy pairs are passed over: the stream carries
+// the first two whole and the resume works out every mark anew), and so does every field the
+// stream writes for every officer; the rest is cleared or read as for a new game.
+enum class OfficerRow : std::uint8_t { Whole, UnderStream };
 
-// Clears the record with the id and reads its 430-byte scenario image. The third group of
-// intimacy pairs writes into the other officers of the game data. False when the archive fails.
+// Clears the record with the id and reads its 430-byte scenario image, or under a saved game's
+// stream what the stream does not write again. The third group of intimacy pairs writes into the
+// other officers of the game data. False when the archive fails.
 [[nodiscard]] bool ReadBushouScenarioRecord(CArchive& archive, int id, CBushou& record,
-                                            OfficerRelations relations = OfficerRelations::FromRow);
+                                            OfficerRow use = OfficerRow::Whole);

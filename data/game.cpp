@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/archive.h"
+#include "data/relation_mark_row.h"
 
 namespace {
 
@@ -268,7 +269,11 @@ void SetGameRecordsOwnedByJob(bool on) {
 
 bool AreGameRecordsOwnedByJob() { return game_data_detail::g_ownedByJob.load(); }
 
-void ResetGameData() { Holder().Rebuild(); }
+void ResetGameData() {
+    // The rows left in their short form are rows of the game that goes.
+    DeferredRelationMarks().DropAll();
+    Holder().Rebuild();
+}
 
 void ReleaseGameRuntime() {
     CGame& game = GetGameData();

@@ -170,7 +170,7 @@ void ForEachKeptRange(const CGame& game, const Visit& visit) {
     };
     // The cities lie before the officers.
     for (const CCity& city : game.cities) skip(city.officerLists.data(), sizeof(city.officerLists));
-    for (const CBushou& officer : game.bushous) skip(officer.intimacyMark.data(), sizeof(officer.intimacyMark));
+    for (const CBushou& officer : game.bushous) skip(officer.intimacyMark.Storage(), CRelationMarkRow::kStorageSize);
     if (at < sizeof(CGame)) visit(at, sizeof(CGame) - at);
 }
 

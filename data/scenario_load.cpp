@@ -54,10 +54,10 @@ void ClearWithIds(Array& records, CArchive& empty) {
 // stream is read over them.
 enum class TablesFor : std::uint8_t { NewGame, SavedGame };
 
-// A saved game's stream carries every officer's acquaintances and intimacy whole, and its resume
-// works out all the relation marks anew.
-OfficerRelations OfficerRelationsFor(TablesFor tables) {
-    return tables == TablesFor::SavedGame ? OfficerRelations::LeftAsTheyAre : OfficerRelations::FromRow;
+// A saved game's stream writes most of every officer's record again (his acquaintances and
+// intimacy whole), and its resume works out all the relation marks anew.
+OfficerRow OfficerRowFor(TablesFor tables) {
+    return tables == TablesFor::SavedGame ? OfficerRow::UnderStream : OfficerRow::Whole;
 }
 
 // The records of a kind that a saved game's stream then writes whole, field by field, each one
@@ -109,7 +109,7 @@ void ReadTable(CGame& game, int item, CArchive& rows, TablesFor tables) {
         case 6: ReadMemberRows(rows, game.gundans); break;
         case 7:
             ReadRows(rows, CBushou::kCount,
-                     [&](CArchive& a, int i) { return ReadBushouScenarioRecord(a, i, game.bushous[i], OfficerRelationsFor(tables)); });
+                     [&](CArchive& a, int i) { return ReadBushouScenarioRecord(a, i, game.bushous[i], OfficerRowFor(tables)); });
             break;
         case 8: ReadMemberRows(rows, game.items); break;
         case 9: ReadMemberRows(rows, game.houses); break;

@@ -129,7 +129,7 @@ void ChangeOneWay(CBushou* p, CBushou* q, int kind, bool notice, int bonusKind, 
     if (InRelationRange(qId)) {
         const int old = RawToward(*p, qId);
         const int now = std::clamp(old + d.delta, kRawMin, kRawMax);
-        p->intimacy[static_cast<std::size_t>(qId)] = static_cast<std::int8_t>(now);
+        p->SetIntimacyRaw(qId, static_cast<std::int8_t>(now));
         if (sums != nullptr) sums->Moved(RowOf(p), qId, old, now);
     }
     UpdateBushouRelationEvents(p, q, notice, bonusKind, d.extra, capNotice);
@@ -331,7 +331,7 @@ void UpdateRelationMarksPairByPair(std::span<CBushou* const> officers) {
                 UpdateBushouRelationEvents(p.record, q.record, false, 0, 0, false);
                 continue;
             }
-            std::int8_t& mark = p.record->intimacyMark[static_cast<std::size_t>(q.id)];
+            std::int8_t& mark = p.record->intimacyMark.Write()[static_cast<std::size_t>(q.id)];
             if ((p.sworn >= 0 && p.sworn == q.sworn) || Holds(q.spouse, p.id) || Holds(p.spouse, q.id) ||
                 p.father == q.id || p.mother == q.id || q.father == p.id || q.mother == p.id) {
                 mark = kMarkMax;

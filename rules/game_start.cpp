@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/game.h"
+#include "data/relation_mark_row.h"
 #include "data/save_slot.h"
 #include "data/save_stream.h"
 #include "data/scenario_load.h"
@@ -273,7 +274,7 @@ void SettleUnsavedRelationMarks() {
 void SettleUnsavedRelationMarksPairByPair() {
     CGame& game = GetGameData();
     for (CBushou& officer : game.bushous) {
-        officer.intimacyMark.fill(0);
+        officer.intimacyMark.Overwrite().fill(0);
         officer.intimacyTotal = 0;
     }
     const WorkingSet set = BuildWorkingSet(game);
@@ -281,8 +282,14 @@ void SettleUnsavedRelationMarksPairByPair() {
     RecalcBushouIntimacySumsOf(set);
 }
 
-bool ResumeGame() {
-    ResetMapState();
+namespace {
+
+// ResumeGame over a march that has just been rebuilt.
+bool ResumeOverRebuiltMarch() {
+    ResetNodePathFinder();
+    // Every mark is set anew below, or cleared with the game when the body fails: the rows the
+    // last pass left in their short form are not filled for the stream to read over them.
+    DeferredRelationMarks().DropAll();
     // The officers' acquaintances and intimacy come whole from the stream and their marks from the
     // relation pass below: the table read leaves them to those.
     if (!LoadScenarioDataForSavedGame(PendingLoadScenario)) return false;
@@ -301,3 +308,12 @@ bool ResumeGame() {
     JustLoadedFlag = 1;
     return true;
 }
+
+}  // namespace
+
+bool ResumeGame() {
+    RebuildMarchState();
+    return ResumeOverRebuiltMarch();
+}
+
+bool ResumeGameAfterMarchRebuilt() { return ResumeOverRebuiltMarch(); }

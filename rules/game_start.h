@@ -26,3 +26,7 @@ void SettleUnsavedRelationMarksPairByPair();
 // Turns the pending loaded body into the running game. False when the pending scenario's tables
 // cannot be read or the body does not load.
 [[nodiscard]] bool ResumeGame();
+// The same for a caller that has just rebuilt the march's state (RebuildMarchState) and has
+// moved, launched or registered no army or place since, as the resume flow does: the march is
+// not rebuilt a second time.
+[[nodiscard]] bool ResumeGameAfterMarchRebuilt();

@@ -9,19 +9,19 @@
 // vector at a time. The few pairs with a tie (kin, sworn brothers, a grudge, a bond) are then
 // worked out one by one, found through lists of the set by sworn group, father, mother and
 // spouse. The marks are those of UpdateRelationMarksPairByPair, pair for pair.
+//
+// A pass that sets the game's rows afresh leaves each row in its short form (its kind's weights
+// and its ties, data/relation_mark_row.h), filled when the row is first looked at.
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <immintrin.h>
-#endif
-
 #include "data/game.h"
-#include "platform/vectors.h"
+#include "data/relation_mark_row.h"
 #include "rules/bonds.h"
 #include "rules/bushou_intimacy.h"
 #include "rules/force_relations.h"
@@ -32,13 +32,13 @@ namespace {
 class RelationMarkTables {
 public:
     // Fresh: the rows of the set start from nothing (every mark the pass does not set is 0).
-    RelationMarkTables(std::span<CBushou* const> officers, bool fresh);
+    // Given a store, the pass is fresh over the game's records, all of whose rows it sets (0
+    // outside the set), and leaves the rows of the set in their short form there.
+    RelationMarkTables(std::span<CBushou* const> officers, bool fresh, CDeferredRelationMarks* store = nullptr);
     void Run();
 
 private:
     static constexpr std::size_t kColumns = CBushou::kRelationCount;
-    // The columns worked a vector at a time (a multiple of 16); the rest one by one.
-    static constexpr std::size_t kVectorColumns = kColumns / 16 * 16;
     static constexpr int kMarkMin = -100;
     static constexpr int kMarkMax = 100;
     static constexpr int kRawMin = -100;
@@ -116,12 +116,17 @@ private:
     void BuildLists(KeyedLists* lists, int Facts::*field) const;
     // Each column's weight for rows of these reputation weights, for the three divisors.
     void WorkOutWeights(const std::array<int, 3>& weight, std::vector<std::int8_t>* out) const;
-    void MarkRow(int row, const std::int8_t* weights);
-    void MarkTiedColumns(int row);
+    void MarkRow(int row, int kind);
+    // The row's marks toward its own column and the columns with a tie, in the order they are
+    // put over the plain marks, into ties_.
+    void WorkOutTies(int row, std::int8_t ownMark);
     void MarkPairByPair(int row);
 
     bool fresh_;
+    CDeferredRelationMarks* store_;
     std::vector<Facts> facts_;
+    std::vector<std::int8_t> kindWeights_;  // kColumns a kind
+    std::vector<CDeferredRelationMarks::Tie> ties_;
     std::vector<std::uint8_t> hostile_ = std::vector<std::uint8_t>(static_cast<std::size_t>(CForce::kCount) * CForce::kCount);
     std::array<int, CKizuna::kCount> bondFactor_{};
     int siblingLevel_ = -1;
@@ -131,8 +136,7 @@ private:
     KeyedLists byId_;
     std::vector<int> last_ = std::vector<int>(kColumns, -1);
     std::vector<std::int8_t> used_ = std::vector<std::int8_t>(kColumns, 0);
-    // The columns of each standing, in order, and the standings that have any.
-    KeyedLists columnsByStanding_;
+    // The standings that some column's member has.
     std::vector<int> standings_;
     KeyedLists bySworn_;
     KeyedLists byFather_;
@@ -168,7 +172,8 @@ RelationMarkTables::Facts RelationMarkTables::ReadFacts(CBushou* officer, int pl
     return f;
 }
 
-RelationMarkTables::RelationMarkTables(std::span<CBushou* const> officers, bool fresh) : fresh_(fresh) {
+RelationMarkTables::RelationMarkTables(std::span<CBushou* const> officers, bool fresh, CDeferredRelationMarks* store)
+    : fresh_(fresh || store != nullptr), store_(store) {
     const CGame& game = GetGameData();
     playerRecord_ = &game.player;
     const int player = ReadBushouId(game.player.bushouId);
@@ -209,12 +214,11 @@ RelationMarkTables::RelationMarkTables(std::span<CBushou* const> officers, bool 
         last_[c] = members.back();
         used_[c] = -1;
     }
-    columnsByStanding_.Build(kStandings, [this](const auto& add) {
-        for (std::size_t c = 0; c < kColumns; ++c)
-            if (last_[c] >= 0) add(facts_[static_cast<std::size_t>(last_[c])].standing, static_cast<int>(c));
-    });
+    std::array<bool, kStandings> standingHasColumns{};
+    for (std::size_t c = 0; c < kColumns; ++c)
+        if (last_[c] >= 0) standingHasColumns[static_cast<std::size_t>(facts_[static_cast<std::size_t>(last_[c])].standing)] = true;
     for (int standing = 0; standing < kStandings; ++standing)
-        if (!columnsByStanding_.Of(standing).empty()) standings_.push_back(standing);
+        if (standingHasColumns[static_cast<std::size_t>(standing)]) standings_.push_back(standing);
     BuildLists(&bySworn_, &Facts::sworn);
     BuildLists(&byFather_, &Facts::father);
     BuildLists(&byMother_, &Facts::mother);
@@ -322,125 +326,32 @@ void RelationMarkTables::WorkOutWeights(const std::array<int, 3>& weight, std::v
     workOut.template operator()<4>(out->data() + 2 * kColumns);
 }
 
-// The marks toward columns [First, Last) that carry no tie: the raw intimacy with the weight,
-// between -100 and the plain factor; a column without a member keeps its mark, or on a fresh row
-// has 0.
-template <std::size_t First, std::size_t Last>
-void MarkPlainColumns(const std::int8_t* __restrict raw, const std::int8_t* __restrict weight,
-                      const std::int8_t* __restrict used, std::int8_t* __restrict mark) {
-    for (std::size_t c = First; c < Last; ++c) {
-        const int j = std::clamp(std::max<int>(raw[c], -100) + weight[c], -100, 80);
-        mark[c] = static_cast<std::int8_t>((j & used[c]) | (mark[c] & ~used[c]));
-    }
-}
-template <std::size_t First, std::size_t Last>
-void MarkPlainColumnsOfFreshRow(const std::int8_t* __restrict raw, const std::int8_t* __restrict weight,
-                                const std::int8_t* __restrict used, std::int8_t* __restrict mark) {
-    for (std::size_t c = First; c < Last; ++c) {
-        const int j = std::clamp(std::max<int>(raw[c], -100) + weight[c], -100, 80);
-        mark[c] = static_cast<std::int8_t>(j & used[c]);
-    }
-}
-
-#if defined(__SSE2__)
-// The same over [0, Last) sixteen columns at a time in bytes: a saturating add of the weight to
-// the raw intimacy, held at -100 first, lands outside -100..80 exactly when the sum in ints
-// does, so the clamp after it gives the same mark. Bytes are compared unsigned with their sign
-// bit flipped (the only byte compares there are).
-template <bool Fresh, std::size_t Last>
-void MarkPlainColumnsInBytes(const std::int8_t* __restrict raw, const std::int8_t* __restrict weight,
-                             const std::int8_t* __restrict used, std::int8_t* __restrict mark) {
-    static_assert(Last % 16 == 0);
-    const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
-    const __m128i low = _mm_set1_epi8(static_cast<char>(-100 ^ 0x80));
-    const __m128i high = _mm_set1_epi8(static_cast<char>(80 ^ 0x80));
-    for (std::size_t c = 0; c < Last; c += 16) {
-        const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw + c));
-        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weight + c));
-        const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(used + c));
-        const __m128i held = _mm_xor_si128(_mm_max_epu8(_mm_xor_si128(r, flip), low), flip);
-        const __m128i sum = _mm_xor_si128(_mm_adds_epi8(held, w), flip);
-        const __m128i j = _mm_xor_si128(_mm_min_epu8(_mm_max_epu8(sum, low), high), flip);
-        __m128i out = _mm_and_si128(j, u);
-        if constexpr (!Fresh) {
-            const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mark + c));
-            out = _mm_or_si128(out, _mm_andnot_si128(u, m));
-        }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(mark + c), out);
-    }
-}
-
-// The same thirty-two columns at a time, on processors with the wider vectors (chosen when the
-// program runs).
-template <bool Fresh, std::size_t Last>
-[[gnu::target("avx2")]] void MarkPlainColumnsInWideBytes(const std::int8_t* __restrict raw,
-                                                         const std::int8_t* __restrict weight,
-                                                         const std::int8_t* __restrict used,
-                                                         std::int8_t* __restrict mark) {
-    static_assert(Last % 32 == 0);
-    const __m256i flip = _mm256_set1_epi8(static_cast<char>(0x80));
-    const __m256i low = _mm256_set1_epi8(static_cast<char>(-100 ^ 0x80));
-    const __m256i high = _mm256_set1_epi8(static_cast<char>(80 ^ 0x80));
-    for (std::size_t c = 0; c < Last; c += 32) {
-        const __m256i r = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(raw + c));
-        const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight + c));
-        const __m256i u = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(used + c));
-        const __m256i held = _mm256_xor_si256(_mm256_max_epu8(_mm256_xor_si256(r, flip), low), flip);
-        const __m256i sum = _mm256_xor_si256(_mm256_adds_epi8(held, w), flip);
-        const __m256i j = _mm256_xor_si256(_mm256_min_epu8(_mm256_max_epu8(sum, low), high), flip);
-        __m256i out = _mm256_and_si256(j, u);
-        if constexpr (!Fresh) {
-            const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mark + c));
-            out = _mm256_or_si256(out, _mm256_andnot_si256(u, m));
-        }
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(mark + c), out);
-    }
-}
-
-bool HasWideVectors() { return platform::UsableVectorWidth() >= platform::VectorWidth::Wide; }
-#endif
-
-void RelationMarkTables::MarkRow(int row, const std::int8_t* weights) {
-    CBushou& p = *facts_[static_cast<std::size_t>(row)].record;
-    const std::int8_t* raw = p.intimacy.data();
-    std::int8_t* mark = p.intimacyMark.data();
+void RelationMarkTables::MarkRow(int row, int kind) {
+    const Facts& f = facts_[static_cast<std::size_t>(row)];
     // The mark toward his own id is kept unless another member of that id owns the column.
-    const int self = facts_[static_cast<std::size_t>(row)].id;
-    const bool ownColumn = self >= 0 && self < CBushou::kRelationCount;
-    const std::int8_t kept = ownColumn && !fresh_ ? mark[static_cast<std::size_t>(self)] : 0;
-    if (fresh_) {
-#if defined(__SSE2__)
-        if (HasWideVectors()) {
-            MarkPlainColumnsInWideBytes<true, kVectorColumns>(raw, weights, used_.data(), mark);
-        } else {
-            MarkPlainColumnsInBytes<true, kVectorColumns>(raw, weights, used_.data(), mark);
-        }
-#else
-        MarkPlainColumnsOfFreshRow<0, kVectorColumns>(raw, weights, used_.data(), mark);
-#endif
-        MarkPlainColumnsOfFreshRow<kVectorColumns, kColumns>(raw, weights, used_.data(), mark);
-    } else {
-#if defined(__SSE2__)
-        if (HasWideVectors()) {
-            MarkPlainColumnsInWideBytes<false, kVectorColumns>(raw, weights, used_.data(), mark);
-        } else {
-            MarkPlainColumnsInBytes<false, kVectorColumns>(raw, weights, used_.data(), mark);
-        }
-#else
-        MarkPlainColumns<0, kVectorColumns>(raw, weights, used_.data(), mark);
-#endif
-        MarkPlainColumns<kVectorColumns, kColumns>(raw, weights, used_.data(), mark);
+    const bool ownColumn = f.id >= 0 && f.id < CBushou::kRelationCount;
+    const std::int8_t kept = ownColumn && !fresh_ ? f.record->intimacyMark.Read()[static_cast<std::size_t>(f.id)] : 0;
+    WorkOutTies(row, kept);
+    if (store_ != nullptr) {
+        store_->DeferRow(static_cast<std::size_t>(f.record - GetGameData().bushous.data()), kind, ties_);
+        return;
     }
-    if (ownColumn) mark[static_cast<std::size_t>(self)] = kept;
-    MarkTiedColumns(row);
+    CRelationMarkRow::Row& mark = fresh_ ? f.record->intimacyMark.Overwrite() : f.record->intimacyMark.Write();
+    FillPlainRelationMarks(f.record->intimacy.data(), kindWeights_.data() + static_cast<std::size_t>(kind) * kColumns,
+                           used_.data(), mark.data(), fresh_);
+    for (const CDeferredRelationMarks::Tie& tie : ties_) mark[tie.column] = tie.mark;
 }
 
-void RelationMarkTables::MarkTiedColumns(int row) {
+void RelationMarkTables::WorkOutTies(int row, std::int8_t ownMark) {
     const Facts& p = facts_[static_cast<std::size_t>(row)];
-    std::int8_t* mark = p.record->intimacyMark.data();
+    ties_.clear();
+    const auto put = [this](int column, int mark) {
+        ties_.push_back({static_cast<std::uint16_t>(column), static_cast<std::int8_t>(mark)});
+    };
+    if (p.id >= 0 && p.id < CBushou::kRelationCount) put(p.id, ownMark);
     const auto markColumn = [&](int column) {
         const int owner = OwnerFor(row, column);
-        if (owner >= 0) mark[static_cast<std::size_t>(column)] = static_cast<std::int8_t>(MarkOf(p, facts_[static_cast<std::size_t>(owner)]));
+        if (owner >= 0) put(column, MarkOf(p, facts_[static_cast<std::size_t>(owner)]));
     };
     const auto markMembers = [&](std::span<const int> members) {
         for (int n : members) markColumn(facts_[static_cast<std::size_t>(n)].id);
@@ -467,7 +378,7 @@ void RelationMarkTables::MarkTiedColumns(int row) {
 void RelationMarkTables::MarkPairByPair(int row) {
     // An officer without an id reads as nobody: every pair goes the long way.
     CBushou* p = facts_[static_cast<std::size_t>(row)].record;
-    if (fresh_) p->intimacyMark.fill(0);
+    if (fresh_) p->intimacyMark.Overwrite().fill(0);
     for (const Facts& q : facts_) {
         if (q.record != p && q.id >= 0 && q.id < CBushou::kRelationCount)
             UpdateBushouRelationEvents(p, q.record, false, 0, 0, false);
@@ -476,7 +387,7 @@ void RelationMarkTables::MarkPairByPair(int row) {
 
 void PrefetchRow(const CBushou& officer) {
     PrefetchRelationRow<false>(officer.intimacy.data());
-    PrefetchRelationRow<true>(officer.intimacyMark.data());
+    PrefetchRelationRow<true>(static_cast<const std::int8_t*>(officer.intimacyMark.Storage()));
 }
 
 void RelationMarkTables::Run() {
@@ -497,31 +408,47 @@ void RelationMarkTables::Run() {
     }
     std::sort(kindOf.begin(), kindOf.end());
 
+    // A kind's weight toward a column is that of one of the bases, the three divisors' weights of
+    // its set of reputation weights, chosen by the standing of the column's member.
     std::vector<int> kindOfRow(facts_.size(), -1);
-    std::vector<std::int8_t> kindWeights;
     std::vector<std::int8_t> byDivisor;
+    CRelationWeightBases bases;
+    bases.standingOf.assign(kColumns, 0);
+    for (std::size_t c = 0; c < kColumns; ++c)
+        if (last_[c] >= 0) bases.standingOf[c] = static_cast<std::uint8_t>(facts_[static_cast<std::size_t>(last_[c])].standing);
+    bases.standings = kStandings;
     int kinds = 0;
     for (std::size_t i = 0; i < kindOf.size(); ++kinds) {
         const int kind = kindOfEntry(kindOf[i]);
         const Facts& first = facts_[memberOfEntry(kindOf[i])];
-        if (i == 0 || kind / kStandings != kindOfEntry(kindOf[i - 1]) / kStandings) WorkOutWeights(first.weight, &byDivisor);
-        kindWeights.resize(static_cast<std::size_t>(kinds + 1) * kColumns, 0);
-        std::int8_t* weights = kindWeights.data() + static_cast<std::size_t>(kinds) * kColumns;
-        for (int standing : standings_) {
-            const std::int8_t* from = byDivisor.data() + static_cast<std::size_t>(DivisorKind(first.standing, standing)) * kColumns;
-            for (int c : columnsByStanding_.Of(standing)) weights[c] = from[c];
+        if (i == 0 || kind / kStandings != kindOfEntry(kindOf[i - 1]) / kStandings) {
+            WorkOutWeights(first.weight, &byDivisor);
+            bases.weights.insert(bases.weights.end(), byDivisor.begin(), byDivisor.end());
         }
+        const int firstBase = static_cast<int>(bases.weights.size() / kColumns) - kDivisorKinds;
+        bases.baseOf.resize(static_cast<std::size_t>(kinds + 1) * kStandings, 0);
+        std::uint16_t* baseOf = bases.baseOf.data() + static_cast<std::size_t>(kinds) * kStandings;
+        for (int standing : standings_)
+            baseOf[standing] = static_cast<std::uint16_t>(firstBase + DivisorKind(first.standing, standing));
         for (; i < kindOf.size() && kindOfEntry(kindOf[i]) == kind; ++i) kindOfRow[memberOfEntry(kindOf[i])] = kinds;
+    }
+    if (store_ != nullptr) {
+        auto& all = GetGameData().bushous;
+        store_->Start(all.data(), all.size(), std::move(bases), used_);
+    } else {
+        kindWeights_.resize(static_cast<std::size_t>(kinds) * kColumns);
+        for (int kind = 0; kind < kinds; ++kind)
+            bases.GatherKind(kind, kindWeights_.data() + static_cast<std::size_t>(kind) * kColumns);
     }
     for (std::size_t n = 0; n < facts_.size(); ++n) {
         // The next row's raw intimacy and marks are asked for while this row is worked, as the
         // rows lie a whole record apart and each would otherwise start with its lines missing.
-        if (n + 1 < facts_.size()) PrefetchRow(*facts_[n + 1].record);
+        if (store_ == nullptr && n + 1 < facts_.size()) PrefetchRow(*facts_[n + 1].record);
         const int kind = kindOfRow[n];
         if (kind < 0) {
             MarkPairByPair(static_cast<int>(n));
         } else {
-            MarkRow(static_cast<int>(n), kindWeights.data() + static_cast<std::size_t>(kind) * kColumns);
+            MarkRow(static_cast<int>(n), kind);
         }
     }
 }
@@ -534,14 +461,23 @@ void UpdateRelationMarksAmong(std::span<CBushou* const> officers) {
 }
 
 void SetRelationMarksAmongOnly(std::span<CBushou* const> officers) {
-    // Every row outside the set has nothing; the rows of the set are written whole.
+    // Every row outside the set has nothing; the rows of the set are written whole, or left in
+    // their short form when the set is of the game's own records.
     auto& all = GetGameData().bushous;
     std::vector<bool> inSet(all.size(), false);
+    bool ofTheGame = true;
     for (const CBushou* officer : officers) {
-        if (officer >= all.data() && officer < all.data() + all.size())
+        if (officer >= all.data() && officer < all.data() + all.size()) {
             inSet[static_cast<std::size_t>(officer - all.data())] = true;
+        } else {
+            ofTheGame = false;
+        }
+    }
+    if (ofTheGame) {
+        RelationMarkTables(officers, true, &DeferredRelationMarks()).Run();
+        return;
     }
     for (std::size_t n = 0; n < all.size(); ++n)
-        if (!inSet[n]) all[n].intimacyMark.fill(0);
+        if (!inSet[n]) all[n].intimacyMark.Overwrite().fill(0);
     if (!officers.empty()) RelationMarkTables(officers, true).Run();
 }

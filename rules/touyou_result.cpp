@@ -139,7 +139,7 @@ int LowerToFloor(CBushou* x, CBushou* y) {
     UpdateBushouRelationEvents(x, y, false, 0, 0, false);
     ChangeBushouIntimacy(x, y, kIntimacyFall10, false, false, 0, 0, false);
     if (x->GetIntimacyRaw(yId) < kFallingOutFloor) {
-        x->intimacy[static_cast<std::size_t>(yId)] = static_cast<std::int8_t>(kFallingOutFloor);
+        x->SetIntimacyRaw(yId, static_cast<std::int8_t>(kFallingOutFloor));
     }
     UpdateBushouRelationEvents(x, y, false, 0, 0, false);
     return x->GetIntimacyRaw(yId) - old;

@@ -153,7 +153,7 @@ void BM_CompleteNewGameOfficersOf1300(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         CompleteNewGameOfficersJob();
         const auto end = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(GetGameData().bushous[7].intimacyMark[9]);
+        benchmark::DoNotOptimize(GetGameData().bushous[7].intimacyMark.Read()[9]);
         runs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     }
     SetNewGameSetupScript(nullptr);

@@ -72,7 +72,7 @@ private:
 // What the resume flow does with a slot the load window read.
 bool LoadSlot() {
     RebuildMarchState();
-    const bool resumed = ReadSaveSlot(kSlot) && ResumeGame();
+    const bool resumed = ReadSaveSlot(kSlot) && ResumeGameAfterMarchRebuilt();
     ReleasePendingLoad();
     return resumed;
 }

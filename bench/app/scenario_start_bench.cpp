@@ -67,7 +67,7 @@ void RunOverScenario1(benchmark::State& state, void (*pass)()) {
     }
     for (auto _ : state) {
         pass();
-        benchmark::DoNotOptimize(GetGameData().bushous[7].intimacyMark[9]);
+        benchmark::DoNotOptimize(GetGameData().bushous[7].intimacyMark.Read()[9]);
     }
 }
 
@@ -104,7 +104,7 @@ void BM_PairByPairRelationPassOfScenario1(benchmark::State& state) {
             for (const CBushou* q : officers)
                 if (p != q) UpdateBushouRelationEvents(p, q, false, 0, 0, false);
         }
-        benchmark::DoNotOptimize(game.bushous[7].intimacyMark[9]);
+        benchmark::DoNotOptimize(game.bushous[7].intimacyMark.Read()[9]);
     }
 }
 BENCHMARK(BM_PairByPairRelationPassOfScenario1)->Unit(benchmark::kMillisecond);

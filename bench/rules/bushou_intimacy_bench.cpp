@@ -51,7 +51,7 @@ void BM_RelationPassOverAllOfficers(benchmark::State& state) {
     for (auto _ : state) {
         for (CBushou& p : game.bushous)
             for (const CBushou& q : game.bushous) UpdateBushouRelationEvents(&p, &q, false, 0, 0, false);
-        benchmark::DoNotOptimize(game.bushous[7].intimacyMark[9]);
+        benchmark::DoNotOptimize(game.bushous[7].intimacyMark.Read()[9]);
     }
     state.SetItemsProcessed(state.iterations() * CBushou::kCount * CBushou::kCount);
 }
@@ -64,7 +64,7 @@ void BM_RelationPassAmongAllOfficers(benchmark::State& state) {
     for (CBushou& p : game.bushous) all.push_back(&p);
     for (auto _ : state) {
         UpdateRelationMarksAmong(all);
-        benchmark::DoNotOptimize(game.bushous[7].intimacyMark[9]);
+        benchmark::DoNotOptimize(game.bushous[7].intimacyMark.Read()[9]);
     }
     state.SetItemsProcessed(state.iterations() * CBushou::kCount * CBushou::kCount);
 }
@@ -77,7 +77,7 @@ void BM_RelationPassPairByPairAmongAllOfficers(benchmark::State& state) {
     for (CBushou& p : game.bushous) all.push_back(&p);
     for (auto _ : state) {
         UpdateRelationMarksPairByPair(all);
-        benchmark::DoNotOptimize(game.bushous[7].intimacyMark[9]);
+        benchmark::DoNotOptimize(game.bushous[7].intimacyMark.Read()[9]);
     }
     state.SetItemsProcessed(state.iterations() * CBushou::kCount * CBushou::kCount);
 }
@@ -88,7 +88,7 @@ void BM_RebuildBushouLists(benchmark::State& state) {
     CGame& game = GetGameData();
     for (auto _ : state) {
         RebuildBushouLists();
-        benchmark::DoNotOptimize(game.bushous[7].intimacyMark[9]);
+        benchmark::DoNotOptimize(game.bushous[7].intimacyMark.Read()[9]);
     }
     state.SetItemsProcessed(state.iterations() * CBushou::kCount * (CBushou::kCount - 1));
 }
@@ -120,7 +120,7 @@ void BM_SetupNewGameWithForces(benchmark::State& state) {
         BuildForcesWorld();
         state.ResumeTiming();
         SetupNewGame();
-        benchmark::DoNotOptimize(GetGameData().bushous[7].intimacyMark[9]);
+        benchmark::DoNotOptimize(GetGameData().bushous[7].intimacyMark.Read()[9]);
     }
 }
 BENCHMARK(BM_SetupNewGameWithForces)->Unit(benchmark::kMillisecond);

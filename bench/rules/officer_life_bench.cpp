@@ -79,7 +79,7 @@ void BM_RelationPassOfTheRuler(benchmark::State& state) {
     CBushou* ruler = &game.bushous[kRuler];
     for (auto _ : state) {
         for (const CBushou& q : game.bushous) UpdateBushouRelationEvents(ruler, &q, false, 0, 0, false);
-        benchmark::DoNotOptimize(ruler->intimacyMark[9]);
+        benchmark::DoNotOptimize(ruler->intimacyMark.Read()[9]);
     }
 }
 BENCHMARK(BM_RelationPassOfTheRuler)->Unit(benchmark::kMicrosecond);
@@ -109,7 +109,7 @@ void BM_AddBushouReputeOfThePlayersOfficer(benchmark::State& state) {
     for (auto _ : state) {
         AddBushouRepute(player, delta);
         delta = -delta;
-        benchmark::DoNotOptimize(game.bushous[9].intimacyMark[5]);
+        benchmark::DoNotOptimize(game.bushous[9].intimacyMark.Read()[5]);
     }
 }
 BENCHMARK(BM_AddBushouReputeOfThePlayersOfficer)->Unit(benchmark::kMicrosecond);

@@ -66,7 +66,7 @@ protected:
         world.Game().player.markedBushou[W::kXun / 8] = static_cast<std::uint8_t>(1u << (W::kXun % 8));
         SetAbilities(W::kXun, 50, 60, 90, 50);
         world.Officer(W::kXun).intimacy[W::kCao] = 100;
-        world.Officer(W::kXun).intimacyMark[W::kCao] = 100;
+        world.Officer(W::kXun).intimacyMark.Write()[W::kCao] = 100;
         // His letter names the wanderer, with a stored draw of 99 that lies above any chance.
         CNinmujou& n = world.GiveLetter(kWinningOverLetter, 21, {W::kCao});
         n.SetTargetWord(0, kWanderer);

@@ -157,13 +157,13 @@ TEST_F(OfficerRecordTest, AnotherKindLeavesTheProfileAsTheScenarioSetIt) {
 TEST_F(OfficerRecordTest, RuntimeFieldsNeverTravel) {
     CBushou written;
     FillOfficer(written, 4);
-    written.intimacyMark.fill(50);
+    written.intimacyMark.Overwrite().fill(50);
     written.intimacyTotal = 900;
     written.lastRankId = 3;
     CBushou read;
     read.ClearWithId(712);
     ASSERT_TRUE(ReadOfficer(read, WriteOfficer(written)));
-    EXPECT_EQ(read.intimacyMark[0], 0);
+    EXPECT_EQ(read.intimacyMark.Read()[0], 0);
     EXPECT_EQ(read.intimacyTotal, 0);
     EXPECT_EQ(read.lastRankId, 255);
     EXPECT_EQ(read.writing, 0);
@@ -244,7 +244,7 @@ TEST(OfficerAccessors, ReadsAreClampedAndOutOfRangeIndexesAreNeutral) {
     b.ability = {0, 150, 100, 1};
     b.skillLevel[2] = 12;
     b.intimacy[4] = -128;
-    b.intimacyMark[4] = 127;
+    b.intimacyMark.Write()[4] = 127;
     b.merit = 65000;
     b.serviceStartYear = -1000;
     b.missionValue[1] = -30;
@@ -334,7 +334,7 @@ TEST(OfficerAccessors, SettersStoreOnlyInsideTheirRange) {
     EXPECT_EQ(b.dayMark, 65535);
     b.SetIntimacyMark(3, 101);
     b.SetIntimacyMark(1000, 5);
-    EXPECT_EQ(b.intimacyMark[3], 0);
+    EXPECT_EQ(b.intimacyMark.Read()[3], 0);
     b.SetIntimacyMark(3, -100);
     EXPECT_EQ(b.GetIntimacy(3), -100);
     // These store none for a value out of range.

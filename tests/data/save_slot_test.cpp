@@ -327,7 +327,7 @@ TEST_F(SaveSlotTest, AReloadFindsEveryRelationMarkAsTheSavedGameHadIt) {
     // Marks that went stale while the game ran: the save keeps none of them.
     for (std::size_t i = 0; i < game.bushous.size(); ++i) {
         for (std::size_t n = 0; n < CBushou::kRelationCount; n += 7)
-            game.bushous[i].intimacyMark[n] = static_cast<std::int8_t>((i * 31 + n) % 201 - 100);
+            game.bushous[i].intimacyMark.Write()[n] = static_cast<std::int8_t>((i * 31 + n) % 201 - 100);
         game.bushous[i].intimacyTotal = static_cast<std::uint16_t>(i);
     }
     ASSERT_TRUE(WriteSaveSlot(5, nullptr));
@@ -335,7 +335,7 @@ TEST_F(SaveSlotTest, AReloadFindsEveryRelationMarkAsTheSavedGameHadIt) {
     std::vector<std::int8_t> marks;
     std::vector<int> totals;
     for (const CBushou& b : game.bushous) {
-        marks.insert(marks.end(), b.intimacyMark.begin(), b.intimacyMark.end());
+        marks.insert(marks.end(), b.intimacyMark.Read().begin(), b.intimacyMark.Read().end());
         totals.push_back(b.intimacyTotal);
     }
 
@@ -344,7 +344,7 @@ TEST_F(SaveSlotTest, AReloadFindsEveryRelationMarkAsTheSavedGameHadIt) {
     RebuildBushouLists();
     for (std::size_t i = 0; i < game.bushous.size(); ++i) {
         const CBushou& b = game.bushous[i];
-        ASSERT_TRUE(std::equal(b.intimacyMark.begin(), b.intimacyMark.end(),
+        ASSERT_TRUE(std::equal(b.intimacyMark.Read().begin(), b.intimacyMark.Read().end(),
                                marks.begin() + static_cast<std::ptrdiff_t>(i * CBushou::kRelationCount)))
             << "officer " << i;
         EXPECT_EQ(b.intimacyTotal, totals[i]) << "officer " << i;

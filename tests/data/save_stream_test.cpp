@@ -240,8 +240,8 @@ TEST_P(SaveStreamDamageTest, FailedLoadLeavesTheGameAsItWas) {
     FillGame(game, 20);
     // What no stream carries and the load keeps without copying: relation marks and the
     // cities' officer lists.
-    game.bushous[0].intimacyMark.fill(-7);
-    game.bushous[1299].intimacyMark[999] = 55;
+    game.bushous[0].intimacyMark.Overwrite().fill(-7);
+    game.bushous[1299].intimacyMark.Write()[999] = 55;
     ASSERT_TRUE(game.cities[0].officerLists[0].Add(12));
     ASSERT_TRUE(game.cities[59].officerLists.back().Add(1299));
     LoadedSaveVersion = 13;

@@ -366,7 +366,7 @@ TEST(RelationPassTest, WholeSetPassGivesWhatThePairByPairUpdateGives) {
         p.reputeCode = {static_cast<std::uint8_t>(pick(0, 6)), static_cast<std::uint8_t>(pick(0, 6)),
                         static_cast<std::uint8_t>(pick(0, 6))};
         for (std::int8_t& raw : p.intimacy) raw = static_cast<std::int8_t>(pick(-128, 127));
-        for (std::int8_t& mark : p.intimacyMark) mark = static_cast<std::int8_t>(pick(-100, 100));
+        for (std::int8_t& mark : p.intimacyMark.Write()) mark = static_cast<std::int8_t>(pick(-100, 100));
         p.intimacyTotal = 7;
         // The set: the officers of the first 300 ids and some beyond the relation tables.
         if (n < 300 || n >= 1250) set.push_back(&p);
@@ -396,7 +396,7 @@ TEST(RelationPassTest, WholeSetPassGivesWhatThePairByPairUpdateGives) {
     const auto take = [&game] {
         Result r;
         for (const CBushou& p : game.bushous) {
-            r.marks.insert(r.marks.end(), p.intimacyMark.begin(), p.intimacyMark.end());
+            r.marks.insert(r.marks.end(), p.intimacyMark.Read().begin(), p.intimacyMark.Read().end());
             r.totals.push_back(p.intimacyTotal);
         }
         return r;
@@ -404,7 +404,7 @@ TEST(RelationPassTest, WholeSetPassGivesWhatThePairByPairUpdateGives) {
     const auto restore = [&game](const Result& r) {
         for (std::size_t n = 0; n < game.bushous.size(); ++n) {
             std::copy_n(r.marks.begin() + static_cast<std::ptrdiff_t>(n * CBushou::kRelationCount),
-                        CBushou::kRelationCount, game.bushous[n].intimacyMark.begin());
+                        CBushou::kRelationCount, game.bushous[n].intimacyMark.Overwrite().begin());
             game.bushous[n].intimacyTotal = r.totals[n];
         }
     };
@@ -432,7 +432,7 @@ TEST(RelationPassTest, WholeSetPassGivesWhatThePairByPairUpdateGives) {
     });
 
     // From nothing, as the daily pass starts: every other mark of every officer stays 0.
-    for (CBushou& p : game.bushous) p.intimacyMark.fill(0);
+    for (CBushou& p : game.bushous) p.intimacyMark.Overwrite().fill(0);
     for (CBushou* p : set) {
         for (CBushou* q : set)
             if (p != q) UpdateBushouRelationEvents(p, q, false, 0, 0, false);

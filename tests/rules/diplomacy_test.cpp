@@ -166,7 +166,7 @@ TEST_F(DiplomacyTest, ReasonCodes) {
     };
     for (const Case& c : cases) {
         world.Officer(W::kLiu).linkedId4 = -1;
-        world.Officer(W::kLiu).intimacyMark.fill(0);
+        world.Officer(W::kLiu).intimacyMark.Overwrite().fill(0);
         game.state.coalitionCounter = 0;
         for (int f : {W::kWei, W::kShu}) {
             SetCoalitionMember(world.Force(f), false);

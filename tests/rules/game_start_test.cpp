@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/game_heap.h"
@@ -24,6 +25,7 @@
 #include "rules/new_game.h"
 #include "setup/setup_flow.h"
 #include "march/army_launch.h"
+#include "march/march_save.h"
 #include "march/path_finder.h"
 #include "rules/town.h"
 #include "tests/rules/city_fixture.h"
@@ -31,6 +33,7 @@
 #include "tests/support/archive_fixture.h"
 #include "tests/support/demo_archive.h"
 #include "tests/support/demo_folder.h"
+#include "tests/support/demo_game_fixture.h"
 #include "text/message_manager.h"
 #include "text/text_tables.h"
 #include "tools/databuild/archive_writer.h"
@@ -277,8 +280,8 @@ TEST_F(GameSetupTest, TheRelationPassLeavesOutKindNineAndKindSixOutOfService) {
     Rec(62)->kind = 6;
     const int others[] = {60, 61, 62};
     for (int o : others) {
-        Rec(W::kXun)->intimacyMark[static_cast<std::size_t>(o)] = 55;
-        Rec(o)->intimacyMark[W::kXun] = 55;
+        Rec(W::kXun)->intimacyMark.Write()[static_cast<std::size_t>(o)] = 55;
+        Rec(o)->intimacyMark.Write()[W::kXun] = 55;
         Rec(o)->intimacyTotal = 999;
         Rec(o)->post = 0x33;
     }
@@ -345,14 +348,7 @@ protected:
         game.bushous[2].intimacy[5] = 33;
         return Save();
     }
-    static void SetPending(const std::vector<std::uint8_t>& body, int scenario) {
-        ReleasePendingLoad();
-        PendingLoadBuffer = GameHeapAlloc(16, body.size());
-        ASSERT_NE(PendingLoadBuffer, nullptr);
-        std::memcpy(PendingLoadBuffer, body.data(), body.size());
-        PendingLoadSize = static_cast<std::uint32_t>(body.size());
-        PendingLoadScenario = scenario;
-    }
+    static void SetPending(const std::vector<std::uint8_t>& body, int scenario) { SetPendingBody(body, scenario); }
 };
 
 TEST_F(GameStartDemoTest, ANewGameOfTheDemoScenario) {
@@ -438,16 +434,28 @@ TEST_F(GameStartDemoTest, ASavedGameResumesOverItsScenario) {
     game.bushous[2].intimacy[5] = 33;
     const std::vector<std::uint8_t> saved = Save();
 
-    ASSERT_TRUE(StartNewGame(0));  // another game in between
-    SetPending(saved, 0);
-    JustLoadedFlag = 0;
-    ASSERT_TRUE(ResumeGame());
-    EXPECT_EQ(JustLoadedFlag, 1);
-    EXPECT_EQ(game.state.dayCount, 45);
-    EXPECT_EQ(game.bushous[2].GetIntimacyRaw(5), 33);
-    EXPECT_GT(game.officerList.Size(), 0u) << "the runtime lists are rebuilt";
-    EXPECT_TRUE(WorldIsConsistent(game));
-    EXPECT_EQ(Save(), saved) << "saving the resumed game gives the same bytes";
+    // On its own, and as the resume flow has it: the march rebuilt first, then the resume that
+    // takes it as rebuilt.
+    const std::pair<const char*, bool (*)()> resumes[] = {
+        {"on its own", [] { return ResumeGame(); }},
+        {"after the flow's march rebuild", [] {
+             RebuildMarchState();
+             return ResumeGameAfterMarchRebuilt();
+         }},
+    };
+    for (const auto& [name, resume] : resumes) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(StartNewGame(0));  // another game in between
+        SetPending(saved, 0);
+        JustLoadedFlag = 0;
+        ASSERT_TRUE(resume());
+        EXPECT_EQ(JustLoadedFlag, 1);
+        EXPECT_EQ(game.state.dayCount, 45);
+        EXPECT_EQ(game.bushous[2].GetIntimacyRaw(5), 33);
+        EXPECT_GT(game.officerList.Size(), 0u) << "the runtime lists are rebuilt";
+        EXPECT_TRUE(WorldIsConsistent(game));
+        EXPECT_EQ(Save(), saved) << "saving the resumed game gives the same bytes";
+    }
 }
 
 TEST_F(GameStartDemoTest, AResumeKeepsNothingOfTheLastGame) {
@@ -457,7 +465,7 @@ TEST_F(GameStartDemoTest, AResumeKeepsNothingOfTheLastGame) {
     const auto unsaved = [&] {
         std::vector<int> values;
         for (const CBushou& officer : game.bushous) {
-            values.insert(values.end(), officer.intimacyMark.begin(), officer.intimacyMark.end());
+            values.insert(values.end(), officer.intimacyMark.Read().begin(), officer.intimacyMark.Read().end());
             values.push_back(officer.intimacyTotal);
         }
         const auto ids = [&](const auto& records) {
@@ -473,24 +481,57 @@ TEST_F(GameStartDemoTest, AResumeKeepsNothingOfTheLastGame) {
         return values;
     };
 
+    // Every byte of each officer's record but for its class pointer and his row of marks (those
+    // are read through the marks above): what the stream, the scenario's row or the resume sets of
+    // him, and the padding between, which only the fill below writes.
+    const auto markRowOf = [](const CBushou& officer) {
+        const auto* first = reinterpret_cast<const std::uint8_t*>(&officer);
+        const auto* marks = reinterpret_cast<const std::uint8_t*>(&officer.intimacyMark);
+        return std::pair<std::size_t, std::size_t>(static_cast<std::size_t>(marks - first),
+                                                   static_cast<std::size_t>(marks - first) + sizeof officer.intimacyMark);
+    };
+    const auto officerBytes = [&] {
+        std::vector<std::uint8_t> bytes;
+        for (const CBushou& officer : game.bushous) {
+            const auto* first = reinterpret_cast<const std::uint8_t*>(&officer);
+            const auto [marks, marksEnd] = markRowOf(officer);
+            bytes.insert(bytes.end(), first + sizeof(void*), first + marks);
+            bytes.insert(bytes.end(), first + marksEnd, first + sizeof(CBushou));
+        }
+        return bytes;
+    };
+    // Values of no meaning in every field of every officer, the padding too.
+    const auto fillOfficers = [&](std::uint8_t junk) {
+        for (CBushou& officer : game.bushous) {
+            auto* first = reinterpret_cast<std::uint8_t*>(static_cast<void*>(&officer));
+            const auto [marks, marksEnd] = markRowOf(officer);
+            std::memset(first + sizeof(void*), junk, marks - sizeof(void*));
+            std::memset(first + marksEnd, junk, sizeof(CBushou) - marksEnd);
+        }
+    };
+
+    // The padding of the game over which the first resume runs holds what the second's does.
+    fillOfficers(0x5A);
     game.Clear();
     SetPending(saved, 0);
     ASSERT_TRUE(ResumeGame());
     const std::vector<std::uint8_t> overCleared = Save();
     const std::vector<int> unsavedOverCleared = unsaved();
+    const std::vector<std::uint8_t> officersOverCleared = officerBytes();
     ASSERT_GT(std::count_if(game.bushous.begin(), game.bushous.end(),
                             [](const CBushou& o) {
-                                return std::any_of(o.intimacyMark.begin(), o.intimacyMark.end(), [](std::int8_t m) { return m != 0; });
+                                return std::any_of(o.intimacyMark.Read().begin(), o.intimacyMark.Read().end(), [](std::int8_t m) { return m != 0; });
                             }),
               0)
         << "the officers mark each other";
 
     // A last game whose officers all know, like and mark everyone, and whose other records that
     // the stream writes are all in use, with ids of no meaning.
+    fillOfficers(0x5A);
     for (CBushou& officer : game.bushous) {
         officer.acquaintance.fill(0xFF);
         officer.intimacy.fill(77);
-        officer.intimacyMark.fill(-55);
+        officer.intimacyMark.Overwrite().fill(-55);
         officer.intimacyTotal = 999;
     }
     for (CGunzei& army : game.gunzeis) {
@@ -541,6 +582,7 @@ TEST_F(GameStartDemoTest, AResumeKeepsNothingOfTheLastGame) {
     ASSERT_TRUE(ResumeGame());
     EXPECT_TRUE(Save() == overCleared);
     EXPECT_TRUE(unsaved() == unsavedOverCleared);
+    EXPECT_TRUE(officerBytes() == officersOverCleared) << "every officer as the resume over a cleared game has him";
 }
 
 // A city's officer lists are not saved but built again by the resume: an officer who moved into a

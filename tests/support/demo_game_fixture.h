@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "app/game_heap.h"
 #include "data/game.h"
 #include "data/save_slot.h"
 #include "rules/game_start.h"
@@ -18,6 +22,16 @@
 #include "text/text_tables.h"
 
 namespace zorel::test {
+
+// A saved body left pending as the slot reader leaves one, for ResumeGame.
+inline void SetPendingBody(const std::vector<std::uint8_t>& body, int scenario) {
+    ReleasePendingLoad();
+    PendingLoadBuffer = GameHeapAlloc(16, body.size());
+    ASSERT_NE(PendingLoadBuffer, nullptr);
+    std::memcpy(PendingLoadBuffer, body.data(), body.size());
+    PendingLoadSize = static_cast<std::uint32_t>(body.size());
+    PendingLoadScenario = scenario;
+}
 
 class DemoGameFixture : public ArchiveFixture {
 protected:

@@ -46,7 +46,7 @@ protected:
         savedLoopMode_ = StrategyLoopMode;
         StrategyLoopMode = 0;
         world.Officer(W::kXiahou).intimacy[W::kXun] = 100;
-        world.Officer(W::kXiahou).intimacyMark[W::kXun] = 100;
+        world.Officer(W::kXiahou).intimacyMark.Write()[W::kXun] = 100;
         InstallChoiceBoxDouble(&Choose);
         g_choices = 0;
         g_pick = 0;

@@ -239,7 +239,7 @@ TEST_F(CityPlateTest, TheLabelsFollowTheDiplomacyPaneOneFrameLate) {
     EXPECT_FALSE(cityPlate.nameLabel.IsVisible());
     // Intimacy 50 (two digits), goodwill 10, no agreement and no coalition mark: 250 - 10 and
     // both markers off.
-    world.Game().bushous[World::kLiu].intimacyMark[World::kCao] = 50;
+    world.Game().bushous[World::kLiu].intimacyMark.Write()[World::kCao] = 50;
     Force(World::kWei).diploValue3[World::kShu] = 10;
     Frames(World::kXinye, 2);
     EXPECT_EQ(cityPlate.width, 240 - 96);
