@@ -73,10 +73,14 @@ protected:
         figures::CUnitModelManager& manager = *figures::GetUnitModelManager();
         CModelDrawList& models = manager.ModelDrawList();
         models.StartAppending();
+        // The frame's nodes, as the figures' update takes them from the block of its buffer.
+        const int buffer = UnitModelDisplayBuffer();
+        manager.ResetFrameBlock(buffer);
         for (int i = 0; CUnitDataBase* figure = manager.ActiveList().At(i); ++i) {
             CUnitMdModelBase* model = figure->GetModelComponent();
             model->RegisterForDraw(models);
             if (model->HasBodyObject()) model->bodyResource = &box_;
+            (void)model->ReserveNodeMatrices(manager.FrameBlock(buffer));
             model->ComputeHierarchyNow(*figure->GetPositionComponent());
         }
     }
