@@ -220,6 +220,30 @@ TEST_F(ConfigDlgDemoTexts, ItemKindsHaveNamesOfTheirOwnThatFitTheirColumn) {
     }
 }
 
+// The item list names an item's effect (game text 19391 + type, 7 types) in column 5 and before
+// its figure in column 7 ("%s+%d", the figure up to 9999), and its holding state (19398 + state)
+// in column 19: each a name that fits its column. Types 0-3 raise the four abilities, which the
+// treasure grant's window names by the ability headers: the same names.
+TEST_F(ConfigDlgDemoTexts, ItemEffectsAndHoldingStatesHaveNamesThatFitTheirColumns) {
+    std::vector<std::string> seen;
+    for (int type = 0; type < 7; ++type) {
+        const std::string name = GetItemValueName7(type);
+        ASSERT_FALSE(name.empty()) << "effect type " << type;
+        EXPECT_LE(MeasureTextColumns(name.c_str()), GetItemColumnWidth(5)) << "effect type " << type << ": " << name;
+        const std::string shown = name + "+9999";
+        EXPECT_LE(MeasureTextColumns(shown.c_str()), GetItemColumnWidth(7)) << "effect type " << type << ": " << shown;
+        for (const std::string& other : seen) EXPECT_NE(name, other) << "effect type " << type;
+        seen.push_back(name);
+    }
+    const int abilities[] = {551, 552, 537, 553};
+    for (int type = 0; type < 4; ++type) EXPECT_STREQ(GetItemValueName7(type), GetSystemText(abilities[type])) << type;
+    for (int state = 0; state < 3; ++state) {
+        const char* name = GetItemValueName3(state);
+        EXPECT_STRNE(name, "") << "holding state " << state;
+        EXPECT_LE(MeasureTextColumns(name), GetItemColumnWidth(19)) << "holding state " << state << ": " << name;
+    }
+}
+
 // The officer columns of service, 121 the year an officer took office and 122 his years in it,
 // each four half-width columns wide: their headers two glyphs, drawn at full width.
 TEST_F(ConfigDlgDemoTexts, TheServiceColumnsHaveHeadersThatFit) {
