@@ -13,10 +13,14 @@
 #include "setup/play_info_wins.h"
 #include "text/big5_text.h"
 #include "text/columns/bushou_columns.h"
+#include "text/columns/butai_columns.h"
 #include "text/columns/city_columns.h"
+#include "text/columns/entry_columns.h"
 #include "text/columns/force_columns.h"
 #include "text/columns/gunzei_columns.h"
+#include "text/columns/heika_columns.h"
 #include "text/columns/item_columns.h"
+#include "text/columns/small_columns.h"
 #include "text/font_layout.h"
 #include "text/message_manager.h"
 #include "text/text_getters.h"
@@ -264,6 +268,42 @@ TEST_F(ConfigDlgDemoTexts, ArmyTroopTypeColumnsNameTheTypesTheyCount) {
         EXPECT_FALSE(header.empty()) << "column " << 21 + n;
         EXPECT_EQ(type.substr(0, header.size()), header) << "column " << 21 + n << " over troop type " << 18 + n << " (" << type << ")";
     }
+}
+
+// A unit's three troop types head the unit list's columns 10-12 and the troop-type lists' name
+// columns 1-3, and name the information menu's master lists of the troop types, the siege weapons
+// (types 18-21) and the ships (22-25): three headers of their own, none a numbered stand-in, the
+// second the word the city panel gives its siege weapons.
+TEST_F(ConfigDlgDemoTexts, TheThreeTroopTypesOfAUnitHaveHeadersThatNameThemAndTheCompositionsButtons) {
+    std::vector<std::string> seen;
+    for (const int column : {10, 11, 12}) {
+        const std::string header = GetButaiColumnHeader(column);
+        ASSERT_FALSE(header.empty()) << "unit column " << column;
+        EXPECT_EQ(header, GetHeikaColumnHeader(column - 9)) << "unit column " << column;
+        for (const char* numeral : {"\xA4\x40", "\xA4\x47", "\xA4\x54"})  // 一 二 三 (Big5)
+            EXPECT_EQ(header.find(numeral), std::string::npos) << "unit column " << column << " is numbered: " << header;
+        for (const std::string& other : seen) EXPECT_NE(header, other) << "unit column " << column;
+        seen.push_back(header);
+    }
+    EXPECT_STREQ(GetButaiColumnHeader(11), GetSystemText(1407));
+    // The composition's seven army-wide buttons (759-765, each 100 pixels wide at size 20): the
+    // automatic composition, the leaders, then the troop type, the soldiers, an even share, the
+    // siege weapon and the ship of every unit, the last two naming the second and third types.
+    std::vector<std::string> buttons;
+    for (int text = 759; text <= 765; ++text) {
+        const std::string caption = GetSystemText(text);
+        ASSERT_FALSE(caption.empty()) << text;
+        CTextLayout layout;
+        layout.Init(0.0f, 0.0f, 20.0f, 20.0f, 9, 18);
+        STextSize size;
+        (void)layout.Measure(caption.c_str(), &size);
+        EXPECT_LE(size.width, 100.0f) << text << ": " << caption;
+        for (const std::string& other : buttons) EXPECT_NE(caption, other) << text;
+        buttons.push_back(caption);
+    }
+    EXPECT_NE(buttons[2].find(GetSystemText(572)), std::string::npos) << buttons[2];
+    EXPECT_NE(buttons[5].find(GetSystemText(573)), std::string::npos) << buttons[5];
+    EXPECT_NE(buttons[6].find(GetSystemText(1063)), std::string::npos) << buttons[6];
 }
 
 // The composition offers a siege weapon under its troop type's name and the battle asks where to
