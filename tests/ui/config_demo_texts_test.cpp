@@ -110,12 +110,37 @@ TEST_F(ConfigDlgDemoTexts, ListHeadersAndSummaryLabelsFitTheirBoxes) {
         const char* name;
         const char* (*header)(int);
         int (*width)(int);
+        int columns;
     };
-    for (const Catalogue& c : {Catalogue{"city", &GetCityColumnHeader, &GetCityColumnWidth},
-                               Catalogue{"force", &GetForceColumnHeader, &GetForceColumnWidth},
-                               Catalogue{"corps", &GetGundanColumnHeader, &GetGundanColumnWidth},
-                               Catalogue{"army", &GetGunzeiColumnHeader, &GetGunzeiColumnWidth}}) {
-        for (int column = 0; column < 200; ++column) {
+    for (const Catalogue& c : {Catalogue{"city", &GetCityColumnHeader, &GetCityColumnWidth, kCityColumnCount},
+                               Catalogue{"force", &GetForceColumnHeader, &GetForceColumnWidth, 200},
+                               Catalogue{"corps", &GetGundanColumnHeader, &GetGundanColumnWidth, 200},
+                               Catalogue{"army", &GetGunzeiColumnHeader, &GetGunzeiColumnWidth, 200},
+                               Catalogue{"officer", &GetBushouColumnHeader, &GetBushouColumnWidth, kBushouColumnCount},
+                               Catalogue{"troop type", &GetHeikaColumnHeader, &GetHeikaColumnWidth, kHeikaColumnCount},
+                               Catalogue{"item", &GetItemColumnHeader, &GetItemColumnWidth, kItemColumnCount},
+                               Catalogue{"unit", &GetButaiColumnHeader, &GetButaiColumnWidth, kButaiColumnCount},
+                               Catalogue{"registered officer", &GetEntryBushouColumnHeader, &GetEntryBushouColumnWidth,
+                                         kEntryColumnCount},
+                               Catalogue{"achievement", &GetJissekiColumnHeader, &GetJissekiColumnWidth, kJissekiColumnCount},
+                               Catalogue{"tactic", &GetTacticsColumnHeader,
+                                         [](int n) { return GetSmallColumnWidth(SmallListKind::Tactics, n); },
+                                         GetSmallColumnCount(SmallListKind::Tactics)},
+                               Catalogue{"skill", &GetSkillColumnHeader,
+                                         [](int n) { return GetSmallColumnWidth(SmallListKind::Skill, n); },
+                                         GetSmallColumnCount(SmallListKind::Skill)},
+                               Catalogue{"key-retainer skill", &GetJuushinSkillColumnHeader,
+                                         [](int n) { return GetSmallColumnWidth(SmallListKind::JuushinSkill, n); },
+                                         GetSmallColumnCount(SmallListKind::JuushinSkill)},
+                               Catalogue{"state title", &GetKokugouColumnHeader,
+                                         [](int n) { return GetSmallColumnWidth(SmallListKind::Kokugou, n); },
+                                         GetSmallColumnCount(SmallListKind::Kokugou)},
+                               Catalogue{"rank", &GetRankColumnHeader, &GetRankColumnWidth,
+                                         GetSmallColumnCount(SmallListKind::Rank)},
+                               Catalogue{"town", &GetTownColumnHeader,
+                                         [](int n) { return GetSmallColumnWidth(SmallListKind::Town, n); },
+                                         GetSmallColumnCount(SmallListKind::Town)}}) {
+        for (int column = 0; column < c.columns; ++column) {
             const char* header = c.header(column);
             if (header == nullptr || header[0] == '\0') continue;
             EXPECT_LE(MeasureTextColumns(header), c.width(column)) << c.name << " column " << column << ": " << header;
