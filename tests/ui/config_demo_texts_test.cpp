@@ -102,44 +102,46 @@ TEST_F(ConfigDlgDemoTexts, TheMusicListHasItsPagesRowsTracksAndSources) {
     for (int track : BuildBgmTrackList()) EXPECT_STRNE(GetBgmName(track), "") << track;
 }
 
+// One list's column headers and widths, over its columns.
+struct HeaderCatalogue {
+    const char* name;
+    const char* (*header)(int);
+    int (*width)(int);
+    int columns;
+};
+
+template <SmallListKind K>
+int SmallListWidth(int column) {
+    return GetSmallColumnWidth(K, column);
+}
+
+template <SmallListKind K>
+HeaderCatalogue SmallList(const char* name, const char* (*header)(int)) {
+    return {name, header, &SmallListWidth<K>, GetSmallColumnCount(K)};
+}
+
 // A header or a label wider than its box is drawn with narrower glyphs: the demo's texts fit the
 // boxes the lists and the new game's summary give them (a column's width counts in half-width
 // columns of 10 pixels, as the header's text does; the summary's option labels take 6 or 12).
 TEST_F(ConfigDlgDemoTexts, ListHeadersAndSummaryLabelsFitTheirBoxes) {
-    struct Catalogue {
-        const char* name;
-        const char* (*header)(int);
-        int (*width)(int);
-        int columns;
-    };
-    for (const Catalogue& c : {Catalogue{"city", &GetCityColumnHeader, &GetCityColumnWidth, kCityColumnCount},
-                               Catalogue{"force", &GetForceColumnHeader, &GetForceColumnWidth, 200},
-                               Catalogue{"corps", &GetGundanColumnHeader, &GetGundanColumnWidth, 200},
-                               Catalogue{"army", &GetGunzeiColumnHeader, &GetGunzeiColumnWidth, 200},
-                               Catalogue{"officer", &GetBushouColumnHeader, &GetBushouColumnWidth, kBushouColumnCount},
-                               Catalogue{"troop type", &GetHeikaColumnHeader, &GetHeikaColumnWidth, kHeikaColumnCount},
-                               Catalogue{"item", &GetItemColumnHeader, &GetItemColumnWidth, kItemColumnCount},
-                               Catalogue{"unit", &GetButaiColumnHeader, &GetButaiColumnWidth, kButaiColumnCount},
-                               Catalogue{"registered officer", &GetEntryBushouColumnHeader, &GetEntryBushouColumnWidth,
-                                         kEntryColumnCount},
-                               Catalogue{"achievement", &GetJissekiColumnHeader, &GetJissekiColumnWidth, kJissekiColumnCount},
-                               Catalogue{"tactic", &GetTacticsColumnHeader,
-                                         [](int n) { return GetSmallColumnWidth(SmallListKind::Tactics, n); },
-                                         GetSmallColumnCount(SmallListKind::Tactics)},
-                               Catalogue{"skill", &GetSkillColumnHeader,
-                                         [](int n) { return GetSmallColumnWidth(SmallListKind::Skill, n); },
-                                         GetSmallColumnCount(SmallListKind::Skill)},
-                               Catalogue{"key-retainer skill", &GetJuushinSkillColumnHeader,
-                                         [](int n) { return GetSmallColumnWidth(SmallListKind::JuushinSkill, n); },
-                                         GetSmallColumnCount(SmallListKind::JuushinSkill)},
-                               Catalogue{"state title", &GetKokugouColumnHeader,
-                                         [](int n) { return GetSmallColumnWidth(SmallListKind::Kokugou, n); },
-                                         GetSmallColumnCount(SmallListKind::Kokugou)},
-                               Catalogue{"rank", &GetRankColumnHeader, &GetRankColumnWidth,
-                                         GetSmallColumnCount(SmallListKind::Rank)},
-                               Catalogue{"town", &GetTownColumnHeader,
-                                         [](int n) { return GetSmallColumnWidth(SmallListKind::Town, n); },
-                                         GetSmallColumnCount(SmallListKind::Town)}}) {
+    using C = HeaderCatalogue;
+    for (const C& c : {C{"city", &GetCityColumnHeader, &GetCityColumnWidth, kCityColumnCount},
+                       C{"force", &GetForceColumnHeader, &GetForceColumnWidth, kForceColumnCount},
+                       C{"corps", &GetGundanColumnHeader, &GetGundanColumnWidth, kGundanColumnCount},
+                       C{"army", &GetGunzeiColumnHeader, &GetGunzeiColumnWidth, kGunzeiColumnCount},
+                       C{"officer", &GetBushouColumnHeader, &GetBushouColumnWidth, kBushouColumnCount},
+                       C{"troop type", &GetHeikaColumnHeader, &GetHeikaColumnWidth, kHeikaColumnCount},
+                       C{"item", &GetItemColumnHeader, &GetItemColumnWidth, kItemColumnCount},
+                       C{"unit", &GetButaiColumnHeader, &GetButaiColumnWidth, kButaiColumnCount},
+                       C{"registered officer", &GetEntryBushouColumnHeader, &GetEntryBushouColumnWidth,
+                         kEntryColumnCount},
+                       C{"achievement", &GetJissekiColumnHeader, &GetJissekiColumnWidth, kJissekiColumnCount},
+                       C{"rank", &GetRankColumnHeader, &GetRankColumnWidth, GetSmallColumnCount(SmallListKind::Rank)},
+                       SmallList<SmallListKind::Tactics>("tactic", &GetTacticsColumnHeader),
+                       SmallList<SmallListKind::Skill>("skill", &GetSkillColumnHeader),
+                       SmallList<SmallListKind::JuushinSkill>("key-retainer skill", &GetJuushinSkillColumnHeader),
+                       SmallList<SmallListKind::Kokugou>("state title", &GetKokugouColumnHeader),
+                       SmallList<SmallListKind::Town>("town", &GetTownColumnHeader)}) {
         for (int column = 0; column < c.columns; ++column) {
             const char* header = c.header(column);
             if (header == nullptr || header[0] == '\0') continue;

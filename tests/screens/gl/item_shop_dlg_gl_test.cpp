@@ -215,33 +215,38 @@ std::vector<ShCellInk> ShInkOfColumn(const CIchiranItemList& list, const mapgl::
     return cells;
 }
 
-// The lines of the list whose kind cell shows no ink: fewer than a name's worth of pixels.
+// The lines of one column whose cell the check finds wanting, each with what it says of the cell;
+// "no <what> column" when the list does not show the column.
+std::string ShWantingCells(const CIchiranItemList& list, const mapgl::MapFrame& frame, int column, const char* what,
+                           const std::function<std::string(const ShCellInk&)>& wanting) {
+    const std::vector<ShCellInk> cells = ShInkOfColumn(list, frame, column);
+    if (cells.empty()) return std::string("no ") + what + " column";
+    std::string found;
+    for (const ShCellInk& c : cells) {
+        const std::string why = wanting(c);
+        if (!why.empty()) found += std::to_string(c.item) + " (" + why + ") ";
+    }
+    return found;
+}
+
+// The lines of the list whose kind cell (column 3) shows no ink: fewer than a name's worth of
+// pixels.
 std::string ShBareKindCells(const CIchiranItemList& list, const mapgl::MapFrame& frame) {
-    constexpr int kKindColumn = 3;
     constexpr int kLeastInk = 40;
-    const std::vector<ShCellInk> cells = ShInkOfColumn(list, frame, kKindColumn);
-    if (cells.empty()) return "no kind column";
-    std::string bare;
-    for (const ShCellInk& c : cells)
-        if (c.pixels < kLeastInk) bare += std::to_string(c.item) + " (" + std::to_string(c.pixels) + " px of ink) ";
-    return bare;
+    return ShWantingCells(list, frame, 3, "kind", [](const ShCellInk& c) {
+        return c.pixels < kLeastInk ? std::to_string(c.pixels) + " px of ink" : std::string();
+    });
 }
 
 // The lines whose effect cell (column 7: the effect's name, then "+value") shows the value alone:
 // an item of an effect type 0-6 whose ink spans less than the figures and two glyphs of a name.
 // The wine, of no effect type, shows an empty cell.
 std::string ShNamelessEffectCells(const CIchiranItemList& list, const mapgl::MapFrame& frame) {
-    constexpr int kEffectColumn = 7;
     constexpr int kLeastSpan = 48;
-    const std::vector<ShCellInk> cells = ShInkOfColumn(list, frame, kEffectColumn);
-    if (cells.empty()) return "no effect column";
-    std::string nameless;
-    for (const ShCellInk& c : cells) {
+    return ShWantingCells(list, frame, 7, "effect", [](const ShCellInk& c) {
         const CItem& item = GetGameData().items[static_cast<std::size_t>(c.item)];
-        if (item.itemType > 6) continue;
-        if (c.span < kLeastSpan) nameless += std::to_string(c.item) + " (" + std::to_string(c.span) + " px wide) ";
-    }
-    return nameless;
+        return item.itemType <= 6 && c.span < kLeastSpan ? std::to_string(c.span) + " px wide" : std::string();
+    });
 }
 
 // The list window with the pictures' room to its left, and what it shows.
