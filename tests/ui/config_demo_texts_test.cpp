@@ -13,10 +13,14 @@
 #include "setup/play_info_wins.h"
 #include "text/big5_text.h"
 #include "text/columns/bushou_columns.h"
+#include "text/columns/butai_columns.h"
 #include "text/columns/city_columns.h"
+#include "text/columns/entry_columns.h"
 #include "text/columns/force_columns.h"
 #include "text/columns/gunzei_columns.h"
+#include "text/columns/heika_columns.h"
 #include "text/columns/item_columns.h"
+#include "text/columns/small_columns.h"
 #include "text/font_layout.h"
 #include "text/message_manager.h"
 #include "text/text_getters.h"
@@ -98,20 +102,47 @@ TEST_F(ConfigDlgDemoTexts, TheMusicListHasItsPagesRowsTracksAndSources) {
     for (int track : BuildBgmTrackList()) EXPECT_STRNE(GetBgmName(track), "") << track;
 }
 
+// One list's column headers and widths, over its columns.
+struct HeaderCatalogue {
+    const char* name;
+    const char* (*header)(int);
+    int (*width)(int);
+    int columns;
+};
+
+template <SmallListKind K>
+int SmallListWidth(int column) {
+    return GetSmallColumnWidth(K, column);
+}
+
+template <SmallListKind K>
+HeaderCatalogue SmallList(const char* name, const char* (*header)(int)) {
+    return {name, header, &SmallListWidth<K>, GetSmallColumnCount(K)};
+}
+
 // A header or a label wider than its box is drawn with narrower glyphs: the demo's texts fit the
 // boxes the lists and the new game's summary give them (a column's width counts in half-width
 // columns of 10 pixels, as the header's text does; the summary's option labels take 6 or 12).
 TEST_F(ConfigDlgDemoTexts, ListHeadersAndSummaryLabelsFitTheirBoxes) {
-    struct Catalogue {
-        const char* name;
-        const char* (*header)(int);
-        int (*width)(int);
-    };
-    for (const Catalogue& c : {Catalogue{"city", &GetCityColumnHeader, &GetCityColumnWidth},
-                               Catalogue{"force", &GetForceColumnHeader, &GetForceColumnWidth},
-                               Catalogue{"corps", &GetGundanColumnHeader, &GetGundanColumnWidth},
-                               Catalogue{"army", &GetGunzeiColumnHeader, &GetGunzeiColumnWidth}}) {
-        for (int column = 0; column < 200; ++column) {
+    using C = HeaderCatalogue;
+    for (const C& c : {C{"city", &GetCityColumnHeader, &GetCityColumnWidth, kCityColumnCount},
+                       C{"force", &GetForceColumnHeader, &GetForceColumnWidth, kForceColumnCount},
+                       C{"corps", &GetGundanColumnHeader, &GetGundanColumnWidth, kGundanColumnCount},
+                       C{"army", &GetGunzeiColumnHeader, &GetGunzeiColumnWidth, kGunzeiColumnCount},
+                       C{"officer", &GetBushouColumnHeader, &GetBushouColumnWidth, kBushouColumnCount},
+                       C{"troop type", &GetHeikaColumnHeader, &GetHeikaColumnWidth, kHeikaColumnCount},
+                       C{"item", &GetItemColumnHeader, &GetItemColumnWidth, kItemColumnCount},
+                       C{"unit", &GetButaiColumnHeader, &GetButaiColumnWidth, kButaiColumnCount},
+                       C{"registered officer", &GetEntryBushouColumnHeader, &GetEntryBushouColumnWidth,
+                         kEntryColumnCount},
+                       C{"achievement", &GetJissekiColumnHeader, &GetJissekiColumnWidth, kJissekiColumnCount},
+                       C{"rank", &GetRankColumnHeader, &GetRankColumnWidth, GetSmallColumnCount(SmallListKind::Rank)},
+                       SmallList<SmallListKind::Tactics>("tactic", &GetTacticsColumnHeader),
+                       SmallList<SmallListKind::Skill>("skill", &GetSkillColumnHeader),
+                       SmallList<SmallListKind::JuushinSkill>("key-retainer skill", &GetJuushinSkillColumnHeader),
+                       SmallList<SmallListKind::Kokugou>("state title", &GetKokugouColumnHeader),
+                       SmallList<SmallListKind::Town>("town", &GetTownColumnHeader)}) {
+        for (int column = 0; column < c.columns; ++column) {
             const char* header = c.header(column);
             if (header == nullptr || header[0] == '\0') continue;
             EXPECT_LE(MeasureTextColumns(header), c.width(column)) << c.name << " column " << column << ": " << header;
@@ -220,6 +251,30 @@ TEST_F(ConfigDlgDemoTexts, ItemKindsHaveNamesOfTheirOwnThatFitTheirColumn) {
     }
 }
 
+// The item list names an item's effect (game text 19391 + type, 7 types) in column 5 and before
+// its figure in column 7 ("%s+%d", the figure up to 9999), and its holding state (19398 + state)
+// in column 19: each a name that fits its column. Types 0-3 raise the four abilities, which the
+// treasure grant's window names by the ability headers: the same names.
+TEST_F(ConfigDlgDemoTexts, ItemEffectsAndHoldingStatesHaveNamesThatFitTheirColumns) {
+    std::vector<std::string> seen;
+    for (int type = 0; type < 7; ++type) {
+        const std::string name = GetItemValueName7(type);
+        ASSERT_FALSE(name.empty()) << "effect type " << type;
+        EXPECT_LE(MeasureTextColumns(name.c_str()), GetItemColumnWidth(5)) << "effect type " << type << ": " << name;
+        const std::string shown = name + "+9999";
+        EXPECT_LE(MeasureTextColumns(shown.c_str()), GetItemColumnWidth(7)) << "effect type " << type << ": " << shown;
+        for (const std::string& other : seen) EXPECT_NE(name, other) << "effect type " << type;
+        seen.push_back(name);
+    }
+    const int abilities[] = {551, 552, 537, 553};
+    for (int type = 0; type < 4; ++type) EXPECT_STREQ(GetItemValueName7(type), GetSystemText(abilities[type])) << type;
+    for (int state = 0; state < 3; ++state) {
+        const char* name = GetItemValueName3(state);
+        EXPECT_STRNE(name, "") << "holding state " << state;
+        EXPECT_LE(MeasureTextColumns(name), GetItemColumnWidth(19)) << "holding state " << state << ": " << name;
+    }
+}
+
 // The officer columns of service, 121 the year an officer took office and 122 his years in it,
 // each four half-width columns wide: their headers two glyphs, drawn at full width.
 TEST_F(ConfigDlgDemoTexts, TheServiceColumnsHaveHeadersThatFit) {
@@ -240,6 +295,42 @@ TEST_F(ConfigDlgDemoTexts, ArmyTroopTypeColumnsNameTheTypesTheyCount) {
         EXPECT_FALSE(header.empty()) << "column " << 21 + n;
         EXPECT_EQ(type.substr(0, header.size()), header) << "column " << 21 + n << " over troop type " << 18 + n << " (" << type << ")";
     }
+}
+
+// A unit's three troop types head the unit list's columns 10-12 and the troop-type lists' name
+// columns 1-3, and name the information menu's master lists of the troop types, the siege weapons
+// (types 18-21) and the ships (22-25): three headers of their own, none a numbered stand-in, the
+// second the word the city panel gives its siege weapons.
+TEST_F(ConfigDlgDemoTexts, TheThreeTroopTypesOfAUnitHaveHeadersThatNameThemAndTheCompositionsButtons) {
+    std::vector<std::string> seen;
+    for (const int column : {10, 11, 12}) {
+        const std::string header = GetButaiColumnHeader(column);
+        ASSERT_FALSE(header.empty()) << "unit column " << column;
+        EXPECT_EQ(header, GetHeikaColumnHeader(column - 9)) << "unit column " << column;
+        for (const char* numeral : {"\xA4\x40", "\xA4\x47", "\xA4\x54"})  // 一 二 三 (Big5)
+            EXPECT_EQ(header.find(numeral), std::string::npos) << "unit column " << column << " is numbered: " << header;
+        for (const std::string& other : seen) EXPECT_NE(header, other) << "unit column " << column;
+        seen.push_back(header);
+    }
+    EXPECT_STREQ(GetButaiColumnHeader(11), GetSystemText(1407));
+    // The composition's seven army-wide buttons (759-765, each 100 pixels wide at size 20): the
+    // automatic composition, the leaders, then the troop type, the soldiers, an even share, the
+    // siege weapon and the ship of every unit, the last two naming the second and third types.
+    std::vector<std::string> buttons;
+    for (int text = 759; text <= 765; ++text) {
+        const std::string caption = GetSystemText(text);
+        ASSERT_FALSE(caption.empty()) << text;
+        CTextLayout layout;
+        layout.Init(0.0f, 0.0f, 20.0f, 20.0f, 9, 18);
+        STextSize size;
+        (void)layout.Measure(caption.c_str(), &size);
+        EXPECT_LE(size.width, 100.0f) << text << ": " << caption;
+        for (const std::string& other : buttons) EXPECT_NE(caption, other) << text;
+        buttons.push_back(caption);
+    }
+    EXPECT_NE(buttons[2].find(GetSystemText(572)), std::string::npos) << buttons[2];
+    EXPECT_NE(buttons[5].find(GetSystemText(573)), std::string::npos) << buttons[5];
+    EXPECT_NE(buttons[6].find(GetSystemText(1063)), std::string::npos) << buttons[6];
 }
 
 // The composition offers a siege weapon under its troop type's name and the battle asks where to

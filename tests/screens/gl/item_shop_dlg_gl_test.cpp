@@ -63,6 +63,9 @@ struct ShList {
     bool closed = false;
     // The lines whose kind cell (column 3) shows no name, as drawn; "no kind column" without one.
     std::string bareKindCells;
+    // The lines whose effect cell (column 7) shows no effect's name; "no effect column" without one.
+    std::string namelessEffectCells;
+    int effectItems = 0;  // the lines of an item of an effect type 0-6
 };
 
 struct ShScene {
@@ -178,27 +181,72 @@ CIchiranItemList* ShItemList() {
     return nullptr;
 }
 
-// The lines of the list whose kind cell shows no ink: fewer than a name's worth of pixels unlike
-// the line's ground, read at the cell's left edge in their own row.
-std::string ShBareKindCells(const CIchiranItemList& list, const mapgl::MapFrame& frame) {
-    constexpr int kKindColumn = 3;
-    constexpr int kLeastInk = 40;
+// The ink of one column's cell on each shown line of the list: the pixels unlike the line's ground
+// (read at the cell's left edge in their own row) and the width they span.
+struct ShCellInk {
+    int item = -1;
+    int pixels = 0;
+    int span = 0;
+};
+
+std::vector<ShCellInk> ShInkOfColumn(const CIchiranItemList& list, const mapgl::MapFrame& frame, int column) {
     int index = -1;
     for (std::size_t i = 0; i < list.visibleColumnIds.size(); ++i)
-        if (list.visibleColumnIds[i] == kKindColumn) index = static_cast<int>(i);
-    if (index < 0) return "no kind column";
+        if (list.visibleColumnIds[i] == column) index = static_cast<int>(i);
+    std::vector<ShCellInk> cells;
+    if (index < 0) return cells;
     const zorel::probes::SPictureProbe probe = frame.Probe();
-    std::string bare;
     for (const auto& line : list.lineObjects) {
         if (line.row.record == nullptr || !line.IsVisible()) continue;
         const SViewRect cell = line.cells[static_cast<std::size_t>(index)].GetAbsoluteRect();
-        int ink = 0;
+        ShCellInk ink{line.row.record->id, 0, 0};
+        int left = cell.x + cell.width;
+        int right = cell.x;
         for (int y = cell.y; y < cell.y + cell.height; ++y)
             for (int x = cell.x + 2; x < cell.x + cell.width; ++x)
-                if (zorel::probes::SPictureProbe::Distance(probe.At(x, y), probe.At(cell.x + 1, y)) > 48) ++ink;
-        if (ink < kLeastInk) bare += std::to_string(line.row.record->id) + " (" + std::to_string(ink) + " px of ink) ";
+                if (zorel::probes::SPictureProbe::Distance(probe.At(x, y), probe.At(cell.x + 1, y)) > 48) {
+                    ++ink.pixels;
+                    left = std::min(left, x);
+                    right = std::max(right, x + 1);
+                }
+        ink.span = std::max(0, right - left);
+        cells.push_back(ink);
     }
-    return bare;
+    return cells;
+}
+
+// The lines of one column whose cell the check finds wanting, each with what it says of the cell;
+// "no <what> column" when the list does not show the column.
+std::string ShWantingCells(const CIchiranItemList& list, const mapgl::MapFrame& frame, int column, const char* what,
+                           const std::function<std::string(const ShCellInk&)>& wanting) {
+    const std::vector<ShCellInk> cells = ShInkOfColumn(list, frame, column);
+    if (cells.empty()) return std::string("no ") + what + " column";
+    std::string found;
+    for (const ShCellInk& c : cells) {
+        const std::string why = wanting(c);
+        if (!why.empty()) found += std::to_string(c.item) + " (" + why + ") ";
+    }
+    return found;
+}
+
+// The lines of the list whose kind cell (column 3) shows no ink: fewer than a name's worth of
+// pixels.
+std::string ShBareKindCells(const CIchiranItemList& list, const mapgl::MapFrame& frame) {
+    constexpr int kLeastInk = 40;
+    return ShWantingCells(list, frame, 3, "kind", [](const ShCellInk& c) {
+        return c.pixels < kLeastInk ? std::to_string(c.pixels) + " px of ink" : std::string();
+    });
+}
+
+// The lines whose effect cell (column 7: the effect's name, then "+value") shows the value alone:
+// an item of an effect type 0-6 whose ink spans less than the figures and two glyphs of a name.
+// The wine, of no effect type, shows an empty cell.
+std::string ShNamelessEffectCells(const CIchiranItemList& list, const mapgl::MapFrame& frame) {
+    constexpr int kLeastSpan = 48;
+    return ShWantingCells(list, frame, 7, "effect", [](const ShCellInk& c) {
+        const CItem& item = GetGameData().items[static_cast<std::size_t>(c.item)];
+        return item.itemType <= 6 && c.span < kLeastSpan ? std::to_string(c.span) + " px wide" : std::string();
+    });
 }
 
 // The list window with the pictures' room to its left, and what it shows.
@@ -216,6 +264,8 @@ void ShShootList(const std::string& name) {
         seen.pictureItem = list->lineObjects[1].hoverItemId;
         seen.pictureShown = !list->lineObjects[1].hoverPicture.IsHidden();
         seen.bareKindCells = ShBareKindCells(*list, frame);
+        seen.namelessEffectCells = ShNamelessEffectCells(*list, frame);
+        for (const auto& row : list->rows) seen.effectItems += row.record->itemType <= 6 ? 1 : 0;
         if (const CCmdItemKounyuuDlgBase* dialog = ShDialog())
             for (std::size_t c = 0; c < dialog->cards.size(); ++c)
                 if (dialog->cardItem[c] >= 0) seen.offered.push_back(dialog->offered[static_cast<std::size_t>(dialog->cardItem[c])]->id);
@@ -374,6 +424,9 @@ TEST_F(ItemShopDlgGlTest, TheShopOpenedFromTheStreetsMenuAndAMarkedCard) {
     EXPECT_FALSE(list.pictureShown);
     // Each item's kind is named in its cell (the mirror's, the wine's).
     EXPECT_EQ(list.bareKindCells, "") << "kind cells without a name";
+    // The mirror's effect is named before its figure ("武力+2"), not shown as the figure alone.
+    EXPECT_EQ(list.effectItems, 1);
+    EXPECT_EQ(list.namelessEffectCells, "") << "effect cells without the effect's name";
     EXPECT_TRUE(list.closed);
     EXPECT_TRUE(g_sh.closed) << "the right click did not cancel the shop";
 }
