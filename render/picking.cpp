@@ -118,6 +118,35 @@ SCrossed CrossedEdges(const S_VECTOR4& origin, const S_VECTOR4& direction, const
     return c;
 }
 
+// The four corners of the walk's cell, (ix, iz), (ix + 1, iz), (ix, iz + 1) and (ix + 1, iz + 1),
+// each at the grid's height or at the ground's.
+struct SCellCorners {
+    S_VECTOR4 v[4]{};
+    int ix = 0;
+    int iz = 0;
+    bool filled = false;
+
+    void MoveTo(int toX, int toZ, bool useGround) {
+        const S_VECTOR4 before[4] = {v[0], v[1], v[2], v[3]};
+        for (int n = 0; n < 4; ++n) {
+            const int cx = toX + (n & 1);
+            const int cz = toZ + (n >> 1);
+            // The same corner of the cell before: its offsets there.
+            const int ox = cx - ix;
+            const int oz = cz - iz;
+            if (filled && 0 <= ox && ox <= 1 && 0 <= oz && oz <= 1) {
+                v[n] = before[ox + 2 * oz];
+                continue;
+            }
+            v[n] = GetGridVertex(cx, cz);
+            if (useGround) v[n].y = GetGroundHeight(v[n].x, v[n].z);
+        }
+        ix = toX;
+        iz = toZ;
+        filled = true;
+    }
+};
+
 bool InHeightWindow(const S_VECTOR4& a, const S_VECTOR4& b, const S_VECTOR4& c) {
     return std::min({a.y, b.y, c.y}) < kPickHighestHeight && std::max({a.y, b.y, c.y}) > kPickLowestHeight;
 }
@@ -379,14 +408,15 @@ bool PickTerrainAlongPickRay(S_VECTOR4* out, bool useGround, const S_VECTOR4& or
 
     int ix = cell.ix;
     int iz = cell.iz;
+    // The walk moves to a neighbouring cell, which shares two corners (or one) with the cell
+    // before: those are taken from it rather than read, and asked their ground height, again.
+    SCellCorners corners;
     for (int visited = 1; visited <= kPickMaxCells; ++visited) {
-        S_VECTOR4 v00 = GetGridVertex(ix, iz);
-        S_VECTOR4 v10 = GetGridVertex(ix + 1, iz);
-        S_VECTOR4 v01 = GetGridVertex(ix, iz + 1);
-        S_VECTOR4 v11 = GetGridVertex(ix + 1, iz + 1);
-        if (useGround) {
-            for (S_VECTOR4* v : {&v00, &v10, &v01, &v11}) v->y = GetGroundHeight(v->x, v->z);
-        }
+        corners.MoveTo(ix, iz, useGround);
+        const S_VECTOR4& v00 = corners.v[0];
+        const S_VECTOR4& v10 = corners.v[1];
+        const S_VECTOR4& v01 = corners.v[2];
+        const S_VECTOR4& v11 = corners.v[3];
 
         const SCrossed crossed = CrossedEdges(origin, direction, v00, v10, v01);
         const bool firstSplit = (crossed.nearEdge && crossed.farEdge) || (crossed.nearEdge && crossed.left) ||

@@ -110,6 +110,36 @@ TEST_F(PickingTest, TheWalkMeetsRaisedGroundBeforeThePlainBehindIt) {
     EXPECT_NEAR(ground.x, hit.x, 0.05f);
 }
 
+// Over uneven ground the walk with the ground's heights meets the terrain where the walk with the
+// grid's own heights does, whichever way the ray runs across the cells (each step shares corners
+// with the cell before it: along a row, along a column or across a corner).
+TEST_F(PickingTest, TheGroundWalkMeetsUnevenTerrainWhereTheGridWalkDoesInEveryDirection) {
+    TestTerrain terrain(16, 16);
+    for (std::uint32_t i = 0; i <= 16; ++i) {
+        for (std::uint32_t j = 0; j <= 16; ++j) terrain.Point(i, j).height = static_cast<std::uint8_t>((i * 7 + j * 13) % 9);
+    }
+    const float directions[][2] = {{1.0f, 0.0f},  {-1.0f, 0.0f}, {0.0f, 1.0f},  {0.0f, -1.0f}, {1.0f, 1.0f},
+                                   {1.0f, -1.0f}, {-1.0f, 1.0f}, {-1.0f, -1.0f}, {1.0f, 0.35f}, {-0.35f, -1.0f}};
+    int hits = 0;
+    for (const auto& d : directions) {
+        for (const float slope : {0.1f, 0.25f, 0.6f}) {
+            SCOPED_TRACE(::testing::Message() << "direction " << d[0] << ", " << d[1] << " slope " << slope);
+            const S_VECTOR4 origin = Point(2030.0f - 900.0f * d[0], 500.0f, 1970.0f - 900.0f * d[1]);
+            const S_VECTOR4 direction = Direction(d[0], -slope * std::hypot(d[0], d[1]), d[1]);
+            S_VECTOR4 grid{};
+            S_VECTOR4 ground{};
+            const bool onGrid = PickTerrainAlongPickRay(&grid, false, origin, direction);
+            ASSERT_EQ(PickTerrainAlongPickRay(&ground, true, origin, direction), onGrid);
+            if (!onGrid) continue;
+            ++hits;
+            EXPECT_NEAR(ground.x, grid.x, 0.05f);
+            EXPECT_NEAR(ground.y, grid.y, 0.05f);
+            EXPECT_NEAR(ground.z, grid.z, 0.05f);
+        }
+    }
+    EXPECT_GT(hits, 20);
+}
+
 // A long grid: 1100 x 4 cells. The walk's 1024 cells reach from its start cell; a start above
 // 10000 moves down the ray first.
 TEST_F(PickingTest, TheWalkEndsAfter1024CellsCountedFromWhereTheRayIsBelow10000) {
