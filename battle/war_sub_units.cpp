@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <numbers>
 
+#include "battle/ai/war_grid.h"
 #include "battle/battle_camps.h"
 #include "battle/battle_random.h"
 #include "battle/battle_records.h"
@@ -288,10 +289,20 @@ vhgl::S_VECTOR4 GetFigureSlotTarget(const SWarSubUnit& s, int i) {
     return {c.x + std::sin(a) * s.slotRadius[n], c.y, c.z + std::cos(a) * s.slotRadius[n], 1.0f};
 }
 
-bool IsFigurePositionValid(const vhgl::S_VECTOR4& at, const vhgl::S_VECTOR4& lastValid) {
-    if (IsBlockedAt(at.x, at.z)) return false;
-    const int d = GetHeightLevel(at.x, at.z) - GetHeightLevel(lastValid.x, lastValid.z);
+namespace {
+
+// A figure can stand in the cell: it is not blocked and its height level is within 1 of the level
+// of the last valid position.
+bool IsFigureCellValid(const SWarCellXZ& cell, int lastValidLevel) {
+    if (IsCellBlocked(cell.x, cell.z)) return false;
+    const int d = GetCellLevel(cell.x, cell.z) - lastValidLevel;
     return d >= -1 && d <= 1;
+}
+
+}  // namespace
+
+bool IsFigurePositionValid(const vhgl::S_VECTOR4& at, const vhgl::S_VECTOR4& lastValid) {
+    return IsFigureCellValid(WorldToCell(at.x, at.z), GetHeightLevel(lastValid.x, lastValid.z));
 }
 
 void StepSubUnit(SWarSubUnit& s, const vhgl::S_VECTOR4& fallback, bool snap, bool keepHeading, unsigned elapsedSteps) {
@@ -351,7 +362,12 @@ void StepSubUnit(SWarSubUnit& s, const vhgl::S_VECTOR4& fallback, bool snap, boo
 }
 
 void MoveSubUnitFigure(SSubUnitFigure& f, float speed, bool snap) {
-    if (!IsFigurePositionValid(f.target, f.lastValid)) f.target = f.lastValid;
+    // The target and then the drawn place are checked against the same last valid position; a
+    // drawn place in the cell of a valid target is valid as well.
+    const int lastValidLevel = GetHeightLevel(f.lastValid.x, f.lastValid.z);
+    const SWarCellXZ targetCell = WorldToCell(f.target.x, f.target.z);
+    const bool targetValid = IsFigureCellValid(targetCell, lastValidLevel);
+    if (!targetValid) f.target = f.lastValid;
     if (snap) {
         f.drawn = f.target;
         f.heading = f.targetHeading;
@@ -375,7 +391,9 @@ void MoveSubUnitFigure(SSubUnitFigure& f, float speed, bool snap) {
         const float turn = WrapSubUnitAngle(f.targetHeading - f.heading);
         f.heading = std::fabs(turn) <= kSubUnitTurnStep ? f.targetHeading : WrapSubUnitAngle(f.heading + (turn > 0.0f ? kSubUnitTurnStep : -kSubUnitTurnStep));
     }
-    if (!IsFigurePositionValid(f.drawn, f.lastValid)) {
+    const SWarCellXZ drawnCell = WorldToCell(f.drawn.x, f.drawn.z);
+    const bool inTargetCell = targetValid && drawnCell.x == targetCell.x && drawnCell.z == targetCell.z;
+    if (!inTargetCell && !IsFigureCellValid(drawnCell, lastValidLevel)) {
         f.drawn = f.lastValid;
         f.arrived = true;
     }

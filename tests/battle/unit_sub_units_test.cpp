@@ -256,6 +256,51 @@ TEST_F(UnitSubUnitsTest, TheFiguresFollowTheCentreAFrameASlotAndTurnAtMostFiveDe
     ReleaseSubUnit(s);
 }
 
+// A figure walks only onto cells it may stand on: a blocked target sends it back to its last
+// valid place, and so does a step that ends short of a valid target in a blocked cell or in one
+// more than a level away from the level it left.
+TEST_F(UnitSubUnitsTest, AFigureStepsOnlyOntoCellsItMayStandOn) {
+    CWarGrid& grid = Build();
+    constexpr std::uint32_t row = 20;
+    struct Case {
+        const char* name;
+        int wallCell;    // a wall painted in this cell of the row (-1: none)
+        int raisedCell;  // this cell of the row at the level below (-1: none)
+        int level;
+        int targetCell;
+        float speed;
+        int drawnCell;  // where the figure stands after the step
+        bool arrived;
+    };
+    const Case cases[] = {
+        {"within its own cell", -1, -1, 0, 10, 5.0f, 10, false},
+        {"onto a free cell", -1, -1, 0, 13, 4.0f * kCell, 13, true},
+        {"onto a cell one level up", -1, 13, 1, 13, 4.0f * kCell, 13, true},
+        {"towards a blocked target: back", 13, -1, 0, 13, 4.0f * kCell, 10, true},
+        {"a step that ends in a blocked cell: back", 11, -1, 0, 13, 1.2f * kCell, 10, true},
+        {"a step that ends two levels up: back", -1, 11, 2, 13, 1.2f * kCell, 10, true},
+        {"a step that ends one level up goes on", -1, 11, 1, 13, 1.2f * kCell, 11, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int wallKind = c.wallCell >= 0 ? GetStageDesc().Cell(static_cast<std::uint32_t>(c.wallCell), row)->kind : 0;
+        if (c.wallCell >= 0) Paint(c.wallCell, row, BattleTerrain::kWall);
+        if (c.raisedCell >= 0) grid.Cell(c.raisedCell, row).level = c.level;
+        const vhgl::S_VECTOR4 start{CentreX(10), 0.0f, CentreZ(row), 1.0f};
+        SSubUnitFigure f;
+        f.drawn = start;
+        f.lastValid = start;
+        f.target = vhgl::S_VECTOR4{CentreX(c.targetCell) + 20.0f, 0.0f, CentreZ(row), 1.0f};
+        f.slowSeed = 100;  // out of the slow window
+        f.slowPhase = 0;
+        MoveSubUnitFigure(f, c.speed, false);
+        EXPECT_EQ(WorldToCell(f.drawn.x, f.drawn.z).x, c.drawnCell);
+        EXPECT_EQ(f.arrived, c.arrived);
+        if (c.wallCell >= 0) Paint(c.wallCell, row, wallKind);
+        if (c.raisedCell >= 0) grid.Cell(c.raisedCell, row).level = 0;
+    }
+}
+
 // A skirmishing figure whose turn the draw gives sallies 200 ahead of its place (150 while it is
 // out); a jostling one steps 30 ahead. Each goes back to its place once it has arrived.
 TEST_F(UnitSubUnitsTest, ASkirmisherSalliesTwoHundredAheadAndAJostlerThirty) {
