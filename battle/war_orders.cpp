@@ -266,6 +266,9 @@ void CWarField::IssueCommand() {
     CWarUnit* first = selection[0];
     float ground[4] = {};
     const bool onGround = GetCursorGroundPoint(ground);
+    // The camp, gate part or weapon the battle input keeps as the pointer's, for a pick that finds
+    // none of its kind under the pointer.
+    const auto hoveredTarget = [this](int kind) { return plates.hoveredKind == kind ? plates.hoveredIndex : -1; };
 
     // 1. A waypoint while Shift is held.
     if (target.groundCursor != 0 && IsShiftKeyDown()) {
@@ -313,13 +316,17 @@ void CWarField::IssueCommand() {
     }
     // 3. A gate part: only side 1 attacks the gates.
     int part = -1;
-    if ((target.mask & kWarTargetGatePart) != 0 && first != nullptr && first->side == 1 && PickGatePart(part)) {
+    if (!PickGatePart(part)) part = hoveredTarget(kHoverGate);
+    if ((target.mask & kWarTargetGatePart) != 0 && first != nullptr && first->side == 1 && part >= 0) {
         IssueToPlace(kWarTargetCamp, kBattleCamps + part);
         return;
     }
-    // 4. A camp.
-    int camp = -1;
-    if (onGround && !FindCampAt(ground[0], ground[2], &camp)) camp = -1;
+    // 4. A camp: the one whose area holds the ground point, else the one the pointer rests on through
+    // its plate (a keep behind its wall shows its plate where the ground under the pointer is the
+    // wall's).
+    int campAtPoint = -1;
+    if (onGround && !FindCampAt(ground[0], ground[2], &campAtPoint)) campAtPoint = -1;
+    const int camp = campAtPoint >= 0 ? campAtPoint : hoveredTarget(kHoverCamp);
     if ((target.mask & kWarTargetCamp) != 0 && camp >= 0 && camp < kBattleCamps && first != nullptr &&
         (c != kWarCommandAttack || CanTakeCamp(first, true, camp))) {
         IssueToPlace(kWarTargetCamp, camp);
@@ -327,7 +334,8 @@ void CWarField::IssueCommand() {
     }
     // 5. A siege weapon: one's own to work it (the general order and the move), else the enemy's.
     int weapon = -1;
-    if ((target.mask & kWarTargetHeiki) != 0 && first != nullptr && PickWeapon(weapon)) {
+    if (!PickWeapon(weapon)) weapon = hoveredTarget(kHoverHeiki);
+    if ((target.mask & kWarTargetHeiki) != 0 && first != nullptr && weapon >= 0) {
         const CWarHeikiManager* weapons = GetWarHeikiManager();
         const bool own = c == kWarCommandOrder || c == kWarCommandMove;
         if (weapons != nullptr && (own ? weapons->IsFriendOf(first, weapon) : weapons->IsEnemyOf(first, weapon))) {
@@ -343,9 +351,9 @@ void CWarField::IssueCommand() {
             return;
         }
         commandPoint = {ground[0], ground[1], ground[2], ground[3]};
-        if (camp >= 0 && camp < kBattleCamps) {
+        if (campAtPoint >= 0 && campAtPoint < kBattleCamps) {
             SWarVec4 centre;
-            if (GetBattleCampPosition(camp, &centre)) commandPoint = {centre.x, centre.y, centre.z, 1.0f};
+            if (GetBattleCampPosition(campAtPoint, &centre)) commandPoint = {centre.x, centre.y, centre.z, 1.0f};
         }
         (void)RenumberOrderGroup();
         IssueMoveOrder();

@@ -24,6 +24,7 @@
 #include "battle/ai/war_planner.h"
 #include "battle/ai/war_plan_order.h"
 #include "battle/ai/war_siege_steps.h"
+#include "battle/battle_camps.h"
 #include "battle/battle_layout_setup.h"
 #include "battle/battle_random.h"
 #include "battle/ai/unit_combat.h"
@@ -503,6 +504,59 @@ TEST_F(SiegeTest, TheAttackPickedOnAnEnemyWeaponSendsTheUnitAtIt) {
         EXPECT_EQ(sent, c.sent);
         root.CancelCommand(false);
     }
+    SetWarTestCamera(nullptr);
+}
+
+// A keep behind its wall: the ground under the pointer is the wall's, in no camp, while the pointer
+// rests on the keep's plate. The attack picked there goes at the camp the plate shows (or the gate
+// part of a gate plate); without a plate under the pointer it gives no order, and a plate of the
+// unit's own camp gives none either.
+bool GroundBelowTheRay(int /*x*/, int /*y*/, float ground[4]) {
+    ground[0] = g_rayAt[0];
+    ground[1] = 0.0f;
+    ground[2] = g_rayAt[1];
+    ground[3] = 1.0f;
+    return true;
+}
+const SWarTestCamera kBeforeTheWall{&NoScreen, &GroundBelowTheRay, &RayDownAt};
+
+TEST_F(SiegeTest, TheAttackPickedOnACampsOrAGatesPlateGoesAtItWhereTheGroundHoldsNoCamp) {
+    PaintCastle();
+    (void)Gates();
+    Weapons().Reset();
+    PlaceCamp(0, CentreX(120), CentreZ(150), 1);
+    PlaceCamp(1, CentreX(120), CentreZ(50), 2);
+    world_.SetPlayer(W::kCao);
+    SetWarTestCamera(&kBeforeTheWall);
+    g_rayAt[0] = CentreX(121);
+    g_rayAt[1] = CentreZ(111);
+    CWarUnit& unit = Unit(0, W::kCao, 1, CentreX(121), CentreZ(80));
+    const struct {
+        const char* name;
+        int kind;
+        int index;
+        int camp;  // the order's target camp, -1 for no order
+    } cases[] = {{"the keep's plate", kHoverCamp, 0, 0},
+                 {"a gate part's plate", kHoverGate, 1, kBattleCamps + 1},
+                 {"no plate", kHoverNone, -1, -1},
+                 {"the unit's own camp's plate", kHoverCamp, 1, -1}};
+    CWarField& root = *GetWarField();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetOrdersKeepingKind24(unit.record);
+        root.AddToSelection(&unit, true);
+        root.command = kWarCommandAttack;
+        root.plates.hoveredKind = c.kind;
+        root.plates.hoveredIndex = c.index;
+        root.IssueCommand();
+        const int kind = GetOrderKind(&unit, 0);
+        const int camp = kind == kOrderKindIdle || kind <= 0 ? -1
+                                                            : battle_order_field::GetTargetCamp(*battle_butai_field::GetOrder(*unit.record, 0));
+        EXPECT_EQ(camp, c.camp) << "order kind " << kind;
+        root.CancelCommand(false);
+    }
+    root.plates.hoveredKind = kHoverNone;
+    root.plates.hoveredIndex = -1;
     SetWarTestCamera(nullptr);
 }
 

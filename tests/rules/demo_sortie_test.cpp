@@ -41,7 +41,7 @@ TEST_F(DemoSortieTest, TroopTypesTechnologiesAlgorithmTypesAndASortie) {
         int city;
         std::vector<int> basic, siege, ships, offers;
     } cases[] = {
-        {0, {0, 1, 2}, {18}, {22, 23}, {0, 1, 2, 3}},
+        {0, {0, 1, 2}, {18, 19}, {22, 23}, {0, 1, 3}},                // its gate ram technology (2) acquired
         {3, {0, 1, 2, 3}, {18}, {22, 23}, {0, 1, 2, 3}},              // its cavalry trained for type 3
         {6, {0, 1, 2, 4}, {18, 19}, {22, 23, 24, 25}, {4, 5, 6, 7}},  // its held town 3 unlocks type 4
         {11, {0, 1, 2}, {18}, {22, 23}, {}},                          // no technology slots
