@@ -121,6 +121,9 @@ bool Field(const S_SCOPE& s, std::int64_t at, bool compound, std::uint32_t sourc
         for (std::uint32_t i = 0; i < count; ++i) {
             const std::int64_t sub = LinkAt(s, at + 48 + 4 * i);
             if (sub == at || !Field(s, sub, false, bytes, depth + 1)) return false;
+            // A sub-field inside its compound's record (or the compound inside it) would have its
+            // header rewritten by the other's operators: the records stand apart.
+            if (sub < at + bytes && at < sub + U32(s, sub)) return false;
         }
         head = static_cast<std::int32_t>(48 + 4 * count);
     }
