@@ -73,12 +73,12 @@ constexpr std::uint32_t kFieldBytes[10] = {48, 64, 80, 112, 112, 144, 112, 120, 
 bool Field(const S_SCOPE& s, std::int64_t at, bool compound, std::uint32_t sourceBytes, int depth);
 
 bool FieldOperators(const S_SCOPE& s, std::int64_t at, std::uint32_t sourceBytes, std::int32_t head,
-                    std::int32_t guarded) {
+                    std::int32_t guarded, std::uint32_t ownBytes) {
     const std::uint32_t count = U32(s, at + 20);
     if (count == 0) return true;
     const std::int64_t table = LinkAt(s, at + 24);
     if (table < 0 || table % 4 != 0 || !Table(table, count, s.size)) return false;
-    S_OPERATOR_SCOPE scope{U32(s, at), sourceBytes, -1, false, guarded};
+    S_OPERATOR_SCOPE scope{ownBytes, sourceBytes, -1, false, guarded};
     scope.firstWritable = head;
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::int64_t op = LinkAt(s, table + 4 * i);
@@ -100,6 +100,9 @@ bool Field(const S_SCOPE& s, std::int64_t at, bool compound, std::uint32_t sourc
     if (weight >= 0 && !CheckWeightTerm(s.block, s.block + s.size, s.block + weight, bytes)) return false;
     std::int32_t head = 32;
     std::int32_t guarded = -1;
+    // The bytes the field's operators may write: its record, up to the first sub-field a compound
+    // holds inside it (whose header they would rewrite).
+    std::uint32_t ownBytes = bytes;
     if (base == 7 || base == 8) {
         const std::uint32_t octaves = U32(s, at + 104);
         if (octaves < 1 || octaves > kMaxOctaves) return false;
@@ -121,13 +124,25 @@ bool Field(const S_SCOPE& s, std::int64_t at, bool compound, std::uint32_t sourc
         for (std::uint32_t i = 0; i < count; ++i) {
             const std::int64_t sub = LinkAt(s, at + 48 + 4 * i);
             if (sub == at || !Field(s, sub, false, bytes, depth + 1)) return false;
-            // A sub-field inside its compound's record (or the compound inside it) would have its
-            // header rewritten by the other's operators: the records stand apart.
-            if (sub < at + bytes && at < sub + U32(s, sub)) return false;
+            if (sub > at && sub < at + ownBytes) ownBytes = static_cast<std::uint32_t>(sub - at);
+            // Each sub-field stands apart from its compound's head and sub-field table and from
+            // the other sub-fields: the operators of one would rewrite another's links.
+            const std::int64_t subEnd = sub + U32(s, sub);
+            if (sub < at + 48 + 4 * std::int64_t{count} && at < subEnd) return false;
+            for (std::uint32_t j = 0; j < i; ++j) {
+                const std::int64_t other = LinkAt(s, at + 48 + 4 * j);
+                if (sub < other + U32(s, other) && other < subEnd) return false;
+            }
+            // The frame's step rewrites its whole record: no sub-field lies under it.
+            if (frame >= 0 && sub < frame + static_cast<std::int64_t>(sizeof(S_ATTACH_FRAME)) && frame < subEnd) return false;
+        }
+        if (frame >= 0 && frame < at + 48 + 4 * std::int64_t{count} &&
+            at < frame + static_cast<std::int64_t>(sizeof(S_ATTACH_FRAME))) {
+            return false;
         }
         head = static_cast<std::int32_t>(48 + 4 * count);
     }
-    return FieldOperators(s, at, sourceBytes, head, guarded);
+    return FieldOperators(s, at, sourceBytes, head, guarded, ownBytes);
 }
 
 // The noise term, a torque and an acceleration kind alike.
